@@ -1,0 +1,19 @@
+#pragma once
+
+#include <cstddef>
+#include <string_view>
+
+#include "common/session.h"
+
+namespace orfzelk {
+
+inline constexpr std::string_view kSquishCfg = "squish.cfg";
+inline constexpr std::size_t kMaxLimitTextLength = 7;
+
+// Reads the EchoArea lines of squish.cfg afresh into session.echoAreas: for each area line with a
+// drive letter, the path of its message base and the text of its "-$" flag ("n/a" without one).
+// When squish.cfg is missing or unreadable it says so on the console, leaves the table empty and
+// returns false.
+bool scanEchoAreas(Session& session);
+
+}  // namespace orfzelk

@@ -1,0 +1,94 @@
+#include <signal.h>
+#include <termios.h>
+#include <unistd.h>
+
+#include <atomic>
+#include <cstdlib>
+#include <cstring>
+
+#include "common/cleanup.h"
+
+namespace orfzelk::cleanup {
+namespace {
+
+// The signal handler may only touch plain static storage, so the registry is a fixed array:
+// the program never has more than a couple of temporary files at once.
+constexpr int kMaxTemporaryFiles = 4;
+constexpr std::size_t kMaxPath = 4096;
+
+char g_temporary[kMaxTemporaryFiles][kMaxPath];
+volatile sig_atomic_t g_temporaryUsed[kMaxTemporaryFiles];
+
+termios g_terminal;
+volatile sig_atomic_t g_terminalFd = -1;
+
+void undoAll() {
+    const int fd = g_terminalFd;
+    if (fd >= 0) {
+        tcsetattr(fd, TCSAFLUSH, &g_terminal);
+        g_terminalFd = -1;
+    }
+    for (int i = 0; i < kMaxTemporaryFiles; ++i) {
+        if (g_temporaryUsed[i]) {
+            unlink(g_temporary[i]);
+            g_temporaryUsed[i] = 0;
+        }
+    }
+}
+
+extern "C" void onSignal(int signalNumber) {
+    undoAll();
+    signal(signalNumber, SIG_DFL);
+    raise(signalNumber);
+}
+
+extern "C" void onExit() {
+    undoAll();
+}
+
+}  // namespace
+
+void installHandlers() {
+    static std::atomic<bool> installed{false};
+    if (installed.exchange(true))
+        return;
+    std::atexit(onExit);
+    struct sigaction action {};
+    action.sa_handler = onSignal;
+    sigemptyset(&action.sa_mask);
+    for (int signalNumber : {SIGINT, SIGTERM, SIGHUP, SIGQUIT}) {
+        sigaction(signalNumber, &action, nullptr);
+    }
+}
+
+void registerTemporaryFile(const char* path) {
+    installHandlers();
+    for (int i = 0; i < kMaxTemporaryFiles; ++i) {
+        if (!g_temporaryUsed[i] && std::strlen(path) < kMaxPath) {
+            std::strcpy(g_temporary[i], path);
+            g_temporaryUsed[i] = 1;
+            return;
+        }
+    }
+}
+
+void forgetTemporaryFile(const char* path) {
+    for (int i = 0; i < kMaxTemporaryFiles; ++i) {
+        if (g_temporaryUsed[i] && std::strcmp(g_temporary[i], path) == 0) {
+            g_temporaryUsed[i] = 0;
+            return;
+        }
+    }
+}
+
+void rememberTerminal(int fd, const void* termiosSettings) {
+    installHandlers();
+    std::memcpy(&g_terminal, termiosSettings, sizeof g_terminal);
+    g_terminalFd = fd;
+}
+
+void forgetTerminal() {
+    g_terminalFd = -1;
+}
+
+}  // namespace orfzelk::cleanup

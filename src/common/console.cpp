@@ -1,0 +1,36 @@
+#include "common/console.h"
+
+#include "common/text.h"
+
+namespace orfzelk {
+
+void waitForKey(Console& console) {
+    (void)console.readKey();
+}
+
+int readKeyWithEcho(Console& console) {
+    const int key = console.readKey();
+    if (key != Console::kEndOfInput)
+        console.write(std::string(1, static_cast<char>(key)));
+    return key;
+}
+
+bool askYesNo(Console& console, std::string_view question) {
+    for (;;) {
+        console.write(question);
+        const int key = readKeyWithEcho(console);
+        if (key == Console::kEndOfInput)
+            return false;
+        const char answer = toUpperAscii(static_cast<char>(key));
+        if (answer == 'Y')
+            return true;
+        if (answer == 'N')
+            return false;
+    }
+}
+
+std::string readTypedLine(Console& console) {
+    return console.readLine().value_or(std::string());
+}
+
+}  // namespace orfzelk

@@ -1,0 +1,46 @@
+#include "common/control_file.h"
+
+#include <string>
+
+#include "common/text.h"
+
+namespace orfzelk {
+namespace {
+
+UpdateOutcome report(Console& console, std::string_view controlName, const std::string& what) {
+    console.writeDirect("\n\r! Can't update " + std::string(controlName) + ": " + what + "; " +
+                        std::string(controlName) + " is unchanged.\n\r");
+    return UpdateOutcome::failed;
+}
+
+}  // namespace
+
+UpdateOutcome updateControlFile(FileSystem& files, Console& console, std::string_view controlName,
+                                std::string_view backupName, const LineEdit& edit) {
+    if (!files.exists(controlName))
+        return UpdateOutcome::missing;
+    if (!files.isWritable(controlName))
+        return report(console, controlName, "the file is read-only");
+
+    std::string original;
+    if (const FileResult read = files.readFile(controlName, original); !read.ok()) {
+        return report(console, controlName, "it could not be read (" + read.reason + ")");
+    }
+    const std::vector<Line> current = splitLines(original);
+    LineWriter out(lineEndStyle(current));
+    if (edit(current, out) == EditDecision::abandon)
+        return UpdateOutcome::abandoned;
+
+    if (const FileResult backup = files.replaceFile(backupName, original); !backup.ok()) {
+        return report(console, controlName,
+                      "the backup " + std::string(backupName) + " could not be written (" +
+                          backup.reason + ")");
+    }
+    if (const FileResult replaced = files.replaceFile(controlName, out.bytes()); !replaced.ok()) {
+        return report(console, controlName,
+                      "the new content could not be written (" + replaced.reason + ")");
+    }
+    return UpdateOutcome::updated;
+}
+
+}  // namespace orfzelk

@@ -1,0 +1,36 @@
+#pragma once
+
+#include <functional>
+#include <string_view>
+#include <vector>
+
+#include "common/console.h"
+#include "common/files.h"
+#include "common/lines.h"
+
+namespace orfzelk {
+
+enum class EditDecision { commit, abandon };
+
+// Builds the new lines of a control file from its current ones. It may print progress; it
+// abandons the change when it finds the file unfit to rewrite.
+using LineEdit = std::function<EditDecision(const std::vector<Line>& current, LineWriter& out)>;
+
+enum class UpdateOutcome {
+    updated,    // backup written, control file replaced
+    missing,    // the control file does not exist; nothing printed, nothing touched
+    abandoned,  // the edit declined; nothing touched
+    failed,     // a message was printed; the control file is byte-identical
+};
+
+// The one way every tool changes a control file:
+//   1. the control file must exist, and may be written (a read-only file fails here);
+//   2. its lines are read and handed to `edit`, which writes the new lines;
+//   3. `backupName` receives a byte-exact copy of the old content;
+//   4. the control file is replaced atomically with the new lines.
+// Any failure prints one message by direct console output naming the file and the system's
+// reason, and leaves the control file byte-identical.
+UpdateOutcome updateControlFile(FileSystem& files, Console& console, std::string_view controlName,
+                                std::string_view backupName, const LineEdit& edit);
+
+}  // namespace orfzelk

@@ -1,0 +1,48 @@
+#include "common/dos_path.h"
+
+#include <cstdlib>
+
+#include "common/text.h"
+
+namespace orfzelk {
+
+DosPath parseDosPath(std::string_view path) {
+    DosPath result;
+    if (path.size() >= 2 && path[1] == ':' &&
+        ((path[0] >= 'A' && path[0] <= 'Z') || (path[0] >= 'a' && path[0] <= 'z'))) {
+        result.drive = toUpperAscii(path[0]);
+        path.remove_prefix(2);
+    }
+    std::size_t start = 0;
+    while (start <= path.size()) {
+        std::size_t end = path.find('\\', start);
+        if (end == std::string_view::npos)
+            end = path.size();
+        if (end > start)
+            result.components.emplace_back(path.substr(start, end - start));
+        start = end + 1;
+    }
+    return result;
+}
+
+DriveMap DriveMap::fromEnvironment() {
+    DriveMap map;
+    for (char drive = 'A'; drive <= 'Z'; ++drive) {
+        const std::string variable = std::string(kVariablePrefix) + drive;
+        if (const char* value = std::getenv(variable.c_str()); value && *value) {
+            map.set(drive, value);
+        }
+    }
+    return map;
+}
+
+void DriveMap::set(char drive, std::string directory) {
+    directories_[toUpperAscii(drive)] = std::move(directory);
+}
+
+std::string DriveMap::directoryOf(char drive) const {
+    const auto found = directories_.find(toUpperAscii(drive));
+    return found == directories_.end() ? std::string("/") : found->second;
+}
+
+}  // namespace orfzelk

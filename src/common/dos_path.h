@@ -1,0 +1,33 @@
+#pragma once
+
+#include <map>
+#include <string>
+#include <string_view>
+#include <vector>
+
+namespace orfzelk {
+
+// A DOS path as written in the control files: an optional drive "X:", then components separated
+// by backslashes. A path without drive is relative to the current directory.
+struct DosPath {
+    char drive = 0;  // upper-case letter, or 0 for none
+    std::vector<std::string> components;
+};
+
+DosPath parseDosPath(std::string_view path);
+
+// Where each drive letter lives on this host: the directory named by ORFZELK_DRIVE_<letter>
+// when it is set, else the file-system root.
+class DriveMap {
+  public:
+    static constexpr const char* kVariablePrefix = "ORFZELK_DRIVE_";
+
+    static DriveMap fromEnvironment();
+    void set(char drive, std::string directory);
+    std::string directoryOf(char drive) const;
+
+  private:
+    std::map<char, std::string> directories_;
+};
+
+}  // namespace orfzelk

@@ -1,0 +1,55 @@
+#pragma once
+
+#include <cstddef>
+#include <memory>
+#include <string>
+#include <string_view>
+
+namespace orfzelk {
+
+// The outcome of a file operation. "Missing" is kept apart from other failures, which carry the
+// system's reason.
+struct FileResult {
+    enum class Status { ok, missing, failed };
+    Status status = Status::ok;
+    std::string reason;
+
+    bool ok() const { return status == Status::ok; }
+    bool missing() const { return status == Status::missing; }
+    static FileResult success() { return {}; }
+    static FileResult notFound() { return {Status::missing, "No such file or directory"}; }
+    static FileResult failure(std::string why) { return {Status::failed, std::move(why)}; }
+};
+
+// Sequential reading in blocks, for files too large to hold in memory.
+class ByteReader {
+  public:
+    virtual ~ByteReader() = default;
+    // Up to `size` bytes; 0 at the end of the file or on a read error (then error() tells why).
+    virtual std::size_t read(char* buffer, std::size_t size) = 0;
+    virtual const std::string& error() const = 0;
+};
+
+// The file system as the tools see it. Names are given as the program spells them: a plain file
+// name in the current directory ("squish.cfg") or a DOS path ("C:\FIDO\Msg\Bad.Sqd"). Every
+// component is matched without regard to the case of ASCII letters: an existing file whose name
+// matches ignoring case is the one read or replaced; a new file gets the spelling given.
+class FileSystem {
+  public:
+    virtual ~FileSystem() = default;
+
+    // An existing file that is not a directory.
+    virtual bool exists(std::string_view name) = 0;
+    // An existing file that may be written: neither the permissions nor a read-only attribute
+    // (no write bit at all) forbid it.
+    virtual bool isWritable(std::string_view name) = 0;
+    virtual FileResult readFile(std::string_view name, std::string& bytes) = 0;
+    virtual FileResult openReader(std::string_view name, std::unique_ptr<ByteReader>& reader) = 0;
+    // Gives the file the new content atomically: a reader sees the old content or the new, never
+    // a mix, and on any failure the old file stays byte-identical. Permission bits are kept; a
+    // symbolic link stays a link and its target gets the content. A read-only file or directory
+    // is refused.
+    virtual FileResult replaceFile(std::string_view name, std::string_view bytes) = 0;
+};
+
+}  // namespace orfzelk

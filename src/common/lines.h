@@ -1,0 +1,45 @@
+#pragma once
+
+#include <string>
+#include <string_view>
+#include <vector>
+
+namespace orfzelk {
+
+// One line of a text file and its own line end, kept byte for byte: "\r\n", "\n", or "" for a
+// last line without one. Lines are whole, whatever their length.
+struct Line {
+    std::string text;
+    std::string end;
+};
+
+inline constexpr std::string_view kCrLf = "\r\n";
+
+std::vector<Line> splitLines(std::string_view bytes);
+std::string joinLines(const std::vector<Line>& lines);
+
+// The line end that new lines of a file take: that of its first line, CRLF when it has none.
+std::string lineEndStyle(const std::vector<Line>& lines);
+
+// Builds the new content of a file. Copied lines keep their own line ends; added lines take the
+// file's style. A line without line end gets one as soon as anything is written after it, so
+// nothing is ever glued to it.
+class LineWriter {
+  public:
+    explicit LineWriter(std::string lineEnd = std::string(kCrLf)) : lineEnd_(std::move(lineEnd)) {}
+
+    void copy(const Line& line);
+    void add(std::string_view text);
+
+    const std::vector<Line>& lines() const { return lines_; }
+    std::string bytes() const { return joinLines(lines_); }
+    const std::string& lineEnd() const { return lineEnd_; }
+
+  private:
+    void endPrevious();
+
+    std::string lineEnd_;
+    std::vector<Line> lines_;
+};
+
+}  // namespace orfzelk

@@ -1,0 +1,9 @@
+#include "common/process_end.h"
+
+namespace orfzelk {
+
+void endProcess(int exitCode) {
+    throw ProcessEnd{exitCode};
+}
+
+}  // namespace orfzelk

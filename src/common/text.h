@@ -1,0 +1,45 @@
+#pragma once
+
+#include <string>
+#include <string_view>
+
+// Text is bytes: only the ASCII letters A-Z and a-z ever change case, whatever the locale.
+namespace orfzelk {
+
+constexpr char toUpperAscii(char c) {
+    return (c >= 'a' && c <= 'z') ? char(c - 'a' + 'A') : c;
+}
+constexpr char toLowerAscii(char c) {
+    return (c >= 'A' && c <= 'Z') ? char(c - 'A' + 'a') : c;
+}
+constexpr bool isBlank(char c) {
+    return c == ' ' || c == '\t';
+}
+
+std::string upperAscii(std::string_view text);
+std::string lowerAscii(std::string_view text);
+bool equalsIgnoreCase(std::string_view a, std::string_view b);
+bool startsWithIgnoreCase(std::string_view text, std::string_view prefix);
+// Position of the first occurrence of `needle` with ASCII case ignored, or npos.
+std::size_t findIgnoreCase(std::string_view text, std::string_view needle);
+
+// printf-style formatting into a string ("%-11s", "%10s", "%3d" as in C).
+std::string formatText(const char* format, ...) __attribute__((format(printf, 1, 2)));
+
+// Reads a typed number as the C library's atoi does: leading blanks and one sign are allowed,
+// reading stops at the first other character, and text that does not begin with a number gives 0.
+// Values beyond the range of long are clamped.
+long parseDecimal(std::string_view text);
+
+// A line whose first non-blank character is ';'.
+bool isCommentLine(std::string_view line);
+
+// Whether `word` stands in `line` as a whole word: preceded by the line start or a blank and
+// followed by a blank or the line end. Exact letter case. Used to find an area by its path.
+bool containsWord(std::string_view line, std::string_view word);
+
+// The first blank-separated words of a line.
+std::string_view firstWord(std::string_view text);
+std::string_view skipWord(std::string_view text);  // the text after the first word and its blanks
+
+}  // namespace orfzelk

@@ -1,0 +1,33 @@
+#pragma once
+
+#include <string>
+#include <string_view>
+
+namespace orfzelk::testing {
+
+// A fresh directory for one test, removed with everything in it at the end.
+class TempDir {
+  public:
+    TempDir();
+    ~TempDir();
+    TempDir(const TempDir&) = delete;
+    TempDir& operator=(const TempDir&) = delete;
+
+    const std::string& path() const { return path_; }
+    std::string file(std::string_view name) const { return path_ + "/" + std::string(name); }
+
+    // Writes a file (creating directories on the way); relative names are inside the directory.
+    void write(std::string_view name, std::string_view bytes) const;
+    std::string read(std::string_view name) const;
+    bool exists(std::string_view name) const;
+    void makeDirectory(std::string_view name) const;
+    void setMode(std::string_view name, unsigned mode) const;
+
+  private:
+    std::string path_;
+};
+
+// Reads a whole file, or "<missing>" when it does not exist.
+std::string readFileOrMissing(const std::string& path);
+
+}  // namespace orfzelk::testing
