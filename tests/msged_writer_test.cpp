@@ -91,9 +91,10 @@ TEST(msged_writer_test, block_rules) {
          "Squish Echo A C:\\A A\r\n" + kTestLine + "\r\n Squish Echo T C:\\T TEST\r\n"},
         {"the old line of a pending area leaves every block, tag case ignored",
          "Squish Echo \"Test\" C:\\T test\r\nSquish Echo A C:\\A A\r\n;\r\n"
-         "Squish Echo T C:\\T2 Test\r\nSquish Echo B C:\\B B\r\n",
+         "Squish Echo T C:\\T2 Test\r\nSquish Echo B C:\\B B\r\nEditor X\r\n",
          {"TEST"},
-         "Squish Echo A C:\\A A\r\n" + kTestLine + "\r\n;\r\nSquish Echo B C:\\B B\r\n"},
+         "Squish Echo A C:\\A A\r\n" + kTestLine +
+             "\r\n;\r\nSquish Echo B C:\\B B\r\nEditor X\r\n"},
         {"the tag is the word after the path, never a word of the name or the path",
          "Squish Echo \"TEST of it\" C:\\M\\TEST TESTS\r\nSquish Echo \"X TEST\" C:\\X X\r\n"
          "Squish Echo TEST.X C:\\TEST TEST.X\r\n",
