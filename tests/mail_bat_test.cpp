@@ -131,8 +131,8 @@ TEST(mail_bat_test, missing_squish_cfg_leaves_the_file_unchanged) {
     EXPECT_EQ(point.console.out, "\nAdding Orphan areas to your Mail.Bat");
     EXPECT_EQ(point.console.direct,
               "\n\rAccess Failure!\n\r"
-              "Mail.Bat left unchanged: its maintenance sections are made from the echo areas of "
-              "Squish.Cfg.\n\r");
+              "Mail.Bat left unchanged: its maintenance sections list the echo areas of "
+              "Squish.Cfg, which could not be read.\n\r");
 }
 
 TEST(mail_bat_test, missing_mail_bat_is_reported_and_nothing_is_made) {

@@ -55,8 +55,8 @@ void rewriteMailBat(Session& session) {
 
         if (!scanEchoAreas(session)) {
             console.writeDirect(
-                "Mail.Bat left unchanged: its maintenance sections are made from the echo areas "
-                "of Squish.Cfg.\n\r");
+                "Mail.Bat left unchanged: its maintenance sections list the echo areas of "
+                "Squish.Cfg, which could not be read.\n\r");
             return EditDecision::abandon;
         }
         writeMaintenanceSections(session, out);
