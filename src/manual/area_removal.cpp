@@ -49,7 +49,8 @@ void removeEchoAreas(Session& session) {
     Console& console = session.console;
     console.clearScreen();
     session.modes.removeMode = true;
-    console.write("\nQZELK 1.46 - Echo Area de-reference - takes areas out of your control files\n");
+    console.write(
+        "\nQZELK 1.46 - Echo Area de-reference - takes areas out of your control files\n");
     listEchoAreas(session);
 
     console.write("\nType the number of each area you wish to remove.\n");

@@ -99,12 +99,12 @@ void missingFileMessage(Console& console, std::string_view shownName) {
 void removeChosenAreaLines(Session& session, const RemovalPass& pass, AreaLineTest isLineOf) {
     const std::vector<std::string> paths = chosenPaths(session);
     std::vector<bool> found;
-    const UpdateOutcome outcome = updateControlFile(
-        session.files, session.console, pass.controlName, pass.backupName,
-        [&](const std::vector<Line>& current, LineWriter& out) {
-            dropChosenAreaLines(current, out, paths, isLineOf, found);
-            return EditDecision::commit;
-        });
+    const UpdateOutcome outcome =
+        updateControlFile(session.files, session.console, pass.controlName, pass.backupName,
+                          [&](const std::vector<Line>& current, LineWriter& out) {
+                              dropChosenAreaLines(current, out, paths, isLineOf, found);
+                              return EditDecision::commit;
+                          });
     if (outcome == UpdateOutcome::missing) {
         missingFileMessage(session.console, pass.shownName);
         return;
@@ -143,10 +143,9 @@ void removeAreasFromMailBat(Session& session) {
                     afterMarker = startsWithIgnoreCase(line.text, ":sqp");
                     continue;
                 }
-                const bool namesChosenArea =
-                    std::any_of(paths.begin(), paths.end(), [&](const std::string& path) {
-                        return containsWord(line.text, path);
-                    });
+                const bool namesChosenArea = std::any_of(
+                    paths.begin(), paths.end(),
+                    [&](const std::string& path) { return containsWord(line.text, path); });
                 if (!namesChosenArea)
                     out.copy(line);
             }
