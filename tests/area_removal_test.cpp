@@ -33,7 +33,7 @@ const std::string kSquishCfg =
         "\n"
         "EchoArea SYSOP.CHAT C:\\MAIL\\MSG\\SYSOCHAT -$m200 9:99/99\n"
         "EchoArea FIDO.TEST C:\\MAIL\\MSG\\FIDOTEST 9:99/99\n"
-        "EchoArea NET.CHAT C:\\MAIL\\MSG\\NET_CHAT -$m200 9:99/99\n"
+        "EchoArea NET.CHAT C:\\MAIL\\MSG\\NET_CHAT -$m200 9:99/99 ; took C:\\MAIL\\MSG\\DOGS\n"
         "EchoArea ECHOES C:\\MAIL\\MSG\\ECHOES -$m200 9:99/99\n"
         "EchoArea DOGS C:\\MAIL\\MSG\\DOGS -$m50 9:99/99\n"
         "Pack Modify\n");
@@ -122,6 +122,7 @@ class area_removal_test : public ::testing::Test {
 };
 
 TEST_F(area_removal_test, drops_exactly_the_area_lines_and_keeps_backups) {
+    // NET.CHAT's line names the DOGS path in a remark, before DOGS' own line: it stays.
     choose({2, 8});
     runAllPasses();
     EXPECT_EQ(run.dir.read("squish.cfg"),

@@ -3,7 +3,6 @@
 // the echo area table holds it.
 
 #include <algorithm>
-#include <optional>
 #include <string>
 #include <string_view>
 #include <vector>
@@ -31,26 +30,20 @@ std::vector<std::string> chosenPaths(const Session& session) {
     return paths;
 }
 
-// The path that the echo area reader takes from a squish.cfg line, or nothing when the line is no
-// area line for it: the keyword at the start of the line, then the text from one character before
-// the first colon up to the first space, upper-cased from a "-$" on as the reader does.
-std::optional<std::string> squishAreaPath(std::string_view line) {
+// A squish.cfg line is an area's own line when it is an area line as the echo area reader reads
+// it (the keyword at the very start) and its path, the word that begins one character before the
+// first colon, is the area's path. A path named anywhere else in the line, such as in a trailing
+// remark, does not make it the area's line.
+bool isSquishLineOf(std::string_view line, std::string_view path) {
     if (!startsWithIgnoreCase(line, "EchoArea"))
-        return std::nullopt;
+        return false;
     const std::size_t colon = line.find(':');
     if (colon == std::string_view::npos || colon == 0)
-        return std::nullopt;
-    std::string area(line.substr(colon - 1));
-    if (const std::size_t flag = area.find("-$"); flag != std::string::npos) {
-        for (std::size_t i = flag; i < area.size(); ++i)
-            area[i] = toUpperAscii(area[i]);
-    }
-    return area.substr(0, area.find(' '));
-}
-
-bool isSquishLineOf(std::string_view line, std::string_view path) {
-    const std::optional<std::string> own = squishAreaPath(line);
-    return own && *own == path;
+        return false;
+    std::size_t end = colon;
+    while (end < line.size() && !isBlank(line[end]))
+        ++end;
+    return line.substr(colon - 1, end - (colon - 1)) == path;
 }
 
 // An msged.cfg area line starts with the base type of the area, Squish or Fido; the path is one
