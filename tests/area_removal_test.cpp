@@ -4,12 +4,14 @@
 
 #include <cstdio>
 #include <filesystem>
+#include <functional>
 #include <initializer_list>
 #include <optional>
 #include <set>
 #include <string>
 #include <vector>
 
+#include "catalogue/area_listing.h"
 #include "catalogue/echo_area_table.h"
 #include "support/in_process.h"
 
@@ -307,16 +309,19 @@ TEST_F(area_removal_test, files_of_any_spelling_are_used_and_line_ends_kept) {
                                             "squish.cfg"}));
 }
 
-// The removal tool from its first screen. The listing fills the echo area table; the table is
-// filled here beforehand as well, so the dialogue sees the same areas whatever the listing does.
+// The removal tool from its first screen. The listing in front of the number dialogue reads the
+// table and waits for keys; the keys it waits for are found by a trial listing of the same files
+// and put in front of the test's own input. The table is also read beforehand, so that the
+// dialogue has its areas whatever the listing does.
 class area_removal_dialogue_test : public ::testing::Test {
   protected:
-    InProcess& prepare(std::string keys) {
-        run.emplace(std::move(keys));
+    using Change = std::function<void(const testing::TempDir&)>;
+
+    int dialogue(const std::string& keys, const Change& change = {}) {
+        run.emplace(keysOfListing(change) + keys);
         writeControlFiles(*run);
-        return *run;
-    }
-    int runDialogue() {
+        if (change)
+            change(run->dir);
         if (run->dir.exists("squish.cfg"))
             scanEchoAreas(run->session);
         const std::optional<int> code = run->run(removeEchoAreas);
@@ -333,7 +338,22 @@ class area_removal_dialogue_test : public ::testing::Test {
     }
 
     std::optional<InProcess> run;
+
+  private:
+    static std::string keysOfListing(const Change& change) {
+        InProcess trial(std::string(1000, '.'));
+        writeControlFiles(trial);
+        if (change)
+            change(trial.dir);
+        trial.session.modes.removeMode = true;
+        trial.run(listEchoAreas);
+        return std::string(trial.console.keysRead(), '.');
+    }
 };
+
+void removeFile(const testing::TempDir& dir, const char* name) {
+    std::remove(dir.file(name).c_str());
+}
 
 constexpr std::string_view kInstructions =
     "\nType the number of each area you wish to remove.\n"
@@ -348,8 +368,7 @@ std::string prompts(int count) {
 }
 
 TEST_F(area_removal_dialogue_test, entries_7_3_7_are_confirmed_sorted_and_removed) {
-    prepare("7\n3\n7\n\ny\r");
-    EXPECT_EQ(runDialogue(), 0);
+    EXPECT_EQ(dialogue("7\n3\n7\n\ny\r"), 0);
     EXPECT_TRUE(run->console.out.starts_with("\nQZELK 1.46 - Echo Area de-reference"));
     EXPECT_EQ(afterListing(),
               std::string(kInstructions) + prompts(4) +
@@ -399,8 +418,7 @@ TEST_F(area_removal_dialogue_test, one_entry_is_singular_more_are_plural) {
          "\n2 Areas deleted out of the 2 specified..\n"},
     };
     for (const auto& c : cases) {
-        prepare(c.keys);
-        EXPECT_EQ(runDialogue(), 0);
+        EXPECT_EQ(dialogue(c.keys), 0);
         const std::string text = afterListing();
         EXPECT_NE(text.find(c.confirmation), std::string::npos) << text;
         EXPECT_NE(text.find(c.closing), std::string::npos) << text;
@@ -408,24 +426,25 @@ TEST_F(area_removal_dialogue_test, one_entry_is_singular_more_are_plural) {
 }
 
 TEST_F(area_removal_dialogue_test, no_leaves_every_file_and_backup_untouched) {
-    InProcess& run = prepare("2\n8\n\nxn\r");
-    for (const char* backup : {"squish.bak", "msged.bak", "mail.bak"})
-        run.dir.write(backup, std::string("old ") + backup);
-    EXPECT_EQ(runDialogue(), 0);
+    const auto oldBackups = [](const testing::TempDir& dir) {
+        for (const char* backup : {"squish.bak", "msged.bak", "mail.bak"})
+            dir.write(backup, std::string("old ") + backup);
+    };
+    EXPECT_EQ(dialogue("2\n8\n\nxn\r", oldBackups), 0);
+    const testing::TempDir& dir = run->dir;
     EXPECT_TRUE(afterListing().ends_with(
         "\nOk to proceed? y/n x\nOk to proceed? y/n n\nAborting.. press a key to continue "))
         << afterListing();
-    EXPECT_TRUE(run.console.inputExhausted());
-    EXPECT_EQ(run.dir.read("squish.cfg"), kSquishCfg);
-    EXPECT_EQ(run.dir.read("msged.cfg"), kMsgedCfg);
-    EXPECT_EQ(run.dir.read("mail.bat"), kMailBat);
+    EXPECT_TRUE(run->console.inputExhausted());
+    EXPECT_EQ(dir.read("squish.cfg"), kSquishCfg);
+    EXPECT_EQ(dir.read("msged.cfg"), kMsgedCfg);
+    EXPECT_EQ(dir.read("mail.bat"), kMailBat);
     for (const char* backup : {"squish.bak", "msged.bak", "mail.bak"})
-        EXPECT_EQ(run.dir.read(backup), std::string("old ") + backup);
+        EXPECT_EQ(dir.read(backup), std::string("old ") + backup);
 }
 
 TEST_F(area_removal_dialogue_test, refused_numbers_ask_again_for_the_same_entry) {
-    prepare("0\n-3\nabc\n12abc\n123456\n9\n 0002\n\nn\r");
-    EXPECT_EQ(runDialogue(), 0);
+    EXPECT_EQ(dialogue("0\n-3\nabc\n12abc\n123456\n9\n 0002\n\nn\r"), 0);
     EXPECT_TRUE(afterListing().starts_with(
         std::string(kInstructions) + std::string(kPrompt) + "\a= 0 = is an invalid input!\n" +
         std::string(kPrompt) + "\a= -3 = is an invalid input!\n" + std::string(kPrompt) +
@@ -440,8 +459,7 @@ TEST_F(area_removal_dialogue_test, refused_numbers_ask_again_for_the_same_entry)
 }
 
 TEST_F(area_removal_dialogue_test, input_ends_by_itself_after_as_many_entries_as_areas) {
-    prepare("1\n8\n1\n2\n3\n4\n5\n6\nn\r");
-    EXPECT_EQ(runDialogue(), 0);
+    EXPECT_EQ(dialogue("1\n8\n1\n2\n3\n4\n5\n6\nn\r"), 0);
     const std::string text = afterListing();
     EXPECT_NE(text.find(prompts(8) + "\nEnd of input - Total areas defined for deletion = 8\n"),
               std::string::npos)
@@ -455,24 +473,21 @@ TEST_F(area_removal_dialogue_test, input_ends_by_itself_after_as_many_entries_as
 TEST_F(area_removal_dialogue_test, nothing_chosen_ends_at_once) {
     // Enter on the first prompt, or no squish.cfg to choose from: the count line and the end,
     // with no key wait.
-    prepare("\nrest");
-    EXPECT_EQ(runDialogue(), 0);
+    EXPECT_EQ(dialogue("\nrest"), 0);
     EXPECT_EQ(afterListing(), std::string(kInstructions) + std::string(kPrompt) +
                                   "\nEnd of input - Total areas defined for deletion = 0\n");
-    EXPECT_EQ(run->console.keysRead(), 1u);
+    EXPECT_FALSE(run->console.inputExhausted());  // no key wait took the rest
 
-    prepare("1\n");
-    std::remove(run->dir.file("squish.cfg").c_str());
-    EXPECT_EQ(runDialogue(), 0);
+    EXPECT_EQ(dialogue("1\n", [](const testing::TempDir& dir) { removeFile(dir, "squish.cfg"); }),
+              0);
     EXPECT_EQ(afterListing(), std::string(kInstructions) +
                                   "\nEnd of input - Total areas defined for deletion = 0\n");
     EXPECT_EQ(run->dir.read("msged.cfg"), kMsgedCfg);
 }
 
 TEST_F(area_removal_dialogue_test, a_missing_msged_cfg_lets_the_mail_bat_pass_run) {
-    prepare("2\n\ny\r");
-    std::remove(run->dir.file("msged.cfg").c_str());
-    EXPECT_EQ(runDialogue(), 0);
+    EXPECT_EQ(
+        dialogue("2\n\ny\r", [](const testing::TempDir& dir) { removeFile(dir, "msged.cfg"); }), 0);
     EXPECT_NE(afterListing().find("Accessing Msged.Cfg  .. Standby..\n"
                                   "Msged.Cfg Access failure.. Aborting.. Check config!\n"
                                   "Accessing Mail.Bat   .. Standby..\n"
@@ -486,9 +501,9 @@ TEST_F(area_removal_dialogue_test, a_missing_msged_cfg_lets_the_mail_bat_pass_ru
 }
 
 TEST_F(area_removal_dialogue_test, a_read_only_squish_cfg_stays_and_the_others_go_on) {
-    prepare("2\n\ny\r");
-    run->dir.setMode("squish.cfg", 0444);
-    EXPECT_EQ(runDialogue(), 0);
+    EXPECT_EQ(
+        dialogue("2\n\ny\r", [](const testing::TempDir& dir) { dir.setMode("squish.cfg", 0444); }),
+        0);
     EXPECT_EQ(run->dir.read("squish.cfg"), kSquishCfg);
     EXPECT_FALSE(run->dir.exists("squish.bak"));
     EXPECT_NE(run->console.direct.find("Squish.cfg"), std::string::npos) << run->console.direct;
