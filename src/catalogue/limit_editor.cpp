@@ -191,14 +191,14 @@ EditDecision rewriteChosenLines(Session& session, const std::vector<Line>& curre
             console.write(formatText(
                 "\n\a! Cannot process area %d * Check Squish Config for correct syntax!\n",
                 row + 1));
-            console.write("\xB2 " + line.text + "\n");
+            console.write("\xB2 " + std::string(line.text) + "\n");
             out.copy(line);
         } else {
-            const Line changed{rewriteLimit(line.text, flag, chosen.chosenLimits[sought]),
-                               line.end};
-            console.write("Matched!\n\xB0 " + line.text + "\n");
-            console.write("\xB2 " + changed.text + "\n");
-            out.copy(changed);
+            const std::string rewritten =
+                rewriteLimit(line.text, flag, chosen.chosenLimits[sought]);
+            console.write("Matched!\n\xB0 " + std::string(line.text) + "\n");
+            console.write("\xB2 " + rewritten + "\n");
+            out.copy({rewritten, line.end});
         }
         ++counts.matches;
         ++sought;

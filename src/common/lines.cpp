@@ -11,14 +11,14 @@ std::vector<Line> splitLines(std::string_view bytes) {
     while (start < bytes.size()) {
         const std::size_t feed = bytes.find('\n', start);
         if (feed == std::string_view::npos) {
-            lines.push_back({std::string(bytes.substr(start)), ""});
+            lines.push_back({bytes.substr(start), {}});
             break;
         }
         std::size_t textEnd = feed;
         if (textEnd > start && bytes[textEnd - 1] == '\r')
             --textEnd;
-        lines.push_back({std::string(bytes.substr(start, textEnd - start)),
-                         std::string(bytes.substr(textEnd, feed + 1 - textEnd))});
+        lines.push_back(
+            {bytes.substr(start, textEnd - start), bytes.substr(textEnd, feed + 1 - textEnd)});
         start = feed + 1;
     }
     return lines;
@@ -40,7 +40,7 @@ std::string joinLines(const std::vector<Line>& lines) {
 std::string lineEndStyle(const std::vector<Line>& lines) {
     if (lines.empty() || lines.front().end.empty())
         return std::string(kCrLf);
-    return lines.front().end;
+    return std::string(lines.front().end);
 }
 
 void LineWriter::append(std::string_view text, std::string_view end) {

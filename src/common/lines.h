@@ -7,10 +7,11 @@
 namespace orfzelk {
 
 // One line of a text file and its own line end, kept byte for byte: "\r\n", "\n", or "" for a
-// last line without one. Lines are whole, whatever their length.
+// last line without one. Lines are whole, whatever their length. A line views the bytes it was
+// split from, which must outlive it.
 struct Line {
-    std::string text;
-    std::string end;
+    std::string_view text;
+    std::string_view end;
 };
 
 inline constexpr std::string_view kCrLf = "\r\n";
