@@ -1,9 +1,10 @@
 #include "orphans/bad_message_scan.h"
 
+#include <algorithm>
+#include <cstdint>
 #include <cstring>
 #include <memory>
 #include <string>
-#include <unordered_set>
 #include <vector>
 
 #include "common/area_name.h"
@@ -22,9 +23,62 @@ constexpr std::size_t kShownNameBytes = 60;
 // Refused names that get a notice of their own; after them one notice says that more follow.
 constexpr std::size_t kMaxRefusedNotices = 100;
 
+// The four bytes spell AREA in any letter case. Clearing bit 5 folds exactly the letters: no
+// other byte becomes 'A', 'R' or 'E' by it.
+bool isAreaTag(const char* p) {
+    return (p[0] & 0xDF) == 'A' && (p[1] & 0xDF) == 'R' && (p[2] & 0xDF) == 'E' &&
+           (p[3] & 0xDF) == 'A';
+}
+
 bool endsName(char c) {
     return c == '\0' || c == kSoh || c == '\r' || c == '\n';
 }
+
+// Names met before, byte for byte. A name met again changes nothing but the count: it was
+// listed, refused or left out for a full list the first time, with its notice then. A fixed
+// table, so memory stays flat; once it is full, further names are simply judged each time.
+class SeenNames {
+  public:
+    bool contains(std::string_view name) const {
+        for (std::size_t i = hashOf(name) & kMask; slots_[i].length; i = (i + 1) & kMask) {
+            if (slots_[i].length == name.size() &&
+                std::memcmp(slots_[i].bytes, name.data(), name.size()) == 0)
+                return true;
+        }
+        return false;
+    }
+
+    void insert(std::string_view name) {
+        if (name.empty() || name.size() > kMaxAreaNameLength || entries_ >= kMaxEntries)
+            return;
+        std::size_t i = hashOf(name) & kMask;
+        while (slots_[i].length)
+            i = (i + 1) & kMask;
+        slots_[i].length = static_cast<std::uint8_t>(name.size());
+        std::memcpy(slots_[i].bytes, name.data(), name.size());
+        ++entries_;
+    }
+
+  private:
+    static constexpr std::size_t kSlots = 1024;  // a power of two
+    static constexpr std::size_t kMask = kSlots - 1;
+    static constexpr std::size_t kMaxEntries = kSlots / 2;
+
+    struct Slot {
+        std::uint8_t length = 0;  // 0: free
+        char bytes[kMaxAreaNameLength];
+    };
+
+    static std::uint32_t hashOf(std::string_view name) {
+        std::uint32_t hash = 2166136261u;  // FNV-1a
+        for (const char c : name)
+            hash = (hash ^ static_cast<unsigned char>(c)) * 16777619u;
+        return hash;
+    }
+
+    std::vector<Slot> slots_ = std::vector<Slot>(kSlots);
+    std::size_t entries_ = 0;
+};
 
 // Finds the AREA kludges in the bytes of the file as they arrive, block after block, so that a
 // kludge may be split anywhere between two blocks. Every SOH is looked at: one that does not
@@ -45,6 +99,14 @@ class KludgeScanner {
                     if (!soh)
                         return;
                     p = static_cast<const char*>(soh) + 1;
+                    if (static_cast<std::size_t>(end - p) > kAreaTag.size()) {
+                        // Tag and separator lie in this block: the common case, decided here.
+                        if (!isAreaTag(p))
+                            break;  // the byte after the SOH is looked at next
+                        p += kAreaTag.size() + 1;
+                        startName();
+                        break;
+                    }
                     state_ = State::tag;
                     tagMatched_ = 0;
                     break;
@@ -67,13 +129,19 @@ class KludgeScanner {
                     const char* q = p;
                     while (q < end && !endsName(*q))
                         ++q;
-                    takeNameBytes(p, static_cast<std::size_t>(q - p));
-                    p = q;
-                    if (p < end) {
-                        // The terminator is looked at again: an SOH there starts the next kludge.
-                        finishKludge();
-                        state_ = State::searching;
+                    const std::size_t size = static_cast<std::size_t>(q - p);
+                    if (q == end) {
+                        takeNameBytes(p, size);  // the name goes on in the next block
+                    } else if (nameLength_ == 0) {
+                        judge(std::string_view(p, std::min(size, kShownNameBytes)), size);
+                    } else {
+                        takeNameBytes(p, size);
+                        judge(name_, nameLength_);
                     }
+                    // The terminator is looked at again: an SOH there starts the next kludge.
+                    p = q;
+                    if (q < end)
+                        state_ = State::searching;
                     break;
                 }
             }
@@ -85,7 +153,7 @@ class KludgeScanner {
         if (state_ == State::separator)
             startName();
         if (state_ == State::name)
-            finishKludge();
+            judge(name_, nameLength_);
         state_ = State::searching;
     }
 
@@ -108,18 +176,26 @@ class KludgeScanner {
         nameLength_ += size;
     }
 
-    void finishKludge() {
+    // One AREA kludge: `kept` holds its name, or the first bytes of a name of `length` bytes.
+    void judge(std::string_view kept, std::size_t length) {
         ++homelessCount_;
-        if (nameLength_ == 0)
+        if (length == 0 || seen_.contains(kept))
             return;
-        if (nameLength_ > kMaxAreaNameLength || !isSafeAreaName(name_)) {
-            refuse();
+        judgeNew(kept, length);
+        seen_.insert(kept);
+    }
+
+    void judgeNew(std::string_view kept, std::size_t length) {
+        if (length > kMaxAreaNameLength || !isSafeAreaName(kept)) {
+            refuse(kept, length);
             return;
         }
-        key_ = upperAscii(name_);
-        if (known_.count(key_))
-            return;
         PendingAreas& pending = session_.pendingAreas;
+        const bool listed =
+            std::any_of(pending.names.begin(), pending.names.end(),
+                        [&](const std::string& n) { return equalsIgnoreCase(n, kept); });
+        if (listed)
+            return;
         if (pending.names.size() >= kMaxPendingAreas) {
             if (!reportedFull_) {
                 reportedFull_ = true;
@@ -130,16 +206,15 @@ class KludgeScanner {
             }
             return;
         }
-        addPendingArea(pending, name_);
-        known_.insert(key_);
+        addPendingArea(pending, kept);
     }
 
-    void refuse() {
-        std::string key = upperAscii(name_) + '/' + std::to_string(nameLength_);
-        for (const std::string& seen : refused_) {
-            if (seen == key)
-                return;
-        }
+    void refuse(std::string_view kept, std::size_t length) {
+        std::string key = upperAscii(kept);
+        key += '/';
+        key += std::to_string(length);
+        if (std::find(refused_.begin(), refused_.end(), key) != refused_.end())
+            return;
         if (refused_.size() >= kMaxRefusedNotices) {
             if (!reportedMoreRefused_) {
                 reportedMoreRefused_ = true;
@@ -148,30 +223,28 @@ class KludgeScanner {
             return;
         }
         refused_.push_back(std::move(key));
-        std::string shown = "\"" + showAreaName(name_);
-        if (nameLength_ > name_.size())
-            shown += "...";
-        shown += "\"";
-        if (nameLength_ > kMaxAreaNameLength) {
-            session_.console.write(
-                formatText("Refused area name %s (%zu characters): longer "
-                           "than %zu characters.\n",
-                           shown.c_str(), nameLength_, kMaxAreaNameLength));
+        std::string notice = "Refused area name \"";
+        notice += showAreaName(kept);
+        if (length > kept.size())
+            notice += "...";
+        notice += '"';
+        if (length > kMaxAreaNameLength) {
+            notice += formatText(" (%zu characters): longer than %zu characters.\n", length,
+                                 kMaxAreaNameLength);
         } else {
-            session_.console.write("Refused area name " + shown +
-                                   ": not usable in the control files.\n");
+            notice += ": not usable in the control files.\n";
         }
+        session_.console.write(notice);
     }
 
     Session& session_;
     State state_ = State::searching;
     std::size_t tagMatched_ = 0;
-    std::string name_;
+    std::string name_;  // a name split between blocks, as far as it is kept
     std::size_t nameLength_ = 0;
-    std::string key_;
     int homelessCount_ = 0;
-    std::unordered_set<std::string> known_;  // pending names, upper-cased
-    std::vector<std::string> refused_;
+    SeenNames seen_;
+    std::vector<std::string> refused_;  // upper-cased, with the length
     bool reportedFull_ = false;
     bool reportedMoreRefused_ = false;
 };
