@@ -43,6 +43,7 @@ work=$(mktemp -d "${TMPDIR:-/tmp}/orfzelk-bench-XXXXXX")
 trap 'rm -rf "$work"' EXIT
 
 c++ -O2 -std=c++20 -o "$work/make_bad_sqd" "$root/bench/make_bad_sqd.cpp"
+c++ -O2 -std=c++20 -o "$work/soh_floor" "$root/bench/soh_floor.cpp"
 mkdir -p "$work/FIDO/Msg"
 "$work/make_bad_sqd" $((mib * 1024 * 1024)) "$areas" >"$work/FIDO/Msg/Bad.Sqd"
 bad=$work/FIDO/Msg/Bad.Sqd
@@ -67,9 +68,14 @@ echo
 echo "== time: orfzelk vs cat on $(du -h "$bad" | cut -f1) ($(stat -c %s "$bad") bytes)"
 hyperfine --warmup 3 --runs "${BENCH_RUNS:-15}" --export-json "$work/times.json" \
     --command-name orfzelk "'$binary' </dev/null" \
-    --command-name cat "cat '$bad' >/dev/null"
+    --command-name cat "cat '$bad' >/dev/null" \
+    --command-name "read+memchr only" "'$work/soh_floor' '$bad' >/dev/null"
 means=$(sed -n 's/^ *"mean": *\([0-9.e+-]*\),*$/\1/p' "$work/times.json")
-awk -v m="$means" 'BEGIN { split(m, v, "\n"); printf "orfzelk / cat = %.2f (target at most 1.50)\n", v[1] / v[2] }'
+awk -v m="$means" 'BEGIN {
+    split(m, v, "\n")
+    printf "orfzelk / cat = %.2f (target at most 1.50)\n", v[1] / v[2]
+    printf "read+memchr only / cat = %.2f (what the search for SOH alone costs here)\n", v[3] / v[2]
+}'
 echo
 
 echo "== peak memory"
