@@ -1,11 +1,256 @@
 #include "catalogue/limit_editor.h"
 
+#include <string>
+#include <string_view>
+#include <utility>
+#include <vector>
+
+#include "catalogue/echo_area_table.h"
+#include "common/console.h"
+#include "common/control_file.h"
+#include "common/lines.h"
 #include "common/process_end.h"
+#include "common/text.h"
 
 namespace orfzelk {
+namespace {
 
-// Not built yet.
-void editMessageLimits(Session&) {
+// The work copy of squish.cfg that the pass starts from; it stays on disk after the run.
+constexpr std::string_view kWorkCopy = "squish.wrk";
+constexpr std::string_view kAreaKeyword = "EchoArea";
+
+// Typed input longer than its field is refused, not cut.
+constexpr std::size_t kNumberFieldLength = 9;
+constexpr std::size_t kLimitFieldLength = 4;
+// The columns after the flag letter that hold the limit value.
+constexpr std::size_t kValueColumns = 4;
+
+constexpr std::string_view kAreaPrompt = "\rArea number to change maximum message limit for    - ";
+constexpr std::string_view kLimitPrompt = "Maximum allowable number of messages for this area - ";
+constexpr std::string_view kLimitNotNumber = "\aDigits only, or nothing to clear the limit!\n";
+constexpr std::string_view kConfirm = "\nUpdate your SQUISH.CFG? y/n ";
+constexpr std::string_view kSorted = "\nSorted list:";
+constexpr std::string_view kCannotAccess =
+    "\nCannot access configuration file aborting process .. Press a key ";
+constexpr std::string_view kPressAnyKey = "\nPress any key to continue ";
+
+std::string tooLong(std::size_t field) {
+    return formatText("\aToo long ..  %zu characters only!\n", field);
+}
+
+bool allDigits(std::string_view text) {
+    for (const char c : text) {
+        if (c < '0' || c > '9')
+            return false;
+    }
+    return true;
+}
+
+// The limit for one area: nothing (which clears the value) or up to four digits.
+std::string readLimit(Console& console) {
+    for (;;) {
+        console.write(kLimitPrompt);
+        std::string limit = readTypedLine(console);
+        if (limit.size() > kLimitFieldLength)
+            console.write(tooLong(kLimitFieldLength));
+        else if (!allDigits(limit))
+            console.write(kLimitNotNumber);
+        else
+            return limit;
+    }
+}
+
+// Pairs of area number and limit until an empty line, or until as many have been taken as the
+// table has areas. The same area may be taken more than once.
+void takeEntries(Session& session) {
+    Console& console = session.console;
+    ChosenAreas& chosen = session.chosenAreas;
+    const std::size_t areaCount = session.echoAreas.size();
+    while (chosen.chosenCount() < areaCount) {
+        console.write(kAreaPrompt);
+        const std::string typed = readTypedLine(console);
+        if (typed.empty())
+            break;
+        if (typed.size() > kNumberFieldLength) {
+            console.write(tooLong(kNumberFieldLength));
+            continue;
+        }
+        const long number = parseDecimal(typed);
+        if (number < 1 || static_cast<unsigned long>(number) > areaCount) {
+            console.write(formatText("\aNumber out of range ..  1 - %zu only!\n", areaCount));
+            continue;
+        }
+        std::string limit = readLimit(console);
+        console.write("\n");
+        chosen.rows.push_back(static_cast<int>(number - 1));
+        chosen.chosenLimits.push_back(std::move(limit));
+    }
+}
+
+// Ascending row numbers; entries for the same row keep the order in which they were typed.
+void sortEntries(ChosenAreas& chosen) {
+    const std::size_t count = chosen.chosenCount();
+    for (std::size_t pass = 1; pass < count; ++pass) {
+        for (std::size_t i = 0; i + 1 < count; ++i) {
+            if (chosen.rows[i + 1] < chosen.rows[i]) {
+                std::swap(chosen.rows[i], chosen.rows[i + 1]);
+                std::swap(chosen.chosenLimits[i], chosen.chosenLimits[i + 1]);
+            }
+        }
+    }
+}
+
+// An area's line: an EchoArea line (never a comment) in which the area's path stands as a
+// whole word, so that C:\MAIL\MSG\LOCAL is not found in the line of C:\MAIL\MSG\LOCAL2.
+bool isLineOfArea(std::string_view text, std::string_view path) {
+    return startsWithIgnoreCase(text, kAreaKeyword) && containsWord(text, path);
+}
+
+// The limit flag: "-$M", "-$m" or "-$ " at the start of a word. Gives the position of its "-",
+// or npos.
+std::size_t findLimitFlag(std::string_view text) {
+    for (std::size_t at = text.find("-$"); at != std::string_view::npos;
+         at = text.find("-$", at + 1)) {
+        if (at > 0 && !isBlank(text[at - 1]))
+            continue;
+        if (at + 2 < text.size()) {
+            const char letter = text[at + 2];
+            if (letter == 'M' || letter == 'm' || letter == ' ')
+                return at;
+        }
+    }
+    return std::string_view::npos;
+}
+
+// Writes `limit` into the four value columns after the flag letter, which keeps its case. When
+// the old value and its blanks fill those columns the line keeps its length; when the old value
+// is longer, or other text stands closer than the new value needs, the old value is replaced
+// whole and the following text moves so that nothing of it is overwritten.
+std::string rewriteLimit(std::string_view text, std::size_t flag, std::string_view limit) {
+    const std::size_t value = flag + 3;  // after "-$" and the flag letter
+    std::size_t valueEnd = value;        // a blank flag letter has no value of its own
+    if (text[flag + 2] != ' ') {
+        while (valueEnd < text.size() && !isBlank(text[valueEnd]))
+            ++valueEnd;
+    }
+    std::size_t nextText = valueEnd;
+    while (nextText < text.size() && isBlank(text[nextText]))
+        ++nextText;
+    const bool atLineEnd = nextText == text.size();
+
+    std::string field(limit);
+    field.resize(kValueColumns, ' ');
+    const std::size_t fieldEnd = value + kValueColumns;
+    const bool fitsInPlace =
+        valueEnd <= fieldEnd &&
+        (atLineEnd ? text.size() >= fieldEnd
+                   : nextText > fieldEnd || (nextText == fieldEnd && limit.size() < kValueColumns));
+    if (fitsInPlace) {
+        std::string line(text);
+        line.replace(value, kValueColumns, field);
+        return line;
+    }
+
+    std::string line(text.substr(0, value));
+    if (atLineEnd)
+        return line + std::string(limit);
+    const std::string_view gap = text.substr(valueEnd, nextText - valueEnd);
+    line += field;
+    line += gap.empty() ? std::string_view(" ") : gap;
+    line += text.substr(nextText);
+    return line;
+}
+
+struct PassCounts {
+    std::size_t linesRead = 0;
+    std::size_t matches = 0;
+};
+
+// One pass over the lines in file order: the entries are sorted, so each is sought in the lines
+// after the one of the entry before it.
+EditDecision rewriteChosenLines(Session& session, const std::vector<Line>& current, LineWriter& out,
+                                PassCounts& counts) {
+    Console& console = session.console;
+    const ChosenAreas& chosen = session.chosenAreas;
+    std::size_t sought = 0;
+    for (const Line& line : current) {
+        ++counts.linesRead;
+        if (sought == chosen.chosenCount()) {
+            out.copy(line);
+            continue;
+        }
+        const int row = chosen.rows[sought];
+        const std::string& path = session.echoAreas.areaPaths[static_cast<std::size_t>(row)];
+        console.write("\r\xB2 Searching " + path + "            ");
+        if (!isLineOfArea(line.text, path)) {
+            out.copy(line);
+            continue;
+        }
+        const std::size_t flag = findLimitFlag(line.text);
+        if (flag == std::string::npos) {
+            console.write(formatText(
+                "\n\a! Cannot process area %d * Check Squish Config for correct syntax!\n",
+                row + 1));
+            console.write("\xB2 " + line.text + "\n");
+            out.copy(line);
+        } else {
+            const Line changed{rewriteLimit(line.text, flag, chosen.chosenLimits[sought]),
+                               line.end};
+            console.write("Matched!\n\xB0 " + line.text + "\n");
+            console.write("\xB2 " + changed.text + "\n");
+            out.copy(changed);
+        }
+        ++counts.matches;
+        ++sought;
+    }
+    return EditDecision::commit;
+}
+
+[[noreturn]] void abandonPass(Console& console) {
+    console.write(kCannotAccess);
+    waitForKey(console);
+    endProcess(kExitDone);
+}
+
+}  // namespace
+
+void editMessageLimits(Session& session) {
+    Console& console = session.console;
+    ChosenAreas& chosen = session.chosenAreas;
+    chosen = ChosenAreas{};
+
+    takeEntries(session);
+    console.write(formatText("\nEnd of input - Total areas defined for change = %zu\n",
+                             chosen.chosenCount()));
+    if (chosen.chosenCount() == 0)
+        endProcess(kExitDone);
+
+    if (!askYesNo(console, kConfirm))
+        endProcess(kExitDone);
+
+    if (chosen.chosenCount() > 1) {
+        sortEntries(chosen);
+        console.write(kSorted);
+    }
+
+    PassCounts counts;
+    const UpdateOutcome outcome =
+        updateControlFile(session.files, console, kSquishCfg, kWorkCopy,
+                          [&](const std::vector<Line>& current, LineWriter& out) {
+                              return rewriteChosenLines(session, current, out, counts);
+                          });
+    if (outcome != UpdateOutcome::updated)
+        abandonPass(console);
+
+    const bool one = counts.matches == 1;
+    console.write(formatText(one ? "\n%zu lines scanned .. %zu match found .."
+                                 : "\n%zu lines scanned .. %zu matches found ..",
+                             counts.linesRead, counts.matches));
+    console.write(
+        formatText(one ? " %zu Area searched out of %zu.." : " %zu Areas searched out of %zu..",
+                   counts.matches, chosen.chosenCount()));
+    console.write(kPressAnyKey);
+    waitForKey(console);
     endProcess(kExitDone);
 }
 

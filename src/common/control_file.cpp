@@ -28,6 +28,7 @@ UpdateOutcome updateControlFile(FileSystem& files, Console& console, std::string
     }
     const std::vector<Line> current = splitLines(original);
     LineWriter out(lineEndStyle(current));
+    out.reserve(original.size() + original.size() / 8);
     if (edit(current, out) == EditDecision::abandon)
         return UpdateOutcome::abandoned;
 

@@ -1,9 +1,12 @@
 #include "common/lines.h"
 
+#include <algorithm>
+
 namespace orfzelk {
 
 std::vector<Line> splitLines(std::string_view bytes) {
     std::vector<Line> lines;
+    lines.reserve(static_cast<std::size_t>(std::count(bytes.begin(), bytes.end(), '\n')) + 1);
     std::size_t start = 0;
     while (start < bytes.size()) {
         const std::size_t feed = bytes.find('\n', start);
@@ -40,19 +43,20 @@ std::string lineEndStyle(const std::vector<Line>& lines) {
     return lines.front().end;
 }
 
-void LineWriter::endPrevious() {
-    if (!lines_.empty() && lines_.back().end.empty())
-        lines_.back().end = lineEnd_;
+void LineWriter::append(std::string_view text, std::string_view end) {
+    if (lastLineOpen_)
+        bytes_ += lineEnd_;
+    bytes_ += text;
+    bytes_ += end;
+    lastLineOpen_ = end.empty();
 }
 
 void LineWriter::copy(const Line& line) {
-    endPrevious();
-    lines_.push_back(line);
+    append(line.text, line.end);
 }
 
 void LineWriter::add(std::string_view text) {
-    endPrevious();
-    lines_.push_back({std::string(text), lineEnd_});
+    append(text, lineEnd_);
 }
 
 }  // namespace orfzelk

@@ -30,16 +30,18 @@ class LineWriter {
 
     void copy(const Line& line);
     void add(std::string_view text);
+    // Room for about this many bytes, when the size of the result is foreseeable.
+    void reserve(std::size_t size) { bytes_.reserve(size); }
 
-    const std::vector<Line>& lines() const { return lines_; }
-    std::string bytes() const { return joinLines(lines_); }
+    const std::string& bytes() const { return bytes_; }
     const std::string& lineEnd() const { return lineEnd_; }
 
   private:
-    void endPrevious();
+    void append(std::string_view text, std::string_view end);
 
     std::string lineEnd_;
-    std::vector<Line> lines_;
+    std::string bytes_;
+    bool lastLineOpen_ = false;  // the last line written has no line end yet
 };
 
 }  // namespace orfzelk

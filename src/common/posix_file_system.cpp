@@ -192,8 +192,10 @@ FileResult PosixFileSystem::replaceFile(std::string_view name, std::string_view 
     if (fd < 0)
         return FileResult::failure("cannot create a temporary file: " + systemReason(errno));
     cleanup::registerTemporaryFile(temporary.c_str());
+    bool fdOpen = true;
     auto fail = [&](const char* step, int error) {
-        close(fd);
+        if (fdOpen)
+            close(fd);
         unlink(temporary.c_str());
         cleanup::forgetTemporaryFile(temporary.c_str());
         return FileResult::failure(std::string(step) + ": " + systemReason(error));
@@ -221,18 +223,11 @@ FileResult PosixFileSystem::replaceFile(std::string_view name, std::string_view 
     }
     if (calls_.fsync(fd) != 0)
         return fail("sync failed", errno);
-    if (close(fd) != 0) {
-        const int error = errno;
-        unlink(temporary.c_str());
-        cleanup::forgetTemporaryFile(temporary.c_str());
-        return FileResult::failure("close failed: " + systemReason(error));
-    }
-    if (calls_.rename(temporary.c_str(), target.c_str()) != 0) {
-        const int error = errno;
-        unlink(temporary.c_str());
-        cleanup::forgetTemporaryFile(temporary.c_str());
-        return FileResult::failure("rename failed: " + systemReason(error));
-    }
+    fdOpen = false;
+    if (close(fd) != 0)
+        return fail("close failed", errno);
+    if (calls_.rename(temporary.c_str(), target.c_str()) != 0)
+        return fail("rename failed", errno);
     cleanup::forgetTemporaryFile(temporary.c_str());
     if (const int dirFd = open(directory.c_str(), O_RDONLY | O_DIRECTORY | O_CLOEXEC); dirFd >= 0) {
         fsync(dirFd);

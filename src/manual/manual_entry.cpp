@@ -1,10 +1,83 @@
 #include "manual/manual_entry.h"
 
+#include <optional>
+#include <string>
+
+#include "common/area_name.h"
+#include "common/console.h"
 #include "common/process_end.h"
+#include "common/text.h"
+#include "common/warning_texts.h"
+#include "writers/mail_bat.h"
+#include "writers/msged_writer.h"
+#include "writers/squish_writer.h"
 
 namespace orfzelk {
+namespace {
 
-// Not built yet.
-void runManualEntry(Session&) {}
+// Reads typed area names into the pending list, upper-cased, until an empty line, the end of
+// input or a full list. A name that could not stand safely in the control files is refused and
+// the same number is asked for again.
+void readAreaNames(Session& session) {
+    Console& console = session.console;
+    std::vector<std::string>& names = session.pendingAreas.names;
+    names.clear();
+    while (names.size() < kMaxPendingAreas) {
+        console.write(formatText("+ New Area #%zu _ ", names.size() + 1));
+        const std::optional<std::string> typed = console.readLine();
+        if (!typed || typed->empty())
+            break;
+        if (!isSafeAreaName(*typed)) {
+            console.write("\a= " + showAreaName(*typed) + " = can't be an area name:\n" +
+                          formatText("  1-%zu ASCII characters, no blanks, none of "
+                                     "\"*+,/:;<=>?[\\]|&%%^, not only dots.\n",
+                                     kMaxAreaNameLength));
+            continue;
+        }
+        names.push_back(upperAscii(*typed));
+    }
+}
+
+}  // namespace
+
+void runManualEntry(Session& session) {
+    Console& console = session.console;
+    console.write("\nCarefully enter the exact area name you wish to istall into your setup.\n");
+    console.write("Press ENTER on an empty line when you are finished:\n\n");
+    readAreaNames(session);
+    if (session.pendingAreas.names.empty()) {
+        console.write("\nNo Message area defined .. Input aborted .. Press a key to continue ");
+        waitForKey(console);
+        console.write("\n\n");
+        endProcess(kExitDone);
+    }
+
+    if (askYesNo(console, "\nUpdate SQUISH.CFG? y/n ")) {
+        insertSquishAreas(session);
+        ++session.updateCount;
+    } else {
+        console.write(std::string(WarningTexts[0]) + "\n");
+    }
+    if (askYesNo(console, "\n\nUpdate MSGED.CFG? y/n ")) {
+        insertMsgedAreas(session);
+        ++session.updateCount;
+    } else {
+        console.write(std::string(WarningTexts[1]) + "\n");
+    }
+    if (askYesNo(console, "\nUpdate MAIL.BAT? y/n ")) {
+        // The echo area reader writes the maintenance sections only while no mode is set.
+        session.modes.addMode = false;
+        rewriteMailBat(session);
+    } else {
+        console.write("\n");
+    }
+
+    if (session.updateCount == 0) {
+        console.write(std::string(WarningTexts[2]) + "\n");
+    } else {
+        console.write("\nPress a key to continue ... ");
+    }
+    waitForKey(console);
+}
 
 }  // namespace orfzelk

@@ -1,10 +1,81 @@
 #include "writers/mail_bat.h"
 
-#include "common/process_end.h"
+#include <algorithm>
+
+#include "catalogue/echo_area_table.h"
+#include "common/control_file.h"
+#include "common/text.h"
+#include "writers/maintenance_sections.h"
 
 namespace orfzelk {
+namespace {
 
-// Not built yet.
-void rewriteMailBat(Session&) {}
+constexpr std::string_view kMailBat = "mail.bat";
+constexpr std::string_view kMailBak = "mail.bak";
+constexpr std::string_view kStartMarker = ":sqp";
+constexpr std::string_view kEndMarker = ":dos";
+constexpr std::string_view kAccessFailure = "\n\rAccess failure!\n\r";
+
+bool isStartMarker(const Line& line) {
+    return startsWithIgnoreCase(line.text, kStartMarker);
+}
+
+bool isEndMarker(const Line& line) {
+    return startsWithIgnoreCase(line.text, kEndMarker);
+}
+
+}  // namespace
+
+void rewriteMailBat(Session& session) {
+    Console& console = session.console;
+    console.write("\n");
+    if (!session.files.exists(kMailBat)) {
+        console.writeDirect(kAccessFailure);
+        return;
+    }
+
+    // Head, then the generated sections in place of the old region from the start marker on,
+    // then an empty line, the end marker line as it stands and the tail.
+    const auto edit = [&](const std::vector<Line>& current, LineWriter& out) {
+        console.write("Adding Orphan areas to your Mail.Bat");
+        const auto start = std::find_if(current.begin(), current.end(), isStartMarker);
+        const auto end = start == current.end()
+                             ? current.end()
+                             : std::find_if(std::next(start), current.end(), isEndMarker);
+        if (start != current.end() && end == current.end()) {
+            console.writeDirect(
+                "\n\rMail.Bat left unchanged: the \":dos\" line that ends its maintenance region "
+                "is missing after \":sqp\".\n\r");
+            return EditDecision::abandon;
+        }
+        for (auto line = current.begin(); line != start; ++line)
+            out.copy(*line);
+        if (start == current.end())
+            return EditDecision::commit;
+
+        if (!scanEchoAreas(session)) {
+            console.writeDirect(
+                "Mail.Bat left unchanged: its maintenance sections list the echo areas of "
+                "Squish.Cfg, which could not be read.\n\r");
+            return EditDecision::abandon;
+        }
+        writeMaintenanceSections(session, out);
+        out.add("");
+        for (auto line = end; line != current.end(); ++line)
+            out.copy(*line);
+        return EditDecision::commit;
+    };
+    switch (updateControlFile(session.files, console, kMailBat, kMailBak, edit)) {
+        case UpdateOutcome::updated:
+            console.write(" - Mail.Bat editing complete!\n");
+            break;
+        case UpdateOutcome::missing:
+            console.writeDirect(kAccessFailure);
+            break;
+        case UpdateOutcome::abandoned:
+        case UpdateOutcome::failed:
+            break;
+    }
+}
 
 }  // namespace orfzelk

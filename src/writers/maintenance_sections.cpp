@@ -1,10 +1,76 @@
 #include "writers/maintenance_sections.h"
 
-#include "common/process_end.h"
+#include <string>
 
 namespace orfzelk {
+namespace {
 
-// Not built yet.
-void writeMaintenanceSections(const Session&, LineWriter&) {}
+// One utility line per echo area, in table order.
+void writeToolLines(const Session& session, LineWriter& out, std::string_view plainTool,
+                    std::string_view os2Tool, std::string_view gap, std::string_view tail) {
+    const std::string_view tool = session.site.useOs2Tools ? os2Tool : plainTool;
+    std::string line;
+    for (const std::string& path : session.echoAreas.areaPaths) {
+        line.assign(tool);
+        line += gap;
+        line += path;
+        line += tail;
+        out.add(line);
+    }
+}
+
+}  // namespace
+
+void writeMaintenanceSections(const Session& session, LineWriter& out) {
+    if (session.modes.anySet())
+        return;
+    const std::string& messagePath = session.site.messagePath;
+
+    out.add(":sqp");
+    out.add("cls");
+    writeToolLines(session, out, "SQPack", "SQPackP", "  ", "");
+    out.add("PAUSE");
+    out.add("goto sqmnt");
+
+    out.add("REM  for SQInfo (structural information) on all message areas *");
+    out.add(":sqi");
+    out.add("cls");
+    writeToolLines(session, out, "SQInfo", "SQInfoP", " ", " -q");
+    out.add("PAUSE");
+    out.add("goto sqmnt");
+
+    out.add("REM  for SQFix (fixing) all message areas * lastread pointer will be lost!");
+    out.add(":sqf");
+    out.add("cls");
+    writeToolLines(session, out, "SQFix", "SQFixP", " ", "");
+    out.add("echo.");
+    out.add("if not exist " + messagePath + "\\*.XX? goto keepem");
+    out.add("echo Delete bad area (*.XX?) msg files? n/y");
+    out.add("CHOOZY N2 Y1");
+    out.add("if errorlevel 2 goto keepem");
+    out.add("echo.");
+    out.add("echo Deleting *.XX? files .. Standby ..");
+    out.add("Del " + messagePath + "\\*.XX?");
+    out.add(":keepem");
+    out.add("echo.");
+    out.add("PAUSE");
+    out.add("goto sqmnt");
+
+    out.add("REM  for SQREIDX (fixing) all message areas * Index structure");
+    out.add(":sqr");
+    out.add("cls");
+    writeToolLines(session, out, "SQReidx", "SQReidxP", " ", "");
+    out.add("PAUSE");
+    out.add("goto sqmnt");
+
+    out.add("REM  for SQSET (setting) squish msg areas *");
+    out.add(":sqs");
+    out.add("cls");
+    writeToolLines(session, out, "SQSet", "SQSetP", " ", "");
+    out.add("echo.");
+    out.add("echo SQSet operation(s) complete. Please run SQPack");
+    out.add("PAUSE");
+    out.add("goto sqmnt");
+}
 
 }  // namespace orfzelk

@@ -1,10 +1,87 @@
 #include "writers/msged_writer.h"
 
+#include "common/control_file.h"
 #include "common/process_end.h"
+#include "common/text.h"
+#include "writers/area_block.h"
+#include "writers/squish_writer.h"
 
 namespace orfzelk {
+namespace {
 
-// Not built yet.
-void insertMsgedAreas(Session&) {}
+constexpr std::string_view kMsgedCfg = "msged.cfg";
+constexpr std::string_view kMsgedBak = "msged.bak";
+constexpr std::string_view kSquishEchoKeyword = "Squish echo";
+constexpr std::string_view kFidoKeyword = "Fido ";
+
+bool startsSquishEcho(std::string_view text) {
+    return startsWithIgnoreCase(text, kSquishEchoKeyword);
+}
+
+bool continuesMsgedBlock(std::string_view text) {
+    return startsSquishEcho(text) || startsWithIgnoreCase(text, kFidoKeyword);
+}
+
+// An area line reads: format, area kind, name (quoted when it holds blanks), path, tag. The tag
+// is the word after the path; a line without one is tagged by the first word of its name. The
+// words of the keyword and of the name never count.
+std::string_view msgedAreaTag(std::string_view text) {
+    std::string_view rest = skipWord(text);
+    std::string_view name;
+    if (const std::size_t open = rest.find('"'); open != std::string_view::npos) {
+        const std::size_t close = rest.find('"', open + 1);
+        name = rest.substr(open + 1, close == std::string_view::npos ? close : close - open - 1);
+        rest = close == std::string_view::npos ? std::string_view() : rest.substr(close + 1);
+    } else {
+        rest = skipWord(rest);
+        name = firstWord(rest);
+        rest = skipWord(rest);
+    }
+    const std::string_view afterPath = skipWord(rest);
+    if (!firstWord(rest).empty() && !firstWord(afterPath).empty())
+        return firstWord(afterPath);
+    return firstWord(name);
+}
+
+constexpr AreaBlockRules kMsgedBlocks = {startsSquishEcho, continuesMsgedBlock, msgedAreaTag};
+
+[[noreturn]] void endWithoutMsgedCfg(Console& console) {
+    console.writeDirect("\n\rCouldn't open Msged.Cfg!\n\r");
+    endProcess(kExitDone);
+}
+
+}  // namespace
+
+void insertMsgedAreas(Session& session) {
+    Console& console = session.console;
+    console.write("\n");
+    if (!session.files.exists(kMsgedCfg))
+        endWithoutMsgedCfg(console);
+
+    const auto edit = [&](const std::vector<Line>& current, LineWriter& out) {
+        console.write("Adding Orphan areas to your Msged.Cfg");
+        std::vector<std::string> newLines;
+        newLines.reserve(session.pendingAreas.names.size());
+        for (const std::string& name : session.pendingAreas.names) {
+            newLines.push_back(formatText("Squish Echo  \"%-16s Echo\"  %s\\%s  %10s", name.c_str(),
+                                          session.site.messagePath.c_str(),
+                                          makeShortName(name).c_str(), name.c_str()));
+        }
+        copyAddingAfterFirstBlock(current, kMsgedBlocks, PendingNameSet(session.pendingAreas.names),
+                                  newLines, out);
+        return EditDecision::commit;
+    };
+    switch (updateControlFile(session.files, console, kMsgedCfg, kMsgedBak, edit)) {
+        case UpdateOutcome::updated:
+            console.write(" - Msged.Cfg editing complete!\n");
+            return;
+        case UpdateOutcome::missing:
+            endWithoutMsgedCfg(console);
+        case UpdateOutcome::abandoned:
+        case UpdateOutcome::failed:
+            break;
+    }
+    endProcess(kExitDone);
+}
 
 }  // namespace orfzelk

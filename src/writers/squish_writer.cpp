@@ -1,13 +1,100 @@
 #include "writers/squish_writer.h"
 
+#include "catalogue/echo_area_table.h"
+#include "common/control_file.h"
 #include "common/process_end.h"
+#include "common/text.h"
+#include "writers/area_block.h"
 
 namespace orfzelk {
+namespace {
 
-// Not built yet.
-void insertSquishAreas(Session&) {}
+constexpr std::string_view kSquishBak = "squish.bak";
+constexpr std::string_view kAreaKeyword = "EchoArea";
+constexpr std::string_view kLimiterMarker = "VOR MaxMsg";
+constexpr std::string_view kLimiterFlag = "-$m";
+constexpr std::size_t kShortNameLength = 8;
+constexpr std::size_t kShortNameHalf = kShortNameLength / 2;
+
+bool isAreaLine(std::string_view text) {
+    return startsWithIgnoreCase(text, kAreaKeyword);
+}
+
+// The word after the keyword.
+std::string_view squishAreaTag(std::string_view text) {
+    return firstWord(skipWord(text));
+}
+
+constexpr AreaBlockRules kSquishBlocks = {isAreaLine, isAreaLine, squishAreaTag};
+
+// The site's message-base limiter: the rest of the last marker line from its first "-$m".
+// Every marker line is reported with the value it gives, its line end still part of the text.
+std::string findLimiter(Console& console, const std::vector<Line>& lines) {
+    std::string limiter;
+    for (const Line& line : lines) {
+        if (line.text.find(kLimiterMarker) == std::string::npos)
+            continue;
+        const std::size_t flag = line.text.find(kLimiterFlag);
+        limiter = flag == std::string::npos ? std::string() : line.text.substr(flag);
+        const bool withEnd = !limiter.empty() && !line.end.empty();
+        console.write("\nMessage Base limiter = " + limiter + (withEnd ? "\n" : "") + "\n");
+    }
+    if (limiter.empty())
+        console.write("\nMessage Base limiter not found! Check Squish.cfg ..\n");
+    return limiter;
+}
+
+[[noreturn]] void endWithoutSquishCfg(Console& console) {
+    console.writeDirect("\n\rCouldn't open Squish.Cfg!\n\r");
+    endProcess(kExitDone);
+}
+
+}  // namespace
+
 std::string makeShortName(std::string_view name) {
-    return std::string(name);
+    if (name.size() <= kShortNameLength)
+        return std::string(name);
+    std::string shortName(name.substr(0, kShortNameHalf));
+    shortName += name.substr(name.size() - kShortNameHalf);
+    for (char& c : shortName) {
+        if (c == '.')
+            c = '_';
+    }
+    return shortName;
+}
+
+void insertSquishAreas(Session& session) {
+    Console& console = session.console;
+    console.write("\n");
+    if (!session.files.exists(kSquishCfg))
+        endWithoutSquishCfg(console);
+
+    const auto edit = [&](const std::vector<Line>& current, LineWriter& out) {
+        const std::string limiter = findLimiter(console, current);
+        console.write("Adding Orphan areas to your Squish.Cfg");
+        std::vector<std::string> newLines;
+        newLines.reserve(session.pendingAreas.names.size());
+        for (const std::string& name : session.pendingAreas.names) {
+            newLines.push_back(formatText("EchoArea  %-11s  %s\\%-8s  %s %10s", name.c_str(),
+                                          session.site.messagePath.c_str(),
+                                          makeShortName(name).c_str(), limiter.c_str(),
+                                          session.site.bossNodeAddress.c_str()));
+        }
+        copyAddingAfterFirstBlock(current, kSquishBlocks,
+                                  PendingNameSet(session.pendingAreas.names), newLines, out);
+        return EditDecision::commit;
+    };
+    switch (updateControlFile(session.files, console, kSquishCfg, kSquishBak, edit)) {
+        case UpdateOutcome::updated:
+            console.write(" - Squish.Cfg editing complete!");
+            return;
+        case UpdateOutcome::missing:
+            endWithoutSquishCfg(console);
+        case UpdateOutcome::abandoned:
+        case UpdateOutcome::failed:
+            break;
+    }
+    endProcess(kExitDone);
 }
 
 }  // namespace orfzelk

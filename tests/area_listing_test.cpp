@@ -1,0 +1,158 @@
+#include "catalogue/area_listing.h"
+
+#include <gtest/gtest.h>
+
+#include <set>
+#include <string>
+
+#include "support/in_process.h"
+
+namespace orfzelk {
+namespace {
+
+using testing::dos;
+using testing::InProcess;
+
+const std::string kTop = "\nTOTAL MESSAGE AREAS DETECTED IN SQUISH.CFG = ";
+const std::string kHeading =
+    "    #  EchoName  *  actual name may exceed 8 characters\n"
+    "\xC4\xC4\xC4\xC4\xC4\xC4\xC4\xC4\xC4\xC4\xC4\xC4\xC4\xC4\xC4      Static limit\n";
+const std::string kPause = "\nPress a key to continue .. \n\n";
+const std::string kEnd = "\nEnd of listing .. press a key \n";
+const std::string kSizeNotice =
+    "\nCAREFULLY! record the area number of the area(s) you wish to set a static\n"
+    "message limit for. You will be asked to supply the number of the area and\n"
+    "a maximum number of messages for that area.\n\nPress a key to continue .. ";
+
+std::string areaName(int number) {
+    return "AREA" + std::to_string(number);
+}
+
+std::string squishCfgWithAreas(int count) {
+    std::string config = "; areas\n";
+    for (int i = 1; i <= count; ++i)
+        config += "EchoArea " + areaName(i) + " C:\\Msg\\" + areaName(i) + " -$m" +
+                  std::to_string(i) + "\n";
+    return dos(config);
+}
+
+// A row as the operator sees it, written out by hand: mark, number in three columns, the name
+// in fifteen, the limit text.
+std::string row(const std::string& number, const std::string& name, const std::string& limit) {
+    std::string padded = name;
+    if (padded.size() < 15)
+        padded.append(15 - padded.size(), ' ');
+    return "\x04 " + number + "  " + padded + "  " + limit + "\n";
+}
+
+std::string threeColumns(int number) {
+    std::string text = std::to_string(number);
+    return std::string(text.size() < 3 ? 3 - text.size() : 0, ' ') + text;
+}
+
+TEST(area_listing_test, shows_total_heading_rows_and_end_message) {
+    InProcess run("kk");
+    run.dir.write("squish.cfg", dos("EchoArea LOCAL C:\\MAIL\\MSG\\LOCAL -$m200\n"
+                                    "EchoArea LONG C:\\Msg\\AVeryLongAreaName.Here -$m50\n"
+                                    "EchoArea PLAIN C:\\Msg\\Plain\n"
+                                    "EchoArea ROOT C:NOSLASH -$M9\n"
+                                    "EchoArea EXACT C:\\M\\FifteenLetters -$ -0\n"));
+    run.session.modes.listMode = true;
+    EXPECT_EQ(run.run(listEchoAreas), 0);
+    EXPECT_EQ(run.console.out, kTop + "5\n\n" + kHeading +
+                                   "\x04   1  LOCAL            -$M200\n"
+                                   "\x04   2  AVeryLongAreaName.Here  -$M50\n"
+                                   "\x04   3  Plain            n/a\n"
+                                   "\x04   4                   -$M9\n"
+                                   "\x04   5  FifteenLetters   -$\n" +
+                                   kEnd);
+    EXPECT_EQ(run.console.direct, "");
+    EXPECT_EQ(run.console.keysRead(), 1u);
+}
+
+TEST(area_listing_test, pauses_after_row_16_and_then_every_15_rows_but_never_after_the_last) {
+    const struct {
+        int areas;
+        std::set<int> pausesAfter;
+    } cases[] = {
+        {1, {}},
+        {15, {}},
+        {16, {}},
+        {17, {16}},
+        {31, {16}},
+        {32, {16, 31}},
+        {120, {16, 31, 46, 61, 76, 91, 106}},
+        {1001, {16,  31,  46,  61,  76,  91,  106, 121, 136, 151, 166, 181, 196, 211, 226, 241, 256,
+                271, 286, 301, 316, 331, 346, 361, 376, 391, 406, 421, 436, 451, 466, 481, 496, 511,
+                526, 541, 556, 571, 586, 601, 616, 631, 646, 661, 676, 691, 706, 721, 736, 751, 766,
+                781, 796, 811, 826, 841, 856, 871, 886, 901, 916, 931, 946, 961, 976, 991}},
+    };
+    for (const auto& c : cases) {
+        InProcess run(std::string(200, 'k'));
+        run.dir.write("squish.cfg", squishCfgWithAreas(c.areas));
+        run.session.modes.listMode = true;
+        EXPECT_EQ(run.run(listEchoAreas), 0);
+
+        std::string expected = kTop + std::to_string(c.areas) + "\n\n" + kHeading;
+        for (int i = 1; i <= c.areas; ++i) {
+            expected += row(threeColumns(i), areaName(i), "-$M" + std::to_string(i).substr(0, 4));
+            if (c.pausesAfter.count(i))
+                expected += kPause;
+        }
+        expected += kEnd;
+        EXPECT_EQ(run.console.out, expected) << c.areas << " areas";
+        EXPECT_EQ(run.console.keysRead(), c.pausesAfter.size() + 1) << c.areas << " areas";
+    }
+}
+
+TEST(area_listing_test, no_areas_go_straight_from_heading_to_end_message) {
+    for (const bool fileExists : {false, true}) {
+        InProcess run("k");
+        if (fileExists)
+            run.dir.write("squish.cfg", dos("; nothing here\nNetArea N C:\\Msg\\N\n"));
+        run.session.modes.listMode = true;
+        EXPECT_EQ(run.run(listEchoAreas), 0);
+        EXPECT_EQ(run.console.out, kTop + "0\n\n" + kHeading + kEnd);
+        EXPECT_EQ(run.console.direct, fileExists ? "" : "\n\rAccess Failure!\n\r");
+    }
+}
+
+TEST(area_listing_test, size_mode_shows_its_notice_and_waits_before_reading_squish_cfg) {
+    InProcess run("kk");
+    run.session.modes.sizeMode = true;
+    EXPECT_EQ(run.run(listEchoAreas), 0);
+    // The limit editor follows the listing; with no areas it asks for nothing.
+    EXPECT_EQ(run.console.transcript, kSizeNotice + "\n\rAccess Failure!\n\r" + kTop + "0\n\n" +
+                                          kHeading + kEnd +
+                                          "\nEnd of input - Total areas defined for change = 0\n");
+    EXPECT_EQ(run.console.keysRead(), 2u);
+}
+
+TEST(area_listing_test, returns_to_the_caller_only_for_add_and_remove_modes) {
+    const struct {
+        ModeFlags modes;
+        bool returns;
+        bool editorRuns;
+    } cases[] = {
+        {{.addMode = true}, true, false},
+        {{.removeMode = true}, true, false},
+        {{.listMode = true}, false, false},
+        {{}, false, false},
+        {{.addMode = true, .sizeMode = true}, false, true},
+        {{.listMode = true, .sizeMode = true}, false, true},
+        {{.sizeMode = true, .removeMode = true}, false, true},
+    };
+    for (const auto& c : cases) {
+        // In size mode the editor reads "\n" as the end of input.
+        InProcess run("kk\n");
+        run.dir.write("squish.cfg", dos("EchoArea A C:\\Msg\\A\n"));
+        run.session.modes = c.modes;
+        const std::optional<int> exitCode = run.run(listEchoAreas);
+        EXPECT_EQ(exitCode, c.returns ? std::nullopt : std::optional<int>(0));
+        EXPECT_EQ(run.console.out.find("End of input") != std::string::npos, c.editorRuns);
+        EXPECT_EQ(run.session.echoAreas.size(), 1u);
+    }
+}
+
+}  // namespace
+}  // namespace orfzelk

@@ -1,0 +1,519 @@
+#include "manual/area_removal.h"
+
+#include <gtest/gtest.h>
+
+#include <cstdio>
+#include <filesystem>
+#include <functional>
+#include <initializer_list>
+#include <optional>
+#include <set>
+#include <string>
+#include <vector>
+
+#include "catalogue/area_listing.h"
+#include "catalogue/echo_area_table.h"
+#include "support/in_process.h"
+
+namespace orfzelk {
+namespace {
+
+using testing::dos;
+using testing::InProcess;
+
+// Rows of the echo area table, numbered for the operator from 1:
+//   1 BAD  2 LOCAL  3 LOCAL2  4 SYSOCHAT  5 FIDOTEST  6 NET_CHAT  7 ECHOES  8 DOGS
+const std::string kSquishCfg =
+    dos("; Squish configuration\n"
+        "Address 9:99/99.1\n"
+        "NetArea NETMAIL C:\\MAIL\\MSG\\NETMAIL\n"
+        "LocalArea PRIVATE C:\\MAIL\\MSG\\LOCAL\n"
+        "; EchoArea LOCAL C:\\MAIL\\MSG\\LOCAL -$m200\n"
+        "EchoArea BAD_MSGS C:\\MAIL\\MSG\\BAD -$m200\n"
+        "EchoArea LOCAL C:\\MAIL\\MSG\\LOCAL -$m200 9:99/99\n"
+        "EchoArea LOCAL2 C:\\MAIL\\MSG\\LOCAL2 -$m100 9:99/99\n"
+        "\n"
+        "EchoArea SYSOP.CHAT C:\\MAIL\\MSG\\SYSOCHAT -$m200 9:99/99\n"
+        "EchoArea FIDO.TEST C:\\MAIL\\MSG\\FIDOTEST 9:99/99\n"
+        "EchoArea NET.CHAT C:\\MAIL\\MSG\\NET_CHAT -$m200 9:99/99 ; took C:\\MAIL\\MSG\\DOGS\n"
+        "EchoArea ECHOES C:\\MAIL\\MSG\\ECHOES -$m200 9:99/99\n"
+        "EchoArea DOGS C:\\MAIL\\MSG\\DOGS -$m50 9:99/99\n"
+        "Pack Modify\n");
+
+// The areas in another order than squish.cfg; FIDOTEST is defined by a Fido line.
+const std::string kMsgedCfg =
+    dos("; Msged configuration\n"
+        "Name Joe Sysop\n"
+        "Tosslog C:\\MAIL\\MSG\\LOCAL\n"
+        "; Squish Echo \"LOCAL Echo\" C:\\MAIL\\MSG\\LOCAL LOCAL\n"
+        "Squish Netmail \"Netmail\" C:\\MAIL\\MSG\\NETMAIL\n"
+        "Squish Echo \"DOGS Echo\" C:\\MAIL\\MSG\\DOGS DOGS\n"
+        "Squish Echo \"SYSOP.CHAT Echo\" C:\\MAIL\\MSG\\SYSOCHAT SYSOP.CHAT\n"
+        "Squish Echo \"LOCAL2 Echo\" C:\\MAIL\\MSG\\LOCAL2 LOCAL2\n"
+        "Squish Echo \"LOCAL Echo\" C:\\MAIL\\MSG\\LOCAL LOCAL\n"
+        "Fido Echo \"FIDO.TEST Echo\" C:\\MAIL\\MSG\\FIDOTEST FIDO.TEST\n"
+        "Squish Echo \"NET.CHAT Echo\" C:\\MAIL\\MSG\\NET_CHAT NET.CHAT\n"
+        "Squish Echo \"ECHOES Echo\" C:\\MAIL\\MSG\\ECHOES ECHOES\n"
+        "Squish Echo \"BAD_MSGS Echo\" C:\\MAIL\\MSG\\BAD BAD_MSGS\n");
+
+const std::string kMailBat =
+    dos("@echo off\n"
+        "REM packs C:\\MAIL\\MSG\\LOCAL by hand\n"
+        "SQPack  C:\\MAIL\\MSG\\LOCAL\n"
+        ":toss\n"
+        "squish in out squash\n"
+        ":SQP\n"
+        "cls\n"
+        "SQPack  C:\\MAIL\\MSG\\BAD\n"
+        "SQPack  C:\\MAIL\\MSG\\LOCAL\n"
+        "SQPack  C:\\MAIL\\MSG\\LOCAL2\n"
+        "SQPack  C:\\MAIL\\MSG\\DOGS\n"
+        "PAUSE\n"
+        "goto sqmnt\n"
+        ":sqi\n"
+        "cls\n"
+        "SQInfo C:\\MAIL\\MSG\\LOCAL -q\n"
+        "SQInfo C:\\MAIL\\MSG\\LOCAL2 -q\n"
+        "SQInfo C:\\MAIL\\MSG\\DOGS -q\n"
+        "goto sqmnt\n"
+        "\n"
+        ":dos\n"
+        "REM last packed C:\\MAIL\\MSG\\DOGS\n"
+        "exit\n");
+
+// The text without the given whole lines (each must be there, and goes once).
+std::string without(std::string text, std::initializer_list<std::string_view> lines) {
+    for (const std::string_view line : lines) {
+        const std::string whole = std::string(line) + "\r\n";
+        const bool first = text.starts_with(whole);
+        std::size_t at = first ? 0 : text.find("\n" + whole);
+        EXPECT_NE(at, std::string::npos) << line;
+        if (at == std::string::npos)
+            continue;
+        text.erase(first ? at : at + 1, whole.size());
+    }
+    return text;
+}
+
+void writeControlFiles(const InProcess& run) {
+    run.dir.write("squish.cfg", kSquishCfg);
+    run.dir.write("msged.cfg", kMsgedCfg);
+    run.dir.write("mail.bat", kMailBat);
+}
+
+class area_removal_test : public ::testing::Test {
+  protected:
+    void SetUp() override {
+        writeControlFiles(run);
+        ASSERT_TRUE(scanEchoAreas(run.session));
+        ASSERT_EQ(run.session.echoAreas.size(), 8u);
+    }
+    // Areas by the operator's numbers, as the dialogue hands them over (sorted).
+    void choose(std::vector<int> numbers) {
+        run.session.chosenAreas.rows.clear();
+        for (const int number : numbers)
+            run.session.chosenAreas.rows.push_back(number - 1);
+    }
+    void runAllPasses() {
+        removeAreasFromSquishCfg(run.session);
+        removeAreasFromMsgedCfg(run.session);
+        removeAreasFromMailBat(run.session);
+    }
+
+    InProcess run;
+};
+
+TEST_F(area_removal_test, drops_exactly_the_area_lines_and_keeps_backups) {
+    // NET.CHAT's line names the DOGS path in a remark, before DOGS' own line: it stays.
+    choose({2, 8});
+    runAllPasses();
+    EXPECT_EQ(run.dir.read("squish.cfg"),
+              without(kSquishCfg, {"EchoArea LOCAL C:\\MAIL\\MSG\\LOCAL -$m200 9:99/99",
+                                   "EchoArea DOGS C:\\MAIL\\MSG\\DOGS -$m50 9:99/99"}));
+    EXPECT_EQ(run.dir.read("msged.cfg"),
+              without(kMsgedCfg, {"Squish Echo \"LOCAL Echo\" C:\\MAIL\\MSG\\LOCAL LOCAL",
+                                  "Squish Echo \"DOGS Echo\" C:\\MAIL\\MSG\\DOGS DOGS"}));
+    EXPECT_EQ(run.dir.read("squish.bak"), kSquishCfg);
+    EXPECT_EQ(run.dir.read("msged.bak"), kMsgedCfg);
+    EXPECT_EQ(run.dir.read("Mail.Bak"), kMailBat);
+    EXPECT_EQ(run.console.transcript, "");
+}
+
+TEST_F(area_removal_test, msged_cfg_in_another_order_loses_every_chosen_area) {
+    // DOGS and SYSOCHAT stand before LOCAL in msged.cfg, after it in squish.cfg.
+    choose({2, 4, 8});
+    removeAreasFromMsgedCfg(run.session);
+    EXPECT_EQ(
+        run.dir.read("msged.cfg"),
+        without(kMsgedCfg, {"Squish Echo \"DOGS Echo\" C:\\MAIL\\MSG\\DOGS DOGS",
+                            "Squish Echo \"SYSOP.CHAT Echo\" C:\\MAIL\\MSG\\SYSOCHAT SYSOP.CHAT",
+                            "Squish Echo \"LOCAL Echo\" C:\\MAIL\\MSG\\LOCAL LOCAL"}));
+    EXPECT_EQ(run.console.transcript, "");
+}
+
+TEST_F(area_removal_test, a_path_that_begins_another_path_takes_only_its_own_lines) {
+    // LOCAL is the beginning of LOCAL2; LOCAL2's lines stay everywhere. Comment lines and
+    // lines other than area lines that name the path stay too.
+    choose({2});
+    runAllPasses();
+    EXPECT_EQ(run.dir.read("squish.cfg"),
+              without(kSquishCfg, {"EchoArea LOCAL C:\\MAIL\\MSG\\LOCAL -$m200 9:99/99"}));
+    EXPECT_EQ(run.dir.read("msged.cfg"),
+              without(kMsgedCfg, {"Squish Echo \"LOCAL Echo\" C:\\MAIL\\MSG\\LOCAL LOCAL"}));
+    // In mail.bat the region loses LOCAL's lines; the line before the marker stays.
+    const std::size_t region = kMailBat.find(":SQP");
+    EXPECT_EQ(run.dir.read("mail.bat"),
+              kMailBat.substr(0, region) +
+                  without(kMailBat.substr(region),
+                          {"SQPack  C:\\MAIL\\MSG\\LOCAL", "SQInfo C:\\MAIL\\MSG\\LOCAL -q"}));
+}
+
+TEST_F(area_removal_test, mail_bat_loses_every_line_after_the_start_marker_only) {
+    choose({2, 8});
+    removeAreasFromMailBat(run.session);
+    // The hand-written lines before ":SQP" that name LOCAL stay; after it every line naming a
+    // chosen area goes, in every section and after ":dos" as well.
+    std::string expected =
+        dos("@echo off\n"
+            "REM packs C:\\MAIL\\MSG\\LOCAL by hand\n"
+            "SQPack  C:\\MAIL\\MSG\\LOCAL\n"
+            ":toss\n"
+            "squish in out squash\n"
+            ":SQP\n"
+            "cls\n"
+            "SQPack  C:\\MAIL\\MSG\\BAD\n"
+            "SQPack  C:\\MAIL\\MSG\\LOCAL2\n"
+            "PAUSE\n"
+            "goto sqmnt\n"
+            ":sqi\n"
+            "cls\n"
+            "SQInfo C:\\MAIL\\MSG\\LOCAL2 -q\n"
+            "goto sqmnt\n"
+            "\n"
+            ":dos\n"
+            "exit\n");
+    EXPECT_EQ(run.dir.read("mail.bat"), expected);
+    EXPECT_EQ(run.dir.read("Mail.Bak"), kMailBat);
+    EXPECT_EQ(run.console.transcript, "");
+}
+
+TEST_F(area_removal_test, mail_bat_start_marker_decides_what_is_looked_at) {
+    choose({2});
+    const struct {
+        std::string content;
+        std::string expected;
+    } cases[] = {
+        // No marker at all: copied unchanged (the ":dos" alone is no region).
+        {dos("@echo off\nSQPack  C:\\MAIL\\MSG\\LOCAL\n:dos\n"),
+         dos("@echo off\nSQPack  C:\\MAIL\\MSG\\LOCAL\n:dos\n")},
+        // The marker is the last line: nothing after it.
+        {dos("SQPack  C:\\MAIL\\MSG\\LOCAL\n:sqp\n"), dos("SQPack  C:\\MAIL\\MSG\\LOCAL\n:sqp\n")},
+        // A longer label that begins with the marker counts; a dropped last line without line
+        // end leaves the line before it whole.
+        {dos("SQPack  C:\\MAIL\\MSG\\LOCAL\n:sqpack\n") + "SQPack  C:\\MAIL\\MSG\\LOCAL",
+         dos("SQPack  C:\\MAIL\\MSG\\LOCAL\n:sqpack\n")},
+    };
+    for (const auto& c : cases) {
+        run.dir.write("mail.bat", c.content);
+        removeAreasFromMailBat(run.session);
+        EXPECT_EQ(run.dir.read("mail.bat"), c.expected) << c.content;
+        EXPECT_EQ(run.dir.read("Mail.Bak"), c.content);
+    }
+}
+
+TEST_F(area_removal_test, an_area_chosen_twice_is_removed_once) {
+    // A second line for LOCAL in msged.cfg: choosing LOCAL twice must not take both, and the
+    // later area still goes.
+    const std::string twice =
+        kMsgedCfg + dos("Squish Echo \"LOCAL copy\" C:\\MAIL\\MSG\\LOCAL LOCAL\n");
+    run.dir.write("msged.cfg", twice);
+    choose({2, 2, 7});
+    runAllPasses();
+    EXPECT_EQ(run.dir.read("squish.cfg"),
+              without(kSquishCfg, {"EchoArea LOCAL C:\\MAIL\\MSG\\LOCAL -$m200 9:99/99",
+                                   "EchoArea ECHOES C:\\MAIL\\MSG\\ECHOES -$m200 9:99/99"}));
+    EXPECT_EQ(run.dir.read("msged.cfg"),
+              without(twice, {"Squish Echo \"LOCAL Echo\" C:\\MAIL\\MSG\\LOCAL LOCAL",
+                              "Squish Echo \"ECHOES Echo\" C:\\MAIL\\MSG\\ECHOES ECHOES"}));
+    EXPECT_EQ(run.console.transcript, "");
+}
+
+TEST_F(area_removal_test, an_area_not_found_is_named_and_the_others_still_go) {
+    run.dir.write("msged.cfg", without(kMsgedCfg, {"Fido Echo \"FIDO.TEST Echo\" "
+                                                   "C:\\MAIL\\MSG\\FIDOTEST FIDO.TEST"}));
+    choose({4, 5, 6});
+    removeAreasFromSquishCfg(run.session);
+    removeAreasFromMsgedCfg(run.session);
+    EXPECT_EQ(run.console.out, "  Area C:\\MAIL\\MSG\\FIDOTEST was not found in Msged.Cfg\n");
+    EXPECT_EQ(
+        run.dir.read("msged.cfg"),
+        without(kMsgedCfg, {"Squish Echo \"SYSOP.CHAT Echo\" C:\\MAIL\\MSG\\SYSOCHAT SYSOP.CHAT",
+                            "Fido Echo \"FIDO.TEST Echo\" C:\\MAIL\\MSG\\FIDOTEST FIDO.TEST",
+                            "Squish Echo \"NET.CHAT Echo\" C:\\MAIL\\MSG\\NET_CHAT NET.CHAT"}));
+
+    // squish.cfg changed by hand since the listing: the area's line is gone there too.
+    run.console.out.clear();
+    removeAreasFromSquishCfg(run.session);
+    EXPECT_EQ(run.console.out,
+              "  Area C:\\MAIL\\MSG\\SYSOCHAT was not found in Squish.Cfg\n"
+              "  Area C:\\MAIL\\MSG\\FIDOTEST was not found in Squish.Cfg\n"
+              "  Area C:\\MAIL\\MSG\\NET_CHAT was not found in Squish.Cfg\n");
+}
+
+TEST_F(area_removal_test, a_missing_file_is_reported_and_nothing_is_created) {
+    choose({2});
+    for (const char* name : {"squish.cfg", "msged.cfg", "mail.bat"})
+        std::remove(run.dir.file(name).c_str());
+    runAllPasses();
+    EXPECT_EQ(run.console.out,
+              "Squish.Cfg Access failure.. Aborting.. Check config!\n"
+              "Msged.Cfg Access failure.. Aborting.. Check config!\n"
+              "Mail.bat Access failure.. Aborting.. Check config!\n");
+    for (const char* name : {"squish.bak", "msged.bak", "Mail.Bak", "squish.cfg", "Mail.Bat"})
+        EXPECT_FALSE(run.dir.exists(name)) << name;
+}
+
+TEST_F(area_removal_test, a_read_only_file_stays_byte_identical) {
+    choose({2, 8});
+    run.dir.setMode("msged.cfg", 0444);
+    runAllPasses();
+    EXPECT_EQ(run.dir.read("msged.cfg"), kMsgedCfg);
+    EXPECT_FALSE(run.dir.exists("msged.bak"));
+    EXPECT_NE(run.console.direct.find("Msged.Cfg"), std::string::npos) << run.console.direct;
+    EXPECT_EQ(run.console.out, "");  // no not-found notices for a file that was not read
+    // The passes before and after it did their work.
+    EXPECT_NE(run.dir.read("squish.cfg"), kSquishCfg);
+    EXPECT_NE(run.dir.read("mail.bat"), kMailBat);
+}
+
+TEST_F(area_removal_test, files_of_any_spelling_are_used_and_line_ends_kept) {
+    // The existing mail.bak is the backup Mail.Bak; no second backup appears. Lines keep their
+    // own ends; a dropped last line without end leaves no trace.
+    std::remove(run.dir.file("mail.bat").c_str());
+    std::remove(run.dir.file("msged.cfg").c_str());
+    const std::string mailBat =
+        ":sqp\nSQPack  C:\\MAIL\\MSG\\LOCAL2\r\nSQPack  C:\\MAIL\\MSG\\DOGS";
+    run.dir.write("MAIL.BAT", mailBat);
+    run.dir.write("mail.bak", "old backup");
+    run.dir.write("MSGED.CFG", "Squish Echo \"DOGS\" C:\\MAIL\\MSG\\DOGS DOGS\nName Joe");
+    choose({8});
+    removeAreasFromMsgedCfg(run.session);
+    removeAreasFromMailBat(run.session);
+    EXPECT_EQ(run.dir.read("MAIL.BAT"), ":sqp\nSQPack  C:\\MAIL\\MSG\\LOCAL2\r\n");
+    EXPECT_EQ(run.dir.read("mail.bak"), mailBat);
+    EXPECT_EQ(run.dir.read("MSGED.CFG"), "Name Joe");
+    std::set<std::string> names;
+    for (const auto& entry : std::filesystem::directory_iterator(run.dir.path()))
+        names.insert(entry.path().filename().string());
+    EXPECT_EQ(names, (std::set<std::string>{"MAIL.BAT", "MSGED.CFG", "mail.bak", "msged.bak",
+                                            "squish.cfg"}));
+}
+
+// The removal tool from its first screen. The listing in front of the number dialogue reads the
+// table and waits for keys; the keys it waits for are found by a trial listing of the same files
+// and put in front of the test's own input. The table is also read beforehand, so that the
+// dialogue has its areas whatever the listing does.
+class area_removal_dialogue_test : public ::testing::Test {
+  protected:
+    using Change = std::function<void(const testing::TempDir&)>;
+
+    int dialogue(const std::string& keys, const Change& change = {}) {
+        run.emplace(keysOfListing(change) + keys);
+        writeControlFiles(*run);
+        if (change)
+            change(run->dir);
+        if (run->dir.exists("squish.cfg"))
+            scanEchoAreas(run->session);
+        const std::optional<int> code = run->run(removeEchoAreas);
+        EXPECT_TRUE(code.has_value()) << "the dialogue must end the process";
+        EXPECT_TRUE(run->session.modes.removeMode);
+        EXPECT_EQ(run->console.clears, 1);
+        return code.value_or(-1);
+    }
+    // Everything written after the listing.
+    std::string afterListing() const {
+        const std::string& out = run->console.transcript;
+        const std::size_t at = out.find("\nType the number of each area you wish to remove.\n");
+        return at == std::string::npos ? "<no number dialogue>" : out.substr(at);
+    }
+
+    std::optional<InProcess> run;
+
+  private:
+    static std::string keysOfListing(const Change& change) {
+        InProcess trial(std::string(1000, '.'));
+        writeControlFiles(trial);
+        if (change)
+            change(trial.dir);
+        trial.session.modes.removeMode = true;
+        trial.run(listEchoAreas);
+        return std::string(trial.console.keysRead(), '.');
+    }
+};
+
+void removeFile(const testing::TempDir& dir, const char* name) {
+    std::remove(dir.file(name).c_str());
+}
+
+constexpr std::string_view kInstructions =
+    "\nType the number of each area you wish to remove.\n"
+    "Press Enter on a blank line when you are finshed.\n\n";
+constexpr std::string_view kPrompt = "\r# Area number to remove    - ";
+
+std::string prompts(int count) {
+    std::string text;
+    for (int i = 0; i < count; ++i)
+        text += kPrompt;
+    return text;
+}
+
+TEST_F(area_removal_dialogue_test, entries_7_3_7_are_confirmed_sorted_and_removed) {
+    EXPECT_EQ(dialogue("7\n3\n7\n\ny\r"), 0);
+    EXPECT_TRUE(run->console.out.starts_with("\nQZELK 1.46 - Echo Area de-reference"));
+    EXPECT_EQ(afterListing(),
+              std::string(kInstructions) + prompts(4) +
+                  "\nEnd of input - Total areas defined for deletion = 3\n"
+                  "\nSORTING list\n"
+                  "\nQZELK will attempt to remove the specified areas from VOR control files\n\n"
+                  "* area 1 = C:\\MAIL\\MSG\\LOCAL2\n"
+                  "* area 2 = C:\\MAIL\\MSG\\ECHOES\n"
+                  "* area 3 = C:\\MAIL\\MSG\\ECHOES\n"
+                  "\nOk to proceed? y/n y"
+                  "\nAccessing Squish.Cfg .. Standby..\n"
+                  "Accessing Msged.Cfg  .. Standby..\n"
+                  "Accessing Mail.Bat   .. Standby..\n"
+                  "\n3 Areas deleted out of the 3 specified..\n"
+                  "Press ENTER to continue.. \n");
+    EXPECT_TRUE(run->console.inputExhausted());
+    EXPECT_EQ(run->dir.read("squish.cfg"),
+              without(kSquishCfg, {"EchoArea LOCAL2 C:\\MAIL\\MSG\\LOCAL2 -$m100 9:99/99",
+                                   "EchoArea ECHOES C:\\MAIL\\MSG\\ECHOES -$m200 9:99/99"}));
+    EXPECT_EQ(run->dir.read("msged.cfg"),
+              without(kMsgedCfg, {"Squish Echo \"LOCAL2 Echo\" C:\\MAIL\\MSG\\LOCAL2 LOCAL2",
+                                  "Squish Echo \"ECHOES Echo\" C:\\MAIL\\MSG\\ECHOES ECHOES"}));
+    const std::size_t region = kMailBat.find(":SQP");
+    EXPECT_EQ(run->dir.read("mail.bat"),
+              kMailBat.substr(0, region) +
+                  without(kMailBat.substr(region),
+                          {"SQPack  C:\\MAIL\\MSG\\LOCAL2", "SQInfo C:\\MAIL\\MSG\\LOCAL2 -q"}));
+}
+
+TEST_F(area_removal_dialogue_test, one_entry_is_singular_more_are_plural) {
+    const struct {
+        const char* keys;
+        const char* confirmation;
+        const char* closing;
+    } cases[] = {
+        {"5\n\ny\r",
+         "\nEnd of input - Total areas defined for deletion = 1\n"
+         "\nQZELK will attempt to remove the specified area from VOR control files\n\n"
+         "* area 1 = C:\\MAIL\\MSG\\FIDOTEST\n",
+         "\n1 Area deleted out of the 1 specified..\n"},
+        {"6\n5\n\ny\r",
+         "\nEnd of input - Total areas defined for deletion = 2\n"
+         "\nSORTING list\n"
+         "\nQZELK will attempt to remove the specified areas from VOR control files\n\n"
+         "* area 1 = C:\\MAIL\\MSG\\FIDOTEST\n"
+         "* area 2 = C:\\MAIL\\MSG\\NET_CHAT\n",
+         "\n2 Areas deleted out of the 2 specified..\n"},
+    };
+    for (const auto& c : cases) {
+        EXPECT_EQ(dialogue(c.keys), 0);
+        const std::string text = afterListing();
+        EXPECT_NE(text.find(c.confirmation), std::string::npos) << text;
+        EXPECT_NE(text.find(c.closing), std::string::npos) << text;
+    }
+}
+
+TEST_F(area_removal_dialogue_test, no_leaves_every_file_and_backup_untouched) {
+    const auto oldBackups = [](const testing::TempDir& dir) {
+        for (const char* backup : {"squish.bak", "msged.bak", "mail.bak"})
+            dir.write(backup, std::string("old ") + backup);
+    };
+    EXPECT_EQ(dialogue("2\n8\n\nxn\r", oldBackups), 0);
+    const testing::TempDir& dir = run->dir;
+    EXPECT_TRUE(afterListing().ends_with(
+        "\nOk to proceed? y/n x\nOk to proceed? y/n n\nAborting.. press a key to continue "))
+        << afterListing();
+    EXPECT_TRUE(run->console.inputExhausted());
+    EXPECT_EQ(dir.read("squish.cfg"), kSquishCfg);
+    EXPECT_EQ(dir.read("msged.cfg"), kMsgedCfg);
+    EXPECT_EQ(dir.read("mail.bat"), kMailBat);
+    for (const char* backup : {"squish.bak", "msged.bak", "mail.bak"})
+        EXPECT_EQ(dir.read(backup), std::string("old ") + backup);
+}
+
+TEST_F(area_removal_dialogue_test, refused_numbers_ask_again_for_the_same_entry) {
+    EXPECT_EQ(dialogue("0\n-3\nabc\n12abc\n123456\n9\n 0002\n\nn\r"), 0);
+    EXPECT_TRUE(afterListing().starts_with(
+        std::string(kInstructions) + std::string(kPrompt) + "\a= 0 = is an invalid input!\n" +
+        std::string(kPrompt) + "\a= -3 = is an invalid input!\n" + std::string(kPrompt) +
+        "\a= abc = is an invalid input!\n" + std::string(kPrompt) +
+        "\aNumber out of range ..  1 - 8 only!\n" + std::string(kPrompt) +
+        "\aToo long .. an area number has at most 5 characters!\n" + std::string(kPrompt) +
+        "\aNumber out of range ..  1 - 8 only!\n" + prompts(2) +
+        "\nEnd of input - Total areas defined for deletion = 1\n"
+        "\nQZELK will attempt to remove the specified area from VOR control files\n\n"
+        "* area 1 = C:\\MAIL\\MSG\\LOCAL\n"))
+        << afterListing();
+}
+
+TEST_F(area_removal_dialogue_test, input_ends_by_itself_after_as_many_entries_as_areas) {
+    EXPECT_EQ(dialogue("1\n8\n1\n2\n3\n4\n5\n6\nn\r"), 0);
+    const std::string text = afterListing();
+    EXPECT_NE(text.find(prompts(8) + "\nEnd of input - Total areas defined for deletion = 8\n"),
+              std::string::npos)
+        << text;
+    EXPECT_EQ(text.find(prompts(9)), std::string::npos);
+    EXPECT_NE(text.find("* area 1 = C:\\MAIL\\MSG\\BAD\n* area 2 = C:\\MAIL\\MSG\\BAD\n"),
+              std::string::npos);
+    EXPECT_NE(text.find("* area 8 = C:\\MAIL\\MSG\\DOGS\n"), std::string::npos);
+}
+
+TEST_F(area_removal_dialogue_test, nothing_chosen_ends_at_once) {
+    // Enter on the first prompt, or no squish.cfg to choose from: the count line and the end,
+    // with no key wait.
+    EXPECT_EQ(dialogue("\nrest"), 0);
+    EXPECT_EQ(afterListing(), std::string(kInstructions) + std::string(kPrompt) +
+                                  "\nEnd of input - Total areas defined for deletion = 0\n");
+    EXPECT_FALSE(run->console.inputExhausted());  // no key wait took the rest
+
+    EXPECT_EQ(dialogue("1\n", [](const testing::TempDir& dir) { removeFile(dir, "squish.cfg"); }),
+              0);
+    EXPECT_EQ(afterListing(), std::string(kInstructions) +
+                                  "\nEnd of input - Total areas defined for deletion = 0\n");
+    EXPECT_EQ(run->dir.read("msged.cfg"), kMsgedCfg);
+}
+
+TEST_F(area_removal_dialogue_test, a_missing_msged_cfg_lets_the_mail_bat_pass_run) {
+    EXPECT_EQ(
+        dialogue("2\n\ny\r", [](const testing::TempDir& dir) { removeFile(dir, "msged.cfg"); }), 0);
+    EXPECT_NE(afterListing().find("Accessing Msged.Cfg  .. Standby..\n"
+                                  "Msged.Cfg Access failure.. Aborting.. Check config!\n"
+                                  "Accessing Mail.Bat   .. Standby..\n"
+                                  "\n1 Area deleted out of the 1 specified..\n"),
+              std::string::npos)
+        << afterListing();
+    EXPECT_FALSE(run->dir.exists("msged.bak"));
+    EXPECT_FALSE(run->dir.exists("msged.cfg"));
+    EXPECT_EQ(run->dir.read("Mail.Bak"), kMailBat);
+    EXPECT_EQ(run->dir.read("mail.bat").find("SQInfo C:\\MAIL\\MSG\\LOCAL -q"), std::string::npos);
+}
+
+TEST_F(area_removal_dialogue_test, a_read_only_squish_cfg_stays_and_the_others_go_on) {
+    EXPECT_EQ(
+        dialogue("2\n\ny\r", [](const testing::TempDir& dir) { dir.setMode("squish.cfg", 0444); }),
+        0);
+    EXPECT_EQ(run->dir.read("squish.cfg"), kSquishCfg);
+    EXPECT_FALSE(run->dir.exists("squish.bak"));
+    EXPECT_NE(run->console.direct.find("Squish.cfg"), std::string::npos) << run->console.direct;
+    EXPECT_EQ(run->dir.read("msged.cfg"),
+              without(kMsgedCfg, {"Squish Echo \"LOCAL Echo\" C:\\MAIL\\MSG\\LOCAL LOCAL"}));
+    EXPECT_EQ(run->dir.read("msged.bak"), kMsgedCfg);
+    EXPECT_TRUE(
+        afterListing().ends_with("\n1 Area deleted out of the 1 specified..\n"
+                                 "Press ENTER to continue.. \n"));
+}
+
+}  // namespace
+}  // namespace orfzelk

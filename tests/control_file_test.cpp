@@ -1,0 +1,125 @@
+#include "common/control_file.h"
+
+#include <gtest/gtest.h>
+
+#include "common/lines.h"
+#include "support/in_process.h"
+
+namespace orfzelk {
+namespace {
+
+using testing::InProcess;
+
+TEST(lines_test, split_and_join_keep_every_byte) {
+    const char* samples[] = {"",    "a",    "a\r\nb\r\n",         "a\nb", "a\r\n\r\nb", "a\r\rb\n",
+                             "x\r", "\n\n", "mixed\r\nunix\nlast"};
+    for (const char* sample : samples)
+        EXPECT_EQ(joinLines(splitLines(sample)), sample);
+    const auto lines = splitLines("one\r\ntwo\nthree");
+    ASSERT_EQ(lines.size(), 3u);
+    EXPECT_EQ(lines[0].text, "one");
+    EXPECT_EQ(lines[0].end, "\r\n");
+    EXPECT_EQ(lines[1].end, "\n");
+    EXPECT_EQ(lines[2].text, "three");
+    EXPECT_EQ(lines[2].end, "");
+}
+
+TEST(lines_test, new_lines_take_the_style_of_the_first_line) {
+    EXPECT_EQ(lineEndStyle(splitLines("a\nb\r\n")), "\n");
+    EXPECT_EQ(lineEndStyle(splitLines("a\r\nb\n")), "\r\n");
+    EXPECT_EQ(lineEndStyle(splitLines("no end")), "\r\n");
+    EXPECT_EQ(lineEndStyle(splitLines("")), "\r\n");
+}
+
+TEST(lines_test, a_last_line_without_end_gets_one_before_anything_follows) {
+    const auto lines = splitLines("a\nlast");
+    LineWriter out(lineEndStyle(lines));
+    for (const Line& line : lines)
+        out.copy(line);
+    EXPECT_EQ(out.bytes(), "a\nlast");
+    out.add("new");
+    EXPECT_EQ(out.bytes(), "a\nlast\nnew\n");
+
+    LineWriter moved("\r\n");
+    moved.copy({"was last", ""});
+    moved.copy({"copied after it", "\n"});
+    EXPECT_EQ(moved.bytes(), "was last\r\ncopied after it\n");
+}
+
+EditDecision appendLine(const std::vector<Line>& current, LineWriter& out) {
+    for (const Line& line : current)
+        out.copy(line);
+    out.add("added");
+    return EditDecision::commit;
+}
+
+TEST(control_file_test, backs_up_byte_for_byte_and_replaces) {
+    InProcess run;
+    run.dir.write("Squish.Cfg", "keep\r\nunix\nlast");
+    run.dir.write("squish.bak", "stale backup");
+    EXPECT_EQ(updateControlFile(run.files, run.console, "squish.cfg", "squish.bak", appendLine),
+              UpdateOutcome::updated);
+    EXPECT_EQ(run.dir.read("squish.bak"), "keep\r\nunix\nlast");
+    EXPECT_EQ(run.dir.read("Squish.Cfg"), "keep\r\nunix\nlast\r\nadded\r\n");
+    EXPECT_EQ(run.console.transcript, "");
+}
+
+TEST(control_file_test, missing_and_abandoned_touch_nothing) {
+    InProcess run;
+    bool called = false;
+    auto edit = [&](const std::vector<Line>&, LineWriter&) {
+        called = true;
+        return EditDecision::abandon;
+    };
+    EXPECT_EQ(updateControlFile(run.files, run.console, "msged.cfg", "msged.bak", edit),
+              UpdateOutcome::missing);
+    EXPECT_FALSE(called);
+    run.dir.write("msged.cfg", "x\r\n");
+    EXPECT_EQ(updateControlFile(run.files, run.console, "msged.cfg", "msged.bak", edit),
+              UpdateOutcome::abandoned);
+    EXPECT_TRUE(called);
+    EXPECT_FALSE(run.dir.exists("msged.bak"));
+    EXPECT_EQ(run.dir.read("msged.cfg"), "x\r\n");
+    EXPECT_EQ(run.console.transcript, "");
+}
+
+TEST(control_file_test, failures_name_the_file_and_leave_it_byte_identical) {
+    {
+        InProcess run;
+        run.dir.write("mail.bat", "old\r\n");
+        run.dir.setMode("mail.bat", 0444);
+        EXPECT_EQ(updateControlFile(run.files, run.console, "mail.bat", "mail.bak", appendLine),
+                  UpdateOutcome::failed);
+        EXPECT_EQ(run.console.direct,
+                  "\n\r! Can't update mail.bat: the file is read-only; mail.bat is unchanged.\n\r");
+        EXPECT_EQ(run.dir.read("mail.bat"), "old\r\n");
+        EXPECT_FALSE(run.dir.exists("mail.bak"));
+    }
+    {
+        InProcess run;
+        run.dir.write("mail.bat", "old\r\n");
+        run.dir.write("mail.bak", "previous\r\n");
+        run.dir.setMode("mail.bak", 0444);
+        EXPECT_EQ(updateControlFile(run.files, run.console, "mail.bat", "mail.bak", appendLine),
+                  UpdateOutcome::failed);
+        EXPECT_EQ(run.console.direct,
+                  "\n\r! Can't update mail.bat: the backup mail.bak could not be written (the "
+                  "file is read-only); mail.bat is unchanged.\n\r");
+        EXPECT_EQ(run.dir.read("mail.bat"), "old\r\n");
+        EXPECT_EQ(run.dir.read("mail.bak"), "previous\r\n");
+    }
+    {
+        InProcess run;
+        run.dir.write("mail.bat", "old\r\n");
+        run.dir.setMode(".", 0555);
+        EXPECT_EQ(updateControlFile(run.files, run.console, "mail.bat", "mail.bak", appendLine),
+                  UpdateOutcome::failed);
+        run.dir.setMode(".", 0755);
+        EXPECT_NE(run.console.direct.find("the directory is read-only"), std::string::npos);
+        EXPECT_EQ(run.dir.read("mail.bat"), "old\r\n");
+        EXPECT_FALSE(run.dir.exists("mail.bak"));
+    }
+}
+
+}  // namespace
+}  // namespace orfzelk

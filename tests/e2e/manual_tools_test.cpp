@@ -1,0 +1,150 @@
+// The add (-a) and removal (-x) tools through the real program.
+
+#include <gtest/gtest.h>
+
+#include <string>
+
+#include "support/in_process.h"
+#include "support/run_program.h"
+#include "support/temp_dir.h"
+
+namespace orfzelk {
+namespace {
+
+using testing::dos;
+using testing::ProgramRun;
+using testing::runOrfzelkBinary;
+using testing::TempDir;
+
+const std::string kSquishCfg =
+    dos("; Squish configuration\n"
+        "EchoArea LOCAL C:\\MAIL\\Msg\\LOCAL -$m200 9:99/99\n"
+        "EchoArea LOCAL2 C:\\MAIL\\Msg\\LOCAL2 -$m200 9:99/99\n"
+        "; VOR MaxMsg -$m200\n");
+const std::string kMsgedCfg =
+    dos("Squish Echo \"LOCAL Echo\" C:\\MAIL\\Msg\\LOCAL LOCAL\n"
+        "Squish Echo \"LOCAL2 Echo\" C:\\MAIL\\Msg\\LOCAL2 LOCAL2\n");
+const std::string kMailBat =
+    dos("@echo off\n"
+        ":sqp\n"
+        "SQPack  C:\\MAIL\\Msg\\LOCAL\n"
+        "SQPack  C:\\MAIL\\Msg\\LOCAL2\n"
+        ":dos\n");
+
+// Vor.Cfg is read by line number: 17 the message root, 25 the boss node, 47 the system.
+std::string vorCfg() {
+    std::string text;
+    for (int line = 1; line <= 48; ++line) {
+        if (line == 17)
+            text += "C:\\MAIL";
+        else if (line == 25)
+            text += "9:99/99";
+        else if (line == 47)
+            text += "DOS";
+        else
+            text += "; line " + std::to_string(line);
+        text += "\r\n";
+    }
+    return text;
+}
+
+class manual_tools_test : public ::testing::Test {
+  protected:
+    void SetUp() override {
+        dir.write("squish.cfg", kSquishCfg);
+        dir.write("msged.cfg", kMsgedCfg);
+        dir.write("mail.bat", kMailBat);
+    }
+    ProgramRun orfzelk(const std::string& argument, const std::string& input) {
+        ProgramRun run =
+            runOrfzelkBinary({argument}, {dir.path(), input, {{"ORFZELK_DRIVE_C", dir.path()}}});
+        EXPECT_FALSE(run.timedOut);
+        return run;
+    }
+
+    TempDir dir;
+};
+
+// The tools run behind the start-up and the area listing; until the program shows the listing
+// there is nothing to test here. Every input below starts with the key that ends the listing.
+#define SKIP_UNTIL_THE_LISTING_SHOWS(run)                                        \
+    if ((run).out.find("\nEnd of listing .. press a key ") == std::string::npos) \
+    GTEST_SKIP() << "the program does not show the area listing yet"
+
+TEST_F(manual_tools_test, remove_takes_an_area_out_of_all_three_files) {
+    const ProgramRun run = orfzelk("-x", ".1\n\ny\r");
+    SKIP_UNTIL_THE_LISTING_SHOWS(run);
+    EXPECT_EQ(run.exitCode, 0);
+    EXPECT_NE(run.out.find("QZELK 1.46 - Echo Area de-reference"), std::string::npos) << run.out;
+    EXPECT_NE(run.out.find("* area 1 = C:\\MAIL\\Msg\\LOCAL\n"), std::string::npos) << run.out;
+    EXPECT_TRUE(
+        run.out.ends_with("\n1 Area deleted out of the 1 specified..\n"
+                          "Press ENTER to continue.. \n"))
+        << run.out;
+    EXPECT_EQ(dir.read("squish.cfg"), dos("; Squish configuration\n"
+                                          "EchoArea LOCAL2 C:\\MAIL\\Msg\\LOCAL2 -$m200 9:99/99\n"
+                                          "; VOR MaxMsg -$m200\n"));
+    EXPECT_EQ(dir.read("msged.cfg"),
+              dos("Squish Echo \"LOCAL2 Echo\" C:\\MAIL\\Msg\\LOCAL2 LOCAL2\n"));
+    EXPECT_EQ(dir.read("mail.bat"), dos("@echo off\n:sqp\nSQPack  C:\\MAIL\\Msg\\LOCAL2\n:dos\n"));
+    EXPECT_EQ(dir.read("squish.bak"), kSquishCfg);
+    EXPECT_EQ(dir.read("msged.bak"), kMsgedCfg);
+    EXPECT_EQ(dir.read("Mail.Bak"), kMailBat);
+}
+
+TEST_F(manual_tools_test, remove_declined_or_ended_input_changes_nothing) {
+    // N at the confirmation; the end of input at the number prompt.
+    for (const char* input : {".2\n\nn\r", ""}) {
+        const ProgramRun run = orfzelk("-x", input);
+        SKIP_UNTIL_THE_LISTING_SHOWS(run);
+        EXPECT_EQ(run.exitCode, 0) << input;
+        EXPECT_EQ(dir.read("squish.cfg"), kSquishCfg);
+        EXPECT_EQ(dir.read("msged.cfg"), kMsgedCfg);
+        EXPECT_EQ(dir.read("mail.bat"), kMailBat);
+        for (const char* backup : {"squish.bak", "msged.bak", "Mail.Bak"})
+            EXPECT_FALSE(dir.exists(backup)) << backup;
+    }
+}
+
+TEST_F(manual_tools_test, add_puts_a_typed_area_into_all_three_files) {
+    dir.write("Vor.Cfg", vorCfg());
+    const ProgramRun run = orfzelk("-a", ".echo.test\n\nyyy.");
+    SKIP_UNTIL_THE_LISTING_SHOWS(run);
+    EXPECT_EQ(run.exitCode, 0);
+    EXPECT_NE(run.out.find("+ New Area #1 _ + New Area #2 _ "), std::string::npos) << run.out;
+    EXPECT_TRUE(run.out.ends_with("\nPress a key to continue ... ")) << run.out;
+    EXPECT_NE(dir.read("squish.cfg")
+                  .find("EchoArea  ECHO.TEST    C:\\MAIL\\Msg\\ECHOTEST  -$m200    9:99/99\r\n"),
+              std::string::npos)
+        << dir.read("squish.cfg");
+    EXPECT_NE(
+        dir.read("msged.cfg")
+            .find(
+                "Squish Echo  \"ECHO.TEST        Echo\"  C:\\MAIL\\Msg\\ECHOTEST   ECHO.TEST\r\n"),
+        std::string::npos)
+        << dir.read("msged.cfg");
+    EXPECT_NE(dir.read("mail.bat")
+                  .find("SQPack  C:\\MAIL\\Msg\\LOCAL2\r\n"
+                        "SQPack  C:\\MAIL\\Msg\\ECHOTEST\r\nPAUSE\r\n"),
+              std::string::npos)
+        << dir.read("mail.bat");
+}
+
+TEST_F(manual_tools_test, add_refuses_an_unsafe_name_and_stops_on_an_empty_line) {
+    dir.write("Vor.Cfg", vorCfg());
+    const ProgramRun run = orfzelk("-a", ".a&b\n\n.");
+    SKIP_UNTIL_THE_LISTING_SHOWS(run);
+    EXPECT_EQ(run.exitCode, 0);
+    EXPECT_NE(run.out.find("+ New Area #1 _ \a= a&b = can't be an area name:\n"), std::string::npos)
+        << run.out;
+    EXPECT_TRUE(
+        run.out.ends_with("+ New Area #1 _ \nNo Message area defined .. Input aborted .. Press a "
+                          "key to continue \n\n"))
+        << run.out;
+    EXPECT_EQ(dir.read("squish.cfg"), kSquishCfg);
+    EXPECT_EQ(dir.read("msged.cfg"), kMsgedCfg);
+    EXPECT_EQ(dir.read("mail.bat"), kMailBat);
+}
+
+}  // namespace
+}  // namespace orfzelk

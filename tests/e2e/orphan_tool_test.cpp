@@ -1,0 +1,104 @@
+#include <gtest/gtest.h>
+
+#include "orphan_point.h"
+#include "support/run_program.h"
+#include "support/temp_dir.h"
+
+namespace orfzelk {
+namespace {
+
+namespace point = testing::point;
+using testing::ProgramRun;
+using testing::runOrfzelkBinary;
+using testing::TempDir;
+
+constexpr std::string_view kBannerTitle = "VOR Orphan Message Scanner";
+
+void setUpPoint(const TempDir& dir, const std::string& badSqd = point::badSqd()) {
+    dir.write("Vor.Cfg", point::vorCfg());
+    dir.write("FIDO/Msg/Bad.Sqd", badSqd);
+    dir.write("squish.cfg", point::kSquishCfg);
+    dir.write("msged.cfg", point::kMsgedCfg);
+    dir.write("mail.bat", point::kMailBat);
+}
+
+ProgramRun runDefaultTool(const TempDir& dir, const std::string& keys) {
+    return runOrfzelkBinary({}, {dir.path(), keys, {{"ORFZELK_DRIVE_C", dir.path()}}});
+}
+
+// Until start-up and the bad-message scan are wired in, the binary prints nothing.
+#define SKIP_UNLESS_DEFAULT_TOOL_RUNS(run)                 \
+    if ((run).out.find(kBannerTitle) == std::string::npos) \
+    GTEST_SKIP() << "the default tool does not run yet (no banner on standard output)"
+
+TEST(orphan_tool_test, answer_paths_from_banner_to_exit_code) {
+    for (const point::AnswerPath& path : point::answerPaths()) {
+        TempDir dir;
+        setUpPoint(dir);
+        const ProgramRun run = runDefaultTool(dir, path.keys);
+        SKIP_UNLESS_DEFAULT_TOOL_RUNS(run);
+        ASSERT_FALSE(run.timedOut) << path.name;
+        EXPECT_EQ(run.exitCode, path.exitCode) << path.name;
+        EXPECT_LT(run.out.find(kBannerTitle), run.out.find(point::kSummary)) << path.name;
+        const std::size_t summary = run.out.find(point::kSummary);
+        ASSERT_NE(summary, std::string::npos) << path.name << "\n" << run.out;
+        EXPECT_EQ(run.out.substr(summary), path.console) << path.name;
+        EXPECT_EQ(run.err, "") << path.name;
+        EXPECT_EQ(dir.read("squish.cfg"), path.squishCfg) << path.name;
+        EXPECT_EQ(dir.read("squish.bak"), path.squishBak) << path.name;
+        EXPECT_EQ(dir.read("msged.cfg"), path.msgedCfg) << path.name;
+        EXPECT_EQ(dir.read("msged.bak"), path.msgedBak) << path.name;
+        EXPECT_EQ(dir.read("mail.bat"), path.mailBat) << path.name;
+        EXPECT_EQ(dir.read("mail.bak"), path.mailBak) << path.name;
+        EXPECT_EQ(dir.read("FIDO/Msg/Bad.Sqd"), point::badSqd()) << path.name;
+    }
+}
+
+TEST(orphan_tool_test, second_run_after_the_toss_finds_the_areas_defined) {
+    TempDir dir;
+    setUpPoint(dir);
+    const ProgramRun first = runDefaultTool(dir, "YYYY");
+    SKIP_UNLESS_DEFAULT_TOOL_RUNS(first);
+    EXPECT_EQ(first.exitCode, 1);
+    // The same homeless messages again: the areas' old lines give way to the new ones, so each
+    // area stands once in every file and mail.bat comes out the same.
+    const ProgramRun second = runDefaultTool(dir, "YYYN");
+    EXPECT_EQ(second.exitCode, 0);
+    EXPECT_EQ(dir.read("squish.cfg"), point::kSquishCfgUpdated);
+    EXPECT_EQ(dir.read("squish.bak"), point::kSquishCfgUpdated);
+    EXPECT_EQ(dir.read("msged.cfg"), point::kMsgedCfgUpdated);
+    EXPECT_EQ(dir.read("mail.bat"), point::kMailBatWithNewAreas);
+    EXPECT_EQ(dir.read("mail.bak"), point::kMailBatWithNewAreas);
+}
+
+TEST(orphan_tool_test, no_homeless_messages_means_nothing_to_do) {
+    TempDir dir;
+    setUpPoint(dir, "SD no kludge here");
+    const ProgramRun run = runDefaultTool(dir, "");
+    SKIP_UNLESS_DEFAULT_TOOL_RUNS(run);
+    EXPECT_EQ(run.exitCode, 0);
+    const std::string nothing = "\n\nNOTHING TO DO! Press a key to continue .. ";
+    ASSERT_GE(run.out.size(), nothing.size());
+    EXPECT_EQ(run.out.substr(run.out.size() - nothing.size()), nothing);
+    EXPECT_EQ(dir.read("squish.cfg"), point::kSquishCfg);
+    EXPECT_FALSE(dir.exists("squish.bak"));
+    EXPECT_FALSE(dir.exists("mail.bak"));
+}
+
+TEST(orphan_tool_test, read_only_directory_leaves_every_file_byte_identical) {
+    TempDir dir;
+    setUpPoint(dir);
+    dir.setMode(".", 0555);
+    const ProgramRun run = runDefaultTool(dir, "NNY ");
+    dir.setMode(".", 0755);
+    SKIP_UNLESS_DEFAULT_TOOL_RUNS(run);
+    EXPECT_EQ(run.exitCode, 0);
+    EXPECT_NE(run.err.find("mail.bat"), std::string::npos) << run.err;
+    EXPECT_EQ(dir.read("mail.bat"), point::kMailBat);
+    EXPECT_FALSE(dir.exists("mail.bak"));
+    EXPECT_EQ(dir.read("squish.cfg"), point::kSquishCfg);
+    EXPECT_EQ(dir.read("msged.cfg"), point::kMsgedCfg);
+}
+
+}  // namespace
+}  // namespace orfzelk

@@ -1,0 +1,125 @@
+#include "catalogue/echo_area_table.h"
+
+#include <gtest/gtest.h>
+
+#include <string>
+#include <vector>
+
+#include "support/in_process.h"
+
+namespace orfzelk {
+namespace {
+
+using testing::dos;
+using testing::InProcess;
+
+struct Row {
+    std::string path;
+    std::string limit;
+    bool operator==(const Row&) const = default;
+    friend void PrintTo(const Row& row, std::ostream* os) {
+        *os << "{" << ::testing::PrintToString(row.path) << ", "
+            << ::testing::PrintToString(row.limit) << "}";
+    }
+};
+
+std::vector<Row> rowsOf(const EchoAreaTable& table) {
+    std::vector<Row> rows;
+    for (std::size_t i = 0; i < table.size(); ++i)
+        rows.push_back({table.areaPaths[i], table.areaLimits[i]});
+    return rows;
+}
+
+std::vector<Row> scanLine(const std::string& line) {
+    InProcess run;
+    run.dir.write("squish.cfg", dos(line + "\n"));
+    EXPECT_TRUE(scanEchoAreas(run.session));
+    return rowsOf(run.session.echoAreas);
+}
+
+TEST(echo_area_table_test, reads_path_and_limit_text_of_each_area_line) {
+    const struct {
+        std::string line;
+        std::vector<Row> rows;
+    } cases[] = {
+        {"EchoArea LOCAL C:\\MAIL\\MSG\\LOCAL -$m200", {{"C:\\MAIL\\MSG\\LOCAL", "-$M200"}}},
+        {"EchoArea LOCAL C:\\MAIL\\MSG\\LOCAL -$ -0", {{"C:\\MAIL\\MSG\\LOCAL", "-$"}}},
+        {"EchoArea LOCAL C:\\MAIL\\MSG\\LOCAL", {{"C:\\MAIL\\MSG\\LOCAL", "n/a"}}},
+        {"EchoArea LOCAL \\MAIL\\MSG\\LOCAL", {}},
+        // The keyword in any case, and a first word that merely begins with it.
+        {"ECHOAREA A C:\\Msg\\A -$M5", {{"C:\\Msg\\A", "-$M5"}}},
+        {"echoarea b c:\\msg\\b", {{"c:\\msg\\b", "n/a"}}},
+        {"EchoAreaX B C:\\Msg\\B", {{"C:\\Msg\\B", "n/a"}}},
+        // Not area lines.
+        {" EchoArea A C:\\Msg\\A", {}},
+        {"\tEchoArea A C:\\Msg\\A", {}},
+        {";EchoArea A C:\\Msg\\A", {}},
+        {"NetArea NET C:\\Msg\\Net", {}},
+        {"EchoAre", {}},
+        // Without a drive letter a later colon starts the path.
+        {"EchoArea A \\Msg\\A -p2:250/1", {{"2:250/1", "n/a"}}},
+        // Only the first colon counts.
+        {"EchoArea A C:\\Msg\\A 2:250/1 D:\\x", {{"C:\\Msg\\A", "n/a"}}},
+        // A "-$" inside the path upper-cases the path from there on.
+        {"EchoArea A C:\\Msg\\a-$bc -$m10", {{"C:\\Msg\\a-$BC", "-$BC"}}},
+        // The limit text is cut to seven characters; the path never is.
+        {"EchoArea A C:\\Msg\\A -$m123456789", {{"C:\\Msg\\A", "-$M1234"}}},
+        {"EchoArea A C:\\A\\Very\\Long\\Message\\Base\\Path\\Name -$m1",
+         {{"C:\\A\\Very\\Long\\Message\\Base\\Path\\Name", "-$M1"}}},
+        // A tab ends the path and the limit text as a space does.
+        {"EchoArea\tA\tC:\\Msg\\A\t-$m200\t-0", {{"C:\\Msg\\A", "-$M200"}}},
+        {"EchoArea A C:\\Msg\\A -$m7\t-0", {{"C:\\Msg\\A", "-$M7"}}},
+    };
+    for (const auto& c : cases)
+        EXPECT_EQ(scanLine(c.line), c.rows) << c.line;
+}
+
+TEST(echo_area_table_test, keeps_file_order_and_reads_a_last_line_without_line_end) {
+    InProcess run;
+    run.dir.write("squish.cfg", dos("; Squish configuration\n"
+                                    "Origin 2:250/1\n"
+                                    "EchoArea ONE C:\\Msg\\One -$m100\n"
+                                    "NetArea NET C:\\Msg\\Net\n"
+                                    "EchoArea TWO C:\\Msg\\Two\n") +
+                                    "EchoArea THREE C:\\Msg\\Three");
+    EXPECT_TRUE(scanEchoAreas(run.session));
+    EXPECT_EQ(rowsOf(run.session.echoAreas),
+              (std::vector<Row>{
+                  {"C:\\Msg\\One", "-$M100"}, {"C:\\Msg\\Two", "n/a"}, {"C:\\Msg\\Three", "n/a"}}));
+    EXPECT_EQ(run.console.out, "");
+    EXPECT_EQ(run.console.direct, "");
+}
+
+TEST(echo_area_table_test, reads_afresh_and_has_no_row_limit) {
+    InProcess run;
+    std::string config;
+    for (int i = 1; i <= 130; ++i)
+        config += "EchoArea A" + std::to_string(i) + " C:\\Msg\\A" + std::to_string(i) + "\n";
+    run.dir.write("squish.cfg", dos(config));
+    run.session.echoAreas.add("C:\\Stale", "n/a");
+    EXPECT_TRUE(scanEchoAreas(run.session));
+    ASSERT_EQ(run.session.echoAreas.size(), 130u);
+    EXPECT_EQ(run.session.echoAreas.areaPaths.front(), "C:\\Msg\\A1");
+    EXPECT_EQ(run.session.echoAreas.areaPaths.back(), "C:\\Msg\\A130");
+}
+
+TEST(echo_area_table_test, missing_file_says_so_directly_and_empties_the_table) {
+    InProcess run;
+    run.session.echoAreas.add("C:\\Stale", "n/a");
+    run.session.pendingAreas.names = {"FIDO.TEST"};
+    EXPECT_FALSE(scanEchoAreas(run.session));
+    EXPECT_EQ(run.console.direct, "\n\rAccess Failure!\n\r");
+    EXPECT_EQ(run.console.out, "");
+    EXPECT_EQ(run.session.echoAreas.size(), 0u);
+    EXPECT_EQ(run.session.pendingAreas.names.size(), 1u);
+}
+
+TEST(echo_area_table_test, finds_squish_cfg_whatever_the_case_of_its_name) {
+    InProcess run;
+    run.dir.write("SQUISH.CFG", dos("EchoArea A C:\\Msg\\A\n"));
+    EXPECT_TRUE(scanEchoAreas(run.session));
+    EXPECT_EQ(run.session.echoAreas.size(), 1u);
+}
+
+}  // namespace
+}  // namespace orfzelk

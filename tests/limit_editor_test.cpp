@@ -1,0 +1,257 @@
+#include "catalogue/limit_editor.h"
+
+#include <gtest/gtest.h>
+
+#include <cstdio>
+#include <string>
+#include <vector>
+
+#include "catalogue/echo_area_table.h"
+#include "support/in_process.h"
+
+namespace orfzelk {
+namespace {
+
+using testing::dos;
+using testing::InProcess;
+
+const std::string kAreaPrompt = "\rArea number to change maximum message limit for    - ";
+const std::string kLimitPrompt = "Maximum allowable number of messages for this area - ";
+const std::string kConfirm = "\nUpdate your SQUISH.CFG? y/n ";
+const std::string kCannotAccess =
+    "\nCannot access configuration file aborting process .. Press a key ";
+
+std::string outOfRange(int areas) {
+    return "\aNumber out of range ..  1 - " + std::to_string(areas) + " only!\n";
+}
+std::string endOfInput(int entries) {
+    return "\nEnd of input - Total areas defined for change = " + std::to_string(entries) + "\n";
+}
+std::string searching(const std::string& path) {
+    return "\r\xB2 Searching " + path + "            ";
+}
+
+const std::string kThreeAreas =
+    dos("; Squish areas\n"
+        "EchoArea ONE   C:\\Msg\\One   -$m200    -0\n"
+        "EchoArea TWO   C:\\Msg\\Two   -$m300    -0\n"
+        "EchoArea THREE C:\\Msg\\Three -$m400    -0\n");
+
+// Fills the table from `config` as the listing does, then runs the editor.
+std::optional<int> runEditor(InProcess& run, const std::string& config) {
+    run.dir.write("squish.cfg", config);
+    EXPECT_TRUE(scanEchoAreas(run.session));
+    return run.run(editMessageLimits);
+}
+
+TEST(limit_editor_test, one_entry_rewrites_its_line_and_reports_in_the_singular) {
+    InProcess run("2\n1000\n\nyk");
+    EXPECT_EQ(runEditor(run, kThreeAreas), 0);
+    EXPECT_EQ(run.console.out,
+              kAreaPrompt + kLimitPrompt + "\n" + kAreaPrompt + endOfInput(1) + kConfirm + "y" +
+                  searching("C:\\Msg\\Two") + searching("C:\\Msg\\Two") +
+                  searching("C:\\Msg\\Two") +
+                  "Matched!\n"
+                  "\xB0 EchoArea TWO   C:\\Msg\\Two   -$m300    -0\n"
+                  "\xB2 EchoArea TWO   C:\\Msg\\Two   -$m1000   -0\n"
+                  "\n4 lines scanned .. 1 match found .. 1 Area searched out of 1.."
+                  "\nPress any key to continue ");
+    EXPECT_EQ(run.dir.read("squish.cfg"), dos("; Squish areas\n"
+                                              "EchoArea ONE   C:\\Msg\\One   -$m200    -0\n"
+                                              "EchoArea TWO   C:\\Msg\\Two   -$m1000   -0\n"
+                                              "EchoArea THREE C:\\Msg\\Three -$m400    -0\n"));
+    EXPECT_EQ(run.dir.read("squish.wrk"), kThreeAreas);
+    EXPECT_EQ(run.console.direct, "");
+    EXPECT_TRUE(run.console.inputExhausted());
+}
+
+TEST(limit_editor_test, refuses_bad_numbers_and_limits_and_asks_again) {
+    InProcess run(
+        "0\n-3\nabc\n4\n123456789\n1234567890\n"  // out of range, a word, nine and ten characters
+        " 2x\n12345\n5a\n 5\n50\n"                // a number read like atoi; bad limits, then 50
+        "+3\n9999\n"                              // four digits are the most a limit takes
+        "\n"
+        "n");
+    EXPECT_EQ(runEditor(run, kThreeAreas), 0);
+    const std::string tooLong9 = "\aToo long ..  9 characters only!\n";
+    const std::string tooLong4 = "\aToo long ..  4 characters only!\n";
+    const std::string digitsOnly = "\aDigits only, or nothing to clear the limit!\n";
+    EXPECT_EQ(run.console.out,
+              kAreaPrompt + outOfRange(3) + kAreaPrompt + outOfRange(3) + kAreaPrompt +
+                  outOfRange(3) + kAreaPrompt + outOfRange(3) + kAreaPrompt + outOfRange(3) +
+                  kAreaPrompt + tooLong9 + kAreaPrompt + kLimitPrompt + tooLong4 + kLimitPrompt +
+                  digitsOnly + kLimitPrompt + digitsOnly + kLimitPrompt + "\n" + kAreaPrompt +
+                  kLimitPrompt + "\n" + kAreaPrompt + endOfInput(2) + kConfirm + "n");
+    EXPECT_EQ(run.session.chosenAreas.rows, (std::vector<int>{1, 2}));
+    EXPECT_EQ(run.session.chosenAreas.chosenLimits, (std::vector<std::string>{"50", "9999"}));
+    EXPECT_EQ(run.dir.read("squish.cfg"), kThreeAreas);
+    EXPECT_FALSE(run.dir.exists("squish.wrk"));
+}
+
+TEST(limit_editor_test, input_ends_by_itself_once_every_area_is_taken) {
+    InProcess run("1\n10\n1\n11\n3\n30\nn");
+    EXPECT_EQ(runEditor(run, kThreeAreas), 0);
+    EXPECT_EQ(run.console.out, kAreaPrompt + kLimitPrompt + "\n" + kAreaPrompt + kLimitPrompt +
+                                   "\n" + kAreaPrompt + kLimitPrompt + "\n" + endOfInput(3) +
+                                   kConfirm + "n");
+    EXPECT_TRUE(run.console.inputExhausted());
+}
+
+TEST(limit_editor_test, ends_without_a_question_when_nothing_is_chosen) {
+    for (const std::string keys : {"\ny", "", "0\n"}) {
+        InProcess run(keys);
+        EXPECT_EQ(runEditor(run, kThreeAreas), 0);
+        EXPECT_EQ(run.console.out.find(kConfirm), std::string::npos);
+        EXPECT_TRUE(run.console.out.ends_with(endOfInput(0))) << run.console.out;
+        EXPECT_EQ(run.dir.read("squish.cfg"), kThreeAreas);
+    }
+}
+
+TEST(limit_editor_test, sorts_entries_stably_and_the_repeated_area_is_applied_once) {
+    InProcess run("3\n30\n1\n10\n3\n33\n2\n20\nyk");
+    EXPECT_EQ(runEditor(run, dos("EchoArea ONE C:\\Msg\\One -$m1\n"
+                                 "EchoArea TWO C:\\Msg\\Two -$m2\n"
+                                 "EchoArea THREE C:\\Msg\\Three -$m3\n"
+                                 "EchoArea FOUR C:\\Msg\\Four -$m4\n")),
+              0);
+    EXPECT_EQ(run.session.chosenAreas.rows, (std::vector<int>{0, 1, 2, 2}));
+    EXPECT_EQ(run.session.chosenAreas.chosenLimits,
+              (std::vector<std::string>{"10", "20", "30", "33"}));
+    EXPECT_EQ(run.dir.read("squish.cfg"), dos("EchoArea ONE C:\\Msg\\One -$m10\n"
+                                              "EchoArea TWO C:\\Msg\\Two -$m20\n"
+                                              "EchoArea THREE C:\\Msg\\Three -$m30\n"
+                                              "EchoArea FOUR C:\\Msg\\Four -$m4\n"));
+    const std::string& out = run.console.out;
+    EXPECT_NE(out.find(endOfInput(4) + kConfirm + "y\nSorted list:\r\xB2 Searching C:\\Msg\\One"),
+              std::string::npos)
+        << out;
+    // The second entry for THREE is sought in the line after THREE's and to the end.
+    EXPECT_NE(out.find("-$m30\n" + searching("C:\\Msg\\Three") +
+                       "\n4 lines scanned .. 3 matches found .. 3 Areas searched out of 4.."),
+              std::string::npos)
+        << out;
+}
+
+TEST(limit_editor_test, rewrites_the_value_after_the_flag_letter_without_overwriting_text) {
+    const struct {
+        std::string line;
+        std::string limit;
+        std::string rewritten;
+    } cases[] = {
+        // The four value columns are blanked and the limit written over them.
+        {"EchoArea A C:\\Msg\\A -$m200    -0", "1000", "EchoArea A C:\\Msg\\A -$m1000   -0"},
+        {"EchoArea A C:\\Msg\\A -$m200    -0", "50", "EchoArea A C:\\Msg\\A -$m50     -0"},
+        {"EchoArea A C:\\Msg\\A -$m200    -0", "", "EchoArea A C:\\Msg\\A -$m       -0"},
+        {"EchoArea A C:\\Msg\\A -$M200    -0", "50", "EchoArea A C:\\Msg\\A -$M50     -0"},
+        {"EchoArea A C:\\Msg\\A -$m200 -0", "50", "EchoArea A C:\\Msg\\A -$m50  -0"},
+        {"EchoArea A C:\\Msg\\A -$m200    ", "1000", "EchoArea A C:\\Msg\\A -$m1000   "},
+        // A blank flag letter stays blank.
+        {"EchoArea A C:\\Msg\\A -$     -0", "75", "EchoArea A C:\\Msg\\A -$ 75  -0"},
+        // The line end within the four columns.
+        {"EchoArea A C:\\Msg\\A -$m200", "1000", "EchoArea A C:\\Msg\\A -$m1000"},
+        {"EchoArea A C:\\Msg\\A -$m200", "50", "EchoArea A C:\\Msg\\A -$m50"},
+        {"EchoArea A C:\\Msg\\A -$m", "", "EchoArea A C:\\Msg\\A -$m"},
+        // An old value longer than four columns is replaced whole.
+        {"EchoArea A C:\\Msg\\A -$m1234567 -0", "50", "EchoArea A C:\\Msg\\A -$m50   -0"},
+        // Text too close for the new value moves right.
+        {"EchoArea A C:\\Msg\\A -$m200 -0", "1000", "EchoArea A C:\\Msg\\A -$m1000 -0"},
+        {"EchoArea A C:\\Msg\\A -$m2 -0", "1000", "EchoArea A C:\\Msg\\A -$m1000 -0"},
+        {"EchoArea A C:\\Msg\\A -$ -0", "50", "EchoArea A C:\\Msg\\A -$ 50   -0"},
+        {"EchoArea\tA\tC:\\Msg\\A\t-$m200\t-0", "1000", "EchoArea\tA\tC:\\Msg\\A\t-$m1000\t-0"},
+        // Only the flag itself is rewritten, not a "$" before it.
+        {"EchoArea A$-$mB C:\\Msg\\A -$m200 -0", "50", "EchoArea A$-$mB C:\\Msg\\A -$m50  -0"},
+    };
+    for (const auto& c : cases) {
+        InProcess run("1\n" + c.limit + "\n\nyk");
+        EXPECT_EQ(runEditor(run, dos("; top\n" + c.line + "\nEchoArea Z C:\\Msg\\Z -$m9\n")), 0);
+        EXPECT_EQ(run.dir.read("squish.cfg"),
+                  dos("; top\n" + c.rewritten + "\nEchoArea Z C:\\Msg\\Z -$m9\n"))
+            << c.line << " / " << c.limit;
+        EXPECT_NE(run.console.out.find("Matched!\n\xB0 " + c.line + "\n\xB2 " + c.rewritten + "\n"),
+                  std::string::npos)
+            << run.console.out;
+    }
+}
+
+TEST(limit_editor_test, keeps_every_line_end_as_it_was) {
+    InProcess run("1\n50\n3\n60\n\nyk");
+    const std::string config =
+        "EchoArea A C:\\Msg\\A -$m200\n"       // LF only
+        "EchoArea B C:\\Msg\\B -$m200\r\n"     // CRLF, not chosen
+        "EchoArea C C:\\Msg\\C -$m200    -0";  // last line without line end
+    EXPECT_EQ(runEditor(run, config), 0);
+    EXPECT_EQ(run.dir.read("squish.cfg"),
+              "EchoArea A C:\\Msg\\A -$m50\n"
+              "EchoArea B C:\\Msg\\B -$m200\r\n"
+              "EchoArea C C:\\Msg\\C -$m60     -0");
+}
+
+TEST(limit_editor_test, a_line_without_flag_is_kept_and_the_next_entry_is_sought) {
+    InProcess run("1\n50\n2\n60\nyk");
+    EXPECT_EQ(runEditor(run, dos("EchoArea A C:\\Msg\\A -0 -$d30\n"
+                                 "EchoArea B C:\\Msg\\B -$m200\n")),
+              0);
+    EXPECT_EQ(run.dir.read("squish.cfg"), dos("EchoArea A C:\\Msg\\A -0 -$d30\n"
+                                              "EchoArea B C:\\Msg\\B -$m60\n"));
+    EXPECT_EQ(run.console.out.substr(run.console.out.find("\nSorted list:")),
+              "\nSorted list:" + searching("C:\\Msg\\A") +
+                  "\n\a! Cannot process area 1 * Check Squish Config for correct syntax!\n"
+                  "\xB2 EchoArea A C:\\Msg\\A -0 -$d30\n" +
+                  searching("C:\\Msg\\B") +
+                  "Matched!\n"
+                  "\xB0 EchoArea B C:\\Msg\\B -$m200\n"
+                  "\xB2 EchoArea B C:\\Msg\\B -$m60\n"
+                  "\n2 lines scanned .. 2 matches found .. 2 Areas searched out of 2.."
+                  "\nPress any key to continue ");
+}
+
+TEST(limit_editor_test, finds_an_area_only_by_its_whole_path_in_an_echo_area_line) {
+    InProcess run("2\n50\n\nyk");
+    const std::string before =
+        "EchoArea LOCAL2 C:\\MAIL\\MSG\\LOCAL2 -$m200\n"
+        "; EchoArea LOCAL C:\\MAIL\\MSG\\LOCAL -$m200\n"
+        "   EchoArea LOCAL C:\\MAIL\\MSG\\LOCAL -$m200\n"
+        "BadArea C:\\MAIL\\MSG\\LOCAL -$m200\n";
+    EXPECT_EQ(runEditor(run, dos(before + "EchoArea LOCAL C:\\MAIL\\MSG\\LOCAL -$m200\n")), 0);
+    ASSERT_EQ(run.session.echoAreas.areaPaths[1], "C:\\MAIL\\MSG\\LOCAL");
+    EXPECT_EQ(run.dir.read("squish.cfg"),
+              dos(before + "EchoArea LOCAL C:\\MAIL\\MSG\\LOCAL -$m50\n"));
+}
+
+TEST(limit_editor_test, an_area_not_found_reports_in_the_plural_and_keeps_the_content) {
+    InProcess run("1\n50\nyk");
+    run.dir.write("squish.cfg", dos("EchoArea GONE C:\\Msg\\Gone -$m1\n"));
+    ASSERT_TRUE(scanEchoAreas(run.session));
+    const std::string changed = dos("; edited meanwhile\nEchoArea NEW C:\\Msg\\New -$m1\n");
+    run.dir.write("squish.cfg", changed);
+    EXPECT_EQ(run.run(editMessageLimits), 0);
+    EXPECT_TRUE(run.console.out.ends_with(
+        searching("C:\\Msg\\Gone") + searching("C:\\Msg\\Gone") +
+        "\n2 lines scanned .. 0 matches found .. 0 Areas searched out of 1.."
+        "\nPress any key to continue "))
+        << run.console.out;
+    EXPECT_EQ(run.dir.read("squish.cfg"), changed);
+    EXPECT_EQ(run.dir.read("squish.wrk"), changed);
+}
+
+TEST(limit_editor_test, cannot_access_squish_cfg_leaves_it_byte_identical) {
+    for (const bool readOnly : {true, false}) {
+        InProcess run("1\n50\n\nyk");
+        run.dir.write("squish.cfg", kThreeAreas);
+        ASSERT_TRUE(scanEchoAreas(run.session));
+        if (readOnly)
+            run.dir.setMode("squish.cfg", 0444);
+        else
+            std::remove(run.dir.file("squish.cfg").c_str());
+        EXPECT_EQ(run.run(editMessageLimits), 0);
+        EXPECT_TRUE(run.console.out.ends_with(endOfInput(1) + kConfirm + "y" + kCannotAccess))
+            << run.console.out;
+        EXPECT_EQ(run.dir.read("squish.cfg"), readOnly ? kThreeAreas : "<missing>");
+        EXPECT_FALSE(run.dir.exists("squish.wrk"));
+        EXPECT_EQ(run.console.direct.empty(), !readOnly) << run.console.direct;
+        EXPECT_TRUE(run.console.inputExhausted());
+    }
+}
+
+}  // namespace
+}  // namespace orfzelk

@@ -1,0 +1,169 @@
+#include "writers/mail_bat.h"
+
+#include <gtest/gtest.h>
+
+#include <cstdio>
+
+#include "support/in_process.h"
+#include "writers/maintenance_sections.h"
+
+namespace orfzelk {
+namespace {
+
+using testing::dos;
+using testing::InProcess;
+
+const std::string kSquishCfg =
+    dos("; VOR MaxMsg -$m200\n"
+        "EchoArea LOCAL C:\\FIDO\\Msg\\LOCAL -$m200\n"
+        "EchoArea FIDO.TEST C:\\FIDO\\Msg\\FIDOTEST\n");
+
+const std::string kHead =
+    dos("@echo off\n"
+        ":start\n"
+        "squish in out squash\n"
+        "if errorlevel 1 goto bad\n"
+        ":dos\n"
+        "REM the label above stays where it is\n");
+const std::string kOldRegion =
+    dos(":SQP old label text\n"
+        "cls\n"
+        "SQPack  C:\\FIDO\\Msg\\GONE\n"
+        "hand edit inside the region\n");
+const std::string kEndAndTail =
+    dos(":DOS menu\n"
+        "echo back\n"
+        ":sqmnt\n"
+        "goto start");
+const std::string kMailBat = kHead + kOldRegion + kEndAndTail;
+
+// The generated region for the areas of kSquishCfg; its text line for line is the subject of
+// maintenance_sections_test.
+std::string regionFor(std::string lineEnd, bool os2 = false) {
+    InProcess run;
+    run.session.site.messagePath = "C:\\FIDO\\Msg";
+    run.session.site.useOs2Tools = os2;
+    run.session.echoAreas.add("C:\\FIDO\\Msg\\LOCAL", "-$M200");
+    run.session.echoAreas.add("C:\\FIDO\\Msg\\FIDOTEST", "n/a");
+    LineWriter out(std::move(lineEnd));
+    writeMaintenanceSections(run.session, out);
+    return out.bytes();
+}
+
+struct MailBatPoint : InProcess {
+    MailBatPoint() {
+        session.site.messagePath = "C:\\FIDO\\Msg";
+        dir.write("squish.cfg", kSquishCfg);
+        dir.write("mail.bat", kMailBat);
+    }
+};
+
+TEST(mail_bat_test, regenerates_region_between_markers_and_keeps_the_rest) {
+    MailBatPoint point;
+    EXPECT_EQ(point.run(rewriteMailBat), std::nullopt);
+    EXPECT_EQ(point.dir.read("mail.bat"), kHead + regionFor("\r\n") + "\r\n" + kEndAndTail);
+    EXPECT_EQ(point.dir.read("mail.bak"), kMailBat);
+    EXPECT_EQ(point.dir.read("squish.cfg"), kSquishCfg);
+    EXPECT_EQ(point.console.out,
+              "\nAdding Orphan areas to your Mail.Bat - Mail.Bat editing complete!\n");
+    EXPECT_EQ(point.console.direct, "");
+    EXPECT_EQ(point.session.echoAreas.areaPaths,
+              (std::vector<std::string>{"C:\\FIDO\\Msg\\LOCAL", "C:\\FIDO\\Msg\\FIDOTEST"}));
+}
+
+TEST(mail_bat_test, two_rewrites_in_a_row_give_the_same_file) {
+    MailBatPoint point;
+    point.session.site.useOs2Tools = true;
+    point.run(rewriteMailBat);
+    const std::string first = point.dir.read("mail.bat");
+    point.run(rewriteMailBat);
+    EXPECT_EQ(point.dir.read("mail.bat"), first);
+    EXPECT_EQ(point.dir.read("mail.bak"), first);
+    EXPECT_EQ(first, kHead + regionFor("\r\n", true) + "\r\n" + kEndAndTail);
+}
+
+TEST(mail_bat_test, new_lines_take_the_line_end_of_an_lf_file) {
+    MailBatPoint point;
+    point.dir.write("mail.bat", "head\n:sqp\nold\n:dos\ntail\n");
+    point.run(rewriteMailBat);
+    EXPECT_EQ(point.dir.read("mail.bat"), "head\n" + regionFor("\n") + "\n:dos\ntail\n");
+}
+
+TEST(mail_bat_test, without_start_marker_the_file_comes_out_unchanged) {
+    MailBatPoint point;
+    const std::string noRegion = kHead + kEndAndTail;
+    point.dir.write("mail.bat", noRegion);
+    point.session.echoAreas.add("C:\\KEPT", "n/a");
+    EXPECT_EQ(point.run(rewriteMailBat), std::nullopt);
+    EXPECT_EQ(point.dir.read("mail.bat"), noRegion);
+    EXPECT_EQ(point.dir.read("mail.bak"), noRegion);
+    EXPECT_EQ(point.console.out,
+              "\nAdding Orphan areas to your Mail.Bat - Mail.Bat editing complete!\n");
+    EXPECT_EQ(point.session.echoAreas.areaPaths, std::vector<std::string>{"C:\\KEPT"});
+}
+
+TEST(mail_bat_test, start_marker_without_end_marker_leaves_the_file_unchanged) {
+    const std::string cases[] = {
+        kHead + kOldRegion + "echo no end marker\r\n",
+        dos(":dos\nhead\n:sqp\nold\n"),
+        "head\r\n:sqp",
+    };
+    for (const std::string& mailBat : cases) {
+        MailBatPoint point;
+        point.dir.write("mail.bat", mailBat);
+        EXPECT_EQ(point.run(rewriteMailBat), std::nullopt);
+        EXPECT_EQ(point.dir.read("mail.bat"), mailBat);
+        EXPECT_FALSE(point.dir.exists("mail.bak"));
+        EXPECT_EQ(point.console.out, "\nAdding Orphan areas to your Mail.Bat");
+        EXPECT_EQ(point.console.direct,
+                  "\n\rMail.Bat left unchanged: the \":dos\" line that ends its maintenance region "
+                  "is missing after \":sqp\".\n\r");
+    }
+}
+
+TEST(mail_bat_test, missing_squish_cfg_leaves_the_file_unchanged) {
+    MailBatPoint point;
+    std::remove(point.dir.file("squish.cfg").c_str());
+    point.dir.write("mail.bak", "older backup");
+    EXPECT_EQ(point.run(rewriteMailBat), std::nullopt);
+    EXPECT_EQ(point.dir.read("mail.bat"), kMailBat);
+    EXPECT_EQ(point.dir.read("mail.bak"), "older backup");
+    EXPECT_EQ(point.console.out, "\nAdding Orphan areas to your Mail.Bat");
+    EXPECT_EQ(point.console.direct,
+              "\n\rAccess Failure!\n\r"
+              "Mail.Bat left unchanged: its maintenance sections list the echo areas of "
+              "Squish.Cfg, which could not be read.\n\r");
+}
+
+TEST(mail_bat_test, missing_mail_bat_is_reported_and_nothing_is_made) {
+    MailBatPoint point;
+    std::remove(point.dir.file("mail.bat").c_str());
+    EXPECT_EQ(point.run(rewriteMailBat), std::nullopt);
+    EXPECT_EQ(point.console.out, "\n");
+    EXPECT_EQ(point.console.direct, "\n\rAccess failure!\n\r");
+    EXPECT_FALSE(point.dir.exists("mail.bat"));
+    EXPECT_FALSE(point.dir.exists("mail.bak"));
+}
+
+TEST(mail_bat_test, failing_rewrite_leaves_every_file_byte_identical) {
+    for (const bool readOnlyDirectory : {false, true}) {
+        MailBatPoint point;
+        point.dir.write("Mail.Bak", "older backup");
+        if (readOnlyDirectory) {
+            point.dir.setMode(".", 0555);
+        } else {
+            point.dir.setMode("mail.bat", 0444);
+        }
+        EXPECT_EQ(point.run(rewriteMailBat), std::nullopt);
+        point.dir.setMode(".", 0755);
+        EXPECT_EQ(point.dir.read("mail.bat"), kMailBat);
+        EXPECT_EQ(point.dir.read("Mail.Bak"), "older backup");
+        EXPECT_FALSE(point.dir.exists("mail.bak"));
+        EXPECT_EQ(point.dir.read("squish.cfg"), kSquishCfg);
+        EXPECT_NE(point.console.direct.find("mail.bat"), std::string::npos) << point.console.direct;
+        EXPECT_EQ(point.console.out.find("editing complete"), std::string::npos);
+    }
+}
+
+}  // namespace
+}  // namespace orfzelk

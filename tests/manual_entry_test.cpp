@@ -1,0 +1,208 @@
+#include "manual/manual_entry.h"
+
+#include <gtest/gtest.h>
+
+#include <string>
+#include <vector>
+
+#include "common/warning_texts.h"
+#include "support/in_process.h"
+
+namespace orfzelk {
+namespace {
+
+using testing::dos;
+using testing::InProcess;
+
+constexpr std::string_view kInstructions =
+    "\nCarefully enter the exact area name you wish to istall into your setup.\n"
+    "Press ENTER on an empty line when you are finished:\n\n";
+
+std::string prompt(int number) {
+    return "+ New Area #" + std::to_string(number) + " _ ";
+}
+
+// The questions answered N, N, N, and the closing notice.
+std::string declinedQuestions() {
+    return "\nUpdate SQUISH.CFG? y/n n" + std::string(WarningTexts[0]) + "\n" +
+           "\n\nUpdate MSGED.CFG? y/n n" + std::string(WarningTexts[1]) + "\n" +
+           "\nUpdate MAIL.BAT? y/n n\n" + std::string(WarningTexts[2]) + "\n";
+}
+
+const std::string kSquishCfg =
+    dos("; Squish configuration\n"
+        "EchoArea LOCAL C:\\MAIL\\Msg\\LOCAL -$m200 9:99/99\n"
+        "; VOR MaxMsg -$m200\n"
+        "Pack Modify\n");
+const std::string kMsgedCfg =
+    dos("Name Joe Sysop\n"
+        "Squish Echo \"LOCAL Echo\" C:\\MAIL\\Msg\\LOCAL LOCAL\n"
+        "; end of areas\n");
+const std::string kMailBat =
+    dos("@echo off\n"
+        ":sqp\n"
+        "SQPack  C:\\MAIL\\Msg\\GONE\n"
+        ":dos\n"
+        "exit\n");
+
+// Manual entry as the add tool reaches it: after the banner, the site configuration and the
+// listing, with addMode set.
+struct ManualEntryRun : InProcess {
+    explicit ManualEntryRun(std::string keys) : InProcess(std::move(keys)) {
+        session.modes.addMode = true;
+        session.site.messagePath = "C:\\MAIL\\Msg";
+        session.site.bossNodeAddress = "9:99/99";
+        session.site.osName = "DOS";
+        dir.write("squish.cfg", kSquishCfg);
+        dir.write("msged.cfg", kMsgedCfg);
+        dir.write("mail.bat", kMailBat);
+    }
+    std::optional<int> enter() { return run(runManualEntry); }
+    void expectFilesUntouched() const {
+        EXPECT_EQ(dir.read("squish.cfg"), kSquishCfg);
+        EXPECT_EQ(dir.read("msged.cfg"), kMsgedCfg);
+        EXPECT_EQ(dir.read("mail.bat"), kMailBat);
+        for (const char* backup : {"squish.bak", "msged.bak", "mail.bak"})
+            EXPECT_FALSE(dir.exists(backup)) << backup;
+    }
+};
+
+TEST(manual_entry_test, names_are_upper_cased_numbered_and_kept_as_typed) {
+    ManualEntryRun run("fido.test\nSysop.Chat\nfido.test\n\nnnn.");
+    EXPECT_EQ(run.enter(), std::nullopt);
+    EXPECT_EQ(run.session.pendingAreas.names,
+              (std::vector<std::string>{"FIDO.TEST", "SYSOP.CHAT", "FIDO.TEST"}));
+    EXPECT_EQ(run.console.transcript, std::string(kInstructions) + prompt(1) + prompt(2) +
+                                          prompt(3) + prompt(4) + declinedQuestions());
+    EXPECT_TRUE(run.console.inputExhausted());  // the closing key was read
+    EXPECT_EQ(run.session.updateCount, 0);
+    run.expectFilesUntouched();
+}
+
+TEST(manual_entry_test, no_name_aborts_without_a_question) {
+    // An empty first line, or the end of input at once.
+    for (const char* keys : {"\n.", ""}) {
+        ManualEntryRun run(keys);
+        EXPECT_EQ(run.enter(), 0) << keys;
+        EXPECT_EQ(run.console.transcript,
+                  std::string(kInstructions) + prompt(1) +
+                      "\nNo Message area defined .. Input aborted .. Press a key to continue "
+                      "\n\n");
+        EXPECT_TRUE(run.console.inputExhausted());
+        EXPECT_TRUE(run.session.pendingAreas.names.empty());
+        run.expectFilesUntouched();
+    }
+}
+
+TEST(manual_entry_test, a_refused_name_is_asked_for_again) {
+    const std::string tooLong(40, 'A');
+    ManualEntryRun run("net.chat\nbad name\n" + tooLong +
+                       "\n   \nx/y\n...\nok\x01\nlocal2\n\nnnn.");
+    EXPECT_EQ(run.enter(), std::nullopt);
+    EXPECT_EQ(run.session.pendingAreas.names, (std::vector<std::string>{"NET.CHAT", "LOCAL2"}));
+    const std::string rule =
+        " = can't be an area name:\n"
+        "  1-39 ASCII characters, no blanks, none of \"*+,/:;<=>?[\\]|&%^, not only dots.\n";
+    EXPECT_EQ(run.console.transcript,
+              std::string(kInstructions) + prompt(1) + prompt(2) + "\a= bad\\x20name" + rule +
+                  prompt(2) + "\a= " + tooLong + rule + prompt(2) + "\a= \\x20\\x20\\x20" + rule +
+                  prompt(2) + "\a= x/y" + rule + prompt(2) + "\a= ..." + rule + prompt(2) +
+                  "\a= ok\\x01" + rule + prompt(2) + prompt(3) + declinedQuestions());
+    run.expectFilesUntouched();
+}
+
+TEST(manual_entry_test, the_end_of_input_ends_the_names) {
+    // A last line without line end is still a name; then the input ends like an empty line, and
+    // the questions, which find no key, are answered N.
+    ManualEntryRun run("first\nlast");
+    EXPECT_EQ(run.enter(), std::nullopt);
+    EXPECT_EQ(run.session.pendingAreas.names, (std::vector<std::string>{"FIRST", "LAST"}));
+    EXPECT_TRUE(run.console.transcript.starts_with(std::string(kInstructions) + prompt(1) +
+                                                   prompt(2) + prompt(3) +
+                                                   "\nUpdate SQUISH.CFG? y/n "));
+    run.expectFilesUntouched();
+}
+
+TEST(manual_entry_test, the_hundredth_name_ends_the_input) {
+    std::string keys;
+    for (int i = 1; i <= 100; ++i)
+        keys += "area" + std::to_string(i) + "\n";
+    ManualEntryRun run(keys + "nnn.");
+    EXPECT_EQ(run.enter(), std::nullopt);
+    ASSERT_EQ(run.session.pendingAreas.names.size(), 100u);
+    EXPECT_EQ(run.session.pendingAreas.names.back(), "AREA100");
+    EXPECT_NE(run.console.out.find(prompt(100) + "\nUpdate SQUISH.CFG? y/n n"), std::string::npos);
+    EXPECT_EQ(run.console.out.find(prompt(101)), std::string::npos);
+    EXPECT_TRUE(run.console.inputExhausted());
+}
+
+// The sections that the rewrite of mail.bat writes for these areas (the head of the fixing
+// section and the lines of every section that name an area).
+void expectSectionsFor(const std::string& mailBat, const std::vector<std::string>& paths) {
+    std::string pack = ":sqp\r\ncls\r\n";
+    std::string set = ":sqs\r\ncls\r\n";
+    for (const std::string& path : paths) {
+        pack += "SQPack  " + path + "\r\n";
+        set += "SQSet " + path + "\r\n";
+    }
+    EXPECT_TRUE(mailBat.starts_with("@echo off\r\n" + pack + "PAUSE\r\ngoto sqmnt\r\n")) << mailBat;
+    EXPECT_NE(mailBat.find(set + "echo.\r\n"), std::string::npos) << mailBat;
+    EXPECT_NE(mailBat.find("if not exist C:\\MAIL\\Msg\\*.XX? goto keepem\r\n"), std::string::npos);
+    EXPECT_TRUE(mailBat.ends_with("PAUSE\r\ngoto sqmnt\r\n\r\n:dos\r\nexit\r\n")) << mailBat;
+    EXPECT_EQ(mailBat.find("GONE"), std::string::npos);
+}
+
+TEST(manual_entry_test, yes_to_all_adds_the_areas_everywhere) {
+    ManualEntryRun run("fido.test\n\nyyy.");
+    EXPECT_EQ(run.enter(), std::nullopt);
+    EXPECT_EQ(run.dir.read("squish.cfg"),
+              dos("; Squish configuration\n"
+                  "EchoArea LOCAL C:\\MAIL\\Msg\\LOCAL -$m200 9:99/99\n"
+                  "EchoArea  FIDO.TEST    C:\\MAIL\\Msg\\FIDOTEST  -$m200    9:99/99\n"
+                  "; VOR MaxMsg -$m200\n"
+                  "Pack Modify\n"));
+    EXPECT_EQ(run.dir.read("squish.bak"), kSquishCfg);
+    EXPECT_EQ(run.dir.read("msged.cfg"),
+              dos("Name Joe Sysop\n"
+                  "Squish Echo \"LOCAL Echo\" C:\\MAIL\\Msg\\LOCAL LOCAL\n"
+                  "Squish Echo  \"FIDO.TEST        Echo\"  C:\\MAIL\\Msg\\FIDOTEST   FIDO.TEST\n"
+                  "; end of areas\n"));
+    EXPECT_EQ(run.dir.read("msged.bak"), kMsgedCfg);
+    // The new area reaches mail.bat through squish.cfg; the sections are written because the
+    // add mode is cleared before the rewrite.
+    EXPECT_FALSE(run.session.modes.addMode);
+    expectSectionsFor(run.dir.read("mail.bat"),
+                      {"C:\\MAIL\\Msg\\LOCAL", "C:\\MAIL\\Msg\\FIDOTEST"});
+    EXPECT_EQ(run.dir.read("mail.bak"), kMailBat);
+    EXPECT_EQ(run.session.updateCount, 2);
+    EXPECT_TRUE(run.console.out.ends_with("\nPress a key to continue ... ")) << run.console.out;
+    EXPECT_TRUE(run.console.inputExhausted());
+}
+
+TEST(manual_entry_test, closing_notice_follows_the_count_of_updated_files) {
+    const struct {
+        const char* answers;
+        int updates;
+        std::string closing;
+    } cases[] = {
+        {"nny", 0, std::string(WarningTexts[2]) + "\n"},
+        {"nyn", 1, "\nPress a key to continue ... "},
+        {"ynn", 1, "\nPress a key to continue ... "},
+    };
+    for (const auto& c : cases) {
+        ManualEntryRun run(std::string("test\n\n") + c.answers + ".");
+        EXPECT_EQ(run.enter(), std::nullopt);
+        EXPECT_EQ(run.session.updateCount, c.updates) << c.answers;
+        EXPECT_TRUE(run.console.out.ends_with(c.closing)) << c.answers << run.console.out;
+        EXPECT_EQ(run.console.out.find("TOSS"), std::string::npos);
+        EXPECT_TRUE(run.console.inputExhausted());
+    }
+    // N, N, Y: mail.bat gets the sections of the areas that squish.cfg has, without the new one.
+    ManualEntryRun run("test\n\nnny.");
+    run.enter();
+    expectSectionsFor(run.dir.read("mail.bat"), {"C:\\MAIL\\Msg\\LOCAL"});
+    EXPECT_EQ(run.dir.read("squish.cfg"), kSquishCfg);
+}
+
+}  // namespace
+}  // namespace orfzelk

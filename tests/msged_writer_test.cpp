@@ -1,0 +1,176 @@
+#include "writers/msged_writer.h"
+
+#include <gtest/gtest.h>
+
+#include "support/in_process.h"
+
+namespace orfzelk {
+namespace {
+
+using testing::dos;
+using testing::InProcess;
+
+struct MsgedRun {
+    std::optional<int> exitCode;
+    std::string msgedCfg;
+    std::string msgedBak;
+    std::string out;
+    std::string direct;
+};
+
+MsgedRun runWriter(const std::string& msgedCfg, const std::vector<std::string>& pending) {
+    InProcess run;
+    run.session.site.messagePath = "C:\\MAIL\\Msg";
+    run.session.site.bossNodeAddress = "9:99/99";
+    run.session.pendingAreas.names = pending;
+    run.dir.write("msged.cfg", msgedCfg);
+    const std::optional<int> exitCode = run.run(insertMsgedAreas);
+    return {exitCode, run.dir.read("msged.cfg"), run.dir.read("msged.bak"), run.console.out,
+            run.console.direct};
+}
+
+const std::string kTestLine =
+    "Squish Echo  \"TEST             Echo\"  C:\\MAIL\\Msg\\TEST        TEST";
+
+TEST(msged_writer_test, adds_lines_after_first_block) {
+    const std::string before =
+        dos("Name \"Point Sysop\"\n"
+            "Fido Netmail \"Netmail\" C:\\MAIL\\Netmail\n"
+            "Squish Echo \"Fido test\" C:\\MAIL\\Msg\\FIDOTEST FIDO.TEST\n"
+            "Fido Echo \"Old local\" C:\\MAIL\\Local LOCAL.OLD\n"
+            "Squish Echo \"Net chat\" C:\\MAIL\\Msg\\NET_CHAT NET.SYSOP.CHAT\n"
+            "\n"
+            "Editor C:\\BIN\\EDIT.EXE\n");
+    const MsgedRun run =
+        runWriter(before, {"SYSOP.CHAT", "TEST", "NET.SYSOP.CHAT", "A.VERY.LONG.AREA.NAME"});
+    EXPECT_EQ(run.exitCode, std::nullopt);
+    EXPECT_EQ(run.msgedBak, before);
+    EXPECT_EQ(
+        run.msgedCfg,
+        dos("Name \"Point Sysop\"\n"
+            "Fido Netmail \"Netmail\" C:\\MAIL\\Netmail\n"
+            "Squish Echo \"Fido test\" C:\\MAIL\\Msg\\FIDOTEST FIDO.TEST\n"
+            "Fido Echo \"Old local\" C:\\MAIL\\Local LOCAL.OLD\n"
+            "Squish Echo  \"SYSOP.CHAT       Echo\"  C:\\MAIL\\Msg\\SYSOCHAT  SYSOP.CHAT\n"
+            "Squish Echo  \"TEST             Echo\"  C:\\MAIL\\Msg\\TEST        TEST\n"
+            "Squish Echo  \"NET.SYSOP.CHAT   Echo\"  C:\\MAIL\\Msg\\NET_CHAT  NET.SYSOP.CHAT\n"
+            "Squish Echo  \"A.VERY.LONG.AREA.NAME Echo\"  C:\\MAIL\\Msg\\A_VENAME  "
+            "A.VERY.LONG.AREA.NAME\n"
+            "\n"
+            "Editor C:\\BIN\\EDIT.EXE\n"));
+    EXPECT_EQ(run.out, "\nAdding Orphan areas to your Msged.Cfg - Msged.Cfg editing complete!\n");
+    EXPECT_EQ(run.direct, "");
+}
+
+TEST(msged_writer_test, block_rules) {
+    const struct {
+        const char* what;
+        std::string before;
+        std::vector<std::string> pending;
+        std::string after;
+    } cases[] = {
+        {"last line in the block: the new line ends the file",
+         "Squish Echo A C:\\A A\r\nFido Echo B C:\\B B",
+         {"TEST"},
+         "Squish Echo A C:\\A A\r\nFido Echo B C:\\B B\r\n" + kTestLine + "\r\n"},
+        {"a Fido line before the first Squish echo line is an ordinary line",
+         "fido echo \"Test\" C:\\T TEST\r\nSQUISH ECHO A C:\\A A\r\nx\r\n",
+         {"TEST"},
+         "fido echo \"Test\" C:\\T TEST\r\nSQUISH ECHO A C:\\A A\r\n" + kTestLine + "\r\nx\r\n"},
+        {"another Squish area kind ends the block",
+         "Squish Echo A C:\\A A\r\nSquish Local L C:\\L\r\nSquish Echo T C:\\T TEST\r\n",
+         {"TEST"},
+         "Squish Echo A C:\\A A\r\n" + kTestLine + "\r\nSquish Local L C:\\L\r\n"},
+        {"Fido followed by a letter ends the block",
+         "Squish Echo A C:\\A A\r\nFidonet Echo T C:\\T TEST\r\n",
+         {"TEST"},
+         "Squish Echo A C:\\A A\r\n" + kTestLine + "\r\nFidonet Echo T C:\\T TEST\r\n"},
+        {"an indented area line ends the block and is never left out",
+         "Squish Echo A C:\\A A\r\n Squish Echo T C:\\T TEST\r\n",
+         {"TEST"},
+         "Squish Echo A C:\\A A\r\n" + kTestLine + "\r\n Squish Echo T C:\\T TEST\r\n"},
+        {"the old line of a pending area leaves every block, tag case ignored",
+         "Squish Echo \"Test\" C:\\T test\r\nSquish Echo A C:\\A A\r\n;\r\n"
+         "Squish Echo T C:\\T2 Test\r\nSquish Echo B C:\\B B\r\nEditor X\r\n",
+         {"TEST"},
+         "Squish Echo A C:\\A A\r\n" + kTestLine +
+             "\r\n;\r\nSquish Echo B C:\\B B\r\nEditor X\r\n"},
+        {"the tag is the word after the path, never a word of the name or the path",
+         "Squish Echo \"TEST of it\" C:\\M\\TEST TESTS\r\nSquish Echo \"X TEST\" C:\\X X\r\n"
+         "Squish Echo TEST.X C:\\TEST TEST.X\r\n",
+         {"TEST"},
+         "Squish Echo \"TEST of it\" C:\\M\\TEST TESTS\r\nSquish Echo \"X TEST\" C:\\X X\r\n"
+         "Squish Echo TEST.X C:\\TEST TEST.X\r\n" +
+             kTestLine + "\r\n"},
+        {"without a tag the first word of the name counts",
+         "Squish Echo \"Test area\" C:\\T\r\nSquish Echo \"Area test\" C:\\A\r\n"
+         "Squish Echo test C:\\T2\r\n",
+         {"TEST"},
+         "Squish Echo \"Area test\" C:\\A\r\n" + kTestLine + "\r\n"},
+        {"pending areas named like the keyword leave the other lines alone",
+         "Squish Echo \"Squish Echo\" C:\\S SQ.ECHO\r\n",
+         {"SQUISH", "ECHO"},
+         "Squish Echo \"Squish Echo\" C:\\S SQ.ECHO\r\n"
+         "Squish Echo  \"SQUISH           Echo\"  C:\\MAIL\\Msg\\SQUISH      SQUISH\r\n"
+         "Squish Echo  \"ECHO             Echo\"  C:\\MAIL\\Msg\\ECHO        ECHO\r\n"},
+        {"the lines this writer makes are found again",
+         kTestLine + "\r\nSquish Echo A C:\\A A\r\n",
+         {"TEST"},
+         "Squish Echo A C:\\A A\r\n" + kTestLine + "\r\n"},
+        {"new lines take the style of an LF file",
+         "Squish Echo A C:\\A A\n",
+         {"TEST"},
+         "Squish Echo A C:\\A A\n" + kTestLine + "\n"},
+        {"the same name twice gives two lines",
+         "Squish Echo A C:\\A A\r\n",
+         {"TEST", "TEST"},
+         "Squish Echo A C:\\A A\r\n" + kTestLine + "\r\n" + kTestLine + "\r\n"},
+        {"only Fido areas: copied unchanged",
+         "Fido Echo A C:\\A A\r\n",
+         {"TEST"},
+         "Fido Echo A C:\\A A\r\n"},
+        {"no pending area: copied unchanged",
+         "Squish Echo A C:\\A A\r\n",
+         {},
+         "Squish Echo A C:\\A A\r\n"},
+    };
+    for (const auto& c : cases) {
+        const MsgedRun run = runWriter(c.before, c.pending);
+        EXPECT_EQ(run.exitCode, std::nullopt) << c.what;
+        EXPECT_EQ(run.msgedCfg, c.after) << c.what;
+        EXPECT_EQ(run.msgedBak, c.before) << c.what;
+    }
+}
+
+TEST(msged_writer_test, missing_file_ends_process_with_zero_and_touches_nothing) {
+    InProcess run;
+    run.session.pendingAreas.names = {"TEST"};
+    EXPECT_EQ(run.run(insertMsgedAreas), 0);
+    EXPECT_EQ(run.console.out, "\n");
+    EXPECT_EQ(run.console.direct, "\n\rCouldn't open Msged.Cfg!\n\r");
+    EXPECT_FALSE(run.dir.exists("msged.cfg"));
+    EXPECT_FALSE(run.dir.exists("msged.bak"));
+}
+
+TEST(msged_writer_test, failed_update_ends_process_with_zero_and_leaves_files_alone) {
+    const std::string before = "Squish Echo A C:\\A A\r\n";
+    for (const bool readOnlyDirectory : {false, true}) {
+        InProcess run;
+        run.session.pendingAreas.names = {"TEST"};
+        run.dir.write("MSGED.CFG", before);
+        if (readOnlyDirectory) {
+            run.dir.setMode(".", 0555);
+        } else {
+            run.dir.setMode("MSGED.CFG", 0444);
+        }
+        EXPECT_EQ(run.run(insertMsgedAreas), 0);
+        run.dir.setMode(".", 0755);
+        EXPECT_EQ(run.dir.read("MSGED.CFG"), before);
+        EXPECT_FALSE(run.dir.exists("msged.bak"));
+        EXPECT_NE(run.console.direct.find("msged.cfg"), std::string::npos) << run.console.direct;
+        EXPECT_EQ(run.console.out.find("editing complete"), std::string::npos);
+    }
+}
+
+}  // namespace
+}  // namespace orfzelk

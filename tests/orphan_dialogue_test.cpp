@@ -1,0 +1,104 @@
+#include "orphans/orphan_dialogue.h"
+
+#include <gtest/gtest.h>
+
+#include <cstdio>
+
+#include "orphan_point.h"
+#include "support/in_process.h"
+
+namespace orfzelk {
+namespace {
+
+using testing::InProcess;
+namespace point = testing::point;
+
+struct OrphanPoint : InProcess {
+    explicit OrphanPoint(std::string keys) : InProcess(std::move(keys)) {
+        session.site.messagePath = point::kMessagePath;
+        session.site.bossNodeAddress = point::kBossNode;
+        session.site.osName = "DOS";
+        session.pendingAreas.names = {"NET.SYSOP.CHAT", "TEST"};
+        dir.write("squish.cfg", point::kSquishCfg);
+        dir.write("msged.cfg", point::kMsgedCfg);
+        dir.write("mail.bat", point::kMailBat);
+    }
+
+    std::optional<int> runDialogue(int homelessCount) {
+        return run([&](Session& s) { runOrphanDialogue(s, homelessCount); });
+    }
+};
+
+TEST(orphan_dialogue_test, answer_paths_leave_the_files_and_backups_as_answered) {
+    for (const point::AnswerPath& path : point::answerPaths()) {
+        OrphanPoint run(path.keys);
+        EXPECT_EQ(run.runDialogue(3), path.exitCode) << path.name;
+        EXPECT_EQ(run.console.out, path.console) << path.name;
+        EXPECT_EQ(run.console.direct, "") << path.name;
+        EXPECT_EQ(run.console.clears, path.clears) << path.name;
+        EXPECT_TRUE(run.console.inputExhausted()) << path.name;
+        EXPECT_EQ(run.dir.read("squish.cfg"), path.squishCfg) << path.name;
+        EXPECT_EQ(run.dir.read("squish.bak"), path.squishBak) << path.name;
+        EXPECT_EQ(run.dir.read("msged.cfg"), path.msgedCfg) << path.name;
+        EXPECT_EQ(run.dir.read("msged.bak"), path.msgedBak) << path.name;
+        EXPECT_EQ(run.dir.read("mail.bat"), path.mailBat) << path.name;
+        EXPECT_EQ(run.dir.read("mail.bak"), path.mailBak) << path.name;
+    }
+}
+
+TEST(orphan_dialogue_test, update_count_counts_the_two_configuration_files) {
+    const struct {
+        std::string keys;
+        int updateCount;
+    } cases[] = {{"NNN ", 0}, {"NNY ", 0}, {"YNN ", 1}, {"NYYN", 1}, {"YYYN", 2}};
+    for (const auto& c : cases) {
+        OrphanPoint run(c.keys);
+        run.runDialogue(3);
+        EXPECT_EQ(run.session.updateCount, c.updateCount) << c.keys;
+    }
+}
+
+TEST(orphan_dialogue_test, nothing_to_do_waits_for_a_key_and_touches_nothing) {
+    OrphanPoint run("x");
+    EXPECT_EQ(run.runDialogue(0), 0);
+    EXPECT_EQ(run.console.out, "\n\nNOTHING TO DO! Press a key to continue .. ");
+    EXPECT_TRUE(run.console.inputExhausted());
+    EXPECT_EQ(run.dir.read("squish.cfg"), point::kSquishCfg);
+    EXPECT_FALSE(run.dir.exists("squish.bak"));
+    EXPECT_FALSE(run.dir.exists("msged.bak"));
+    EXPECT_FALSE(run.dir.exists("mail.bak"));
+}
+
+TEST(orphan_dialogue_test, other_keys_ask_again_and_end_of_input_answers_no) {
+    OrphanPoint run("x\rn");
+    EXPECT_EQ(run.runDialogue(3), 0);
+    EXPECT_EQ(run.console.out,
+              point::kSummary + point::kSquishQuestion + "x" + point::kSquishQuestion + "\r" +
+                  point::kSquishQuestion + "n" + point::kSquishDeclined + point::kMsgedQuestion +
+                  point::kMsgedDeclined + point::kMailQuestion + "\n" + point::kClosingNotices);
+}
+
+TEST(orphan_dialogue_test, only_empty_names_still_asks_all_three_questions) {
+    OrphanPoint run("NNN ");
+    run.session.pendingAreas.names.clear();
+    EXPECT_EQ(run.runDialogue(2), 0);
+    const std::string summary =
+        "\n2 homeless messages found in BAD.SQD\n\n" + point::kSquishQuestion;
+    EXPECT_EQ(run.console.out.substr(0, summary.size()), summary);
+    EXPECT_NE(run.console.out.find(point::kMailQuestion), std::string::npos);
+}
+
+TEST(orphan_dialogue_test, missing_msged_cfg_ends_the_run_before_the_mail_bat_question) {
+    OrphanPoint run("YYY");
+    std::remove(run.dir.file("msged.cfg").c_str());
+    EXPECT_EQ(run.runDialogue(3), 0);
+    EXPECT_EQ(run.console.direct, "\n\rCouldn't open Msged.Cfg!\n\r");
+    EXPECT_EQ(run.console.out, point::kSummary + point::kSquishQuestion + "Y" + point::kSquishDone +
+                                   point::kMsgedQuestion + "Y\n");
+    EXPECT_EQ(run.session.updateCount, 1);
+    EXPECT_EQ(run.dir.read("squish.cfg"), point::kSquishCfgUpdated);
+    EXPECT_EQ(run.dir.read("mail.bat"), point::kMailBat);
+}
+
+}  // namespace
+}  // namespace orfzelk

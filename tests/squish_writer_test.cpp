@@ -1,0 +1,244 @@
+#include "writers/squish_writer.h"
+
+#include <gtest/gtest.h>
+
+#include "support/in_process.h"
+
+namespace orfzelk {
+namespace {
+
+using testing::dos;
+using testing::InProcess;
+
+struct SquishRun {
+    std::optional<int> exitCode;
+    std::string squishCfg;
+    std::string squishBak;
+    std::string out;
+    std::string direct;
+};
+
+SquishRun runWriter(const std::string& squishCfg, const std::vector<std::string>& pending) {
+    InProcess run;
+    run.session.site.messagePath = "C:\\MAIL\\Msg";
+    run.session.site.bossNodeAddress = "9:99/99";
+    run.session.pendingAreas.names = pending;
+    run.dir.write("squish.cfg", squishCfg);
+    const std::optional<int> exitCode = run.run(insertSquishAreas);
+    return {exitCode, run.dir.read("squish.cfg"), run.dir.read("squish.bak"), run.console.out,
+            run.console.direct};
+}
+
+TEST(squish_writer_test, short_name_rule) {
+    const struct {
+        const char* name;
+        const char* shortName;
+    } cases[] = {
+        {"SYSOP.CHAT", "SYSOCHAT"},
+        {"NET.SYSOP.CHAT", "NET_CHAT"},
+        {"ABCDEFGHI", "ABCDFGHI"},
+        {"FIDO.NET", "FIDO.NET"},
+        {"fido.net", "fido.net"},
+        {"A.B", "A.B"},
+        {"ABCD.EFGH", "ABCDEFGH"},
+        {"AB.CXXXXG.HI", "AB_CG_HI"},
+        {"Fido.Test.X", "Fidost_X"},
+        {"Fido.Tes.X", "Fidoes_X"},
+        {"", ""},
+    };
+    for (const auto& c : cases)
+        EXPECT_EQ(makeShortName(c.name), c.shortName) << c.name;
+}
+
+TEST(squish_writer_test, adds_lines_after_first_block_with_limiter_and_boss_node) {
+    const std::string before =
+        dos("; Squish for point 9:99/99.1\n"
+            "; VOR MaxMsg -$m200\n"
+            "EchoArea LOCAL C:\\MAIL\\Msg\\LOCAL -$m200 9:99/99\n"
+            "EchoArea FIDO.TEST C:\\MAIL\\Msg\\FIDOTEST -$m200 9:99/99\n"
+            "\n"
+            "Route Hold No-Arc *\n");
+    const SquishRun run =
+        runWriter(before, {"NET.SYSOP.CHAT", "TEST", "A.VERY.LONG.AREA.NAME", "SYSOP.CHAT"});
+    EXPECT_EQ(run.exitCode, std::nullopt);
+    EXPECT_EQ(run.squishBak, before);
+    EXPECT_EQ(run.squishCfg,
+              dos("; Squish for point 9:99/99.1\n"
+                  "; VOR MaxMsg -$m200\n"
+                  "EchoArea LOCAL C:\\MAIL\\Msg\\LOCAL -$m200 9:99/99\n"
+                  "EchoArea FIDO.TEST C:\\MAIL\\Msg\\FIDOTEST -$m200 9:99/99\n"
+                  "EchoArea  NET.SYSOP.CHAT  C:\\MAIL\\Msg\\NET_CHAT  -$m200    9:99/99\n"
+                  "EchoArea  TEST         C:\\MAIL\\Msg\\TEST      -$m200    9:99/99\n"
+                  "EchoArea  A.VERY.LONG.AREA.NAME  C:\\MAIL\\Msg\\A_VENAME  -$m200    9:99/99\n"
+                  "EchoArea  SYSOP.CHAT   C:\\MAIL\\Msg\\SYSOCHAT  -$m200    9:99/99\n"
+                  "\n"
+                  "Route Hold No-Arc *\n"));
+    EXPECT_EQ(run.out,
+              "\n"
+              "\nMessage Base limiter = -$m200\n\n"
+              "Adding Orphan areas to your Squish.Cfg - Squish.Cfg editing complete!");
+    EXPECT_EQ(run.direct, "");
+}
+
+TEST(squish_writer_test, block_rules) {
+    const std::string added = "EchoArea  TEST         C:\\MAIL\\Msg\\TEST          9:99/99";
+    const struct {
+        const char* what;
+        std::string before;
+        std::vector<std::string> pending;
+        std::string after;
+    } cases[] = {
+        {"last line is an area line: the new line ends the file",
+         "EchoArea A C:\\A\r\nEchoArea B C:\\B\r\n",
+         {"TEST"},
+         "EchoArea A C:\\A\r\nEchoArea B C:\\B\r\n" + added + "\r\n"},
+        {"last area line without line end gets one first",
+         "EchoArea A C:\\A",
+         {"TEST"},
+         "EchoArea A C:\\A\r\n" + added + "\r\n"},
+        {"new lines take the style of an LF file",
+         "EchoArea A C:\\A\n; end\n",
+         {"TEST"},
+         "EchoArea A C:\\A\n" + added + "\n; end\n"},
+        {"the pending area's old line leaves the block, its new line follows it",
+         "EchoArea TEST C:\\OLD\\TEST\r\nEchoArea B C:\\B\r\nx\r\n",
+         {"TEST"},
+         "EchoArea B C:\\B\r\n" + added + "\r\nx\r\n"},
+        {"the tag matches ignoring case, only as the word after the keyword",
+         "echoarea test C:\\OLD\r\nECHOAREA TESTS C:\\TEST\r\nEchoArea X C:\\TEST TEST\r\n"
+         "EchoAreas\tTest\tC:\\T\r\n",
+         {"TEST"},
+         "ECHOAREA TESTS C:\\TEST\r\nEchoArea X C:\\TEST TEST\r\n" + added + "\r\n"},
+        {"a pending SYSOP leaves the lines of SYSOP.CHAT and of a path ending in SYSOPS",
+         "EchoArea SYSOP.CHAT C:\\M\\SYSOCHAT\r\nEchoArea S C:\\M\\SYSOPS\r\n",
+         {"SYSOP"},
+         "EchoArea SYSOP.CHAT C:\\M\\SYSOCHAT\r\nEchoArea S C:\\M\\SYSOPS\r\n"
+         "EchoArea  SYSOP        C:\\MAIL\\Msg\\SYSOP         9:99/99\r\n"},
+        {"a pending name like the keyword names no line",
+         "EchoArea A C:\\A\r\n",
+         {"EchoArea"},
+         "EchoArea A C:\\A\r\nEchoArea  EchoArea     C:\\MAIL\\Msg\\EchoArea      9:99/99\r\n"},
+        {"an empty name names no line and still gets its line",
+         "EchoArea\r\nEchoArea A C:\\A\r\n",
+         {""},
+         "EchoArea\r\nEchoArea A C:\\A\r\nEchoArea               C:\\MAIL\\Msg\\              "
+         "9:99/99\r\n"},
+        {"indented area lines belong to no block and are never left out",
+         " EchoArea TEST C:\\I\r\nEchoArea A C:\\A\r\n\tEchoArea TEST C:\\T\r\n",
+         {"TEST"},
+         " EchoArea TEST C:\\I\r\nEchoArea A C:\\A\r\n" + added + "\r\n\tEchoArea TEST C:\\T\r\n"},
+        {"a comment ends the block; later blocks lose pending lines but get no new lines",
+         "EchoArea A C:\\A\r\n; more\r\nEchoArea TEST C:\\T\r\nEchoArea B C:\\B\r\n; end\r\n",
+         {"TEST"},
+         "EchoArea A C:\\A\r\n" + added + "\r\n; more\r\nEchoArea B C:\\B\r\n; end\r\n"},
+        {"the same name twice gives two lines",
+         "EchoArea A C:\\A\r\n",
+         {"TEST", "TEST"},
+         "EchoArea A C:\\A\r\n" + added + "\r\n" + added + "\r\n"},
+        {"no area line: copied unchanged",
+         "; nothing\r\nAddress 9:99/99.1\r\n",
+         {"TEST"},
+         "; nothing\r\nAddress 9:99/99.1\r\n"},
+        {"no pending area: copied unchanged", "EchoArea A C:\\A\r\nx", {}, "EchoArea A C:\\A\r\nx"},
+    };
+    for (const auto& c : cases) {
+        const SquishRun run = runWriter(c.before, c.pending);
+        EXPECT_EQ(run.exitCode, std::nullopt) << c.what;
+        EXPECT_EQ(run.squishCfg, c.after) << c.what;
+        EXPECT_EQ(run.squishBak, c.before) << c.what;
+    }
+}
+
+TEST(squish_writer_test, limiter_rules) {
+    const std::string notFound = "\nMessage Base limiter not found! Check Squish.cfg ..\n";
+    const struct {
+        const char* what;
+        std::string markerLines;
+        std::string console;
+        std::string flags;  // as it stands in the new line
+    } cases[] = {
+        {"no marker line", "; MaxMsg -$m100\r\n", notFound, ""},
+        {"marker letter case counts", "; vor maxmsg -$m100\r\n", notFound, ""},
+        {"flag letter case counts", "; VOR MaxMsg -$M100\r\n",
+         "\nMessage Base limiter = \n" + notFound, ""},
+        {"marker without flag", "; VOR MaxMsg\r\n", "\nMessage Base limiter = \n" + notFound, ""},
+        {"the rest of the line, comment and all", "; VOR MaxMsg -$m150 keep it small\r\n",
+         "\nMessage Base limiter = -$m150 keep it small\n\n", "-$m150 keep it small"},
+        {"the first flag, also before the marker", "; -$m50 then VOR MaxMsg -$m60\r\n",
+         "\nMessage Base limiter = -$m50 then VOR MaxMsg -$m60\n\n", "-$m50 then VOR MaxMsg -$m60"},
+        {"the last marker line counts",
+         "; VOR MaxMsg -$m100\r\nEchoArea A C:\\A\r\n; VOR MaxMsg -$m300 -p\r\n",
+         "\nMessage Base limiter = -$m100\n\n\nMessage Base limiter = -$m300 -p\n\n", "-$m300 -p"},
+        {"a later marker without flag empties it", "; VOR MaxMsg -$m100\r\n; VOR MaxMsg none\r\n",
+         "\nMessage Base limiter = -$m100\n\n\nMessage Base limiter = \n" + notFound, ""},
+    };
+    for (const auto& c : cases) {
+        const std::string before = c.markerLines + "EchoArea A C:\\A\r\n";
+        const SquishRun run = runWriter(before, {"TEST"});
+        EXPECT_EQ(run.out, "\n" + c.console +
+                               "Adding Orphan areas to your Squish.Cfg - Squish.Cfg editing "
+                               "complete!")
+            << c.what;
+        const std::string line =
+            "EchoArea  TEST         C:\\MAIL\\Msg\\TEST      " + c.flags + " " + "   9:99/99\r\n";
+        EXPECT_NE(run.squishCfg.find("EchoArea A C:\\A\r\n" + line), std::string::npos)
+            << c.what << "\n"
+            << run.squishCfg;
+    }
+}
+
+TEST(squish_writer_test, marker_as_last_line_without_end_prints_no_empty_line) {
+    const SquishRun run = runWriter("EchoArea A C:\\A\r\n; VOR MaxMsg -$m200", {"TEST"});
+    EXPECT_EQ(run.out,
+              "\n\nMessage Base limiter = -$m200\n"
+              "Adding Orphan areas to your Squish.Cfg - Squish.Cfg editing complete!");
+    EXPECT_EQ(run.squishCfg,
+              "EchoArea A C:\\A\r\n"
+              "EchoArea  TEST         C:\\MAIL\\Msg\\TEST      -$m200    9:99/99\r\n"
+              "; VOR MaxMsg -$m200");
+}
+
+TEST(squish_writer_test, long_boss_node_is_written_whole) {
+    InProcess run;
+    run.session.site.messagePath = "C:\\M";
+    run.session.site.bossNodeAddress = "21:1234/5678.9";
+    run.session.pendingAreas.names = {"X"};
+    run.dir.write("squish.cfg", "EchoArea A C:\\A\r\n");
+    EXPECT_EQ(run.run(insertSquishAreas), std::nullopt);
+    EXPECT_EQ(run.dir.read("squish.cfg"),
+              "EchoArea A C:\\A\r\nEchoArea  X            C:\\M\\X          21:1234/5678.9\r\n");
+}
+
+TEST(squish_writer_test, missing_file_ends_process_with_zero_and_touches_nothing) {
+    InProcess run;
+    run.session.pendingAreas.names = {"TEST"};
+    EXPECT_EQ(run.run(insertSquishAreas), 0);
+    EXPECT_EQ(run.console.out, "\n");
+    EXPECT_EQ(run.console.direct, "\n\rCouldn't open Squish.Cfg!\n\r");
+    EXPECT_FALSE(run.dir.exists("squish.cfg"));
+    EXPECT_FALSE(run.dir.exists("squish.bak"));
+}
+
+TEST(squish_writer_test, failed_update_ends_process_with_zero_and_leaves_files_alone) {
+    const std::string before = "EchoArea A C:\\A\r\n";
+    for (const bool readOnlyDirectory : {false, true}) {
+        InProcess run;
+        run.session.pendingAreas.names = {"TEST"};
+        run.dir.write("squish.cfg", before);
+        run.dir.write("squish.bak", "old backup");
+        if (readOnlyDirectory) {
+            run.dir.setMode(".", 0555);
+        } else {
+            run.dir.setMode("squish.cfg", 0444);
+        }
+        EXPECT_EQ(run.run(insertSquishAreas), 0);
+        run.dir.setMode(".", 0755);
+        EXPECT_EQ(run.dir.read("squish.cfg"), before);
+        EXPECT_EQ(run.dir.read("squish.bak"), "old backup");
+        EXPECT_NE(run.console.direct.find("squish.cfg"), std::string::npos) << run.console.direct;
+        EXPECT_EQ(run.console.out.find("editing complete"), std::string::npos);
+    }
+}
+
+}  // namespace
+}  // namespace orfzelk
