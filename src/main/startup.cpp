@@ -1,12 +1,148 @@
 #include "main/startup.h"
 
+#include <string_view>
+
+#include "catalogue/area_listing.h"
 #include "common/process_end.h"
-#include "common/session.h"
+#include "common/text.h"
+#include "main/site_config.h"
+#include "manual/area_removal.h"
+#include "manual/manual_entry.h"
+#include "orphans/bad_message_scan.h"
+#include "orphans/orphan_dialogue.h"
 
 namespace orfzelk {
+namespace {
 
-// Not built yet.
-int runOrfzelk(const std::vector<std::string>&, Console&, FileSystem&) {
+// What the switch asks for before any banner is shown.
+enum class Immediate { none, removal, help };
+
+struct ParsedSwitch {
+    ModeFlags modes;
+    Immediate immediate = Immediate::none;
+};
+
+// Only the first argument counts. It is a switch only when it holds a '-' or a '/' somewhere;
+// then its letters are read in any order, with anything between them: 's' adds the size mode
+// to whatever else is chosen, and of 'a', 'l', 'x' and '?'/'h' the first in that order decides.
+ParsedSwitch parseSwitch(const std::vector<std::string>& arguments) {
+    ParsedSwitch parsed;
+    if (arguments.empty())
+        return parsed;
+    const std::string letters = lowerAscii(arguments.front());
+    auto has = [&](char c) { return letters.find(c) != std::string::npos; };
+    if (!has('-') && !has('/'))
+        return parsed;
+    parsed.modes.sizeMode = has('s');
+    if (has('a')) {
+        parsed.modes.addMode = true;
+    } else if (has('l')) {
+        parsed.modes.listMode = true;
+    } else if (has('x')) {
+        parsed.immediate = Immediate::removal;
+    } else if (has('?') || has('h')) {
+        parsed.immediate = Immediate::help;
+    }
+    return parsed;
+}
+
+constexpr std::string_view kHelpText =
+    "\n"
+    "ORFZELK is a conglomeration of 5 separate programs .. They are:\n"
+    "\n"
+    "ORFZELK  - invoked by command line syntax  ORFZELK (no switches)\n"
+    "           Scans a file named BAD.SQD for *AREA* names and adds them to\n"
+    "           the MAIL.BAT and SQUISH/MSGED configuration files.\n"
+    "\n"
+    "QZELK    - invoked by command line syntax ORFZELK -x\n"
+    "           Choose areas to delete from configuration files.\n"
+    "\n"
+    "PUTZELK  - invoked by command line syntax ORFZELK -a\n"
+    "           Prompts user for official area name(s) to be added to configs.\n"
+    "\n"
+    "SHOWZELK - invoked by command line syntax ORFZELK -l (letter L)\n"
+    "           Scans Squish.Cfg and displays each 'echo' message area\n"
+    "\n"
+    "TRIMZELK - invoked by command line syntax  ORFZELK -s\n"
+    "           Prompts user for maximum # of messages per area\n"
+    "\n"
+    "Press a key to continue .. ";
+
+[[noreturn]] void showHelp(Console& console) {
+    console.clearScreen();
+    console.write(kHelpText);
+    waitForKey(console);
+    console.write("\n");
+    endProcess(kExitDone);
+}
+
+// The title of the tool that runs, in order of precedence, and what it does.
+void showBanner(Session& session) {
+    const ModeFlags& modes = session.modes;
+    std::string_view banner = "  VOR Orphan Message Scanner <v.1.46> - new areas from Bad.Sqd\n";
+    if (modes.listMode) {
+        banner = "           SHOWZELK v1.46 - lists the echo areas of Squish.Cfg\n";
+    } else if (modes.addMode) {
+        banner = "            PUTZELK v1.46 - adds echo areas by name\n";
+    } else if (modes.sizeMode) {
+        banner = "           TRIMZELK v1.46 - sets the message limits of echo areas\n";
+    }
+    session.console.clearScreen();
+    session.console.write(banner);
+}
+
+void run(const std::vector<std::string>& arguments, Session& session, const Tools& tools) {
+    const ParsedSwitch parsed = parseSwitch(arguments);
+    session.modes = parsed.modes;
+    if (parsed.immediate == Immediate::removal) {
+        tools.removal(session);
+        return;
+    }
+    if (parsed.immediate == Immediate::help)
+        showHelp(session.console);
+
+    showBanner(session);
+    loadSiteConfig(session);
+
+    const ModeFlags& modes = session.modes;
+    if (modes.addMode) {
+        // The listing returns in add mode (unless the size mode hands it to the limit editor).
+        tools.listing(session);
+        tools.manualEntry(session);
+    } else if (modes.listMode || modes.sizeMode) {
+        tools.listing(session);
+    } else {
+        const int homelessCount = tools.scan(session);
+        tools.orphanDialogue(session, homelessCount);
+    }
+}
+
+}  // namespace
+
+Tools Tools::real() {
+    return {
+        .removal = [](Session& session) { removeEchoAreas(session); },
+        .listing = [](Session& session) { listEchoAreas(session); },
+        .manualEntry = [](Session& session) { runManualEntry(session); },
+        .scan = [](Session& session) { return scanBadMessages(session); },
+        .orphanDialogue = [](Session& session,
+                             int homelessCount) { runOrphanDialogue(session, homelessCount); },
+    };
+}
+
+int runOrfzelk(const std::vector<std::string>& arguments, Console& console, FileSystem& files) {
+    return runOrfzelk(arguments, console, files, Tools::real());
+}
+
+int runOrfzelk(const std::vector<std::string>& arguments, Console& console, FileSystem& files,
+               const Tools& tools) {
+    Session session(console, files);
+    try {
+        run(arguments, session, tools);
+    } catch (const ProcessEnd& end) {
+        return end.exitCode;
+    }
+    // Every tool ends the run itself; one that comes back ends it as a finished run.
     return kExitDone;
 }
 

@@ -1,0 +1,77 @@
+#include "main/site_config.h"
+
+#include <string>
+#include <string_view>
+#include <vector>
+
+#include "common/lines.h"
+#include "common/process_end.h"
+#include "common/text.h"
+
+namespace orfzelk {
+namespace {
+
+constexpr std::string_view kSiteConfigName = "Vor.Cfg";
+constexpr std::string_view kMessageDirectory = "\\Msg";
+constexpr std::string_view kOs2Prefix = "OS/";
+// A DOS editor may close a text file with Ctrl-Z; nothing after it belongs to the text.
+constexpr char kDosEndOfFile = 0x1A;
+
+// "line 47", "lines 25 and 47", "lines 17, 25 and 47".
+std::string nameLines(const std::vector<int>& numbers) {
+    std::string text = numbers.size() == 1 ? "line " : "lines ";
+    for (std::size_t i = 0; i < numbers.size(); ++i) {
+        if (i > 0)
+            text += i + 1 == numbers.size() ? " and " : ", ";
+        text += std::to_string(numbers[i]);
+    }
+    return text;
+}
+
+std::string missingLinesWarning(std::size_t lineCount, const std::vector<int>& missing) {
+    const std::string has = lineCount == 1   ? "only 1 line"
+                            : lineCount == 0 ? "no lines"
+                                             : formatText("only %zu lines", lineCount);
+    const bool one = missing.size() == 1;
+    return "Warning: Vor.Cfg has " + has + "; " + nameLines(missing) + (one ? " is" : " are") +
+           " missing, so " + (one ? "its value stays" : "their values stay") + " empty.\n";
+}
+
+}  // namespace
+
+void loadSiteConfig(Session& session) {
+    std::string bytes;
+    if (!session.files.exists(kSiteConfigName) ||
+        !session.files.readFile(kSiteConfigName, bytes).ok()) {
+        session.console.write("\aVor.Cfg open failed!\n\r");
+        endProcess(kExitDone);
+    }
+    if (const std::size_t end = bytes.find(kDosEndOfFile); end != std::string::npos)
+        bytes.resize(end);
+    const std::vector<Line> lines = splitLines(bytes);
+
+    // Each value is its whole line without the line end; a line the file does not have leaves
+    // the value empty.
+    std::vector<int> missing;
+    auto lineText = [&](int number) -> std::string {
+        if (static_cast<std::size_t>(number) > lines.size()) {
+            missing.push_back(number);
+            return {};
+        }
+        return lines[static_cast<std::size_t>(number) - 1].text;
+    };
+    SiteConfig& site = session.site;
+    site.messagePath = lineText(kMessagePathLine);
+    site.bossNodeAddress = lineText(kBossNodeLine);
+    site.osName = lineText(kOsNameLine);
+    site.useOs2Tools = startsWithIgnoreCase(site.osName, kOs2Prefix);
+    if (lines.size() >= static_cast<std::size_t>(kMessagePathLine))
+        site.messagePath += kMessageDirectory;
+
+    session.console.write("\nMESSAGE PATH = " + site.messagePath + " - BOSSNODE ADDRESS = " +
+                          site.bossNodeAddress + " - " + site.osName + "\n");
+    if (!missing.empty())
+        session.console.write(missingLinesWarning(lines.size(), missing));
+}
+
+}  // namespace orfzelk

@@ -1,0 +1,306 @@
+// The real console on a real terminal: a pseudo-terminal stands in for the operator's screen
+// and keyboard.
+#include <fcntl.h>
+#include <poll.h>
+#include <pty.h>
+#include <signal.h>
+#include <sys/ioctl.h>
+#include <sys/wait.h>
+#include <termios.h>
+#include <unistd.h>
+
+#include <gtest/gtest.h>
+
+#include <chrono>
+#include <optional>
+#include <string>
+#include <thread>
+#include <vector>
+
+#include "support/run_program.h"
+#include "support/temp_dir.h"
+
+namespace orfzelk::testing {
+namespace {
+
+using namespace std::chrono_literals;
+using Clock = std::chrono::steady_clock;
+
+const std::string kPrompt = "Press a key to continue .. ";
+
+// argv and envp for execve, built before the fork.
+struct ExecArguments {
+    ExecArguments(const std::vector<std::string>& arguments, const std::vector<std::string>& env)
+        : strings_{ORFZELK_BINARY}, env_(env) {
+        strings_.insert(strings_.end(), arguments.begin(), arguments.end());
+        for (auto& s : strings_)
+            argv.push_back(s.data());
+        argv.push_back(nullptr);
+        for (auto& s : env_)
+            envp.push_back(s.data());
+        envp.push_back(nullptr);
+    }
+    std::vector<char*> argv;
+    std::vector<char*> envp;
+
+  private:
+    std::vector<std::string> strings_;
+    std::vector<std::string> env_;
+};
+
+// In the child: default signal handling, nothing blocked, then the program.
+[[noreturn]] void execProgram(const std::string& directory, ExecArguments& exec) {
+    sigset_t none;
+    sigemptyset(&none);
+    sigprocmask(SIG_SETMASK, &none, nullptr);
+    for (int s : {SIGINT, SIGTERM, SIGHUP, SIGQUIT, SIGPIPE})
+        signal(s, SIG_DFL);
+    if (chdir(directory.c_str()) != 0)
+        _exit(126);
+    execve(exec.argv[0], exec.argv.data(), exec.envp.data());
+    _exit(127);
+}
+
+bool sameSettings(const termios& a, const termios& b) {
+    return a.c_iflag == b.c_iflag && a.c_oflag == b.c_oflag && a.c_cflag == b.c_cflag &&
+           a.c_lflag == b.c_lflag && std::equal(std::begin(a.c_cc), std::end(a.c_cc), b.c_cc);
+}
+
+// orfzelk with a pseudo-terminal as its controlling terminal and as stdin, stdout and stderr.
+// The test keeps the terminal side open as well, to look at its settings.
+class TerminalRun {
+  public:
+    TerminalRun(const std::vector<std::string>& arguments, const std::string& directory,
+                const std::vector<std::string>& env) {
+        ExecArguments exec(arguments, env);
+        if (openpty(&master_, &terminal_, nullptr, nullptr, nullptr) != 0)
+            throw std::runtime_error("openpty");
+        tcgetattr(terminal_, &original);
+        pid_ = fork();
+        if (pid_ < 0)
+            throw std::runtime_error("fork");
+        if (pid_ == 0) {
+            setsid();
+            ioctl(terminal_, TIOCSCTTY, 0);
+            for (int fd = 0; fd <= 2; ++fd)
+                dup2(terminal_, fd);
+            close(master_);
+            close(terminal_);
+            execProgram(directory, exec);
+        }
+        fcntl(master_, F_SETFL, fcntl(master_, F_GETFL) | O_NONBLOCK);
+        deadline_ = Clock::now() + 5s;
+    }
+
+    ~TerminalRun() {
+        if (pid_ > 0 && !status_) {
+            kill(pid_, SIGKILL);
+            waitpid(pid_, nullptr, 0);
+        }
+        close(master_);
+        close(terminal_);
+    }
+
+    // Reads the screen until it shows `text`; false when the time is up.
+    bool waitForOutput(std::string_view text) {
+        while (output.find(text) == std::string::npos) {
+            if (Clock::now() >= deadline_)
+                return false;
+            drain(20);
+        }
+        return true;
+    }
+
+    // Waits until the program has put the terminal into single-key mode.
+    bool waitForKeyMode() {
+        for (;;) {
+            if (!(settings().c_lflag & ICANON))
+                return true;
+            if (Clock::now() >= deadline_)
+                return false;
+            drain(5);
+        }
+    }
+
+    void type(std::string_view keys) {
+        ASSERT_EQ(write(master_, keys.data(), keys.size()), static_cast<ssize_t>(keys.size()));
+    }
+    void signal(int number) { kill(pid_, number); }
+
+    // The wait status once the program has ended, or nothing when the time is up.
+    std::optional<int> waitForEnd() {
+        while (!status_) {
+            int status = 0;
+            if (waitpid(pid_, &status, WNOHANG) == pid_) {
+                status_ = status;
+                break;
+            }
+            if (Clock::now() >= deadline_)
+                return std::nullopt;
+            drain(5);
+        }
+        drain(0);
+        return status_;
+    }
+
+    termios settings() const {
+        termios now{};
+        tcgetattr(terminal_, &now);
+        return now;
+    }
+
+    termios original{};
+    std::string output;
+
+  private:
+    void drain(int waitMs) {
+        pollfd fd{master_, POLLIN, 0};
+        if (poll(&fd, 1, waitMs) <= 0)
+            return;
+        char buffer[4096];
+        for (;;) {
+            const ssize_t n = read(master_, buffer, sizeof buffer);
+            if (n <= 0)
+                return;
+            output.append(buffer, static_cast<std::size_t>(n));
+        }
+    }
+
+    int master_ = -1;
+    int terminal_ = -1;
+    pid_t pid_ = -1;
+    std::optional<int> status_;
+    Clock::time_point deadline_;
+};
+
+std::string vorCfg(const std::string& osName) {
+    std::string text;
+    for (int line = 1; line <= 48; ++line)
+        text += (line == 17 ? "C:\\FIDO" : line == 47 ? osName : "x") + std::string("\r\n");
+    return text;
+}
+
+std::vector<std::string> environment(const TempDir& dir, const std::string& locale) {
+    return {"PATH=/usr/bin:/bin", "TERM=dumb", locale, "ORFZELK_DRIVE_C=" + dir.path()};
+}
+
+TEST(terminal_test, key_is_taken_without_enter_and_settings_come_back) {
+    TempDir dir;
+    TerminalRun run({"-h"}, dir.path(), environment(dir, "LANG=C.UTF-8"));
+    ASSERT_TRUE(run.waitForOutput(kPrompt)) << run.output;
+    ASSERT_TRUE(run.waitForKeyMode());
+    EXPECT_FALSE(run.settings().c_lflag & ECHO) << "the terminal must not echo the key";
+    EXPECT_TRUE(run.settings().c_lflag & ISIG) << "Ctrl-C must still interrupt";
+    run.type("k");  // no Enter
+    const auto status = run.waitForEnd();
+    ASSERT_TRUE(status) << "the key alone must end the wait";
+    EXPECT_TRUE(WIFEXITED(*status) && WEXITSTATUS(*status) == 0);
+    EXPECT_TRUE(sameSettings(run.settings(), run.original));
+    // The screen is cleared first; the terminal turns each newline into CR LF.
+    const std::string start = "\x1b[H\x1b[2J\r\nORFZELK is";
+    EXPECT_EQ(run.output.substr(0, start.size()), start);
+    EXPECT_TRUE(run.output.ends_with(kPrompt + "\r\n")) << "no echo of the key";
+}
+
+TEST(terminal_test, settings_come_back_when_interrupted) {
+    const struct {
+        const char* how;
+        std::string keys;  // typed, or else a signal sent
+        int signal;
+    } cases[] = {
+        {"Ctrl-C", "\x03", SIGINT},
+        {"SIGTERM", "", SIGTERM},
+        {"SIGHUP", "", SIGHUP},
+    };
+    for (const auto& c : cases) {
+        TempDir dir;
+        TerminalRun run({"-h"}, dir.path(), environment(dir, "LANG=C"));
+        ASSERT_TRUE(run.waitForOutput(kPrompt)) << c.how;
+        ASSERT_TRUE(run.waitForKeyMode()) << c.how;
+        if (c.keys.empty()) {
+            run.signal(c.signal);
+        } else {
+            run.type(c.keys);
+        }
+        const auto status = run.waitForEnd();
+        ASSERT_TRUE(status) << c.how;
+        EXPECT_TRUE(WIFSIGNALED(*status) && WTERMSIG(*status) == c.signal) << c.how;
+        EXPECT_TRUE(sameSettings(run.settings(), run.original)) << c.how;
+    }
+}
+
+TEST(terminal_test, clear_screen_and_glyphs_only_on_a_terminal) {
+    const std::string glyphs = "\x04\xB0\xB2\xC4";
+    const std::string utf8 = "\u2666\u2591\u2593\u2500";
+    const std::string clear = "\x1b[H\x1b[2J";
+    TempDir dir;
+    dir.write("Vor.Cfg", vorCfg(glyphs));  // no Bad.Sqd: the run ends after the site line
+    {
+        TerminalRun run({}, dir.path(), environment(dir, "LANG=C.UTF-8"));
+        ASSERT_TRUE(run.waitForEnd());
+        EXPECT_EQ(run.output.substr(0, clear.size()), clear);
+        EXPECT_NE(run.output.find(" - " + utf8 + "\r\n"), std::string::npos) << run.output;
+        EXPECT_EQ(run.output.find(glyphs), std::string::npos);
+    }
+    {
+        TerminalRun run({}, dir.path(), environment(dir, "LANG=C"));
+        ASSERT_TRUE(run.waitForEnd());
+        EXPECT_EQ(run.output.substr(0, clear.size()), clear);
+        EXPECT_NE(run.output.find(" - " + glyphs + "\r\n"), std::string::npos) << run.output;
+    }
+    {
+        const ProgramRun run = runOrfzelkBinary(
+            {}, {dir.path(), "", {{"LC_ALL", "C.UTF-8"}, {"ORFZELK_DRIVE_C", dir.path()}}, 5s});
+        EXPECT_EQ(run.out.find(clear), std::string::npos);
+        EXPECT_EQ(run.out.substr(0, 2), "  ");
+        EXPECT_TRUE(run.out.ends_with(" - " + glyphs + "\n")) << run.out;
+    }
+}
+
+TEST(terminal_test, direct_output_follows_the_flushed_standard_output) {
+    TempDir dir;
+    dir.write("Vor.Cfg", vorCfg("DOS"));
+    // Standard output and error into one pipe: a pipe buffers standard output fully, so the
+    // failure message could only come after the banner if standard output was flushed first.
+    int channel[2];
+    ASSERT_EQ(pipe(channel), 0);
+    ExecArguments exec({}, environment(dir, "LANG=C"));
+    const pid_t pid = fork();
+    ASSERT_GE(pid, 0);
+    if (pid == 0) {
+        const int nothing = open("/dev/null", O_RDONLY);
+        dup2(nothing, 0);
+        dup2(channel[1], 1);
+        dup2(channel[1], 2);
+        close(channel[0]);
+        close(channel[1]);
+        execProgram(dir.path(), exec);
+    }
+    close(channel[1]);
+    std::string combined;
+    const auto deadline = Clock::now() + 5s;
+    char buffer[4096];
+    for (;;) {
+        pollfd fd{channel[0], POLLIN, 0};
+        const auto left =
+            std::chrono::duration_cast<std::chrono::milliseconds>(deadline - Clock::now());
+        if (left.count() <= 0 || poll(&fd, 1, static_cast<int>(left.count())) <= 0)
+            break;
+        const ssize_t n = read(channel[0], buffer, sizeof buffer);
+        if (n <= 0)
+            break;
+        combined.append(buffer, static_cast<std::size_t>(n));
+    }
+    close(channel[0]);
+    kill(pid, SIGKILL);
+    int status = 0;
+    waitpid(pid, &status, 0);
+    EXPECT_TRUE(WIFEXITED(status) && WEXITSTATUS(status) == 0);
+    EXPECT_EQ(combined,
+              "  VOR Orphan Message Scanner <v.1.46> - new areas from Bad.Sqd\n"
+              "\nMESSAGE PATH = C:\\FIDO\\Msg - BOSSNODE ADDRESS = x - DOS\n"
+              "\n\r\aOpen C:\\FIDO\\Msg\\Bad.Sqd failed!\n\r");
+}
+
+}  // namespace
+}  // namespace orfzelk::testing
