@@ -58,7 +58,7 @@ void loadSiteConfig(Session& session) {
             missing.push_back(number);
             return {};
         }
-        return lines[static_cast<std::size_t>(number) - 1].text;
+        return std::string(lines[static_cast<std::size_t>(number) - 1].text);
     };
     SiteConfig& site = session.site;
     site.messagePath = lineText(kMessagePathLine);
