@@ -15,7 +15,8 @@ namespace orfzelk {
 namespace {
 
 constexpr std::string_view kBadMessageFile = "\\Bad.Sqd";
-constexpr std::size_t kBlockSize = 64 * 1024;
+// Reads of 128 KiB into a page-aligned buffer: the kernel copies into it fastest.
+constexpr std::size_t kBlockSize = 128 * 1024;
 constexpr char kSoh = 0x01;
 constexpr std::string_view kAreaTag = "AREA";
 // A refused name is shown with at most this many of its bytes.
@@ -94,23 +95,27 @@ class KludgeScanner {
         const char* const end = data + size;
         while (p < end) {
             switch (state_) {
-                case State::searching: {
-                    const void* soh = std::memchr(p, kSoh, static_cast<std::size_t>(end - p));
-                    if (!soh)
-                        return;
-                    p = static_cast<const char*>(soh) + 1;
-                    if (static_cast<std::size_t>(end - p) > kAreaTag.size()) {
-                        // Tag and separator lie in this block: the common case, decided here.
-                        if (!isAreaTag(p))
-                            break;  // the byte after the SOH is looked at next
-                        p += kAreaTag.size() + 1;
-                        startName();
-                        break;
+                case State::searching:
+                    // The hot loop: from SOH to SOH until one begins "AREA".
+                    for (;;) {
+                        const void* soh = std::memchr(p, kSoh, static_cast<std::size_t>(end - p));
+                        if (!soh)
+                            return;
+                        p = static_cast<const char*>(soh) + 1;
+                        if (static_cast<std::size_t>(end - p) <= kAreaTag.size()) {
+                            // The tag or its separator goes on in the next block.
+                            state_ = State::tag;
+                            tagMatched_ = 0;
+                            break;
+                        }
+                        if (isAreaTag(p)) {
+                            p += kAreaTag.size() + 1;
+                            startName();
+                            break;
+                        }
+                        // Not an AREA kludge: the byte after the SOH is looked at next.
                     }
-                    state_ = State::tag;
-                    tagMatched_ = 0;
                     break;
-                }
                 case State::tag:
                     if (toUpperAscii(*p) != kAreaTag[tagMatched_]) {
                         // Not an AREA kludge; this byte may itself be the next SOH.
@@ -261,9 +266,12 @@ int scanBadMessages(Session& session) {
     session.console.write("Accessing " + path + " .. scanning, please wait ..\n");
 
     KludgeScanner scanner(session);
-    std::vector<char> block(kBlockSize);
-    while (const std::size_t size = reader->read(block.data(), block.size()))
-        scanner.feed(block.data(), size);
+    struct alignas(4096) Block {
+        char bytes[kBlockSize];
+    };
+    const auto block = std::make_unique<Block>();
+    while (const std::size_t size = reader->read(block->bytes, kBlockSize))
+        scanner.feed(block->bytes, size);
     if (!reader->error().empty()) {
         // Half a scan would offer half the areas as if they were all.
         session.console.writeDirect("\n\r\aRead of " + path + " failed: " + reader->error() +
