@@ -13,9 +13,16 @@ using testing::InProcess;
 TEST(lines_test, split_and_join_keep_every_byte) {
     const char* samples[] = {"",    "a",    "a\r\nb\r\n",         "a\nb", "a\r\n\r\nb", "a\r\rb\n",
                              "x\r", "\n\n", "mixed\r\nunix\nlast"};
-    for (const char* sample : samples)
-        EXPECT_EQ(joinLines(splitLines(sample)), sample);
-    const auto lines = splitLines("one\r\ntwo\nthree");
+    for (const char* sample : samples) {
+        std::string joined;
+        for (const Line& line : splitLines(sample)) {
+            joined += line.text;
+            joined += line.end;
+        }
+        EXPECT_EQ(joined, sample);
+    }
+    const LineList list("one\r\ntwo\nthree");
+    const std::vector<Line> lines(list.begin(), list.end());
     ASSERT_EQ(lines.size(), 3u);
     EXPECT_EQ(lines[0].text, "one");
     EXPECT_EQ(lines[0].end, "\r\n");
@@ -46,7 +53,7 @@ TEST(lines_test, a_last_line_without_end_gets_one_before_anything_follows) {
     EXPECT_EQ(moved.bytes(), "was last\r\ncopied after it\n");
 }
 
-EditDecision appendLine(const std::vector<Line>& current, LineWriter& out) {
+EditDecision appendLine(const LineList& current, LineWriter& out) {
     for (const Line& line : current)
         out.copy(line);
     out.add("added");
@@ -67,7 +74,7 @@ TEST(control_file_test, backs_up_byte_for_byte_and_replaces) {
 TEST(control_file_test, missing_and_abandoned_touch_nothing) {
     InProcess run;
     bool called = false;
-    auto edit = [&](const std::vector<Line>&, LineWriter&) {
+    auto edit = [&](const LineList&, LineWriter&) {
         called = true;
         return EditDecision::abandon;
     };

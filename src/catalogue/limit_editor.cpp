@@ -168,7 +168,7 @@ struct PassCounts {
 
 // One pass over the lines in file order: the entries are sorted, so each is sought in the lines
 // after the one of the entry before it.
-EditDecision rewriteChosenLines(Session& session, const std::vector<Line>& current, LineWriter& out,
+EditDecision rewriteChosenLines(Session& session, const LineList& current, LineWriter& out,
                                 PassCounts& counts) {
     Console& console = session.console;
     const ChosenAreas& chosen = session.chosenAreas;
@@ -236,7 +236,7 @@ void editMessageLimits(Session& session) {
     PassCounts counts;
     const UpdateOutcome outcome =
         updateControlFile(session.files, console, kSquishCfg, kWorkCopy,
-                          [&](const std::vector<Line>& current, LineWriter& out) {
+                          [&](const LineList& current, LineWriter& out) {
                               return rewriteChosenLines(session, current, out, counts);
                           });
     if (outcome != UpdateOutcome::updated)

@@ -26,7 +26,7 @@ UpdateOutcome updateControlFile(FileSystem& files, Console& console, std::string
     if (const FileResult read = files.readFile(controlName, original); !read.ok()) {
         return report(console, controlName, "it could not be read (" + read.reason + ")");
     }
-    const std::vector<Line> current = splitLines(original);
+    const LineList current(original);
     LineWriter out(lineEndStyle(current));
     out.reserve(original.size() + original.size() / 8);
     if (edit(current, out) == EditDecision::abandon)

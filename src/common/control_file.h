@@ -14,7 +14,7 @@ enum class EditDecision { commit, abandon };
 
 // Builds the new lines of a control file from its current ones. It may print progress; it
 // abandons the change when it finds the file unfit to rewrite.
-using LineEdit = std::function<EditDecision(const std::vector<Line>& current, LineWriter& out)>;
+using LineEdit = std::function<EditDecision(const LineList& current, LineWriter& out)>;
 
 enum class UpdateOutcome {
     updated,    // backup written, control file replaced

@@ -1,46 +1,38 @@
 #include "common/lines.h"
 
-#include <algorithm>
-
 namespace orfzelk {
 
-std::vector<Line> splitLines(std::string_view bytes) {
-    std::vector<Line> lines;
-    lines.reserve(static_cast<std::size_t>(std::count(bytes.begin(), bytes.end(), '\n')) + 1);
-    std::size_t start = 0;
-    while (start < bytes.size()) {
-        const std::size_t feed = bytes.find('\n', start);
-        if (feed == std::string_view::npos) {
-            lines.push_back({bytes.substr(start), {}});
-            break;
-        }
-        std::size_t textEnd = feed;
-        if (textEnd > start && bytes[textEnd - 1] == '\r')
-            --textEnd;
-        lines.push_back(
-            {bytes.substr(start, textEnd - start), bytes.substr(textEnd, feed + 1 - textEnd)});
-        start = feed + 1;
-    }
-    return lines;
+LineList::Iterator::Iterator(std::string_view bytes, std::size_t at) : bytes_(bytes), at_(at) {
+    find();
 }
 
-std::string joinLines(const std::vector<Line>& lines) {
-    std::size_t size = 0;
-    for (const Line& line : lines)
-        size += line.text.size() + line.end.size();
-    std::string bytes;
-    bytes.reserve(size);
-    for (const Line& line : lines) {
-        bytes += line.text;
-        bytes += line.end;
+void LineList::Iterator::find() {
+    if (at_ >= bytes_.size()) {
+        line_ = {};
+        return;
     }
-    return bytes;
+    const std::size_t feed = bytes_.find('\n', at_);
+    if (feed == std::string_view::npos) {
+        line_ = {bytes_.substr(at_), {}};
+        return;
+    }
+    std::size_t textEnd = feed;
+    if (textEnd > at_ && bytes_[textEnd - 1] == '\r')
+        --textEnd;
+    line_ = {bytes_.substr(at_, textEnd - at_), bytes_.substr(textEnd, feed + 1 - textEnd)};
 }
 
-std::string lineEndStyle(const std::vector<Line>& lines) {
-    if (lines.empty() || lines.front().end.empty())
+LineList::Iterator& LineList::Iterator::operator++() {
+    at_ += line_.text.size() + line_.end.size();
+    find();
+    return *this;
+}
+
+std::string lineEndStyle(const LineList& lines) {
+    const auto first = lines.begin();
+    if (first == lines.end() || first->end.empty())
         return std::string(kCrLf);
-    return std::string(lines.front().end);
+    return std::string(first->end);
 }
 
 void LineWriter::append(std::string_view text, std::string_view end) {

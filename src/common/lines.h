@@ -1,8 +1,9 @@
 #pragma once
 
+#include <cstddef>
+#include <iterator>
 #include <string>
 #include <string_view>
-#include <vector>
 
 namespace orfzelk {
 
@@ -16,11 +17,55 @@ struct Line {
 
 inline constexpr std::string_view kCrLf = "\r\n";
 
-std::vector<Line> splitLines(std::string_view bytes);
-std::string joinLines(const std::vector<Line>& lines);
+// The lines of a file's bytes, found as they are walked through: nothing is copied, so a file of
+// any size costs no more memory than its bytes. The bytes must outlive the list.
+class LineList {
+  public:
+    class Iterator {
+      public:
+        using iterator_category = std::forward_iterator_tag;
+        using value_type = Line;
+        using difference_type = std::ptrdiff_t;
+        using pointer = const Line*;
+        using reference = const Line&;
+
+        Iterator() = default;
+        const Line& operator*() const { return line_; }
+        const Line* operator->() const { return &line_; }
+        Iterator& operator++();
+        Iterator operator++(int) {
+            Iterator before = *this;
+            ++*this;
+            return before;
+        }
+        bool operator==(const Iterator& other) const { return at_ == other.at_; }
+
+      private:
+        friend class LineList;
+        Iterator(std::string_view bytes, std::size_t at);
+        void find();
+
+        std::string_view bytes_;
+        std::size_t at_ = 0;  // where the current line starts; bytes_.size() at the end
+        Line line_;
+    };
+
+    explicit LineList(std::string_view bytes) : bytes_(bytes) {}
+    Iterator begin() const { return Iterator(bytes_, 0); }
+    Iterator end() const { return Iterator(bytes_, bytes_.size()); }
+    bool empty() const { return bytes_.empty(); }
+    std::string_view bytes() const { return bytes_; }
+
+  private:
+    std::string_view bytes_;
+};
+
+inline LineList splitLines(std::string_view bytes) {
+    return LineList(bytes);
+}
 
 // The line end that new lines of a file take: that of its first line, CRLF when it has none.
-std::string lineEndStyle(const std::vector<Line>& lines);
+std::string lineEndStyle(const LineList& lines);
 
 // Builds the new content of a file. Copied lines keep their own line ends; added lines take the
 // file's style. A line without line end gets one as soon as anything is written after it, so

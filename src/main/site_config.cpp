@@ -48,7 +48,8 @@ void loadSiteConfig(Session& session) {
     }
     if (const std::size_t end = bytes.find(kDosEndOfFile); end != std::string::npos)
         bytes.resize(end);
-    const std::vector<Line> lines = splitLines(bytes);
+    const LineList list(bytes);
+    const std::vector<Line> lines(list.begin(), list.end());
 
     // Each value is its whole line without the line end; a line the file does not have leaves
     // the value empty.

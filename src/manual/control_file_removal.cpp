@@ -60,7 +60,7 @@ using AreaLineTest = bool (*)(std::string_view line, std::string_view path);
 // The filter of the squish.cfg and msged.cfg passes: every chosen area loses the first line that
 // is its own, wherever it stands; every other line is copied unchanged. `found` tells which
 // areas lost a line.
-void dropChosenAreaLines(const std::vector<Line>& current, LineWriter& out,
+void dropChosenAreaLines(const LineList& current, LineWriter& out,
                          const std::vector<std::string>& paths, AreaLineTest isLineOf,
                          std::vector<bool>& found) {
     found.assign(paths.size(), false);
@@ -94,7 +94,7 @@ void removeChosenAreaLines(Session& session, const RemovalPass& pass, AreaLineTe
     std::vector<bool> found;
     const UpdateOutcome outcome =
         updateControlFile(session.files, session.console, pass.controlName, pass.backupName,
-                          [&](const std::vector<Line>& current, LineWriter& out) {
+                          [&](const LineList& current, LineWriter& out) {
                               dropChosenAreaLines(current, out, paths, isLineOf, found);
                               return EditDecision::commit;
                           });
@@ -128,7 +128,7 @@ void removeAreasFromMailBat(Session& session) {
     const std::vector<std::string> paths = chosenPaths(session);
     const UpdateOutcome outcome = updateControlFile(
         session.files, session.console, "Mail.Bat", "Mail.Bak",
-        [&](const std::vector<Line>& current, LineWriter& out) {
+        [&](const LineList& current, LineWriter& out) {
             bool afterMarker = false;
             for (const Line& line : current) {
                 if (!afterMarker) {

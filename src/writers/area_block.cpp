@@ -15,7 +15,7 @@ bool PendingNameSet::names(std::string_view tag) const {
     return !tag.empty() && upperNames_.count(upperAscii(tag)) != 0;
 }
 
-void copyAddingAfterFirstBlock(const std::vector<Line>& lines, const AreaBlockRules& rules,
+void copyAddingAfterFirstBlock(const LineList& lines, const AreaBlockRules& rules,
                                const PendingNameSet& pending,
                                const std::vector<std::string>& newLines, LineWriter& out) {
     bool inBlock = false;

@@ -36,7 +36,7 @@ void rewriteMailBat(Session& session) {
 
     // Head, then the generated sections in place of the old region from the start marker on,
     // then an empty line, the end marker line as it stands and the tail.
-    const auto edit = [&](const std::vector<Line>& current, LineWriter& out) {
+    const auto edit = [&](const LineList& current, LineWriter& out) {
         console.write("Adding Orphan areas to your Mail.Bat");
         const auto start = std::find_if(current.begin(), current.end(), isStartMarker);
         const auto end = start == current.end()

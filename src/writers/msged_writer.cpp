@@ -58,7 +58,7 @@ void insertMsgedAreas(Session& session) {
     if (!session.files.exists(kMsgedCfg))
         endWithoutMsgedCfg(console);
 
-    const auto edit = [&](const std::vector<Line>& current, LineWriter& out) {
+    const auto edit = [&](const LineList& current, LineWriter& out) {
         console.write("Adding Orphan areas to your Msged.Cfg");
         std::vector<std::string> newLines;
         newLines.reserve(session.pendingAreas.names.size());

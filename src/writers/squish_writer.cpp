@@ -29,7 +29,7 @@ constexpr AreaBlockRules kSquishBlocks = {isAreaLine, isAreaLine, squishAreaTag}
 
 // The site's message-base limiter: the rest of the last marker line from its first "-$m".
 // Every marker line is reported with the value it gives, its line end still part of the text.
-std::string findLimiter(Console& console, const std::vector<Line>& lines) {
+std::string findLimiter(Console& console, const LineList& lines) {
     std::string limiter;
     for (const Line& line : lines) {
         if (line.text.find(kLimiterMarker) == std::string::npos)
@@ -69,7 +69,7 @@ void insertSquishAreas(Session& session) {
     if (!session.files.exists(kSquishCfg))
         endWithoutSquishCfg(console);
 
-    const auto edit = [&](const std::vector<Line>& current, LineWriter& out) {
+    const auto edit = [&](const LineList& current, LineWriter& out) {
         const std::string limiter = findLimiter(console, current);
         console.write("Adding Orphan areas to your Squish.Cfg");
         std::vector<std::string> newLines;
