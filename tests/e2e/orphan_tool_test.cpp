@@ -26,17 +26,16 @@ ProgramRun runDefaultTool(const TempDir& dir, const std::string& keys) {
     return runOrfzelkBinary({}, {dir.path(), keys, {{"ORFZELK_DRIVE_C", dir.path()}}});
 }
 
-// Until start-up and the bad-message scan are wired in, the binary prints nothing.
-#define SKIP_UNLESS_DEFAULT_TOOL_RUNS(run)                 \
-    if ((run).out.find(kBannerTitle) == std::string::npos) \
-    GTEST_SKIP() << "the default tool does not run yet (no banner on standard output)"
+// Every run of the default tool starts with its banner.
+#define ASSERT_DEFAULT_TOOL_RAN(run) \
+    ASSERT_NE((run).out.find(kBannerTitle), std::string::npos) << (run).out << (run).err
 
 TEST(orphan_tool_test, answer_paths_from_banner_to_exit_code) {
     for (const point::AnswerPath& path : point::answerPaths()) {
         TempDir dir;
         setUpPoint(dir);
         const ProgramRun run = runDefaultTool(dir, path.keys);
-        SKIP_UNLESS_DEFAULT_TOOL_RUNS(run);
+        ASSERT_DEFAULT_TOOL_RAN(run);
         ASSERT_FALSE(run.timedOut) << path.name;
         EXPECT_EQ(run.exitCode, path.exitCode) << path.name;
         EXPECT_LT(run.out.find(kBannerTitle), run.out.find(point::kSummary)) << path.name;
@@ -58,7 +57,7 @@ TEST(orphan_tool_test, second_run_after_the_toss_finds_the_areas_defined) {
     TempDir dir;
     setUpPoint(dir);
     const ProgramRun first = runDefaultTool(dir, "YYYY");
-    SKIP_UNLESS_DEFAULT_TOOL_RUNS(first);
+    ASSERT_DEFAULT_TOOL_RAN(first);
     EXPECT_EQ(first.exitCode, 1);
     // The same homeless messages again: the areas' old lines give way to the new ones, so each
     // area stands once in every file and mail.bat comes out the same.
@@ -75,7 +74,7 @@ TEST(orphan_tool_test, no_homeless_messages_means_nothing_to_do) {
     TempDir dir;
     setUpPoint(dir, "SD no kludge here");
     const ProgramRun run = runDefaultTool(dir, "");
-    SKIP_UNLESS_DEFAULT_TOOL_RUNS(run);
+    ASSERT_DEFAULT_TOOL_RAN(run);
     EXPECT_EQ(run.exitCode, 0);
     const std::string nothing = "\n\nNOTHING TO DO! Press a key to continue .. ";
     ASSERT_GE(run.out.size(), nothing.size());
@@ -91,7 +90,7 @@ TEST(orphan_tool_test, read_only_directory_leaves_every_file_byte_identical) {
     dir.setMode(".", 0555);
     const ProgramRun run = runDefaultTool(dir, "NNY ");
     dir.setMode(".", 0755);
-    SKIP_UNLESS_DEFAULT_TOOL_RUNS(run);
+    ASSERT_DEFAULT_TOOL_RAN(run);
     EXPECT_EQ(run.exitCode, 0);
     EXPECT_NE(run.err.find("mail.bat"), std::string::npos) << run.err;
     EXPECT_EQ(dir.read("mail.bat"), point::kMailBat);
