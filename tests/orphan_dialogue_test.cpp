@@ -46,6 +46,36 @@ TEST(orphan_dialogue_test, answer_paths_leave_the_files_and_backups_as_answered)
     }
 }
 
+// Passes everything on to the scripted console and marks in its transcript where the screen was
+// cleared.
+class ClearMarkingConsole final : public Console {
+  public:
+    explicit ClearMarkingConsole(ScriptedConsole& inner) : inner_(inner) {}
+    void write(std::string_view text) override { inner_.write(text); }
+    void writeDirect(std::string_view text) override { inner_.writeDirect(text); }
+    void clearScreen() override {
+        inner_.clearScreen();
+        inner_.transcript += "<clear>";
+    }
+    int readKey() override { return inner_.readKey(); }
+    std::optional<std::string> readLine() override { return inner_.readLine(); }
+
+  private:
+    ScriptedConsole& inner_;
+};
+
+TEST(orphan_dialogue_test, toss_clears_the_screen_as_the_last_thing_before_exit_code_one) {
+    OrphanPoint run("NYNY");
+    ClearMarkingConsole console(run.console);
+    Session session(console, run.files);
+    session.site = run.session.site;
+    session.pendingAreas = run.session.pendingAreas;
+    EXPECT_EQ(run.run([&](Session&) { runOrphanDialogue(session, 3); }), 1);
+    const std::string ending = point::kTossQuestion + "Y\n<clear>";
+    ASSERT_GE(run.console.transcript.size(), ending.size());
+    EXPECT_EQ(run.console.transcript.substr(run.console.transcript.size() - ending.size()), ending);
+}
+
 TEST(orphan_dialogue_test, update_count_counts_the_two_configuration_files) {
     const struct {
         std::string keys;
