@@ -102,6 +102,11 @@ TEST(msged_writer_test, block_rules) {
          "Squish Echo \"TEST of it\" C:\\M\\TEST TESTS\r\nSquish Echo \"X TEST\" C:\\X X\r\n"
          "Squish Echo TEST.X C:\\TEST TEST.X\r\n" +
              kTestLine + "\r\n"},
+        {"a quote after an unquoted name opens no name",
+         "Squish Echo LOCAL C:\\L LOCAL ; was \"TEST\"\r\nSquish Echo A C:\\A A \"TEST\"\r\n",
+         {"TEST"},
+         "Squish Echo LOCAL C:\\L LOCAL ; was \"TEST\"\r\nSquish Echo A C:\\A A \"TEST\"\r\n" +
+             kTestLine + "\r\n"},
         {"without a tag the first word of the name counts",
          "Squish Echo \"Test area\" C:\\T\r\nSquish Echo \"Area test\" C:\\A\r\n"
          "Squish Echo test C:\\T2\r\n",

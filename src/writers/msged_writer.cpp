@@ -26,14 +26,13 @@ bool continuesMsgedBlock(std::string_view text) {
 // is the word after the path; a line without one is tagged by the first word of its name. The
 // words of the keyword and of the name never count.
 std::string_view msgedAreaTag(std::string_view text) {
-    std::string_view rest = skipWord(text);
+    std::string_view rest = skipWord(skipWord(text));
     std::string_view name;
-    if (const std::size_t open = rest.find('"'); open != std::string_view::npos) {
-        const std::size_t close = rest.find('"', open + 1);
-        name = rest.substr(open + 1, close == std::string_view::npos ? close : close - open - 1);
+    if (!rest.empty() && rest.front() == '"') {
+        const std::size_t close = rest.find('"', 1);
+        name = rest.substr(1, close == std::string_view::npos ? close : close - 1);
         rest = close == std::string_view::npos ? std::string_view() : rest.substr(close + 1);
     } else {
-        rest = skipWord(rest);
         name = firstWord(rest);
         rest = skipWord(rest);
     }
