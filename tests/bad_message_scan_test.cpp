@@ -299,14 +299,15 @@ TEST(bad_message_scan_test, reads_the_real_file_in_blocks_and_long_paths_whole) 
     std::string file;
     Names expected;
     int count = 0;
-    for (const std::size_t edge : {std::size_t{65536} - 1, std::size_t{131072} - 3,
-                                   std::size_t{196608} - 9, std::size_t{262144} - 12}) {
+    // The scan reads 128 KiB at a time.
+    constexpr std::size_t kBlock = 128 * 1024;
+    for (const std::size_t edge : {kBlock - 1, 2 * kBlock - 3, 3 * kBlock - 9, 4 * kBlock - 12}) {
         file.resize(edge, 'x');
         expected.push_back("SPLIT." + std::to_string(edge));
         file += kludge(expected.back());
         ++count;
     }
-    file.resize(300000, '\r');
+    file.resize(4 * kBlock + 1000, '\r');
     InProcess run;
     run.dir.write(directory + "/bad.sqd", file);
     run.session.site.messagePath = messagePath;

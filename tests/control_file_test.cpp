@@ -2,6 +2,13 @@
 
 #include <gtest/gtest.h>
 
+#include <cerrno>
+#include <cstdio>
+#include <filesystem>
+#include <string_view>
+
+#include "common/posix_file_system.h"
+
 #include "common/lines.h"
 #include "support/in_process.h"
 
@@ -126,6 +133,34 @@ TEST(control_file_test, failures_name_the_file_and_leave_it_byte_identical) {
         EXPECT_EQ(run.dir.read("mail.bat"), "old\r\n");
         EXPECT_FALSE(run.dir.exists("mail.bak"));
     }
+}
+
+// A disk that takes the backup and then fails the control file's own replace.
+int renameFailingForMailBat(const char* from, const char* to) {
+    if (std::string_view(to).ends_with("/mail.bat")) {
+        errno = ENOSPC;
+        return -1;
+    }
+    return std::rename(from, to);
+}
+
+TEST(control_file_test, failed_replace_after_the_backup_keeps_the_control_file) {
+    InProcess run;
+    run.dir.write("mail.bat", "old\r\nlast");
+    PosixFileSystem files(run.dir.path(), run.drivesAtDir(),
+                          {::write, ::fsync, renameFailingForMailBat});
+    EXPECT_EQ(updateControlFile(files, run.console, "mail.bat", "mail.bak", appendLine),
+              UpdateOutcome::failed);
+    EXPECT_EQ(run.console.direct,
+              "\n\r! Can't update mail.bat: the new content could not be written (rename "
+              "failed: No space left on device); mail.bat is unchanged.\n\r");
+    EXPECT_EQ(run.console.out, "");
+    EXPECT_EQ(run.dir.read("mail.bat"), "old\r\nlast");
+    EXPECT_EQ(run.dir.read("mail.bak"), "old\r\nlast");
+    std::size_t entries = 0;
+    for ([[maybe_unused]] const auto& entry : std::filesystem::directory_iterator(run.dir.path()))
+        ++entries;
+    EXPECT_EQ(entries, 2u) << "no temporary file is left behind";
 }
 
 }  // namespace

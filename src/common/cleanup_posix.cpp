@@ -57,6 +57,11 @@ void installHandlers() {
     action.sa_handler = onSignal;
     sigemptyset(&action.sa_mask);
     for (int signalNumber : {SIGINT, SIGTERM, SIGHUP, SIGQUIT}) {
+        // A signal the caller chose to ignore (nohup, a job started in the background) stays
+        // ignored: the program must not end where it was told to carry on.
+        struct sigaction before {};
+        if (sigaction(signalNumber, nullptr, &before) == 0 && before.sa_handler == SIG_IGN)
+            continue;
         sigaction(signalNumber, &action, nullptr);
     }
 }

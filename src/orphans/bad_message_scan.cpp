@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <cstdint>
 #include <cstring>
+#include <limits>
 #include <memory>
 #include <string>
 #include <vector>
@@ -183,7 +184,9 @@ class KludgeScanner {
 
     // One AREA kludge: `kept` holds its name, or the first bytes of a name of `length` bytes.
     void judge(std::string_view kept, std::size_t length) {
-        ++homelessCount_;
+        // Some billion kludges would not fit the count: it stops at its largest value.
+        if (homelessCount_ < std::numeric_limits<int>::max())
+            ++homelessCount_;
         if (length == 0 || seen_.contains(kept))
             return;
         judgeNew(kept, length);

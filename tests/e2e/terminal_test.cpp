@@ -48,13 +48,17 @@ struct ExecArguments {
     std::vector<std::string> env_;
 };
 
-// In the child: default signal handling, nothing blocked, then the program.
-[[noreturn]] void execProgram(const std::string& directory, ExecArguments& exec) {
+// In the child: default signal handling (but for the signals the caller ignores, as nohup or a
+// shell's background job would), nothing blocked, then the program.
+[[noreturn]] void execProgram(const std::string& directory, ExecArguments& exec,
+                              const std::vector<int>& ignored = {}) {
     sigset_t none;
     sigemptyset(&none);
     sigprocmask(SIG_SETMASK, &none, nullptr);
     for (int s : {SIGINT, SIGTERM, SIGHUP, SIGQUIT, SIGPIPE})
         signal(s, SIG_DFL);
+    for (int s : ignored)
+        signal(s, SIG_IGN);
     if (chdir(directory.c_str()) != 0)
         _exit(126);
     execve(exec.argv[0], exec.argv.data(), exec.envp.data());
@@ -71,7 +75,7 @@ bool sameSettings(const termios& a, const termios& b) {
 class TerminalRun {
   public:
     TerminalRun(const std::vector<std::string>& arguments, const std::string& directory,
-                const std::vector<std::string>& env) {
+                const std::vector<std::string>& env, const std::vector<int>& ignored = {}) {
         ExecArguments exec(arguments, env);
         if (openpty(&master_, &terminal_, nullptr, nullptr, nullptr) != 0)
             throw std::runtime_error("openpty");
@@ -86,7 +90,7 @@ class TerminalRun {
                 dup2(terminal_, fd);
             close(master_);
             close(terminal_);
-            execProgram(directory, exec);
+            execProgram(directory, exec, ignored);
         }
         fcntl(master_, F_SETFL, fcntl(master_, F_GETFL) | O_NONBLOCK);
         deadline_ = Clock::now() + 5s;
@@ -227,6 +231,22 @@ TEST(terminal_test, settings_come_back_when_interrupted) {
         EXPECT_TRUE(WIFSIGNALED(*status) && WTERMSIG(*status) == c.signal) << c.how;
         EXPECT_TRUE(sameSettings(run.settings(), run.original)) << c.how;
     }
+}
+
+TEST(terminal_test, signals_ignored_by_the_caller_stay_ignored) {
+    TempDir dir;
+    TerminalRun run({"-h"}, dir.path(), environment(dir, "LANG=C"), {SIGHUP, SIGINT});
+    ASSERT_TRUE(run.waitForOutput(kPrompt));
+    ASSERT_TRUE(run.waitForKeyMode());
+    run.signal(SIGHUP);
+    run.type("\x03");  // Ctrl-C
+    std::this_thread::sleep_for(200ms);
+    EXPECT_FALSE(run.settings().c_lflag & ICANON) << "still waiting for its key";
+    run.type("k");
+    const auto status = run.waitForEnd();
+    ASSERT_TRUE(status);
+    EXPECT_TRUE(WIFEXITED(*status) && WEXITSTATUS(*status) == 0);
+    EXPECT_TRUE(sameSettings(run.settings(), run.original));
 }
 
 TEST(terminal_test, clear_screen_and_glyphs_only_on_a_terminal) {
