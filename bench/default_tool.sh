@@ -6,7 +6,12 @@
 # three files line by line into a new file and a backup each, the same amount of output.
 # N is 2,000 and 20,000 (or as given), to show that the time grows linearly with the areas.
 #
-# Usage: bench/default_tool.sh [path/to/orfzelk] [N ...]
+# The tool replaces each file safely: it syncs every new file to the disk before it renames it
+# into place, which awk does not. BENCH_DIR chooses where the point lives (default: the
+# temporary directory, on the disk); BENCH_DIR=/dev/shm shows the same runs on a memory file
+# system, where syncing costs nothing, so the two programs' own work is compared.
+#
+# Usage: [BENCH_DIR=DIR] bench/default_tool.sh [path/to/orfzelk] [N ...]
 set -euo pipefail
 
 root=$(cd "$(dirname "$0")/.." && pwd)
@@ -25,7 +30,7 @@ if [ ! -x "$binary" ]; then
 fi
 binary=$(cd "$(dirname "$binary")" && pwd)/$(basename "$binary")
 
-work=$(mktemp -d)
+work=$(mktemp -d "${BENCH_DIR:-${TMPDIR:-/tmp}}/orfzelk-bench-XXXXXX")
 trap 'rm -rf "$work"' EXIT
 
 # The point with N areas in $work/point-N; every timed run starts from a fresh copy of it.
