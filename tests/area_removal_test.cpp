@@ -260,6 +260,21 @@ TEST_F(area_removal_test, an_area_not_found_is_named_and_the_others_still_go) {
               "  Area C:\\MAIL\\MSG\\NET_CHAT was not found in Squish.Cfg\n");
 }
 
+TEST_F(area_removal_test, squish_cfg_loses_the_line_the_area_was_read_from) {
+    // The reader upper-cases a path from a "-$" in it on; the line it came from is still the
+    // area's own line.
+    const std::string config =
+        dos("EchoArea ODD C:\\Msg\\odd-$x -$m10\n"
+            "EchoArea KEEP C:\\Msg\\Keep -$m10\n");
+    run.dir.write("squish.cfg", config);
+    ASSERT_TRUE(scanEchoAreas(run.session));
+    ASSERT_EQ(run.session.echoAreas.areaPaths[0], "C:\\Msg\\odd-$X");
+    choose({1});
+    removeAreasFromSquishCfg(run.session);
+    EXPECT_EQ(run.dir.read("squish.cfg"), dos("EchoArea KEEP C:\\Msg\\Keep -$m10\n"));
+    EXPECT_EQ(run.console.out, "");
+}
+
 TEST_F(area_removal_test, a_missing_file_is_reported_and_nothing_is_created) {
     choose({2});
     for (const char* name : {"squish.cfg", "msged.cfg", "mail.bat"})

@@ -206,14 +206,17 @@ TEST(limit_editor_test, a_line_without_flag_is_kept_and_the_next_entry_is_sought
 }
 
 TEST(limit_editor_test, finds_an_area_only_by_its_whole_path_in_an_echo_area_line) {
-    InProcess run("2\n50\n\nyk");
+    InProcess run("3\n50\n\nyk");
+    // The path of the chosen area also stands in a remark of another area's line, and that line
+    // comes first: the other area's limit stays.
     const std::string before =
         "EchoArea LOCAL2 C:\\MAIL\\MSG\\LOCAL2 -$m200\n"
         "; EchoArea LOCAL C:\\MAIL\\MSG\\LOCAL -$m200\n"
         "   EchoArea LOCAL C:\\MAIL\\MSG\\LOCAL -$m200\n"
-        "BadArea C:\\MAIL\\MSG\\LOCAL -$m200\n";
+        "BadArea C:\\MAIL\\MSG\\LOCAL -$m200\n"
+        "EchoArea NET C:\\MAIL\\MSG\\NET -$m200 ; was C:\\MAIL\\MSG\\LOCAL\n";
     EXPECT_EQ(runEditor(run, dos(before + "EchoArea LOCAL C:\\MAIL\\MSG\\LOCAL -$m200\n")), 0);
-    ASSERT_EQ(run.session.echoAreas.areaPaths[1], "C:\\MAIL\\MSG\\LOCAL");
+    ASSERT_EQ(run.session.echoAreas.areaPaths[2], "C:\\MAIL\\MSG\\LOCAL");
     EXPECT_EQ(run.dir.read("squish.cfg"),
               dos(before + "EchoArea LOCAL C:\\MAIL\\MSG\\LOCAL -$m50\n"));
 }

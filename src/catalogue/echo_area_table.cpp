@@ -1,6 +1,8 @@
 #include "catalogue/echo_area_table.h"
 
+#include <optional>
 #include <string>
+#include <utility>
 
 #include "common/lines.h"
 #include "common/text.h"
@@ -19,12 +21,20 @@ std::size_t wordEnd(std::string_view text, std::size_t from) {
     return from;
 }
 
-// The area text of an area line runs from the drive letter (one before the first colon) to the
-// end of the line; the limit flag upper-cases everything from its "-$" on.
-void addAreaLine(EchoAreaTable& table, std::string_view line) {
+struct AreaRow {
+    std::string path;
+    std::string limit;
+};
+
+// The row an area line gives, or nothing. The area text runs from the drive letter (one before
+// the first colon) to the end of the line; the limit flag upper-cases everything from its "-$"
+// on.
+std::optional<AreaRow> readAreaLine(std::string_view line) {
+    if (!startsWithIgnoreCase(line, kAreaKeyword))
+        return std::nullopt;
     const std::size_t colon = line.find(':');
     if (colon == std::string_view::npos)
-        return;
+        return std::nullopt;
     std::string area(line.substr(colon - 1));
     std::string limit = "n/a";
     if (const std::size_t flag = area.find("-$"); flag != std::string::npos) {
@@ -34,7 +44,8 @@ void addAreaLine(EchoAreaTable& table, std::string_view line) {
         if (limit.size() > kMaxLimitTextLength)
             limit.resize(kMaxLimitTextLength);
     }
-    table.add(area.substr(0, wordEnd(area, 0)), std::move(limit));
+    area.resize(wordEnd(area, 0));
+    return AreaRow{std::move(area), std::move(limit)};
 }
 
 }  // namespace
@@ -52,10 +63,15 @@ bool scanEchoAreas(Session& session) {
         return false;
     }
     for (const Line& line : splitLines(bytes)) {
-        if (startsWithIgnoreCase(line.text, kAreaKeyword))
-            addAreaLine(session.echoAreas, line.text);
+        if (std::optional<AreaRow> row = readAreaLine(line.text))
+            session.echoAreas.add(std::move(row->path), std::move(row->limit));
     }
     return true;
+}
+
+bool isEchoAreaLineOf(std::string_view line, std::string_view path) {
+    const std::optional<AreaRow> row = readAreaLine(line);
+    return row && row->path == path;
 }
 
 }  // namespace orfzelk

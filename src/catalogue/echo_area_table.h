@@ -16,4 +16,9 @@ inline constexpr std::size_t kMaxLimitTextLength = 7;
 // returns false.
 bool scanEchoAreas(Session& session);
 
+// Whether `line` is the own EchoArea line of the area with this path: an area line whose path,
+// read as the table reads it, is `path`. A path named elsewhere in a line, such as in a remark,
+// does not make it the area's line.
+bool isEchoAreaLineOf(std::string_view line, std::string_view path);
+
 }  // namespace orfzelk

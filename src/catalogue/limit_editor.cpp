@@ -17,7 +17,6 @@ namespace {
 
 // The work copy of squish.cfg that the pass starts from; it stays on disk after the run.
 constexpr std::string_view kWorkCopy = "squish.wrk";
-constexpr std::string_view kAreaKeyword = "EchoArea";
 
 // Typed input longer than its field is refused, not cut.
 constexpr std::size_t kNumberFieldLength = 9;
@@ -100,12 +99,6 @@ void sortEntries(ChosenAreas& chosen) {
     }
 }
 
-// An area's line: an EchoArea line (never a comment) in which the area's path stands as a
-// whole word, so that C:\MAIL\MSG\LOCAL is not found in the line of C:\MAIL\MSG\LOCAL2.
-bool isLineOfArea(std::string_view text, std::string_view path) {
-    return startsWithIgnoreCase(text, kAreaKeyword) && containsWord(text, path);
-}
-
 // The limit flag: "-$M", "-$m" or "-$ " at the start of a word. Gives the position of its "-",
 // or npos.
 std::size_t findLimitFlag(std::string_view text) {
@@ -182,7 +175,7 @@ EditDecision rewriteChosenLines(Session& session, const LineList& current, LineW
         const int row = chosen.rows[sought];
         const std::string& path = session.echoAreas.areaPaths[static_cast<std::size_t>(row)];
         console.write("\r\xB2 Searching " + path + "            ");
-        if (!isLineOfArea(line.text, path)) {
+        if (!isEchoAreaLineOf(line.text, path)) {
             out.copy(line);
             continue;
         }

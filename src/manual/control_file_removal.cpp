@@ -7,6 +7,7 @@
 #include <string_view>
 #include <vector>
 
+#include "catalogue/echo_area_table.h"
 #include "common/control_file.h"
 #include "common/lines.h"
 #include "common/text.h"
@@ -28,22 +29,6 @@ std::vector<std::string> chosenPaths(const Session& session) {
     for (const int row : rows)
         paths.push_back(session.echoAreas.areaPaths[static_cast<std::size_t>(row)]);
     return paths;
-}
-
-// A squish.cfg line is an area's own line when it is an area line as the echo area reader reads
-// it (the keyword at the very start) and its path, the word that begins one character before the
-// first colon, is the area's path. A path named anywhere else in the line, such as in a trailing
-// remark, does not make it the area's line.
-bool isSquishLineOf(std::string_view line, std::string_view path) {
-    if (!startsWithIgnoreCase(line, "EchoArea"))
-        return false;
-    const std::size_t colon = line.find(':');
-    if (colon == std::string_view::npos || colon == 0)
-        return false;
-    std::size_t end = colon;
-    while (end < line.size() && !isBlank(line[end]))
-        ++end;
-    return line.substr(colon - 1, end - (colon - 1)) == path;
 }
 
 // An msged.cfg area line starts with the base type of the area, Squish or Fido; the path is one
@@ -115,7 +100,10 @@ void removeChosenAreaLines(Session& session, const RemovalPass& pass, AreaLineTe
 }  // namespace
 
 void removeAreasFromSquishCfg(Session& session) {
-    removeChosenAreaLines(session, {"Squish.cfg", "squish.bak", "Squish.Cfg"}, isSquishLineOf);
+    // A squish.cfg line is an area's own line when the echo area reader would read the area's path
+    // from it; a path named anywhere else in the line, such as in a trailing remark, does not
+    // count.
+    removeChosenAreaLines(session, {"Squish.cfg", "squish.bak", "Squish.Cfg"}, isEchoAreaLineOf);
 }
 
 void removeAreasFromMsgedCfg(Session& session) {

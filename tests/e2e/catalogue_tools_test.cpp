@@ -58,7 +58,7 @@ ProgramRun runIn(const TempDir& dir, const std::string& sw, const std::string& i
     return runOrfzelkBinary({sw}, options);
 }
 
-// Until start-up dispatches to the tools, the binary prints no banner and runs nothing.
+// Start-up shows the tool's banner before it dispatches to the tool.
 bool startupDispatches(const ProgramRun& run, const std::string& title) {
     return run.out.find(title) != std::string::npos;
 }
@@ -74,9 +74,7 @@ TEST(catalogue_tools_test, list_switch_lists_the_areas_and_ends_with_zero) {
     dir.write("Vor.Cfg", vorCfg());
     dir.write("squish.cfg", kSquishCfg);
     const ProgramRun run = runIn(dir, "-l", "k");
-    if (!startupDispatches(run, "SHOWZELK v1.46")) {
-        GTEST_SKIP() << "start-up does not dispatch yet";
-    }
+    ASSERT_TRUE(startupDispatches(run, "SHOWZELK v1.46")) << run.out << run.err;
     EXPECT_TRUE(run.out.starts_with("           SHOWZELK v1.46")) << run.out;
     EXPECT_EQ(from(run.out, "\nTOTAL MESSAGE AREAS"), kListing);
     EXPECT_EQ(run.err, "");
@@ -89,9 +87,7 @@ TEST(catalogue_tools_test, size_switch_sets_the_limit_of_the_chosen_area) {
     dir.write("Vor.Cfg", vorCfg());
     dir.write("squish.cfg", kSquishCfg);
     const ProgramRun run = runIn(dir, "-s", "kk1\n1000\n\nyk");
-    if (!startupDispatches(run, "TRIMZELK v1.46")) {
-        GTEST_SKIP() << "start-up does not dispatch yet";
-    }
+    ASSERT_TRUE(startupDispatches(run, "TRIMZELK v1.46")) << run.out << run.err;
     EXPECT_TRUE(run.out.starts_with("           TRIMZELK v1.46")) << run.out;
     const std::string searching = "\r\xB2 Searching C:\\MAIL\\MSG\\LOCAL            ";
     EXPECT_EQ(from(run.out, "\nCAREFULLY!"),
@@ -119,9 +115,7 @@ TEST(catalogue_tools_test, size_switch_without_squish_cfg_says_so_after_its_noti
     TempDir dir;
     dir.write("Vor.Cfg", vorCfg());
     const ProgramRun run = runIn(dir, "-s", "kk");
-    if (!startupDispatches(run, "TRIMZELK v1.46")) {
-        GTEST_SKIP() << "start-up does not dispatch yet";
-    }
+    ASSERT_TRUE(startupDispatches(run, "TRIMZELK v1.46")) << run.out << run.err;
     EXPECT_EQ(from(run.out, "\nCAREFULLY!"),
               kSizeNotice +
                   "\nTOTAL MESSAGE AREAS DETECTED IN SQUISH.CFG = 0\n\n"

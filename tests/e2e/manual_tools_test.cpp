@@ -65,15 +65,15 @@ class manual_tools_test : public ::testing::Test {
     TempDir dir;
 };
 
-// The tools run behind the start-up and the area listing; until the program shows the listing
-// there is nothing to test here. Every input below starts with the key that ends the listing.
-#define SKIP_UNTIL_THE_LISTING_SHOWS(run)                                        \
-    if ((run).out.find("\nEnd of listing .. press a key ") == std::string::npos) \
-    GTEST_SKIP() << "the program does not show the area listing yet"
+// The tools run behind the start-up and the area listing; every input below starts with the key
+// that ends the listing.
+#define ASSERT_THE_LISTING_SHOWS(run)                                                \
+    ASSERT_NE((run).out.find("\nEnd of listing .. press a key "), std::string::npos) \
+        << (run).out << (run).err
 
 TEST_F(manual_tools_test, remove_takes_an_area_out_of_all_three_files) {
     const ProgramRun run = orfzelk("-x", ".1\n\ny\r");
-    SKIP_UNTIL_THE_LISTING_SHOWS(run);
+    ASSERT_THE_LISTING_SHOWS(run);
     EXPECT_EQ(run.exitCode, 0);
     EXPECT_NE(run.out.find("QZELK 1.46 - Echo Area de-reference"), std::string::npos) << run.out;
     EXPECT_NE(run.out.find("* area 1 = C:\\MAIL\\Msg\\LOCAL\n"), std::string::npos) << run.out;
@@ -96,7 +96,7 @@ TEST_F(manual_tools_test, remove_declined_or_ended_input_changes_nothing) {
     // N at the confirmation; the end of input at the number prompt.
     for (const char* input : {".2\n\nn\r", ""}) {
         const ProgramRun run = orfzelk("-x", input);
-        SKIP_UNTIL_THE_LISTING_SHOWS(run);
+        ASSERT_THE_LISTING_SHOWS(run);
         EXPECT_EQ(run.exitCode, 0) << input;
         EXPECT_EQ(dir.read("squish.cfg"), kSquishCfg);
         EXPECT_EQ(dir.read("msged.cfg"), kMsgedCfg);
@@ -109,7 +109,7 @@ TEST_F(manual_tools_test, remove_declined_or_ended_input_changes_nothing) {
 TEST_F(manual_tools_test, add_puts_a_typed_area_into_all_three_files) {
     dir.write("Vor.Cfg", vorCfg());
     const ProgramRun run = orfzelk("-a", ".echo.test\n\nyyy.");
-    SKIP_UNTIL_THE_LISTING_SHOWS(run);
+    ASSERT_THE_LISTING_SHOWS(run);
     EXPECT_EQ(run.exitCode, 0);
     EXPECT_NE(run.out.find("+ New Area #1 _ + New Area #2 _ "), std::string::npos) << run.out;
     EXPECT_TRUE(run.out.ends_with("\nPress a key to continue ... ")) << run.out;
@@ -133,7 +133,7 @@ TEST_F(manual_tools_test, add_puts_a_typed_area_into_all_three_files) {
 TEST_F(manual_tools_test, add_refuses_an_unsafe_name_and_stops_on_an_empty_line) {
     dir.write("Vor.Cfg", vorCfg());
     const ProgramRun run = orfzelk("-a", ".a&b\n\n.");
-    SKIP_UNTIL_THE_LISTING_SHOWS(run);
+    ASSERT_THE_LISTING_SHOWS(run);
     EXPECT_EQ(run.exitCode, 0);
     EXPECT_NE(run.out.find("+ New Area #1 _ \a= a&b = can't be an area name:\n"), std::string::npos)
         << run.out;
