@@ -31,7 +31,6 @@ TEST(text_test, only_ascii_letters_fold) {
     EXPECT_TRUE(equalsIgnoreCase("EchoArea", "ECHOAREA"));
     EXPECT_FALSE(equalsIgnoreCase("\xe4", "\xc4"));
     EXPECT_TRUE(startsWithIgnoreCase(":SQP extra", ":sqp"));
-    EXPECT_EQ(findIgnoreCase("xx AREA:", "area"), 3u);
 }
 
 TEST(text_test, contains_word_needs_blank_or_line_edge_on_both_sides) {

@@ -80,7 +80,6 @@ class LineWriter {
     void reserve(std::size_t size) { bytes_.reserve(size); }
 
     const std::string& bytes() const { return bytes_; }
-    const std::string& lineEnd() const { return lineEnd_; }
 
   private:
     void append(std::string_view text, std::string_view end);

@@ -20,8 +20,6 @@ std::string upperAscii(std::string_view text);
 std::string lowerAscii(std::string_view text);
 bool equalsIgnoreCase(std::string_view a, std::string_view b);
 bool startsWithIgnoreCase(std::string_view text, std::string_view prefix);
-// Position of the first occurrence of `needle` with ASCII case ignored, or npos.
-std::size_t findIgnoreCase(std::string_view text, std::string_view needle);
 
 // printf-style formatting into a string ("%-11s", "%10s", "%3d" as in C).
 std::string formatText(const char* format, ...) __attribute__((format(printf, 1, 2)));

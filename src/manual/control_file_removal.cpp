@@ -12,6 +12,7 @@
 #include "common/lines.h"
 #include "common/text.h"
 #include "manual/area_removal.h"
+#include "writers/mail_bat.h"
 
 namespace orfzelk {
 namespace {
@@ -121,7 +122,7 @@ void removeAreasFromMailBat(Session& session) {
             for (const Line& line : current) {
                 if (!afterMarker) {
                     out.copy(line);
-                    afterMarker = startsWithIgnoreCase(line.text, ":sqp");
+                    afterMarker = isMaintenanceStart(line);
                     continue;
                 }
                 const bool namesChosenArea = std::any_of(

@@ -12,19 +12,18 @@ namespace {
 
 constexpr std::string_view kMailBat = "mail.bat";
 constexpr std::string_view kMailBak = "mail.bak";
-constexpr std::string_view kStartMarker = ":sqp";
 constexpr std::string_view kEndMarker = ":dos";
 constexpr std::string_view kAccessFailure = "\n\rAccess failure!\n\r";
-
-bool isStartMarker(const Line& line) {
-    return startsWithIgnoreCase(line.text, kStartMarker);
-}
 
 bool isEndMarker(const Line& line) {
     return startsWithIgnoreCase(line.text, kEndMarker);
 }
 
 }  // namespace
+
+bool isMaintenanceStart(const Line& line) {
+    return startsWithIgnoreCase(line.text, ":sqp");
+}
 
 void rewriteMailBat(Session& session) {
     Console& console = session.console;
@@ -38,7 +37,7 @@ void rewriteMailBat(Session& session) {
     // then an empty line, the end marker line as it stands and the tail.
     const auto edit = [&](const LineList& current, LineWriter& out) {
         console.write("Adding Orphan areas to your Mail.Bat");
-        const auto start = std::find_if(current.begin(), current.end(), isStartMarker);
+        const auto start = std::find_if(current.begin(), current.end(), isMaintenanceStart);
         const auto end = start == current.end()
                              ? current.end()
                              : std::find_if(std::next(start), current.end(), isEndMarker);
