@@ -198,23 +198,13 @@ class KludgeScanner {
             refuse(kept, length);
             return;
         }
-        PendingAreas& pending = session_.pendingAreas;
-        const bool listed =
-            std::any_of(pending.names.begin(), pending.names.end(),
-                        [&](const std::string& n) { return equalsIgnoreCase(n, kept); });
-        if (listed)
-            return;
-        if (pending.names.size() >= kMaxPendingAreas) {
-            if (!reportedFull_) {
-                reportedFull_ = true;
-                session_.console.write(
-                    formatText("The list of new areas is full (%zu areas): the other areas wait "
-                               "for the next run.\n",
-                               kMaxPendingAreas));
-            }
-            return;
+        if (addPendingArea(session_.pendingAreas, kept) == PendingInsert::full && !reportedFull_) {
+            reportedFull_ = true;
+            session_.console.write(
+                formatText("The list of new areas is full (%zu areas): the other areas wait "
+                           "for the next run.\n",
+                           kMaxPendingAreas));
         }
-        addPendingArea(pending, kept);
     }
 
     void refuse(std::string_view kept, std::size_t length) {
@@ -285,14 +275,17 @@ int scanBadMessages(Session& session) {
     return scanner.homelessCount();
 }
 
-void addPendingArea(PendingAreas& pending, std::string_view name) {
-    if (name.empty() || pending.names.size() >= kMaxPendingAreas)
-        return;
-    for (const std::string& listed : pending.names) {
-        if (equalsIgnoreCase(listed, name))
-            return;
-    }
+PendingInsert addPendingArea(PendingAreas& pending, std::string_view name) {
+    const bool listed = name.empty() || std::any_of(pending.names.begin(), pending.names.end(),
+                                                    [&](const std::string& n) {
+                                                        return equalsIgnoreCase(n, name);
+                                                    });
+    if (listed)
+        return PendingInsert::listed;
+    if (pending.names.size() >= kMaxPendingAreas)
+        return PendingInsert::full;
     pending.names.emplace_back(name);
+    return PendingInsert::added;
 }
 
 }  // namespace orfzelk

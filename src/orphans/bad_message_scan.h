@@ -11,7 +11,9 @@ namespace orfzelk {
 // process when the file is missing.
 int scanBadMessages(Session& session);
 
-// Appends the name to the pending areas unless an equal name (ASCII case ignored) is there.
-void addPendingArea(PendingAreas& pending, std::string_view name);
+// Appends the name to the pending areas unless an equal name (ASCII case ignored) is there, or
+// the name is empty, or the list is full.
+enum class PendingInsert { added, listed, full };
+PendingInsert addPendingArea(PendingAreas& pending, std::string_view name);
 
 }  // namespace orfzelk
