@@ -8,9 +8,7 @@
 #include "common/process_end.h"
 #include "common/text.h"
 #include "common/warning_texts.h"
-#include "writers/mail_bat.h"
-#include "writers/msged_writer.h"
-#include "writers/squish_writer.h"
+#include "writers/update_questions.h"
 
 namespace orfzelk {
 namespace {
@@ -52,25 +50,8 @@ void runManualEntry(Session& session) {
         endProcess(kExitDone);
     }
 
-    if (askYesNo(console, "\nUpdate SQUISH.CFG? y/n ")) {
-        insertSquishAreas(session);
-        ++session.updateCount;
-    } else {
-        console.write(std::string(WarningTexts[0]) + "\n");
-    }
-    if (askYesNo(console, "\n\nUpdate MSGED.CFG? y/n ")) {
-        insertMsgedAreas(session);
-        ++session.updateCount;
-    } else {
-        console.write(std::string(WarningTexts[1]) + "\n");
-    }
-    if (askYesNo(console, "\nUpdate MAIL.BAT? y/n ")) {
-        // The echo area reader writes the maintenance sections only while no mode is set.
-        session.modes.addMode = false;
-        rewriteMailBat(session);
-    } else {
-        console.write("\n");
-    }
+    askControlFileUpdates(session, {"\nUpdate SQUISH.CFG? y/n ", "\n\nUpdate MSGED.CFG? y/n ",
+                                    "\nUpdate MAIL.BAT? y/n "});
 
     if (session.updateCount == 0) {
         console.write(std::string(WarningTexts[2]) + "\n");

@@ -7,19 +7,9 @@
 #include "common/process_end.h"
 #include "common/text.h"
 #include "common/warning_texts.h"
-#include "writers/mail_bat.h"
-#include "writers/msged_writer.h"
-#include "writers/squish_writer.h"
+#include "writers/update_questions.h"
 
 namespace orfzelk {
-namespace {
-
-void showWarning(Console& console, std::size_t entry) {
-    console.write(std::string(WarningTexts[entry]) + "\n");
-}
-
-}  // namespace
-
 void runOrphanDialogue(Session& session, int homelessCount) {
     Console& console = session.console;
     if (homelessCount == 0) {
@@ -34,23 +24,9 @@ void runOrphanDialogue(Session& session, int homelessCount) {
         console.write(formatText("* OrfZelk %d = %s\n", ++number, showAreaName(name).c_str()));
     }
 
-    if (askYesNo(console, "\nUpdate your SQUISH.CFG? y/n ")) {
-        insertSquishAreas(session);
-        ++session.updateCount;
-    } else {
-        showWarning(console, 0);
-    }
-    if (askYesNo(console, "\n\nUpdate your  MSGED.CFG? y/n ")) {
-        insertMsgedAreas(session);
-        ++session.updateCount;
-    } else {
-        showWarning(console, 1);
-    }
-    if (askYesNo(console, "\nUpdate  your  MAIL.BAT? y/n ")) {
-        rewriteMailBat(session);
-    } else {
-        console.write("\n");
-    }
+    askControlFileUpdates(session,
+                          {"\nUpdate your SQUISH.CFG? y/n ", "\n\nUpdate your  MSGED.CFG? y/n ",
+                           "\nUpdate  your  MAIL.BAT? y/n "});
 
     if (session.updateCount > 0) {
         const bool toss = askYesNo(console, "\nProceed with message TOSS? y/n ");
@@ -61,8 +37,8 @@ void runOrphanDialogue(Session& session, int homelessCount) {
         }
         endProcess(kExitDone);
     }
-    showWarning(console, 2);
-    showWarning(console, 3);
+    console.write(std::string(WarningTexts[2]) + "\n");
+    console.write(std::string(WarningTexts[3]) + "\n");
     waitForKey(console);
     endProcess(kExitDone);
 }
