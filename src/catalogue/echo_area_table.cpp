@@ -30,7 +30,7 @@ struct AreaRow {
 // the first colon) to the end of the line; the limit flag upper-cases everything from its "-$"
 // on.
 std::optional<AreaRow> readAreaLine(std::string_view line) {
-    if (!startsWithIgnoreCase(line, kAreaKeyword))
+    if (!isEchoAreaLine(line))
         return std::nullopt;
     const std::size_t colon = line.find(':');
     if (colon == std::string_view::npos)
@@ -67,6 +67,10 @@ bool scanEchoAreas(Session& session) {
             session.echoAreas.add(std::move(row->path), std::move(row->limit));
     }
     return true;
+}
+
+bool isEchoAreaLine(std::string_view line) {
+    return startsWithIgnoreCase(line, kAreaKeyword);
 }
 
 bool isEchoAreaLineOf(std::string_view line, std::string_view path) {

@@ -19,6 +19,9 @@ bool scanEchoAreas(Session& session);
 // Whether `line` is the own EchoArea line of the area with this path: an area line whose path,
 // read as the table reads it, is `path`. A path named elsewhere in a line, such as in a remark,
 // does not make it the area's line.
+// A line whose first 8 characters are "EchoArea" in any letter case: an area line of squish.cfg.
+bool isEchoAreaLine(std::string_view line);
+
 bool isEchoAreaLineOf(std::string_view line, std::string_view path);
 
 }  // namespace orfzelk

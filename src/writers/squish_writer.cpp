@@ -10,22 +10,17 @@ namespace orfzelk {
 namespace {
 
 constexpr std::string_view kSquishBak = "squish.bak";
-constexpr std::string_view kAreaKeyword = "EchoArea";
 constexpr std::string_view kLimiterMarker = "VOR MaxMsg";
 constexpr std::string_view kLimiterFlag = "-$m";
 constexpr std::size_t kShortNameLength = 8;
 constexpr std::size_t kShortNameHalf = kShortNameLength / 2;
-
-bool isAreaLine(std::string_view text) {
-    return startsWithIgnoreCase(text, kAreaKeyword);
-}
 
 // The word after the keyword.
 std::string_view squishAreaTag(std::string_view text) {
     return firstWord(skipWord(text));
 }
 
-constexpr AreaBlockRules kSquishBlocks = {isAreaLine, isAreaLine, squishAreaTag};
+constexpr AreaBlockRules kSquishBlocks = {isEchoAreaLine, isEchoAreaLine, squishAreaTag};
 
 // The site's message-base limiter: the rest of the last marker line from its first "-$m".
 // Every marker line is reported with the value it gives, its line end still part of the text.
