@@ -135,7 +135,7 @@ TEST_F(area_removal_test, drops_exactly_the_area_lines_and_keeps_backups) {
                                   "Squish Echo \"DOGS Echo\" C:\\MAIL\\MSG\\DOGS DOGS"}));
     EXPECT_EQ(run.dir.read("squish.bak"), kSquishCfg);
     EXPECT_EQ(run.dir.read("msged.bak"), kMsgedCfg);
-    EXPECT_EQ(run.dir.read("Mail.Bak"), kMailBat);
+    EXPECT_EQ(run.dir.read("mail.bak"), kMailBat);
     EXPECT_EQ(run.console.transcript, "");
 }
 
@@ -193,7 +193,7 @@ TEST_F(area_removal_test, mail_bat_loses_every_line_after_the_start_marker_only)
             ":dos\n"
             "exit\n");
     EXPECT_EQ(run.dir.read("mail.bat"), expected);
-    EXPECT_EQ(run.dir.read("Mail.Bak"), kMailBat);
+    EXPECT_EQ(run.dir.read("mail.bak"), kMailBat);
     EXPECT_EQ(run.console.transcript, "");
 }
 
@@ -217,7 +217,7 @@ TEST_F(area_removal_test, mail_bat_start_marker_decides_what_is_looked_at) {
         run.dir.write("mail.bat", c.content);
         removeAreasFromMailBat(run.session);
         EXPECT_EQ(run.dir.read("mail.bat"), c.expected) << c.content;
-        EXPECT_EQ(run.dir.read("Mail.Bak"), c.content);
+        EXPECT_EQ(run.dir.read("mail.bak"), c.content);
     }
 }
 
@@ -284,7 +284,7 @@ TEST_F(area_removal_test, a_missing_file_is_reported_and_nothing_is_created) {
               "Squish.Cfg Access failure.. Aborting.. Check config!\n"
               "Msged.Cfg Access failure.. Aborting.. Check config!\n"
               "Mail.bat Access failure.. Aborting.. Check config!\n");
-    for (const char* name : {"squish.bak", "msged.bak", "Mail.Bak", "squish.cfg", "Mail.Bat"})
+    for (const char* name : {"squish.bak", "msged.bak", "mail.bak", "squish.cfg", "Mail.Bat"})
         EXPECT_FALSE(run.dir.exists(name)) << name;
 }
 
@@ -294,7 +294,7 @@ TEST_F(area_removal_test, a_read_only_file_stays_byte_identical) {
     runAllPasses();
     EXPECT_EQ(run.dir.read("msged.cfg"), kMsgedCfg);
     EXPECT_FALSE(run.dir.exists("msged.bak"));
-    EXPECT_NE(run.console.direct.find("Msged.Cfg"), std::string::npos) << run.console.direct;
+    EXPECT_NE(run.console.direct.find("msged.cfg"), std::string::npos) << run.console.direct;
     EXPECT_EQ(run.console.out, "");  // no not-found notices for a file that was not read
     // The passes before and after it did their work.
     EXPECT_NE(run.dir.read("squish.cfg"), kSquishCfg);
@@ -302,7 +302,7 @@ TEST_F(area_removal_test, a_read_only_file_stays_byte_identical) {
 }
 
 TEST_F(area_removal_test, files_of_any_spelling_are_used_and_line_ends_kept) {
-    // The existing mail.bak is the backup Mail.Bak; no second backup appears. Lines keep their
+    // The existing mail.bak is the backup; no second backup appears. Lines keep their
     // own ends; a dropped last line without end leaves no trace.
     std::remove(run.dir.file("mail.bat").c_str());
     std::remove(run.dir.file("msged.cfg").c_str());
@@ -511,7 +511,7 @@ TEST_F(area_removal_dialogue_test, a_missing_msged_cfg_lets_the_mail_bat_pass_ru
         << afterListing();
     EXPECT_FALSE(run->dir.exists("msged.bak"));
     EXPECT_FALSE(run->dir.exists("msged.cfg"));
-    EXPECT_EQ(run->dir.read("Mail.Bak"), kMailBat);
+    EXPECT_EQ(run->dir.read("mail.bak"), kMailBat);
     EXPECT_EQ(run->dir.read("mail.bat").find("SQInfo C:\\MAIL\\MSG\\LOCAL -q"), std::string::npos);
 }
 
@@ -521,7 +521,7 @@ TEST_F(area_removal_dialogue_test, a_read_only_squish_cfg_stays_and_the_others_g
         0);
     EXPECT_EQ(run->dir.read("squish.cfg"), kSquishCfg);
     EXPECT_FALSE(run->dir.exists("squish.bak"));
-    EXPECT_NE(run->console.direct.find("Squish.cfg"), std::string::npos) << run->console.direct;
+    EXPECT_NE(run->console.direct.find("squish.cfg"), std::string::npos) << run->console.direct;
     EXPECT_EQ(run->dir.read("msged.cfg"),
               without(kMsgedCfg, {"Squish Echo \"LOCAL Echo\" C:\\MAIL\\MSG\\LOCAL LOCAL"}));
     EXPECT_EQ(run->dir.read("msged.bak"), kMsgedCfg);

@@ -3,11 +3,11 @@
 #include <cstddef>
 #include <string_view>
 
+#include "common/control_files.h"
 #include "common/session.h"
 
 namespace orfzelk {
 
-inline constexpr std::string_view kSquishCfg = "squish.cfg";
 inline constexpr std::size_t kMaxLimitTextLength = 7;
 
 // Reads the EchoArea lines of squish.cfg afresh into session.echoAreas: for each area line with a

@@ -8,6 +8,7 @@
 #include "catalogue/echo_area_table.h"
 #include "common/console.h"
 #include "common/control_file.h"
+#include "common/control_files.h"
 #include "common/lines.h"
 #include "common/process_end.h"
 #include "common/text.h"
@@ -16,7 +17,6 @@ namespace orfzelk {
 namespace {
 
 // The work copy of squish.cfg that the pass starts from; it stays on disk after the run.
-constexpr std::string_view kWorkCopy = "squish.wrk";
 
 // Typed input longer than its field is refused, not cut.
 constexpr std::size_t kNumberFieldLength = 9;
@@ -228,7 +228,7 @@ void editMessageLimits(Session& session) {
 
     PassCounts counts;
     const UpdateOutcome outcome =
-        updateControlFile(session.files, console, kSquishCfg, kWorkCopy,
+        updateControlFile(session.files, console, kSquishCfg, kSquishWrk,
                           [&](const LineList& current, LineWriter& out) {
                               return rewriteChosenLines(session, current, out, counts);
                           });

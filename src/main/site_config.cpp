@@ -4,6 +4,7 @@
 #include <string_view>
 #include <vector>
 
+#include "common/control_files.h"
 #include "common/lines.h"
 #include "common/process_end.h"
 #include "common/text.h"
@@ -11,7 +12,6 @@
 namespace orfzelk {
 namespace {
 
-constexpr std::string_view kSiteConfigName = "Vor.Cfg";
 constexpr std::string_view kMessageDirectory = "\\Msg";
 constexpr std::string_view kOs2Prefix = "OS/";
 // A DOS editor may close a text file with Ctrl-Z; nothing after it belongs to the text.
@@ -41,8 +41,7 @@ std::string missingLinesWarning(std::size_t lineCount, const std::vector<int>& m
 
 void loadSiteConfig(Session& session) {
     std::string bytes;
-    if (!session.files.exists(kSiteConfigName) ||
-        !session.files.readFile(kSiteConfigName, bytes).ok()) {
+    if (!session.files.exists(kSiteConfig) || !session.files.readFile(kSiteConfig, bytes).ok()) {
         session.console.write("\aVor.Cfg open failed!\n\r");
         endProcess(kExitDone);
     }

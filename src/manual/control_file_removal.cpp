@@ -9,6 +9,7 @@
 
 #include "catalogue/echo_area_table.h"
 #include "common/control_file.h"
+#include "common/control_files.h"
 #include "common/lines.h"
 #include "common/text.h"
 #include "manual/area_removal.h"
@@ -104,11 +105,11 @@ void removeAreasFromSquishCfg(Session& session) {
     // A squish.cfg line is an area's own line when the echo area reader would read the area's path
     // from it; a path named anywhere else in the line, such as in a trailing remark, does not
     // count.
-    removeChosenAreaLines(session, {"Squish.cfg", "squish.bak", "Squish.Cfg"}, isEchoAreaLineOf);
+    removeChosenAreaLines(session, {kSquishCfg, kSquishBak, "Squish.Cfg"}, isEchoAreaLineOf);
 }
 
 void removeAreasFromMsgedCfg(Session& session) {
-    removeChosenAreaLines(session, {"Msged.Cfg", "msged.bak", "Msged.Cfg"}, isMsgedLineOf);
+    removeChosenAreaLines(session, {kMsgedCfg, kMsgedBak, "Msged.Cfg"}, isMsgedLineOf);
 }
 
 // In mail.bat only the part from the maintenance region's start marker on is generated: there
@@ -116,7 +117,7 @@ void removeAreasFromMsgedCfg(Session& session) {
 void removeAreasFromMailBat(Session& session) {
     const std::vector<std::string> paths = chosenPaths(session);
     const UpdateOutcome outcome = updateControlFile(
-        session.files, session.console, "Mail.Bat", "Mail.Bak",
+        session.files, session.console, kMailBat, kMailBak,
         [&](const LineList& current, LineWriter& out) {
             bool afterMarker = false;
             for (const Line& line : current) {

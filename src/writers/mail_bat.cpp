@@ -4,14 +4,13 @@
 
 #include "catalogue/echo_area_table.h"
 #include "common/control_file.h"
+#include "common/control_files.h"
 #include "common/text.h"
 #include "writers/maintenance_sections.h"
 
 namespace orfzelk {
 namespace {
 
-constexpr std::string_view kMailBat = "mail.bat";
-constexpr std::string_view kMailBak = "mail.bak";
 constexpr std::string_view kEndMarker = ":dos";
 constexpr std::string_view kAccessFailure = "\n\rAccess failure!\n\r";
 

@@ -1,6 +1,7 @@
 #include "writers/msged_writer.h"
 
 #include "common/control_file.h"
+#include "common/control_files.h"
 #include "common/process_end.h"
 #include "common/text.h"
 #include "writers/area_block.h"
@@ -9,8 +10,6 @@
 namespace orfzelk {
 namespace {
 
-constexpr std::string_view kMsgedCfg = "msged.cfg";
-constexpr std::string_view kMsgedBak = "msged.bak";
 constexpr std::string_view kSquishEchoKeyword = "Squish echo";
 constexpr std::string_view kFidoKeyword = "Fido ";
 

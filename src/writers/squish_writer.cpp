@@ -2,6 +2,7 @@
 
 #include "catalogue/echo_area_table.h"
 #include "common/control_file.h"
+#include "common/control_files.h"
 #include "common/process_end.h"
 #include "common/text.h"
 #include "writers/area_block.h"
@@ -9,7 +10,6 @@
 namespace orfzelk {
 namespace {
 
-constexpr std::string_view kSquishBak = "squish.bak";
 constexpr std::string_view kLimiterMarker = "VOR MaxMsg";
 constexpr std::string_view kLimiterFlag = "-$m";
 constexpr std::size_t kShortNameLength = 8;

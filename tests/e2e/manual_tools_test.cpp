@@ -89,7 +89,7 @@ TEST_F(manual_tools_test, remove_takes_an_area_out_of_all_three_files) {
     EXPECT_EQ(dir.read("mail.bat"), dos("@echo off\n:sqp\nSQPack  C:\\MAIL\\Msg\\LOCAL2\n:dos\n"));
     EXPECT_EQ(dir.read("squish.bak"), kSquishCfg);
     EXPECT_EQ(dir.read("msged.bak"), kMsgedCfg);
-    EXPECT_EQ(dir.read("Mail.Bak"), kMailBat);
+    EXPECT_EQ(dir.read("mail.bak"), kMailBat);
 }
 
 TEST_F(manual_tools_test, remove_declined_or_ended_input_changes_nothing) {
@@ -101,7 +101,7 @@ TEST_F(manual_tools_test, remove_declined_or_ended_input_changes_nothing) {
         EXPECT_EQ(dir.read("squish.cfg"), kSquishCfg);
         EXPECT_EQ(dir.read("msged.cfg"), kMsgedCfg);
         EXPECT_EQ(dir.read("mail.bat"), kMailBat);
-        for (const char* backup : {"squish.bak", "msged.bak", "Mail.Bak"})
+        for (const char* backup : {"squish.bak", "msged.bak", "mail.bak"})
             EXPECT_FALSE(dir.exists(backup)) << backup;
     }
 }

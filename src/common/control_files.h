@@ -1,0 +1,29 @@
+#pragma once
+
+#include <string_view>
+
+namespace orfzelk {
+
+// The one spelling of every file that the tools read or replace in the point directory. A name
+// resolves to an existing file of any letter case, the exact spelling first, so every tool that
+// spells a file the same way takes the same file.
+inline constexpr std::string_view kSquishCfg = "squish.cfg";
+inline constexpr std::string_view kSquishBak = "squish.bak";
+inline constexpr std::string_view kSquishWrk = "squish.wrk";  // the limit editor's work copy
+inline constexpr std::string_view kMsgedCfg = "msged.cfg";
+inline constexpr std::string_view kMsgedBak = "msged.bak";
+inline constexpr std::string_view kMailBat = "mail.bat";
+inline constexpr std::string_view kMailBak = "mail.bak";
+inline constexpr std::string_view kSiteConfig = "Vor.Cfg";
+
+// A control file and the backup that receives its old content on every change.
+struct ControlFileNames {
+    std::string_view control;
+    std::string_view backup;
+};
+
+inline constexpr ControlFileNames kSquishFiles = {kSquishCfg, kSquishBak};
+inline constexpr ControlFileNames kMsgedFiles = {kMsgedCfg, kMsgedBak};
+inline constexpr ControlFileNames kMailFiles = {kMailBat, kMailBak};
+
+}  // namespace orfzelk
