@@ -1,5 +1,6 @@
 #include "writers/squish_writer.h"
 
+#include "catalogue/defined_areas.h"
 #include "catalogue/echo_area_table.h"
 #include "common/control_file.h"
 #include "common/control_files.h"
@@ -15,12 +16,7 @@ constexpr std::string_view kLimiterFlag = "-$m";
 constexpr std::size_t kShortNameLength = 8;
 constexpr std::size_t kShortNameHalf = kShortNameLength / 2;
 
-// The word after the keyword.
-std::string_view squishAreaTag(std::string_view text) {
-    return firstWord(skipWord(text));
-}
-
-constexpr AreaBlockRules kSquishBlocks = {isEchoAreaLine, isEchoAreaLine, squishAreaTag};
+constexpr AreaBlockRules kSquishBlocks = {isEchoAreaLine, isEchoAreaLine, echoAreaTag};
 
 // The site's message-base limiter: the rest of the last marker line from its first "-$m".
 // Every marker line is reported with the value it gives, its line end still part of the text.

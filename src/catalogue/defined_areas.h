@@ -1,0 +1,32 @@
+#pragma once
+
+#include <string>
+#include <string_view>
+#include <unordered_set>
+
+#include "common/files.h"
+#include "common/lines.h"
+
+namespace orfzelk {
+
+// The area tags that the EchoArea lines of squish.cfg define, ASCII letter case ignored. A name
+// found here is no new area: its line is the operator's and is never replaced.
+class DefinedAreas {
+  public:
+    void add(std::string_view tag);
+    bool defines(std::string_view name) const;
+    std::size_t size() const { return upperTags_.size(); }
+
+  private:
+    std::unordered_set<std::string> upperTags_;
+};
+
+// The tag of an EchoArea line: the word after the keyword. Empty for any other line.
+std::string_view echoAreaTag(std::string_view line);
+
+DefinedAreas definedAreasOf(const LineList& lines);
+
+// The areas of squish.cfg as it is now; empty when the file is missing or unreadable.
+DefinedAreas readDefinedAreas(FileSystem& files);
+
+}  // namespace orfzelk

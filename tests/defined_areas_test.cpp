@@ -1,0 +1,24 @@
+#include "catalogue/defined_areas.h"
+
+#include <gtest/gtest.h>
+
+namespace orfzelk {
+namespace {
+
+TEST(defined_areas_test, tags_of_echo_area_lines_match_in_any_letter_case) {
+    const std::string bytes =
+        "EchoArea FIDO.SYSOP C:\\FIDO\\Msg\\FIDOYSOP -$m200 2:2448/44\r\n"
+        "echoarea\tSecure  C:\\FIDO\\Msg\\SECURE -0\r\n"
+        "; EchoArea COMMENTED C:\\FIDO\\Msg\\COMMENT\r\n"
+        "NetArea NETMAIL C:\\FIDO\\Msg\\NETMAIL\r\n"
+        "EchoArea\r\n";
+    const DefinedAreas defined = definedAreasOf(LineList(bytes));
+    EXPECT_EQ(defined.size(), 2u);
+    for (const char* name : {"FIDO.SYSOP", "fido.sysop", "SECURE", "secure"})
+        EXPECT_TRUE(defined.defines(name)) << name;
+    for (const char* name : {"COMMENTED", "NETMAIL", "FIDO", "", "C:\\FIDO\\Msg\\SECURE"})
+        EXPECT_FALSE(defined.defines(name)) << name;
+}
+
+}  // namespace
+}  // namespace orfzelk
