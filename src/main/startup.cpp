@@ -1,5 +1,6 @@
 #include "main/startup.h"
 
+#include <exception>
 #include <string_view>
 
 #include "catalogue/area_listing.h"
@@ -157,6 +158,11 @@ void run(const std::vector<std::string>& arguments, Session& session, const Tool
     }
 }
 
+void reportUnexpected(Console& console, std::string_view what) {
+    console.writeDirect("\n\r! Unexpected error: " + std::string(what) +
+                        "; the run stops here.\n\r");
+}
+
 }  // namespace
 
 Tools Tools::real() {
@@ -181,6 +187,12 @@ int runOrfzelk(const std::vector<std::string>& arguments, Console& console, File
         run(arguments, session, tools);
     } catch (const ProcessEnd& end) {
         return end.exitCode;
+    } catch (const std::exception& error) {
+        // A fault of the program itself: the terminal settings and the files were put back on
+        // the way here, and no file is left half-written. The run ends as a failure does.
+        reportUnexpected(console, error.what());
+    } catch (...) {
+        reportUnexpected(console, "unknown exception");
     }
     // Every tool ends the run itself; one that comes back ends it as a finished run.
     return kExitDone;
