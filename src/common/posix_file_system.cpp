@@ -133,8 +133,8 @@ FileResult finalTarget(std::string path, std::string& target) {
         }
         std::string link(PATH_MAX, '\0');
         const ssize_t n = readlink(path.c_str(), link.data(), link.size());
-        if (n < 0)
-            return FileResult::failure(systemReason(errno));
+        if (n <= 0)
+            return FileResult::failure(systemReason(n < 0 ? errno : ENOENT));
         link.resize(static_cast<std::size_t>(n));
         path = link.front() == '/' ? link : parentOf(path) + "/" + link;
     }
