@@ -69,7 +69,7 @@ void installHandlers() {
     struct sigaction action {};
     action.sa_handler = onSignal;
     sigemptyset(&action.sa_mask);
-    // SIGABRT covers abort() and a failed assertion; it ends the process whatever is set.
+    // SIGABRT: abort() and a failed assertion; the default action then still ends the run.
     for (int signalNumber : {SIGINT, SIGTERM, SIGHUP, SIGQUIT, SIGABRT}) {
         // A signal the caller chose to ignore (nohup, a job started in the background) stays
         // ignored: the program must not end where it was told to carry on.
