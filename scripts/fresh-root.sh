@@ -124,7 +124,7 @@ in_root() {
     shift
     chroot "$root" /usr/bin/env -i HOME=/root TERM=dumb LANG=C.UTF-8 CI="${CI:-}" \
         PATH=/usr/local/sbin:/usr/local/bin:/usr/sbin:/usr/bin:/sbin:/bin \
-        /bin/bash -euo pipefail -c "cd /root/orfzelk && $script" in-root "$@"
+        /bin/bash -euo pipefail -c "cd /root/orfzelk && $script" in-root "$@" </dev/null
 }
 
 mkdir -p "$work"
