@@ -159,7 +159,7 @@ orfzelk_configure "$pkg" -DCMAKE_BUILD_TYPE=Release -DORFZELK_BUILD_TESTS=OFF >/
 cmake --build "$pkg" -j "$(orfzelk_jobs)"
 (cd "$pkg" && cpack -G DEB)
 version=$(sed -n 's/^CMAKE_PROJECT_VERSION:STATIC=//p' "$pkg/CMakeCache.txt")
-deb=$pkg/orfzelk_${version}_amd64.deb
+deb=$pkg/orfzelk_${version}_$(dpkg --print-architecture).deb
 [ -f "$deb" ] || { orfzelk_say "no $deb"; exit 1; }
 dpkg-deb --info "$deb"
 lintian --allow-root --fail-on error "$deb"
