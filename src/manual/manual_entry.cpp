@@ -27,9 +27,7 @@ void readAreaNames(Session& session) {
             break;
         if (!isSafeAreaName(*typed)) {
             console.write("\a= " + showAreaName(*typed) + " = can't be an area name:\n" +
-                          formatText("  1-%zu ASCII characters, no blanks, none of "
-                                     "\"*+,/:;<=>?[\\]|&%%^, not only dots.\n",
-                                     kMaxAreaNameLength));
+                          areaNameRule());
             continue;
         }
         names.push_back(upperAscii(*typed));

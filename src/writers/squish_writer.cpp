@@ -13,8 +13,6 @@ namespace {
 
 constexpr std::string_view kLimiterMarker = "VOR MaxMsg";
 constexpr std::string_view kLimiterFlag = "-$m";
-constexpr std::size_t kShortNameLength = 8;
-constexpr std::size_t kShortNameHalf = kShortNameLength / 2;
 
 constexpr AreaBlockRules kSquishBlocks = {isEchoAreaLine, isEchoAreaLine, echoAreaTag};
 
@@ -41,18 +39,6 @@ std::string findLimiter(Console& console, const LineList& lines) {
 }
 
 }  // namespace
-
-std::string makeShortName(std::string_view name) {
-    if (name.size() <= kShortNameLength)
-        return std::string(name);
-    std::string shortName(name.substr(0, kShortNameHalf));
-    shortName += name.substr(name.size() - kShortNameHalf);
-    for (char& c : shortName) {
-        if (c == '.')
-            c = '_';
-    }
-    return shortName;
-}
 
 void insertSquishAreas(Session& session) {
     Console& console = session.console;
