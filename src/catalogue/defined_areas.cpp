@@ -30,7 +30,7 @@ DefinedAreas readDefinedAreas(FileSystem& files) {
     std::string bytes;
     if (!files.exists(kSquishCfg) || !files.readFile(kSquishCfg, bytes).ok())
         return {};
-    return definedAreasOf(LineList(bytes));
+    return definedAreasOf(LineList(splitDosText(bytes).text));
 }
 
 }  // namespace orfzelk

@@ -62,7 +62,7 @@ bool scanEchoAreas(Session& session) {
                                     "\n\r");
         return false;
     }
-    for (const Line& line : splitLines(bytes)) {
+    for (const Line& line : splitLines(splitDosText(bytes).text)) {
         if (std::optional<AreaRow> row = readAreaLine(line.text))
             session.echoAreas.add(std::move(row->path), std::move(row->limit));
     }

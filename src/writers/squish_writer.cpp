@@ -16,15 +16,30 @@ constexpr std::string_view kLimiterFlag = "-$m";
 
 constexpr AreaBlockRules kSquishBlocks = {isEchoAreaLine, isEchoAreaLine, echoAreaTag};
 
-// The site's message-base limiter: the rest of the last marker line from its first "-$m".
-// Every marker line is reported with the value it gives, its line end still part of the text.
+bool isControlByte(char c) {
+    return static_cast<unsigned char>(c) < 0x20 || c == 0x7F;
+}
+
+// The limiter text of a marker line: from its first "-$m" to the first control byte (a CR, a LF,
+// a tab or any other), so that no new line carries one.
+std::string limiterOf(std::string_view text) {
+    const std::size_t flag = text.find(kLimiterFlag);
+    if (flag == std::string_view::npos)
+        return {};
+    std::size_t end = flag;
+    while (end < text.size() && !isControlByte(text[end]))
+        ++end;
+    return std::string(text.substr(flag, end - flag));
+}
+
+// The site's message-base limiter: the limiter text of the last marker line. Every marker line is
+// reported with the value it gives, followed by the line end that the line had.
 std::string findLimiter(Console& console, const LineList& lines) {
     std::string limiter;
     for (const Line& line : lines) {
         if (line.text.find(kLimiterMarker) == std::string::npos)
             continue;
-        const std::size_t flag = line.text.find(kLimiterFlag);
-        limiter = flag == std::string::npos ? std::string() : line.text.substr(flag);
+        limiter = limiterOf(line.text);
         const bool withEnd = !limiter.empty() && !line.end.empty();
         console.write("\nMessage Base limiter = " + limiter + (withEnd ? "\n" : "") + "\n");
     }
