@@ -67,12 +67,16 @@ struct ManualEntryRun : InProcess {
     }
 };
 
-TEST(manual_entry_test, names_are_upper_cased_numbered_and_kept_as_typed) {
-    ManualEntryRun run("fido.test\nSysop.Chat\nfido.test\n\nnnn.");
+TEST(manual_entry_test, names_are_upper_cased_and_numbered_a_repeated_or_defined_one_refused) {
+    // LOCAL is an area of squish.cfg; a name counts as typed before in any letter case.
+    ManualEntryRun run("fido.test\nSysop.Chat\nFIDO.Test\nlocal\nnew\n\nnnn.");
     EXPECT_EQ(run.enter(), std::nullopt);
     EXPECT_EQ(run.session.pendingAreas.names,
-              (std::vector<std::string>{"FIDO.TEST", "SYSOP.CHAT", "FIDO.TEST"}));
+              (std::vector<std::string>{"FIDO.TEST", "SYSOP.CHAT", "NEW"}));
     EXPECT_EQ(run.console.transcript, std::string(kInstructions) + prompt(1) + prompt(2) +
+                                          prompt(3) + "\a= FIDO.Test = was entered already!\n" +
+                                          prompt(3) +
+                                          "\a= local = is an area of Squish.Cfg already!\n" +
                                           prompt(3) + prompt(4) + declinedQuestions());
     EXPECT_TRUE(run.console.inputExhausted());  // the closing key was read
     EXPECT_EQ(run.session.updateCount, 0);

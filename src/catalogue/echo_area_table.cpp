@@ -21,15 +21,9 @@ std::size_t wordEnd(std::string_view text, std::size_t from) {
     return from;
 }
 
-struct AreaRow {
-    std::string path;
-    std::string limit;
-};
+}  // namespace
 
-// The row an area line gives, or nothing. The area text runs from the drive letter (one before
-// the first colon) to the end of the line; the limit flag upper-cases everything from its "-$"
-// on.
-std::optional<AreaRow> readAreaLine(std::string_view line) {
+std::optional<EchoAreaRow> readEchoAreaLine(std::string_view line) {
     if (!isEchoAreaLine(line))
         return std::nullopt;
     const std::size_t colon = line.find(':');
@@ -45,10 +39,8 @@ std::optional<AreaRow> readAreaLine(std::string_view line) {
             limit.resize(kMaxLimitTextLength);
     }
     area.resize(wordEnd(area, 0));
-    return AreaRow{std::move(area), std::move(limit)};
+    return EchoAreaRow{std::move(area), std::move(limit), 0, std::string(line)};
 }
-
-}  // namespace
 
 bool scanEchoAreas(Session& session) {
     session.echoAreas.clear();
@@ -62,9 +54,13 @@ bool scanEchoAreas(Session& session) {
                                     "\n\r");
         return false;
     }
+    std::size_t index = 0;
     for (const Line& line : splitLines(splitDosText(bytes).text)) {
-        if (std::optional<AreaRow> row = readAreaLine(line.text))
-            session.echoAreas.add(std::move(row->path), std::move(row->limit));
+        if (std::optional<EchoAreaRow> row = readEchoAreaLine(line.text)) {
+            row->lineIndex = index;
+            session.echoAreas.add(std::move(*row));
+        }
+        ++index;
     }
     return true;
 }
@@ -74,8 +70,23 @@ bool isEchoAreaLine(std::string_view line) {
 }
 
 bool isEchoAreaLineOf(std::string_view line, std::string_view path) {
-    const std::optional<AreaRow> row = readAreaLine(line);
-    return row && row->path == path;
+    const std::optional<EchoAreaRow> row = readEchoAreaLine(line);
+    return row && row->areaPath == path;
+}
+
+bool listsTheLinesOf(const EchoAreaTable& table, const LineList& lines) {
+    std::size_t row = 0;
+    std::size_t index = 0;
+    for (const Line& line : lines) {
+        if (readEchoAreaLine(line.text)) {
+            if (row == table.size() || table[row].lineIndex != index ||
+                table[row].lineText != line.text)
+                return false;
+            ++row;
+        }
+        ++index;
+    }
+    return row == table.size();
 }
 
 }  // namespace orfzelk

@@ -7,6 +7,7 @@
 #include "common/process_end.h"
 #include "common/text.h"
 #include "writers/area_block.h"
+#include "writers/new_areas.h"
 
 namespace orfzelk {
 namespace {
@@ -61,19 +62,23 @@ void insertSquishAreas(Session& session) {
     if (!session.files.exists(kSquishCfg))
         endWithoutSquishCfg(console);
 
+    const std::vector<NewArea>& newAreas = newAreasOf(session);
     const auto edit = [&](const LineList& current, LineWriter& out) {
         const std::string limiter = findLimiter(console, current);
         console.write("Adding Orphan areas to your Squish.Cfg");
+        // An area that has come to be defined since the names were settled keeps its line.
+        const DefinedAreas defined = definedAreasOf(current);
         std::vector<std::string> newLines;
-        newLines.reserve(session.pendingAreas.names.size());
-        for (const std::string& name : session.pendingAreas.names) {
-            newLines.push_back(formatText("EchoArea  %-11s  %s\\%-8s  %s %10s", name.c_str(),
-                                          session.site.messagePath.c_str(),
-                                          makeShortName(name).c_str(), limiter.c_str(),
-                                          session.site.bossNodeAddress.c_str()));
+        newLines.reserve(newAreas.size());
+        for (const NewArea& area : newAreas) {
+            if (defined.defines(area.name))
+                continue;
+            newLines.push_back(formatText("EchoArea  %-11s  %s\\%-8s  %s %10s", area.name.c_str(),
+                                          session.site.messagePath.c_str(), area.shortName.c_str(),
+                                          limiter.c_str(), session.site.bossNodeAddress.c_str()));
         }
-        copyAddingAfterFirstBlock(current, kSquishBlocks,
-                                  PendingNameSet(session.pendingAreas.names), newLines, out);
+        // No line of squish.cfg is replaced: every line is copied as it stands.
+        copyAddingAfterFirstBlock(current, kSquishBlocks, PendingNameSet({}), newLines, out);
         return EditDecision::commit;
     };
     switch (updateControlFile(session.files, console, kSquishCfg, kSquishBak, edit)) {

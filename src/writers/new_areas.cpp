@@ -1,0 +1,104 @@
+#include "writers/new_areas.h"
+
+#include <optional>
+#include <unordered_set>
+
+#include "catalogue/defined_areas.h"
+#include "catalogue/echo_area_table.h"
+#include "common/area_name.h"
+#include "common/control_files.h"
+#include "common/lines.h"
+#include "common/text.h"
+
+namespace orfzelk {
+namespace {
+
+constexpr std::string_view kVariantCharacters = "123456789ABCDEFGHIJKLMNOPQRSTUVWXYZ";
+
+// The message bases in use, by path, ASCII case ignored as the file system ignores it.
+class TakenBases {
+  public:
+    bool contains(std::string_view path) const { return upperPaths_.count(upperAscii(path)) != 0; }
+    void add(std::string_view path) { upperPaths_.insert(upperAscii(path)); }
+
+  private:
+    std::unordered_set<std::string> upperPaths_;
+};
+
+std::string basePath(const Session& session, std::string_view shortName) {
+    return session.site.messagePath + "\\" + std::string(shortName);
+}
+
+}  // namespace
+
+std::vector<std::string> shortNameVariants(std::string_view shortName) {
+    std::vector<std::string> variants;
+    for (const char c : kVariantCharacters) {
+        std::string variant(shortName);
+        if (variant.empty())
+            variant += c;
+        else
+            variant.back() = c;
+        if (variant != shortName && !isDosDeviceName(variant))
+            variants.push_back(std::move(variant));
+    }
+    return variants;
+}
+
+void settleNewAreas(Session& session) {
+    PendingAreas& pending = session.pendingAreas;
+    Console& console = session.console;
+    pending.newAreas.clear();
+    pending.settled = true;
+
+    DefinedAreas defined;
+    TakenBases taken;
+    std::string bytes;
+    if (session.files.exists(kSquishCfg) && session.files.readFile(kSquishCfg, bytes).ok()) {
+        for (const Line& line : LineList(splitDosText(bytes).text)) {
+            defined.add(echoAreaTag(line.text));
+            if (const std::optional<EchoAreaRow> row = readEchoAreaLine(line.text))
+                taken.add(row->areaPath);
+        }
+    }
+
+    DefinedAreas settled;
+    for (const std::string& name : pending.names) {
+        if (defined.defines(name)) {
+            console.write("Area " + showAreaName(name) +
+                          " is defined in Squish.Cfg already: its lines stay as they are.\n");
+            continue;
+        }
+        if (settled.defines(name))
+            continue;
+        std::string shortName = makeShortName(name);
+        if (const std::string first = basePath(session, shortName); taken.contains(first)) {
+            std::optional<std::string> free;
+            for (std::string& variant : shortNameVariants(shortName)) {
+                if (!taken.contains(basePath(session, variant))) {
+                    free = std::move(variant);
+                    break;
+                }
+            }
+            if (!free) {
+                console.write("Area " + showAreaName(name) + " is not added: " + first +
+                              " and every other message base it could take are in use.\n");
+                continue;
+            }
+            shortName = std::move(*free);
+            console.write("Area " + showAreaName(name) + " gets the message base " +
+                          basePath(session, shortName) + ": " + first + " is in use.\n");
+        }
+        taken.add(basePath(session, shortName));
+        settled.add(name);
+        pending.newAreas.push_back({name, std::move(shortName)});
+    }
+}
+
+const std::vector<NewArea>& newAreasOf(Session& session) {
+    if (!session.pendingAreas.settled)
+        settleNewAreas(session);
+    return session.pendingAreas.newAreas;
+}
+
+}  // namespace orfzelk
