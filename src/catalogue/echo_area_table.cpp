@@ -21,14 +21,17 @@ std::size_t wordEnd(std::string_view text, std::size_t from) {
     return from;
 }
 
+// Whether an area line gives a row: it has a drive letter, one before its first colon.
+bool givesRow(std::string_view line) {
+    return isEchoAreaLine(line) && line.find(':') != std::string_view::npos;
+}
+
 }  // namespace
 
 std::optional<EchoAreaRow> readEchoAreaLine(std::string_view line) {
-    if (!isEchoAreaLine(line))
+    if (!givesRow(line))
         return std::nullopt;
     const std::size_t colon = line.find(':');
-    if (colon == std::string_view::npos)
-        return std::nullopt;
     std::string area(line.substr(colon - 1));
     std::string limit = "n/a";
     if (const std::size_t flag = area.find("-$"); flag != std::string::npos) {
@@ -78,7 +81,7 @@ bool listsTheLinesOf(const EchoAreaTable& table, const LineList& lines) {
     std::size_t row = 0;
     std::size_t index = 0;
     for (const Line& line : lines) {
-        if (readEchoAreaLine(line.text)) {
+        if (givesRow(line.text)) {
             if (row == table.size() || table[row].lineIndex != index ||
                 table[row].lineText != line.text)
                 return false;

@@ -62,8 +62,14 @@ std::vector<std::string> removablePaths(Session& session, std::string_view shown
 // Calls `visit` with each blank-separated word of a line until it returns true.
 template <typename Visit>
 bool anyWord(std::string_view line, Visit visit) {
-    for (std::string_view rest = line; !firstWord(rest).empty(); rest = skipWord(rest)) {
-        if (visit(firstWord(rest)))
+    std::size_t at = 0;
+    while (at < line.size()) {
+        while (at < line.size() && isBlank(line[at]))
+            ++at;
+        const std::size_t start = at;
+        while (at < line.size() && !isBlank(line[at]))
+            ++at;
+        if (at > start && visit(line.substr(start, at - start)))
             return true;
     }
     return false;
