@@ -90,6 +90,9 @@ TEST(area_name_test, refuses_names_that_would_break_a_control_file) {
         {"X-$m9", false},
         {"A-$", false},
         {"A-B$", true},
+        // The short name of a long name joins its first and last four characters.
+        {"ABC-XXXXX$DEF", false},
+        {"ABC-XXXXX$DE", true},
         {"-A", false},
         {"A-", true},
         {"CON", false},

@@ -58,7 +58,9 @@ bool isSafeAreaName(std::string_view name) {
     }
     if (onlyDots || name.front() == '-' || name.find(kFlagStart) != std::string_view::npos)
         return false;
-    return !isDosDeviceName(makeShortName(name));
+    // The short name stands in the base path, where a "-$" is read as a flag as well.
+    const std::string shortName = makeShortName(name);
+    return shortName.find(kFlagStart) == std::string::npos && !isDosDeviceName(shortName);
 }
 
 std::string areaNameRule() {

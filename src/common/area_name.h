@@ -21,7 +21,7 @@ bool isDosDeviceName(std::string_view shortName);
 // characters, only the printable bytes 0x21-0x7E, none of the characters that the tosser, the
 // editor or the command interpreter give a meaning to, and not made only of dots. It may not
 // begin with "-" or hold "-$" (the tosser and the editor would read a flag there), and its short
-// name may not be a DOS device. An empty name is not safe either.
+// name may neither hold "-$" nor be a DOS device. An empty name is not safe either.
 bool isSafeAreaName(std::string_view name);
 
 // The rule above in words, for the operator: the lines that follow a refused name.
