@@ -13,6 +13,7 @@ using testing::InProcess;
 
 const std::string kSquishCfg =
     dos("; VOR MaxMsg -$m200\n"
+        "BadArea BAD_MSGS C:\\MAIL\\Msg\\Bad\n"
         "EchoArea FIDO.SYSOP c:\\mail\\msg\\fidoysop -$m200 9:99/99\n"
         "EchoArea Secure C:\\MAIL\\Priv\\SECURE -$m50 -0 9:99/99 9:99/100\n");
 const std::string kMsgedCfg =
@@ -38,13 +39,15 @@ struct AddingRun : InProcess {
 
 TEST(new_areas_test, colliding_short_names_get_distinct_bases_in_both_files) {
     // FIDO.EVIL.SYSOP and FIDO.BAD.SYSOP both shorten to FIDOYSOP, the base of FIDO.SYSOP (in
-    // another letter case); the second also meets the first one's new base.
-    AddingRun run({"FIDO.EVIL.SYSOP", "FIDO.BAD.SYSOP", "OTHER"});
+    // another letter case); the second also meets the first one's new base. BAD would take the
+    // base of the bad-message area.
+    AddingRun run({"FIDO.EVIL.SYSOP", "FIDO.BAD.SYSOP", "BAD", "OTHER"});
     run.answer();
     EXPECT_EQ(
         run.dir.read("squish.cfg"),
         kSquishCfg + dos("EchoArea  FIDO.EVIL.SYSOP  C:\\MAIL\\Msg\\FIDOYSO1  -$m200    9:99/99\n"
                          "EchoArea  FIDO.BAD.SYSOP  C:\\MAIL\\Msg\\FIDOYSO2  -$m200    9:99/99\n"
+                         "EchoArea  BAD          C:\\MAIL\\Msg\\BA1       -$m200    9:99/99\n"
                          "EchoArea  OTHER        C:\\MAIL\\Msg\\OTHER     -$m200    9:99/99\n"));
     EXPECT_EQ(
         run.dir.read("msged.cfg"),
@@ -53,12 +56,14 @@ TEST(new_areas_test, colliding_short_names_get_distinct_bases_in_both_files) {
                 "FIDO.EVIL.SYSOP\n"
                 "Squish Echo  \"FIDO.BAD.SYSOP   Echo\"  C:\\MAIL\\Msg\\FIDOYSO2  "
                 "FIDO.BAD.SYSOP\n"
+                "Squish Echo  \"BAD              Echo\"  C:\\MAIL\\Msg\\BA1         BAD\n"
                 "Squish Echo  \"OTHER            Echo\"  C:\\MAIL\\Msg\\OTHER       OTHER\n"));
     EXPECT_TRUE(run.console.out.starts_with(
         "Area FIDO.EVIL.SYSOP gets the message base C:\\MAIL\\Msg\\FIDOYSO1: "
         "C:\\MAIL\\Msg\\FIDOYSOP is in use.\n"
         "Area FIDO.BAD.SYSOP gets the message base C:\\MAIL\\Msg\\FIDOYSO2: "
-        "C:\\MAIL\\Msg\\FIDOYSOP is in use.\nS? y"))
+        "C:\\MAIL\\Msg\\FIDOYSOP is in use.\n"
+        "Area BAD gets the message base C:\\MAIL\\Msg\\BA1: C:\\MAIL\\Msg\\BAD is in use.\nS? y"))
         << run.console.out;
 }
 

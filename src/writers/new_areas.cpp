@@ -15,6 +15,21 @@ namespace {
 
 constexpr std::string_view kVariantCharacters = "123456789ABCDEFGHIJKLMNOPQRSTUVWXYZ";
 
+// The other areas of squish.cfg, with their message base as the word after the tag: the
+// netmail, local, bad-message and dupe areas.
+constexpr std::string_view kOtherAreaKeywords[] = {"NetArea", "LocalArea", "BadArea", "DupeArea"};
+
+std::string_view otherAreaPath(std::string_view line) {
+    const std::string_view keyword = firstWord(line);
+    if (line.empty() || isBlank(line.front()))
+        return {};
+    for (const std::string_view known : kOtherAreaKeywords) {
+        if (equalsIgnoreCase(keyword, known))
+            return firstWord(skipWord(skipWord(line)));
+    }
+    return {};
+}
+
 // The message bases in use, by path, ASCII case ignored as the file system ignores it.
 class TakenBases {
   public:
@@ -59,6 +74,8 @@ void settleNewAreas(Session& session) {
             defined.add(echoAreaTag(line.text));
             if (const std::optional<EchoAreaRow> row = readEchoAreaLine(line.text))
                 taken.add(row->areaPath);
+            else if (const std::string_view path = otherAreaPath(line.text); !path.empty())
+                taken.add(path);
         }
     }
 

@@ -11,8 +11,9 @@ namespace orfzelk {
 // Settles the pending names into session.pendingAreas.newAreas, once per run: a name that
 // squish.cfg defines is left out (its line is the operator's), a name already settled is left
 // out, and every other area gets the short name of makeShortName, or, when the message base that
-// names would be the path of an area of squish.cfg or of an earlier new area, the first free
-// variant of it (see shortNameVariants). Each area left out or moved is named in a notice.
+// names would be the path of an area of squish.cfg (an echo area, or the netmail, local, bad or
+// dupe area) or of an earlier new area, the first free variant of it (see shortNameVariants).
+// Each area left out or moved is named in a notice.
 void settleNewAreas(Session& session);
 
 // The settled new areas, settling them first when that has not happened in this run.
