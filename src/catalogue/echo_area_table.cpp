@@ -72,11 +72,6 @@ bool isEchoAreaLine(std::string_view line) {
     return startsWithIgnoreCase(line, kAreaKeyword);
 }
 
-bool isEchoAreaLineOf(std::string_view line, std::string_view path) {
-    const std::optional<EchoAreaRow> row = readEchoAreaLine(line);
-    return row && row->areaPath == path;
-}
-
 bool listsTheLinesOf(const EchoAreaTable& table, const LineList& lines) {
     std::size_t row = 0;
     std::size_t index = 0;

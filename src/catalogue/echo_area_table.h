@@ -21,11 +21,6 @@ bool scanEchoAreas(Session& session);
 // A line whose first 8 characters are "EchoArea" in any letter case: an area line of squish.cfg.
 bool isEchoAreaLine(std::string_view line);
 
-// Whether `line` is the own EchoArea line of the area with this path: an area line whose path,
-// read as the table reads it, is `path`. A path named elsewhere in a line, such as in a remark,
-// does not make it the area's line.
-bool isEchoAreaLineOf(std::string_view line, std::string_view path);
-
 // The row that an area line gives (its lineIndex 0), or nothing for a line that gives none.
 std::optional<EchoAreaRow> readEchoAreaLine(std::string_view line);
 
