@@ -62,6 +62,7 @@ struct EchoAreaTable {
     const EchoAreaRow& operator[](std::size_t row) const { return rows[row]; }
     void clear() { rows.clear(); }
     void add(EchoAreaRow row) { rows.push_back(std::move(row)); }
+    // A row of no particular line, such as a table made up in a test.
     void add(std::string path, std::string limit) {
         rows.push_back({std::move(path), std::move(limit), rows.size(), {}});
     }
