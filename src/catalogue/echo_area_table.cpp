@@ -42,7 +42,14 @@ std::optional<EchoAreaRow> readEchoAreaLine(std::string_view line) {
             limit.resize(kMaxLimitTextLength);
     }
     area.resize(wordEnd(area, 0));
-    return EchoAreaRow{std::move(area), std::move(limit), 0, std::string(line)};
+    return EchoAreaRow{std::move(area), std::move(limit), 0, {}};
+}
+
+std::string_view echoAreaPathText(std::string_view line) {
+    if (!givesRow(line))
+        return {};
+    const std::string_view area = line.substr(line.find(':') - 1);
+    return area.substr(0, wordEnd(area, 0));
 }
 
 bool scanEchoAreas(Session& session) {
@@ -61,6 +68,7 @@ bool scanEchoAreas(Session& session) {
     for (const Line& line : splitLines(splitDosText(bytes).text)) {
         if (std::optional<EchoAreaRow> row = readEchoAreaLine(line.text)) {
             row->lineIndex = index;
+            row->lineText = line.text;
             session.echoAreas.add(std::move(*row));
         }
         ++index;

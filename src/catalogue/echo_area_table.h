@@ -21,8 +21,13 @@ bool scanEchoAreas(Session& session);
 // A line whose first 8 characters are "EchoArea" in any letter case: an area line of squish.cfg.
 bool isEchoAreaLine(std::string_view line);
 
-// The row that an area line gives (its lineIndex 0), or nothing for a line that gives none.
+// The path and limit of the row that an area line gives (without its place and text), or nothing
+// for a line that gives none.
 std::optional<EchoAreaRow> readEchoAreaLine(std::string_view line);
+
+// The path of the row that an area line gives, as it stands in the line (the row's path may
+// differ from it in letter case); empty for a line that gives no row.
+std::string_view echoAreaPathText(std::string_view line);
 
 // Whether the lines that give rows are still exactly those the table was read from, at the same
 // places: a tool that names areas by the listing's numbers changes squish.cfg only then.

@@ -1,7 +1,6 @@
 #include "writers/new_areas.h"
 
 #include <optional>
-#include <unordered_set>
 
 #include "catalogue/defined_areas.h"
 #include "catalogue/echo_area_table.h"
@@ -33,11 +32,14 @@ std::string_view otherAreaPath(std::string_view line) {
 // The message bases in use, by path, ASCII case ignored as the file system ignores it.
 class TakenBases {
   public:
-    bool contains(std::string_view path) const { return upperPaths_.count(upperAscii(path)) != 0; }
-    void add(std::string_view path) { upperPaths_.insert(upperAscii(path)); }
+    bool contains(std::string_view path) const { return paths_.find(path) != paths_.end(); }
+    void add(std::string_view path) {
+        if (!contains(path))
+            paths_.emplace(path);
+    }
 
   private:
-    std::unordered_set<std::string> upperPaths_;
+    AsciiCaseSet paths_;
 };
 
 std::string basePath(const Session& session, std::string_view shortName) {
@@ -66,15 +68,29 @@ void settleNewAreas(Session& session) {
     pending.newAreas.clear();
     pending.settled = true;
 
+    // Only the lines that concern the pending areas are remembered: the tags equal to one of
+    // their names, and the paths equal to a base one of them could take. The cost stays with
+    // the pending list, whatever the number of areas in squish.cfg.
+    DefinedAreas pendingNames;
+    TakenBases candidates;
+    for (const std::string& name : pending.names) {
+        pendingNames.add(name);
+        const std::string shortName = makeShortName(name);
+        candidates.add(basePath(session, shortName));
+        for (const std::string& variant : shortNameVariants(shortName))
+            candidates.add(basePath(session, variant));
+    }
     DefinedAreas defined;
     TakenBases taken;
     std::string bytes;
     if (session.files.exists(kSquishCfg) && session.files.readFile(kSquishCfg, bytes).ok()) {
         for (const Line& line : LineList(splitDosText(bytes).text)) {
-            defined.add(echoAreaTag(line.text));
-            if (const std::optional<EchoAreaRow> row = readEchoAreaLine(line.text))
-                taken.add(row->areaPath);
-            else if (const std::string_view path = otherAreaPath(line.text); !path.empty())
+            if (const std::string_view tag = echoAreaTag(line.text); pendingNames.defines(tag))
+                defined.add(tag);
+            std::string_view path = echoAreaPathText(line.text);
+            if (path.empty())
+                path = otherAreaPath(line.text);
+            if (candidates.contains(path))
                 taken.add(path);
         }
     }

@@ -67,7 +67,17 @@ void insertSquishAreas(Session& session) {
         const std::string limiter = findLimiter(console, current);
         console.write("Adding Orphan areas to your Squish.Cfg");
         // An area that has come to be defined since the names were settled keeps its line.
-        const DefinedAreas defined = definedAreasOf(current);
+        DefinedAreas defined;
+        {
+            std::vector<std::string> names;
+            for (const NewArea& area : newAreas)
+                names.push_back(area.name);
+            const PendingNameSet newNames(names);
+            for (const Line& line : current) {
+                if (const std::string_view tag = echoAreaTag(line.text); newNames.names(tag))
+                    defined.add(tag);
+            }
+        }
         std::vector<std::string> newLines;
         newLines.reserve(newAreas.size());
         for (const NewArea& area : newAreas) {
