@@ -19,10 +19,6 @@ const std::string kHeading =
     "\xC4\xC4\xC4\xC4\xC4\xC4\xC4\xC4\xC4\xC4\xC4\xC4\xC4\xC4\xC4      Static limit\n";
 const std::string kPause = "\nPress a key to continue .. \n\n";
 const std::string kEnd = "\nEnd of listing .. press a key \n";
-const std::string kSizeNotice =
-    "\nCAREFULLY! record the area number of the area(s) you wish to set a static\n"
-    "message limit for. You will be asked to supply the number of the area and\n"
-    "a maximum number of messages for that area.\n\nPress a key to continue .. ";
 
 std::string areaName(int number) {
     return "AREA" + std::to_string(number);
@@ -57,8 +53,7 @@ TEST(area_listing_test, shows_total_heading_rows_and_end_message) {
                                     "EchoArea PLAIN C:\\Msg\\Plain\n"
                                     "EchoArea ROOT C:NOSLASH -$M9\n"
                                     "EchoArea EXACT C:\\M\\FifteenLetters -$ -0\n"));
-    run.session.modes.listMode = true;
-    EXPECT_EQ(run.run(listEchoAreas), 0);
+    EXPECT_EQ(run.run(listEchoAreas), std::nullopt);
     EXPECT_EQ(run.console.out, kTop + "5\n\n" + kHeading +
                                    "\x04   1  LOCAL            -$M200\n"
                                    "\x04   2  AVeryLongAreaName.Here  -$M50\n"
@@ -90,8 +85,7 @@ TEST(area_listing_test, pauses_after_row_16_and_then_every_15_rows_but_never_aft
     for (const auto& c : cases) {
         InProcess run(std::string(200, 'k'));
         run.dir.write("squish.cfg", squishCfgWithAreas(c.areas));
-        run.session.modes.listMode = true;
-        EXPECT_EQ(run.run(listEchoAreas), 0);
+        EXPECT_EQ(run.run(listEchoAreas), std::nullopt);
 
         std::string expected = kTop + std::to_string(c.areas) + "\n\n" + kHeading;
         for (int i = 1; i <= c.areas; ++i) {
@@ -110,47 +104,9 @@ TEST(area_listing_test, no_areas_go_straight_from_heading_to_end_message) {
         InProcess run("k");
         if (fileExists)
             run.dir.write("squish.cfg", dos("; nothing here\nNetArea N C:\\Msg\\N\n"));
-        run.session.modes.listMode = true;
-        EXPECT_EQ(run.run(listEchoAreas), 0);
+        EXPECT_EQ(run.run(listEchoAreas), std::nullopt);
         EXPECT_EQ(run.console.out, kTop + "0\n\n" + kHeading + kEnd);
         EXPECT_EQ(run.console.direct, fileExists ? "" : "\n\rAccess Failure!\n\r");
-    }
-}
-
-TEST(area_listing_test, size_mode_shows_its_notice_and_waits_before_reading_squish_cfg) {
-    InProcess run("kk");
-    run.session.modes.sizeMode = true;
-    EXPECT_EQ(run.run(listEchoAreas), 0);
-    // The limit editor follows the listing; with no areas it asks for nothing.
-    EXPECT_EQ(run.console.transcript, kSizeNotice + "\n\rAccess Failure!\n\r" + kTop + "0\n\n" +
-                                          kHeading + kEnd +
-                                          "\nEnd of input - Total areas defined for change = 0\n");
-    EXPECT_EQ(run.console.keysRead(), 2u);
-}
-
-TEST(area_listing_test, returns_to_the_caller_only_for_add_and_remove_modes) {
-    const struct {
-        ModeFlags modes;
-        bool returns;
-        bool editorRuns;
-    } cases[] = {
-        {{.addMode = true}, true, false},
-        {{.removeMode = true}, true, false},
-        {{.listMode = true}, false, false},
-        {{}, false, false},
-        {{.addMode = true, .sizeMode = true}, false, true},
-        {{.listMode = true, .sizeMode = true}, false, true},
-        {{.sizeMode = true, .removeMode = true}, false, true},
-    };
-    for (const auto& c : cases) {
-        // In size mode the editor reads "\n" as the end of input.
-        InProcess run("kk\n");
-        run.dir.write("squish.cfg", dos("EchoArea A C:\\Msg\\A\n"));
-        run.session.modes = c.modes;
-        const std::optional<int> exitCode = run.run(listEchoAreas);
-        EXPECT_EQ(exitCode, c.returns ? std::nullopt : std::optional<int>(0));
-        EXPECT_EQ(run.console.out.find("End of input") != std::string::npos, c.editorRuns);
-        EXPECT_EQ(run.session.echoAreas.size(), 1u);
     }
 }
 

@@ -417,7 +417,6 @@ class area_removal_dialogue_test : public ::testing::Test {
             scanEchoAreas(run->session);
         const std::optional<int> code = run->run(removeEchoAreas);
         EXPECT_TRUE(code.has_value()) << "the dialogue must end the process";
-        EXPECT_TRUE(run->session.modes.removeMode);
         EXPECT_EQ(run->console.clears, 1);
         return code.value_or(-1);
     }
@@ -436,7 +435,6 @@ class area_removal_dialogue_test : public ::testing::Test {
         writeControlFiles(trial);
         if (change)
             change(trial.dir);
-        trial.session.modes.removeMode = true;
         trial.run(listEchoAreas);
         return std::string(trial.console.keysRead(), '.');
     }

@@ -184,15 +184,13 @@ TEST(maintenance_sections_test, line_count_is_36_plus_5_per_area) {
     EXPECT_EQ(std::count(text.begin(), text.end(), '\n'), 36 + 5 * 7);
 }
 
-TEST(maintenance_sections_test, writes_nothing_while_a_mode_flag_is_set) {
-    for (int flag = 0; flag < 4; ++flag) {
-        ModeFlags modes;
-        (flag == 0   ? modes.addMode
-         : flag == 1 ? modes.listMode
-         : flag == 2 ? modes.sizeMode
-                     : modes.removeMode) = true;
-        EXPECT_EQ(sections({"C:\\FIDO\\Msg\\LOCAL"}, false, modes), "") << flag;
-    }
+// Whichever tool asks for them, the sections are the same: no mode flag can drop the region.
+TEST(maintenance_sections_test, the_mode_flags_do_not_change_the_sections) {
+    const std::string plain = sections({"C:\\FIDO\\Msg\\LOCAL"}, false);
+    const ModeFlags flagSets[] = {
+        {.addMode = true}, {.listMode = true}, {.sizeMode = true}, {.removeMode = true}};
+    for (const ModeFlags& modes : flagSets)
+        EXPECT_EQ(sections({"C:\\FIDO\\Msg\\LOCAL"}, false, modes), plain);
 }
 
 }  // namespace

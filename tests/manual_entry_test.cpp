@@ -173,9 +173,8 @@ TEST(manual_entry_test, yes_to_all_adds_the_areas_everywhere) {
                   "Squish Echo  \"FIDO.TEST        Echo\"  C:\\MAIL\\Msg\\FIDOTEST   FIDO.TEST\n"
                   "; end of areas\n"));
     EXPECT_EQ(run.dir.read("msged.bak"), kMsgedCfg);
-    // The new area reaches mail.bat through squish.cfg; the sections are written because the
-    // add mode is cleared before the rewrite.
-    EXPECT_FALSE(run.session.modes.addMode);
+    // The new area reaches mail.bat through squish.cfg; the add mode does not keep the
+    // sections out.
     expectSectionsFor(run.dir.read("mail.bat"),
                       {"C:\\MAIL\\Msg\\LOCAL", "C:\\MAIL\\Msg\\FIDOTEST"});
     EXPECT_EQ(run.dir.read("mail.bak"), kMailBat);

@@ -28,7 +28,10 @@ struct Ran {
         };
         Tools t;
         t.removal = ending("removal");
+        t.removalTitle = ending("removalTitle");
         t.listing = ending("listing");
+        t.limitNotice = ending("limitNotice");
+        t.limits = ending("limits");
         t.manualEntry = ending("manualEntry");
         t.scan = [this](Session&) {
             tools.emplace_back("scan");
@@ -63,8 +66,12 @@ TEST(run_lock_test, a_held_lock_stops_every_tool_that_may_write_before_it_reads)
         bool writes;
         std::vector<std::string> tools;  // when the lock is free
     } cases[] = {
-        {"-x", true, {"removal"}},  {"-a", true, {"listing"}},        {"-s", true, {"listing"}},
-        {"-ls", true, {"listing"}}, {"", true, {"scan", "dialogue"}}, {"-l", false, {"listing"}},
+        {"-x", true, {"removal"}},
+        {"-a", true, {"listing"}},
+        {"-s", true, {"limitNotice"}},
+        {"-ls", true, {"limitNotice"}},
+        {"", true, {"scan", "dialogue"}},
+        {"-l", false, {"listing"}},
         {"-h", false, {}},
     };
     for (const auto& c : cases) {

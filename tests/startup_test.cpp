@@ -75,9 +75,8 @@ std::string modesOf(const ModeFlags& m) {
     return s;
 }
 
-// Stand-ins for the tools that keep the contracts start-up relies on: the listing hands over
-// to the limit editor in size mode, returns in add or remove mode and ends the run otherwise;
-// the removal tool and the orphan dialogue end the run.
+// Stand-ins for the tools that keep their own contracts: the removal tool, the limit editor and
+// the orphan dialogue end the run; the listing, its notice and manual entry return.
 struct Recorder {
     std::vector<std::string> calls;
     std::string modes;  // as the first tool saw them
@@ -97,14 +96,12 @@ struct Recorder {
             note(s, "removal");
             endProcess(kExitDone);
         };
-        tools.listing = [this](Session& s) {
-            note(s, "listing");
-            if (s.modes.sizeMode) {
-                note(s, "limits");
-                endProcess(kExitDone);
-            }
-            if (!s.modes.addMode && !s.modes.removeMode)
-                endProcess(kExitDone);
+        tools.removalTitle = [this](Session& s) { note(s, "removalTitle"); };
+        tools.listing = [this](Session& s) { note(s, "listing"); };
+        tools.limitNotice = [this](Session& s) { note(s, "limitNotice"); };
+        tools.limits = [this](Session& s) {
+            note(s, "limits");
+            endProcess(kExitDone);
         };
         tools.manualEntry = [this](Session& s) { note(s, "manualEntry"); };
         tools.scan = [this](Session& s) {
@@ -122,7 +119,10 @@ struct Recorder {
     Tools returning() {
         Tools tools;
         tools.removal = [this](Session& s) { note(s, "removal"); };
+        tools.removalTitle = [this](Session& s) { note(s, "removalTitle"); };
         tools.listing = [this](Session& s) { note(s, "listing"); };
+        tools.limitNotice = [this](Session& s) { note(s, "limitNotice"); };
+        tools.limits = [this](Session& s) { note(s, "limits"); };
         tools.manualEntry = [this](Session& s) { note(s, "manualEntry"); };
         tools.scan = [this](Session& s) {
             note(s, "scan");
@@ -140,7 +140,7 @@ using Calls = std::vector<std::string>;
 TEST(startup_test, switch_chooses_banner_modes_and_tools) {
     const Calls add = {"listing", "manualEntry"};
     const Calls list = {"listing"};
-    const Calls listAndLimits = {"listing", "limits"};
+    const Calls listAndLimits = {"limitNotice", "listing", "limits"};
     const Calls scanner = {"scan", "dialogue 7"};
     const struct {
         std::vector<std::string> arguments;
@@ -161,8 +161,8 @@ TEST(startup_test, switch_chooses_banner_modes_and_tools) {
         {{"-sa"}, kAddBanner, "a-s-", listAndLimits},
         {{"-ls"}, kListBanner, "-ls-", listAndLimits},
         {{"/S"}, kSizeBanner, "--s-", listAndLimits},
-        {{"-x"}, "", "----", {"removal"}},
-        {{"/xs"}, "", "--s-", {"removal"}},
+        {{"-x"}, "", "---x", {"removal"}},
+        {{"/xs"}, "", "--sx", {"removalTitle", "limitNotice", "listing", "limits"}},
         {{"abc"}, kScannerBanner, "----", scanner},
         {{"sal"}, kScannerBanner, "----", scanner},
         {{"-"}, kScannerBanner, "----", scanner},
@@ -241,8 +241,12 @@ TEST(startup_test, a_tool_that_returns_ends_the_run_and_exit_codes_pass_through)
         std::string argument;
         Calls calls;
     } cases[] = {
-        {"-l", {"listing"}}, {"-s", {"listing"}},          {"-a", {"listing", "manualEntry"}},
-        {"-x", {"removal"}}, {"", {"scan", "dialogue 3"}},
+        {"-l", {"listing"}},
+        {"-s", {"limitNotice", "listing", "limits"}},
+        {"-a", {"listing", "manualEntry"}},
+        {"-x", {"removal"}},
+        {"-xs", {"removalTitle", "limitNotice", "listing", "limits"}},
+        {"", {"scan", "dialogue 3"}},
     };
     for (const auto& c : cases) {
         InProcess run;
@@ -259,6 +263,40 @@ TEST(startup_test, a_tool_that_returns_ends_the_run_and_exit_codes_pass_through)
     Tools tools = recorder.returning();
     tools.orphanDialogue = [](Session&, int) { endProcess(kExitTossAgain); };
     EXPECT_EQ(runOrfzelk({}, run.console, run.files, tools), kExitTossAgain);
+}
+
+// With the program's own tools: the limit editor's notice and its key come before squish.cfg is
+// read, then the listing, then the editor, whichever other letter stands beside the size letter.
+TEST(startup_test, the_size_letter_shows_the_notice_the_listing_and_the_limit_editor) {
+    const std::string kNoticeToEditor =
+        "\nCAREFULLY! record the area number of the area(s) you wish to set a static\n"
+        "message limit for. You will be asked to supply the number of the area and\n"
+        "a maximum number of messages for that area.\n\nPress a key to continue .. "
+        "\n\rAccess Failure!\n\r"
+        "\nTOTAL MESSAGE AREAS DETECTED IN SQUISH.CFG = 0\n\n"
+        "    #  EchoName  *  actual name may exceed 8 characters\n" +
+        std::string(15, '\xC4') +
+        "      Static limit\n"
+        "\nEnd of listing .. press a key \n"
+        "\nEnd of input - Total areas defined for change = 0\n";
+    const std::string kRemovalTitle =
+        "\nQZELK 1.46 - Echo Area de-reference - takes areas out of your control files\n";
+    const struct {
+        std::string argument;
+        std::string before;
+    } cases[] = {
+        {"-s", kSizeBanner + kSiteLine},
+        {"-ls", kListBanner + kSiteLine},
+        {"-sa", kAddBanner + kSiteLine},
+        {"-xs", kRemovalTitle},
+    };
+    for (const auto& c : cases) {
+        InProcess run("kk");
+        run.dir.write("Vor.Cfg", vorCfg("C:\\FIDO", "2:240/5853", "DOS"));
+        EXPECT_EQ(runOrfzelk({c.argument}, run.console, run.files), kExitDone) << c.argument;
+        EXPECT_EQ(run.console.transcript, c.before + kNoticeToEditor) << c.argument;
+        EXPECT_EQ(run.console.keysRead(), 2u) << c.argument;
+    }
 }
 
 TEST(startup_test, site_values_are_whole_lines) {

@@ -4,18 +4,12 @@
 #include <string_view>
 
 #include "catalogue/echo_area_table.h"
-#include "catalogue/limit_editor.h"
 #include "common/console.h"
-#include "common/process_end.h"
 #include "common/text.h"
 
 namespace orfzelk {
 namespace {
 
-constexpr std::string_view kSizeNotice =
-    "\nCAREFULLY! record the area number of the area(s) you wish to set a static\n"
-    "message limit for. You will be asked to supply the number of the area and\n"
-    "a maximum number of messages for that area.\n\nPress a key to continue .. ";
 constexpr std::string_view kHeading = "    #  EchoName  *  actual name may exceed 8 characters\n";
 constexpr char kRuleByte = '\xC4';  // horizontal line segment in code page 437
 constexpr std::size_t kRuleLength = 15;
@@ -49,11 +43,6 @@ bool pauseAfter(std::size_t row, std::size_t rows) {
 
 void listEchoAreas(Session& session) {
     Console& console = session.console;
-    if (session.modes.sizeMode) {
-        console.write(kSizeNotice);
-        waitForKey(console);
-    }
-
     scanEchoAreas(session);
     const EchoAreaTable& table = session.echoAreas;
     const std::size_t rows = table.size();
@@ -77,12 +66,6 @@ void listEchoAreas(Session& session) {
     console.write(kEndOfListing);
     waitForKey(console);
     console.write("\n");
-
-    if (session.modes.sizeMode)
-        editMessageLimits(session);
-    if (session.modes.addMode || session.modes.removeMode)
-        return;
-    endProcess(kExitDone);
 }
 
 }  // namespace orfzelk

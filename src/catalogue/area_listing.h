@@ -4,8 +4,8 @@
 
 namespace orfzelk {
 
-// Shows the echo areas of squish.cfg, numbered from 1, with their static limits. Hands over to
-// the limit editor in size mode; returns in add or remove mode; otherwise ends the process.
+// Reads squish.cfg afresh into session.echoAreas and shows its echo areas, numbered from 1, with
+// their static limits, page by page; returns after the last key.
 void listEchoAreas(Session& session);
 
 }  // namespace orfzelk

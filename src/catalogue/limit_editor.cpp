@@ -24,6 +24,10 @@ constexpr std::size_t kLimitFieldLength = 4;
 // The columns after the flag letter that hold the limit value.
 constexpr std::size_t kValueColumns = 4;
 
+constexpr std::string_view kNotice =
+    "\nCAREFULLY! record the area number of the area(s) you wish to set a static\n"
+    "message limit for. You will be asked to supply the number of the area and\n"
+    "a maximum number of messages for that area.\n\nPress a key to continue .. ";
 constexpr std::string_view kAreaPrompt = "\rArea number to change maximum message limit for    - ";
 constexpr std::string_view kLimitPrompt = "Maximum allowable number of messages for this area - ";
 constexpr std::string_view kLimitNotNumber = "\aDigits only, or nothing to clear the limit!\n";
@@ -215,6 +219,11 @@ EditDecision rewriteChosenLines(Session& session, const LineList& current, LineW
 }
 
 }  // namespace
+
+void showLimitNotice(Console& console) {
+    console.write(kNotice);
+    waitForKey(console);
+}
 
 void editMessageLimits(Session& session) {
     Console& console = session.console;

@@ -10,15 +10,13 @@
 
 namespace orfzelk {
 
-// Which tool runs, from the command-line switch; the removal tool sets removeMode itself, and
-// manual entry clears addMode before it rewrites mail.bat.
+// Which tool runs, from the command-line switch (removeMode for -x). Only start-up reads them: it
+// calls the steps of the tool they choose.
 struct ModeFlags {
     bool addMode = false;
     bool listMode = false;
     bool sizeMode = false;
     bool removeMode = false;
-
-    bool anySet() const { return addMode || listMode || sizeMode || removeMode; }
 };
 
 // The site's values from Vor.Cfg.

@@ -4,6 +4,7 @@
 #include <string_view>
 
 #include "catalogue/area_listing.h"
+#include "catalogue/limit_editor.h"
 #include "common/control_files.h"
 #include "common/process_end.h"
 #include "common/text.h"
@@ -129,6 +130,24 @@ std::unique_ptr<RunLock> takeRunLock(Session& session) {
     return std::move(attempt.lock);
 }
 
+// The limit editor works from the listing that follows its notice, and ends the run.
+[[noreturn]] void runLimitTool(Session& session, const Tools& tools) {
+    tools.limitNotice(session);
+    tools.listing(session);
+    tools.limits(session);
+    endProcess(kExitDone);
+}
+
+[[noreturn]] void runRemovalTool(Session& session, const Tools& tools) {
+    // With the size letter as well, the limit editor takes over after the removal title.
+    if (session.modes.sizeMode) {
+        tools.removalTitle(session);
+        runLimitTool(session, tools);
+    }
+    tools.removal(session);
+    endProcess(kExitDone);
+}
+
 void run(const std::vector<std::string>& arguments, Session& session, const Tools& tools) {
     const ParsedSwitch parsed = parseSwitch(arguments);
     session.modes = parsed.modes;
@@ -136,8 +155,8 @@ void run(const std::vector<std::string>& arguments, Session& session, const Tool
     if (mayWrite(parsed))
         lock = takeRunLock(session);
     if (parsed.immediate == Immediate::removal) {
-        tools.removal(session);
-        return;
+        session.modes.removeMode = true;
+        runRemovalTool(session, tools);
     }
     if (parsed.immediate == Immediate::help)
         showHelp(session.console);
@@ -146,16 +165,18 @@ void run(const std::vector<std::string>& arguments, Session& session, const Tool
     loadSiteConfig(session);
 
     const ModeFlags& modes = session.modes;
+    if (modes.sizeMode)
+        runLimitTool(session, tools);
     if (modes.addMode) {
-        // The listing returns in add mode (unless the size mode hands it to the limit editor).
         tools.listing(session);
         tools.manualEntry(session);
-    } else if (modes.listMode || modes.sizeMode) {
+    } else if (modes.listMode) {
         tools.listing(session);
     } else {
         const int homelessCount = tools.scan(session);
         tools.orphanDialogue(session, homelessCount);
     }
+    endProcess(kExitDone);
 }
 
 void reportUnexpected(Console& console, std::string_view what) {
@@ -168,7 +189,10 @@ void reportUnexpected(Console& console, std::string_view what) {
 Tools Tools::real() {
     return {
         .removal = [](Session& session) { removeEchoAreas(session); },
+        .removalTitle = [](Session& session) { showRemovalTitle(session.console); },
         .listing = [](Session& session) { listEchoAreas(session); },
+        .limitNotice = [](Session& session) { showLimitNotice(session.console); },
+        .limits = [](Session& session) { editMessageLimits(session); },
         .manualEntry = [](Session& session) { runManualEntry(session); },
         .scan = [](Session& session) { return scanBadMessages(session); },
         .orphanDialogue = [](Session& session,
@@ -194,7 +218,6 @@ int runOrfzelk(const std::vector<std::string>& arguments, Console& console, File
     } catch (...) {
         reportUnexpected(console, "unknown exception");
     }
-    // Every tool ends the run itself; one that comes back ends it as a finished run.
     return kExitDone;
 }
 

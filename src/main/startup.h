@@ -14,7 +14,10 @@ namespace orfzelk {
 // recorders in their place to see which tool runs and in what order.
 struct Tools {
     std::function<void(Session&)> removal;              // removeEchoAreas
+    std::function<void(Session&)> removalTitle;         // showRemovalTitle
     std::function<void(Session&)> listing;              // listEchoAreas
+    std::function<void(Session&)> limitNotice;          // showLimitNotice
+    std::function<void(Session&)> limits;               // editMessageLimits
     std::function<void(Session&)> manualEntry;          // runManualEntry
     std::function<int(Session&)> scan;                  // scanBadMessages
     std::function<void(Session&, int)> orphanDialogue;  // runOrphanDialogue

@@ -45,12 +45,15 @@ void readChosenAreas(Session& session) {
 
 }  // namespace
 
-void removeEchoAreas(Session& session) {
-    Console& console = session.console;
+void showRemovalTitle(Console& console) {
     console.clearScreen();
-    session.modes.removeMode = true;
     console.write(
         "\nQZELK 1.46 - Echo Area de-reference - takes areas out of your control files\n");
+}
+
+void removeEchoAreas(Session& session) {
+    Console& console = session.console;
+    showRemovalTitle(console);
     listEchoAreas(session);
 
     console.write("\nType the number of each area you wish to remove.\n");

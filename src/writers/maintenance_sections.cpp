@@ -22,8 +22,6 @@ void writeToolLines(const Session& session, LineWriter& out, std::string_view pl
 }  // namespace
 
 void writeMaintenanceSections(const Session& session, LineWriter& out) {
-    if (session.modes.anySet())
-        return;
     const std::string& messagePath = session.site.messagePath;
 
     out.add(":sqp");

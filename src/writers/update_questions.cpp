@@ -28,8 +28,6 @@ void askControlFileUpdates(Session& session, const UpdateQuestions& questions) {
         console.write(std::string(WarningTexts[1]) + "\n");
     }
     if (askYesNo(console, questions.mailBat)) {
-        // The maintenance sections are written only while no mode is set.
-        session.modes.addMode = false;
         rewriteMailBat(session);
     } else {
         console.write("\n");
