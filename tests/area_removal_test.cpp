@@ -109,10 +109,10 @@ class area_removal_test : public ::testing::Test {
         ASSERT_EQ(run.session.echoAreas.size(), 8u);
     }
     // Areas by the operator's numbers, as the dialogue hands them over (sorted).
-    void choose(std::vector<int> numbers) {
-        run.session.chosenAreas.rows.clear();
-        for (const int number : numbers)
-            run.session.chosenAreas.rows.push_back(number - 1);
+    void choose(std::vector<std::size_t> numbers) {
+        run.session.chosenAreas.areas.clear();
+        for (const std::size_t number : numbers)
+            run.session.chosenAreas.areas.push_back({number - 1, {}});
     }
     void runAllPasses() {
         removeAreasFromSquishCfg(run.session);

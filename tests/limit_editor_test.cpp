@@ -82,8 +82,7 @@ TEST(limit_editor_test, refuses_bad_numbers_and_limits_and_asks_again) {
                   kAreaPrompt + tooLong9 + kAreaPrompt + kLimitPrompt + tooLong4 + kLimitPrompt +
                   digitsOnly + kLimitPrompt + digitsOnly + kLimitPrompt + "\n" + kAreaPrompt +
                   kLimitPrompt + "\n" + kAreaPrompt + endOfInput(2) + kConfirm + "n");
-    EXPECT_EQ(run.session.chosenAreas.rows, (std::vector<int>{1, 2}));
-    EXPECT_EQ(run.session.chosenAreas.chosenLimits, (std::vector<std::string>{"50", "9999"}));
+    EXPECT_EQ(run.session.chosenAreas.areas, (std::vector<ChosenArea>{{1, "50"}, {2, "9999"}}));
     EXPECT_EQ(run.dir.read("squish.cfg"), kThreeAreas);
     EXPECT_FALSE(run.dir.exists("squish.wrk"));
 }
@@ -114,9 +113,8 @@ TEST(limit_editor_test, sorts_entries_stably_and_the_repeated_area_is_applied_on
                                  "EchoArea THREE C:\\Msg\\Three -$m3\n"
                                  "EchoArea FOUR C:\\Msg\\Four -$m4\n")),
               0);
-    EXPECT_EQ(run.session.chosenAreas.rows, (std::vector<int>{0, 1, 2, 2}));
-    EXPECT_EQ(run.session.chosenAreas.chosenLimits,
-              (std::vector<std::string>{"10", "20", "30", "33"}));
+    EXPECT_EQ(run.session.chosenAreas.areas,
+              (std::vector<ChosenArea>{{0, "10"}, {1, "20"}, {2, "30"}, {2, "33"}}));
     EXPECT_EQ(run.dir.read("squish.cfg"), dos("EchoArea ONE C:\\Msg\\One -$m10\n"
                                               "EchoArea TWO C:\\Msg\\Two -$m20\n"
                                               "EchoArea THREE C:\\Msg\\Three -$m30\n"

@@ -95,4 +95,10 @@ bool listsTheLinesOf(const EchoAreaTable& table, const LineList& lines) {
     return row == table.size();
 }
 
+std::optional<std::size_t> rowOfAreaNumber(long number, std::size_t rows) {
+    if (number < 1 || static_cast<unsigned long>(number) > rows)
+        return std::nullopt;
+    return static_cast<std::size_t>(number) - 1;
+}
+
 }  // namespace orfzelk

@@ -29,6 +29,10 @@ std::optional<EchoAreaRow> readEchoAreaLine(std::string_view line);
 // differ from it in letter case); empty for a line that gives no row.
 std::string_view echoAreaPathText(std::string_view line);
 
+// The row that an area number of the listing names (the numbers count from 1), or nothing when
+// the table has no such row.
+std::optional<std::size_t> rowOfAreaNumber(long number, std::size_t rows);
+
 // Whether the lines that give rows are still exactly those the table was read from, at the same
 // places: a tool that names areas by the listing's numbers changes squish.cfg only then.
 bool listsTheLinesOf(const EchoAreaTable& table, const LineList& lines);

@@ -1,5 +1,7 @@
 #include "catalogue/limit_editor.h"
 
+#include <algorithm>
+#include <optional>
 #include <string>
 #include <string_view>
 #include <utility>
@@ -81,29 +83,21 @@ void takeEntries(Session& session) {
             console.write(tooLong(kNumberFieldLength));
             continue;
         }
-        const long number = parseDecimal(typed);
-        if (number < 1 || static_cast<unsigned long>(number) > areaCount) {
+        const std::optional<std::size_t> row = rowOfAreaNumber(parseDecimal(typed), areaCount);
+        if (!row) {
             console.write(formatText("\aNumber out of range ..  1 - %zu only!\n", areaCount));
             continue;
         }
         std::string limit = readLimit(console);
         console.write("\n");
-        chosen.rows.push_back(static_cast<int>(number - 1));
-        chosen.chosenLimits.push_back(std::move(limit));
+        chosen.areas.push_back({*row, std::move(limit)});
     }
 }
 
 // Ascending row numbers; entries for the same row keep the order in which they were typed.
 void sortEntries(ChosenAreas& chosen) {
-    const std::size_t count = chosen.chosenCount();
-    for (std::size_t pass = 1; pass < count; ++pass) {
-        for (std::size_t i = 0; i + 1 < count; ++i) {
-            if (chosen.rows[i + 1] < chosen.rows[i]) {
-                std::swap(chosen.rows[i], chosen.rows[i + 1]);
-                std::swap(chosen.chosenLimits[i], chosen.chosenLimits[i + 1]);
-            }
-        }
-    }
+    std::stable_sort(chosen.areas.begin(), chosen.areas.end(),
+                     [](const ChosenArea& a, const ChosenArea& b) { return a.row < b.row; });
 }
 
 // The limit flag: "-$M", "-$m" or "-$ " at the start of a word. Gives the position of its "-",
@@ -185,8 +179,8 @@ EditDecision rewriteChosenLines(Session& session, const LineList& current, LineW
             out.copy(line);
             continue;
         }
-        const int row = chosen.rows[sought];
-        const EchoAreaRow& area = session.echoAreas[static_cast<std::size_t>(row)];
+        const ChosenArea& entry = chosen.areas[sought];
+        const EchoAreaRow& area = session.echoAreas[entry.row];
         console.write("\r\xB2 Searching " + area.areaPath + "            ");
         if (lineIndex != area.lineIndex) {
             out.copy(line);
@@ -195,13 +189,12 @@ EditDecision rewriteChosenLines(Session& session, const LineList& current, LineW
         const std::size_t flag = findLimitFlag(line.text);
         if (flag == std::string::npos) {
             console.write(formatText(
-                "\n\a! Cannot process area %d * Check Squish Config for correct syntax!\n",
-                row + 1));
+                "\n\a! Cannot process area %zu * Check Squish Config for correct syntax!\n",
+                entry.row + 1));
             console.write("\xB2 " + std::string(line.text) + "\n");
             out.copy(line);
         } else {
-            const std::string rewritten =
-                rewriteLimit(line.text, flag, chosen.chosenLimits[sought]);
+            const std::string rewritten = rewriteLimit(line.text, flag, entry.limit);
             console.write("Matched!\n\xB0 " + std::string(line.text) + "\n");
             console.write("\xB2 " + rewritten + "\n");
             out.copy({rewritten, line.end});

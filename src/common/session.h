@@ -66,13 +66,20 @@ struct EchoAreaTable {
     }
 };
 
-// Rows of the echo area table chosen by the operator (counted from 0), and for the limit
-// editor the limit typed with each.
-struct ChosenAreas {
-    std::vector<int> rows;
-    std::vector<std::string> chosenLimits;
+// An area chosen by the operator: its row of the echo area table (counted from 0) and, for the
+// limit editor, the limit typed with it.
+struct ChosenArea {
+    std::size_t row = 0;
+    std::string limit;
 
-    std::size_t chosenCount() const { return rows.size(); }
+    bool operator==(const ChosenArea&) const = default;
+};
+
+// The areas chosen by the operator, in the order typed until a tool sorts them.
+struct ChosenAreas {
+    std::vector<ChosenArea> areas;
+
+    std::size_t chosenCount() const { return areas.size(); }
 };
 
 // The state of one run, owned by the entry point and handed to every tool.

@@ -1,9 +1,11 @@
 #include "manual/area_removal.h"
 
 #include <algorithm>
+#include <optional>
 #include <string>
 
 #include "catalogue/area_listing.h"
+#include "catalogue/echo_area_table.h"
 #include "common/console.h"
 #include "common/process_end.h"
 #include "common/text.h"
@@ -18,11 +20,10 @@ constexpr std::size_t kNumberFieldWidth = 5;
 // areas; each accepted number n is row n - 1 of the echo area table.
 void readChosenAreas(Session& session) {
     Console& console = session.console;
-    std::vector<int>& rows = session.chosenAreas.rows;
-    rows.clear();
-    session.chosenAreas.chosenLimits.clear();
+    std::vector<ChosenArea>& chosen = session.chosenAreas.areas;
+    chosen.clear();
     const std::size_t areaCount = session.echoAreas.size();
-    while (rows.size() < areaCount) {
+    while (chosen.size() < areaCount) {
         console.write("\r# Area number to remove    - ");
         const std::string typed = readTypedLine(console);
         if (typed.empty())
@@ -35,10 +36,10 @@ void readChosenAreas(Session& session) {
         const long number = parseDecimal(typed);
         if (number < 1) {
             console.write("\a= " + typed + " = is an invalid input!\n");
-        } else if (static_cast<unsigned long>(number) > areaCount) {
-            console.write(formatText("\aNumber out of range ..  1 - %zu only!\n", areaCount));
+        } else if (const std::optional<std::size_t> row = rowOfAreaNumber(number, areaCount)) {
+            chosen.push_back({*row, {}});
         } else {
-            rows.push_back(static_cast<int>(number - 1));
+            console.write(formatText("\aNumber out of range ..  1 - %zu only!\n", areaCount));
         }
     }
 }
@@ -59,7 +60,7 @@ void removeEchoAreas(Session& session) {
     console.write("\nType the number of each area you wish to remove.\n");
     console.write("Press Enter on a blank line when you are finshed.\n\n");
     readChosenAreas(session);
-    std::vector<int>& rows = session.chosenAreas.rows;
+    std::vector<ChosenArea>& chosen = session.chosenAreas.areas;
     const std::size_t chosenCount = session.chosenAreas.chosenCount();
 
     console.write(
@@ -68,14 +69,15 @@ void removeEchoAreas(Session& session) {
         endProcess(kExitDone);
     if (chosenCount > 1) {
         console.write("\nSORTING list\n");
-        std::stable_sort(rows.begin(), rows.end());
+        std::stable_sort(chosen.begin(), chosen.end(),
+                         [](const ChosenArea& a, const ChosenArea& b) { return a.row < b.row; });
     }
 
     console.write(std::string("\nQZELK will attempt to remove the specified ") +
                   (chosenCount > 1 ? "areas" : "area") + " from VOR control files\n\n");
     for (std::size_t i = 0; i < chosenCount; ++i) {
         console.write(formatText("* area %zu = ", i + 1) +
-                      session.echoAreas[static_cast<std::size_t>(rows[i])].areaPath + "\n");
+                      session.echoAreas[chosen[i].row].areaPath + "\n");
     }
 
     if (!askYesNo(console, "\nOk to proceed? y/n ")) {

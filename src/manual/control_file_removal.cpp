@@ -25,11 +25,11 @@ namespace {
 std::vector<std::size_t> chosenRows(const Session& session) {
     std::vector<std::size_t> rows;
     std::unordered_set<std::size_t> seen;
-    for (const int row : session.chosenAreas.rows) {
-        if (row < 0 || static_cast<std::size_t>(row) >= session.echoAreas.size())
+    for (const ChosenArea& area : session.chosenAreas.areas) {
+        if (area.row >= session.echoAreas.size())
             continue;
-        if (seen.insert(static_cast<std::size_t>(row)).second)
-            rows.push_back(static_cast<std::size_t>(row));
+        if (seen.insert(area.row).second)
+            rows.push_back(area.row);
     }
     return rows;
 }
