@@ -24,9 +24,9 @@ std::string prompt(int number) {
 
 // The questions answered N, N, N, and the closing notice.
 std::string declinedQuestions() {
-    return "\nUpdate SQUISH.CFG? y/n n" + std::string(WarningTexts[0]) + "\n" +
-           "\n\nUpdate MSGED.CFG? y/n n" + std::string(WarningTexts[1]) + "\n" +
-           "\nUpdate MAIL.BAT? y/n n\n" + std::string(WarningTexts[2]) + "\n";
+    return "\nUpdate SQUISH.CFG? y/n n" + std::string(kSquishCfgDeclined) + "\n" +
+           "\n\nUpdate MSGED.CFG? y/n n" + std::string(kMsgedCfgDeclined) + "\n" +
+           "\nUpdate MAIL.BAT? y/n n\n" + std::string(kNoConfigurationUpdated) + "\n";
 }
 
 const std::string kSquishCfg =
@@ -189,7 +189,7 @@ TEST(manual_entry_test, closing_notice_follows_the_count_of_updated_files) {
         int updates;
         std::string closing;
     } cases[] = {
-        {"nny", 0, std::string(WarningTexts[2]) + "\n"},
+        {"nny", 0, std::string(kNoConfigurationUpdated) + "\n"},
         {"nyn", 1, "\nPress a key to continue ... "},
         {"ynn", 1, "\nPress a key to continue ... "},
     };

@@ -8,6 +8,7 @@
 #include "common/control_files.h"
 #include "common/process_end.h"
 #include "common/text.h"
+#include "common/version.h"
 #include "main/site_config.h"
 #include "manual/area_removal.h"
 #include "manual/manual_entry.h"
@@ -82,13 +83,15 @@ constexpr std::string_view kHelpText =
 // The title of the tool that runs, in order of precedence, and what it does.
 void showBanner(Session& session) {
     const ModeFlags& modes = session.modes;
-    std::string_view banner = "  VOR Orphan Message Scanner <v.1.46> - new areas from Bad.Sqd\n";
+    const std::string version(kVersion);
+    std::string banner =
+        "  VOR Orphan Message Scanner <v." + version + "> - new areas from Bad.Sqd\n";
     if (modes.listMode) {
-        banner = "           SHOWZELK v1.46 - lists the echo areas of Squish.Cfg\n";
+        banner = "           SHOWZELK v" + version + " - lists the echo areas of Squish.Cfg\n";
     } else if (modes.addMode) {
-        banner = "            PUTZELK v1.46 - adds echo areas by name\n";
+        banner = "            PUTZELK v" + version + " - adds echo areas by name\n";
     } else if (modes.sizeMode) {
-        banner = "           TRIMZELK v1.46 - sets the message limits of echo areas\n";
+        banner = "           TRIMZELK v" + version + " - sets the message limits of echo areas\n";
     }
     session.console.clearScreen();
     session.console.write(banner);

@@ -9,6 +9,7 @@
 #include "common/console.h"
 #include "common/process_end.h"
 #include "common/text.h"
+#include "common/version.h"
 
 namespace orfzelk {
 namespace {
@@ -48,8 +49,8 @@ void readChosenAreas(Session& session) {
 
 void showRemovalTitle(Console& console) {
     console.clearScreen();
-    console.write(
-        "\nQZELK 1.46 - Echo Area de-reference - takes areas out of your control files\n");
+    console.write("\nQZELK " + std::string(kVersion) +
+                  " - Echo Area de-reference - takes areas out of your control files\n");
 }
 
 void removeEchoAreas(Session& session) {

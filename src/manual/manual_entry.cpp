@@ -65,7 +65,7 @@ void runManualEntry(Session& session) {
                                     "\nUpdate MAIL.BAT? y/n "});
 
     if (session.updateCount == 0) {
-        console.write(std::string(WarningTexts[2]) + "\n");
+        console.write(std::string(kNoConfigurationUpdated) + "\n");
     } else {
         console.write("\nPress a key to continue ... ");
     }

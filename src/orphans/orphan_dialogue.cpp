@@ -37,8 +37,8 @@ void runOrphanDialogue(Session& session, int homelessCount) {
         }
         endProcess(kExitDone);
     }
-    console.write(std::string(WarningTexts[2]) + "\n");
-    console.write(std::string(WarningTexts[3]) + "\n");
+    console.write(std::string(kNoConfigurationUpdated) + "\n");
+    console.write(std::string(kBadSqdStaysUnplaced) + "\n");
     waitForKey(console);
     endProcess(kExitDone);
 }

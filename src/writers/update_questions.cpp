@@ -19,13 +19,13 @@ void askControlFileUpdates(Session& session, const UpdateQuestions& questions) {
         insertSquishAreas(session);
         ++session.updateCount;
     } else {
-        console.write(std::string(WarningTexts[0]) + "\n");
+        console.write(std::string(kSquishCfgDeclined) + "\n");
     }
     if (askYesNo(console, questions.msgedCfg)) {
         insertMsgedAreas(session);
         ++session.updateCount;
     } else {
-        console.write(std::string(WarningTexts[1]) + "\n");
+        console.write(std::string(kMsgedCfgDeclined) + "\n");
     }
     if (askYesNo(console, questions.mailBat)) {
         rewriteMailBat(session);
