@@ -7,6 +7,7 @@
 #include "common/control_files.h"
 #include "common/text.h"
 #include "writers/maintenance_sections.h"
+#include "writers/writer_frame.h"
 
 namespace orfzelk {
 namespace {
@@ -18,6 +19,42 @@ bool isEndMarker(const Line& line) {
     return startsWithIgnoreCase(line.text, kEndMarker);
 }
 
+// Head, then the generated sections in place of the old region from the start marker on,
+// then an empty line, the end marker line as it stands and the tail.
+EditDecision regenerateMaintenanceRegion(Session& session, const LineList& current,
+                                         LineWriter& out) {
+    Console& console = session.console;
+    console.write("Adding Orphan areas to your Mail.Bat");
+    const auto start = std::find_if(current.begin(), current.end(), isMaintenanceStart);
+    const auto end = start == current.end()
+                         ? current.end()
+                         : std::find_if(std::next(start), current.end(), isEndMarker);
+    if (start != current.end() && end == current.end()) {
+        console.writeDirect(
+            "\n\rMail.Bat left unchanged: the \":dos\" line that ends its maintenance region "
+            "is missing after \":sqp\".\n\r");
+        return EditDecision::abandon;
+    }
+    for (auto line = current.begin(); line != start; ++line)
+        out.copy(*line);
+    if (start == current.end())
+        return EditDecision::commit;
+
+    if (!scanEchoAreas(session)) {
+        console.writeDirect(
+            "Mail.Bat left unchanged: its maintenance sections list the echo areas of "
+            "Squish.Cfg, which could not be read.\n\r");
+        return EditDecision::abandon;
+    }
+    writeMaintenanceSections(session, out);
+    out.add("");
+    for (auto line = end; line != current.end(); ++line)
+        out.copy(*line);
+    return EditDecision::commit;
+}
+
+constexpr WriterFrame kMailFrame = {kMailFiles, " - Mail.Bat editing complete!\n", kAccessFailure};
+
 }  // namespace
 
 bool isMaintenanceStart(const Line& line) {
@@ -25,55 +62,12 @@ bool isMaintenanceStart(const Line& line) {
 }
 
 void rewriteMailBat(Session& session) {
-    Console& console = session.console;
-    console.write("\n");
-    if (!session.files.exists(kMailBat)) {
-        console.writeDirect(kAccessFailure);
-        return;
-    }
-
-    // Head, then the generated sections in place of the old region from the start marker on,
-    // then an empty line, the end marker line as it stands and the tail.
-    const auto edit = [&](const LineList& current, LineWriter& out) {
-        console.write("Adding Orphan areas to your Mail.Bat");
-        const auto start = std::find_if(current.begin(), current.end(), isMaintenanceStart);
-        const auto end = start == current.end()
-                             ? current.end()
-                             : std::find_if(std::next(start), current.end(), isEndMarker);
-        if (start != current.end() && end == current.end()) {
-            console.writeDirect(
-                "\n\rMail.Bat left unchanged: the \":dos\" line that ends its maintenance region "
-                "is missing after \":sqp\".\n\r");
-            return EditDecision::abandon;
-        }
-        for (auto line = current.begin(); line != start; ++line)
-            out.copy(*line);
-        if (start == current.end())
-            return EditDecision::commit;
-
-        if (!scanEchoAreas(session)) {
-            console.writeDirect(
-                "Mail.Bat left unchanged: its maintenance sections list the echo areas of "
-                "Squish.Cfg, which could not be read.\n\r");
-            return EditDecision::abandon;
-        }
-        writeMaintenanceSections(session, out);
-        out.add("");
-        for (auto line = end; line != current.end(); ++line)
-            out.copy(*line);
-        return EditDecision::commit;
+    const auto makeEdit = [&session]() -> LineEdit {
+        return [&session](const LineList& current, LineWriter& out) {
+            return regenerateMaintenanceRegion(session, current, out);
+        };
     };
-    switch (updateControlFile(session.files, console, kMailBat, kMailBak, edit)) {
-        case UpdateOutcome::updated:
-            console.write(" - Mail.Bat editing complete!\n");
-            break;
-        case UpdateOutcome::missing:
-            console.writeDirect(kAccessFailure);
-            break;
-        case UpdateOutcome::abandoned:
-        case UpdateOutcome::failed:
-            break;
-    }
+    writeControlFile(session, kMailFrame, makeEdit);
 }
 
 }  // namespace orfzelk

@@ -6,12 +6,32 @@
 #include "common/text.h"
 #include "writers/area_block.h"
 #include "writers/new_areas.h"
+#include "writers/writer_frame.h"
 
 namespace orfzelk {
 namespace {
 
 constexpr std::string_view kSquishEchoKeyword = "Squish echo";
 constexpr std::string_view kFidoKeyword = "Fido ";
+
+constexpr WriterFrame kMsgedFrame = {kMsgedFiles, " - Msged.Cfg editing complete!\n",
+                                     "\n\rCouldn't open Msged.Cfg!\n\r"};
+
+// One "Squish Echo" line per new area; an older line of a new area leaves the file, so that the
+// editor knows one base for it.
+NewAreaLines squishEchoLines(const Session& session, const std::vector<NewArea>& newAreas,
+                             const LineList&) {
+    session.console.write("Adding Orphan areas to your Msged.Cfg");
+    NewAreaLines added;
+    added.lines.reserve(newAreas.size());
+    for (const NewArea& area : newAreas) {
+        added.lines.push_back(formatText("Squish Echo  \"%-16s Echo\"  %s\\%s  %10s",
+                                         area.name.c_str(), session.site.messagePath.c_str(),
+                                         area.shortName.c_str(), area.name.c_str()));
+        added.replacedNames.push_back(area.name);
+    }
+    return added;
+}
 
 bool startsSquishEcho(std::string_view text) {
     return startsWithIgnoreCase(text, kSquishEchoKeyword);
@@ -41,48 +61,12 @@ std::string_view msgedAreaTag(std::string_view text) {
     return firstWord(name);
 }
 
-constexpr AreaBlockRules kMsgedBlocks = {startsSquishEcho, continuesMsgedBlock, msgedAreaTag};
-
-[[noreturn]] void endWithoutMsgedCfg(Console& console) {
-    console.writeDirect("\n\rCouldn't open Msged.Cfg!\n\r");
-    endProcess(kExitDone);
-}
-
 }  // namespace
 
 void insertMsgedAreas(Session& session) {
-    Console& console = session.console;
-    console.write("\n");
-    if (!session.files.exists(kMsgedCfg))
-        endWithoutMsgedCfg(console);
-
-    const std::vector<NewArea>& newAreas = newAreasOf(session);
-    const auto edit = [&](const LineList& current, LineWriter& out) {
-        console.write("Adding Orphan areas to your Msged.Cfg");
-        std::vector<std::string> newLines;
-        std::vector<std::string> names;
-        newLines.reserve(newAreas.size());
-        for (const NewArea& area : newAreas) {
-            newLines.push_back(formatText("Squish Echo  \"%-16s Echo\"  %s\\%s  %10s",
-                                          area.name.c_str(), session.site.messagePath.c_str(),
-                                          area.shortName.c_str(), area.name.c_str()));
-            names.push_back(area.name);
-        }
-        // An older line of a new area leaves the file, so that the editor knows one base for it.
-        copyAddingAfterFirstBlock(current, kMsgedBlocks, PendingNameSet(names), newLines, out);
-        return EditDecision::commit;
-    };
-    switch (updateControlFile(session.files, console, kMsgedCfg, kMsgedBak, edit)) {
-        case UpdateOutcome::updated:
-            console.write(" - Msged.Cfg editing complete!\n");
-            return;
-        case UpdateOutcome::missing:
-            endWithoutMsgedCfg(console);
-        case UpdateOutcome::abandoned:
-        case UpdateOutcome::failed:
-            break;
-    }
-    endProcess(kExitDone);
+    addNewAreas(
+        session,
+        {kMsgedFrame, {startsSquishEcho, continuesMsgedBlock, msgedAreaTag}, squishEchoLines});
 }
 
 }  // namespace orfzelk

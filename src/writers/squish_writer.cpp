@@ -8,14 +8,13 @@
 #include "common/text.h"
 #include "writers/area_block.h"
 #include "writers/new_areas.h"
+#include "writers/writer_frame.h"
 
 namespace orfzelk {
 namespace {
 
 constexpr std::string_view kLimiterMarker = "VOR MaxMsg";
 constexpr std::string_view kLimiterFlag = "-$m";
-
-constexpr AreaBlockRules kSquishBlocks = {isEchoAreaLine, isEchoAreaLine, echoAreaTag};
 
 // The limiter text of a marker line: from its first "-$m" to the first control byte (a CR, a LF,
 // a tab or any other), so that no new line carries one.
@@ -42,59 +41,44 @@ std::string findLimiter(Console& console, const LineList& lines) {
     return limiter;
 }
 
-[[noreturn]] void endWithoutSquishCfg(Console& console) {
-    console.writeDirect("\n\rCouldn't open Squish.Cfg!\n\r");
-    endProcess(kExitDone);
+constexpr WriterFrame kSquishFrame = {kSquishFiles, " - Squish.Cfg editing complete!",
+                                      "\n\rCouldn't open Squish.Cfg!\n\r"};
+constexpr AreaBlockRules kSquishBlocks = {isEchoAreaLine, isEchoAreaLine, echoAreaTag};
+
+// One EchoArea line per new area that squish.cfg does not define by now; no line of squish.cfg
+// is replaced.
+NewAreaLines echoAreaLines(const Session& session, const std::vector<NewArea>& newAreas,
+                           const LineList& current) {
+    const std::string limiter = findLimiter(session.console, current);
+    session.console.write("Adding Orphan areas to your Squish.Cfg");
+    // An area that has come to be defined since the names were settled keeps its line.
+    DefinedAreas defined;
+    {
+        std::vector<std::string> names;
+        for (const NewArea& area : newAreas)
+            names.push_back(area.name);
+        const PendingNameSet newNames(names);
+        for (const Line& line : current) {
+            if (const std::string_view tag = echoAreaTag(line.text); newNames.names(tag))
+                defined.add(tag);
+        }
+    }
+    NewAreaLines added;
+    added.lines.reserve(newAreas.size());
+    for (const NewArea& area : newAreas) {
+        if (defined.defines(area.name))
+            continue;
+        added.lines.push_back(formatText("EchoArea  %-11s  %s\\%-8s  %s %10s", area.name.c_str(),
+                                         session.site.messagePath.c_str(), area.shortName.c_str(),
+                                         limiter.c_str(), session.site.bossNodeAddress.c_str()));
+    }
+    return added;
 }
 
 }  // namespace
 
 void insertSquishAreas(Session& session) {
-    Console& console = session.console;
-    console.write("\n");
-    if (!session.files.exists(kSquishCfg))
-        endWithoutSquishCfg(console);
-
-    const std::vector<NewArea>& newAreas = newAreasOf(session);
-    const auto edit = [&](const LineList& current, LineWriter& out) {
-        const std::string limiter = findLimiter(console, current);
-        console.write("Adding Orphan areas to your Squish.Cfg");
-        // An area that has come to be defined since the names were settled keeps its line.
-        DefinedAreas defined;
-        {
-            std::vector<std::string> names;
-            for (const NewArea& area : newAreas)
-                names.push_back(area.name);
-            const PendingNameSet newNames(names);
-            for (const Line& line : current) {
-                if (const std::string_view tag = echoAreaTag(line.text); newNames.names(tag))
-                    defined.add(tag);
-            }
-        }
-        std::vector<std::string> newLines;
-        newLines.reserve(newAreas.size());
-        for (const NewArea& area : newAreas) {
-            if (defined.defines(area.name))
-                continue;
-            newLines.push_back(formatText("EchoArea  %-11s  %s\\%-8s  %s %10s", area.name.c_str(),
-                                          session.site.messagePath.c_str(), area.shortName.c_str(),
-                                          limiter.c_str(), session.site.bossNodeAddress.c_str()));
-        }
-        // No line of squish.cfg is replaced: every line is copied as it stands.
-        copyAddingAfterFirstBlock(current, kSquishBlocks, PendingNameSet({}), newLines, out);
-        return EditDecision::commit;
-    };
-    switch (updateControlFile(session.files, console, kSquishCfg, kSquishBak, edit)) {
-        case UpdateOutcome::updated:
-            console.write(" - Squish.Cfg editing complete!");
-            return;
-        case UpdateOutcome::missing:
-            endWithoutSquishCfg(console);
-        case UpdateOutcome::abandoned:
-        case UpdateOutcome::failed:
-            break;
-    }
-    endProcess(kExitDone);
+    addNewAreas(session, {kSquishFrame, kSquishBlocks, echoAreaLines});
 }
 
 }  // namespace orfzelk

@@ -1,0 +1,51 @@
+#pragma once
+
+#include <functional>
+#include <string>
+#include <string_view>
+#include <vector>
+
+#include "common/control_file.h"
+#include "common/control_files.h"
+#include "common/session.h"
+#include "writers/area_block.h"
+
+namespace orfzelk {
+
+// What sets one writer of squish.cfg, msged.cfg or mail.bat apart in the frame they share.
+struct WriterFrame {
+    ControlFileNames files;
+    std::string_view completed;  // shown when the file was replaced
+    std::string_view missing;    // shown by direct output when the file does not exist
+};
+
+// The frame: a line feed; the control file tested; the edit made for it (only once it exists)
+// and run by the one update mechanism, which backs the file up and replaces it; the report.
+// The edit shows its own progress as it begins. Gives whether the file was replaced; otherwise
+// the reason has been shown.
+bool writeControlFile(Session& session, const WriterFrame& frame,
+                      const std::function<LineEdit()>& makeEdit);
+
+// What a writer of new areas adds to a file: its lines for the new areas, which go after the
+// file's first block of area lines, and the names whose older lines leave the file.
+struct NewAreaLines {
+    std::vector<std::string> lines;
+    std::vector<std::string> replacedNames;
+};
+
+// A writer of the settled new areas: its frame, how it knows its area lines, and its new lines
+// made from the current ones (it shows its progress there).
+struct NewAreaWriter {
+    WriterFrame frame;
+    AreaBlockRules blocks;
+    NewAreaLines (*newLines)(const Session& session, const std::vector<NewArea>& newAreas,
+                             const LineList& current);
+};
+
+// The frame of the squish.cfg and msged.cfg writers: the new areas are settled (when that has not
+// happened yet) once the file is known to exist; every line is copied in its place except those
+// of a replaced name, and the new lines go after the first block. The run ends when the file is
+// not replaced.
+void addNewAreas(Session& session, const NewAreaWriter& writer);
+
+}  // namespace orfzelk
