@@ -1,4 +1,5 @@
 #include "manual/area_removal.h"
+#include "manual/control_file_removal.h"
 
 #include <gtest/gtest.h>
 

@@ -10,6 +10,7 @@
 #include "common/process_end.h"
 #include "common/text.h"
 #include "common/version.h"
+#include "manual/control_file_removal.h"
 
 namespace orfzelk {
 namespace {

@@ -3,6 +3,8 @@
 // in msged.cfg and mail.bat it is known by the path of its message base, as the row holds it.
 // Every pass is one walk over its file, whatever the number of areas chosen.
 
+#include "manual/control_file_removal.h"
+
 #include <algorithm>
 #include <string>
 #include <string_view>
@@ -15,7 +17,6 @@
 #include "common/control_files.h"
 #include "common/lines.h"
 #include "common/text.h"
-#include "manual/area_removal.h"
 #include "writers/mail_bat.h"
 
 namespace orfzelk {
