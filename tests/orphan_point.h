@@ -8,28 +8,15 @@
 #include <vector>
 
 #include "support/in_process.h"
+#include "support/vor_cfg.h"
 
 namespace orfzelk::testing::point {
 
 inline const std::string kMessagePath = "C:\\FIDO\\Msg";
 inline const std::string kBossNode = "2:2448/41";
 
-// Vor.Cfg: 48 lines; line 17 the message root, line 25 the boss node, line 47 the OS.
 inline std::string vorCfg(const std::string& os = "DOS") {
-    std::string text;
-    for (int line = 1; line <= 48; ++line) {
-        if (line == 17) {
-            text += "C:\\FIDO";
-        } else if (line == 25) {
-            text += kBossNode;
-        } else if (line == 47) {
-            text += os;
-        } else {
-            text += "Setting " + std::to_string(line);
-        }
-        text += "\r\n";
-    }
-    return text;
+    return testing::vorCfg({.messageRoot = "C:\\FIDO", .bossNode = kBossNode, .osName = os});
 }
 
 // Three homeless messages from two areas; the third spells the first area in lower case.

@@ -8,12 +8,14 @@
 #include "common/process_end.h"
 #include "main/startup.h"
 #include "support/in_process.h"
+#include "support/vor_cfg.h"
 
 namespace orfzelk {
 namespace {
 
 using testing::InProcess;
 using testing::TempDir;
+using testing::vorCfg;
 
 // Tools that note that they ran and end the run; the help screen needs none.
 struct Ran {
@@ -44,13 +46,6 @@ struct Ran {
         return t;
     }
 };
-
-std::string vorCfg() {
-    std::string text;
-    for (int line = 1; line <= 48; ++line)
-        text += "C:\\FIDO\r\n";
-    return text;
-}
 
 PosixFileSystem filesOf(const TempDir& dir) {
     return PosixFileSystem(dir.path(), DriveMap());

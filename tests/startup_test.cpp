@@ -8,12 +8,14 @@
 #include "common/process_end.h"
 #include "main/site_config.h"
 #include "support/in_process.h"
+#include "support/vor_cfg.h"
 
 namespace orfzelk {
 namespace {
 
 using testing::dos;
 using testing::InProcess;
+using testing::vorCfg;
 
 const std::string kScannerBanner =
     "  VOR Orphan Message Scanner <v.1.46> - new areas from Bad.Sqd\n";
@@ -43,25 +45,6 @@ const std::string kHelp =
     "           Prompts user for maximum # of messages per area\n"
     "\n"
     "Press a key to continue .. ";
-
-// A Vor.Cfg of `count` lines with the three values in their places (when the file reaches them).
-std::string vorCfg(const std::string& path, const std::string& boss, const std::string& os,
-                   int count = 48) {
-    std::string text;
-    for (int line = 1; line <= count; ++line) {
-        if (line == kMessagePathLine) {
-            text += path;
-        } else if (line == kBossNodeLine) {
-            text += boss;
-        } else if (line == kOsNameLine) {
-            text += os;
-        } else {
-            text += "; line " + std::to_string(line);
-        }
-        text += "\r\n";
-    }
-    return text;
-}
 
 const std::string kSiteLine =
     "\nMESSAGE PATH = C:\\FIDO\\Msg - BOSSNODE ADDRESS = 2:240/5853 - DOS\n";
@@ -174,7 +157,7 @@ TEST(startup_test, switch_chooses_banner_modes_and_tools) {
     for (const auto& c : cases) {
         const std::string label = c.arguments.empty() ? "(none)" : c.arguments.front();
         InProcess run;
-        run.dir.write("Vor.Cfg", vorCfg("C:\\FIDO", "2:240/5853", "DOS"));
+        run.dir.write("Vor.Cfg", vorCfg({"C:\\FIDO", "2:240/5853", "DOS"}));
         Recorder recorder;
         EXPECT_EQ(runOrfzelk(c.arguments, run.console, run.files, recorder.keepingContracts()),
                   kExitDone)
@@ -198,7 +181,7 @@ TEST(startup_test, switch_chooses_banner_modes_and_tools) {
 TEST(startup_test, help_screen_shows_text_and_waits_for_one_key) {
     for (const std::string argument : {"-h", "-?", "/H", "-sh", "-s?"}) {
         InProcess run("kq");
-        run.dir.write("Vor.Cfg", vorCfg("C:\\FIDO", "2:240/5853", "DOS"));
+        run.dir.write("Vor.Cfg", vorCfg({"C:\\FIDO", "2:240/5853", "DOS"}));
         Recorder recorder;
         EXPECT_EQ(runOrfzelk({argument}, run.console, run.files, recorder.keepingContracts()),
                   kExitDone)
@@ -250,7 +233,7 @@ TEST(startup_test, a_tool_that_returns_ends_the_run_and_exit_codes_pass_through)
     };
     for (const auto& c : cases) {
         InProcess run;
-        run.dir.write("Vor.Cfg", vorCfg("C:\\FIDO", "2:240/5853", "DOS"));
+        run.dir.write("Vor.Cfg", vorCfg({"C:\\FIDO", "2:240/5853", "DOS"}));
         Recorder recorder;
         EXPECT_EQ(runOrfzelk({c.argument}, run.console, run.files, recorder.returning()), kExitDone)
             << c.argument;
@@ -258,7 +241,7 @@ TEST(startup_test, a_tool_that_returns_ends_the_run_and_exit_codes_pass_through)
     }
 
     InProcess run;
-    run.dir.write("Vor.Cfg", vorCfg("C:\\FIDO", "2:240/5853", "DOS"));
+    run.dir.write("Vor.Cfg", vorCfg({"C:\\FIDO", "2:240/5853", "DOS"}));
     Recorder recorder;
     Tools tools = recorder.returning();
     tools.orphanDialogue = [](Session&, int) { endProcess(kExitTossAgain); };
@@ -292,7 +275,7 @@ TEST(startup_test, the_size_letter_shows_the_notice_the_listing_and_the_limit_ed
     };
     for (const auto& c : cases) {
         InProcess run("kk");
-        run.dir.write("Vor.Cfg", vorCfg("C:\\FIDO", "2:240/5853", "DOS"));
+        run.dir.write("Vor.Cfg", vorCfg({"C:\\FIDO", "2:240/5853", "DOS"}));
         EXPECT_EQ(runOrfzelk({c.argument}, run.console, run.files), kExitDone) << c.argument;
         EXPECT_EQ(run.console.transcript, c.before + kNoticeToEditor) << c.argument;
         EXPECT_EQ(run.console.keysRead(), 2u) << c.argument;
@@ -307,22 +290,24 @@ TEST(startup_test, site_values_are_whole_lines) {
         SiteConfig site;
     } cases[] = {
         {"Vor.Cfg",
-         vorCfg("C:\\FIDO", "2:240/5853", "DOS"),
+         vorCfg({"C:\\FIDO", "2:240/5853", "DOS"}),
          {"C:\\FIDO\\Msg", "2:240/5853", "DOS", false}},
-        {"VOR.CFG", vorCfg("D:\\Mail", "2:2/0", "os/2"), {"D:\\Mail\\Msg", "2:2/0", "os/2", true}},
+        {"VOR.CFG",
+         vorCfg({"D:\\Mail", "2:2/0", "os/2"}),
+         {"D:\\Mail\\Msg", "2:2/0", "os/2", true}},
         {"vor.cfg",
-         vorCfg("C:\\FIDO", "2:240/5853.12@fidonet", "OS/2 Warp 4"),
+         vorCfg({"C:\\FIDO", "2:240/5853.12@fidonet", "OS/2 Warp 4"}),
          {"C:\\FIDO\\Msg", "2:240/5853.12@fidonet", "OS/2 Warp 4", true}},
         {"Vor.Cfg",
-         vorCfg(longPath, "21:1/100", "OS2"),
+         vorCfg({longPath, "21:1/100", "OS2"}),
          {longPath + "\\Msg", "21:1/100", "OS2", false}},
-        {"Vor.Cfg", vorCfg("C:\\FIDO", "", ""), {"C:\\FIDO\\Msg", "", "", false}},
+        {"Vor.Cfg", vorCfg({"C:\\FIDO", "", ""}), {"C:\\FIDO\\Msg", "", "", false}},
         {"Vor.Cfg",
-         vorCfg("C:\\FIDO", "1:1/1", " OS/2"),
+         vorCfg({"C:\\FIDO", "1:1/1", " OS/2"}),
          {"C:\\FIDO\\Msg", "1:1/1", " OS/2", false}},
         // A value ends at a bare CR: it never reaches a new line of a control file.
         {"Vor.Cfg",
-         vorCfg("C:\\FIDO\r\\EVIL", "2:240/5853\r   2:2448/44", "DOS\rbox"),
+         vorCfg({"C:\\FIDO\r\\EVIL", "2:240/5853\r   2:2448/44", "DOS\rbox"}),
          {"C:\\FIDO\\Msg", "2:240/5853", "DOS", false}},
         // Lines with LF alone, and a 48th line without a line end.
         {"Vor.Cfg",
@@ -358,21 +343,21 @@ TEST(startup_test, short_vor_cfg_leaves_missing_values_empty_and_names_them) {
         SiteConfig site;
         std::string warning;
     } cases[] = {
-        {vorCfg("C:\\FIDO", "2:240/5853", "DOS", 47),
+        {vorCfg({"C:\\FIDO", "2:240/5853", "DOS", 47}),
          {"C:\\FIDO\\Msg", "2:240/5853", "DOS", false},
          ""},
-        {vorCfg("C:\\FIDO", "2:240/5853", "DOS", 46),
+        {vorCfg({"C:\\FIDO", "2:240/5853", "DOS", 46}),
          {"C:\\FIDO\\Msg", "2:240/5853", "", false},
          "Warning: Vor.Cfg has only 46 lines; line 47 is missing, so its value stays empty.\n"},
         // Ctrl-Z closes the text: it is no 47th line.
-        {vorCfg("C:\\FIDO", "2:240/5853", "DOS", 46) + "\x1a",
+        {vorCfg({"C:\\FIDO", "2:240/5853", "DOS", 46}) + "\x1a",
          {"C:\\FIDO\\Msg", "2:240/5853", "", false},
          "Warning: Vor.Cfg has only 46 lines; line 47 is missing, so its value stays empty.\n"},
-        {vorCfg("C:\\FIDO", "", "", 20),
+        {vorCfg({"C:\\FIDO", "", "", 20}),
          {"C:\\FIDO\\Msg", "", "", false},
          "Warning: Vor.Cfg has only 20 lines; lines 25 and 47 are missing, so their values stay "
          "empty.\n"},
-        {vorCfg("", "", "", 1),
+        {vorCfg({"", "", "", 1}),
          {"", "", "", false},
          "Warning: Vor.Cfg has only 1 line; lines 17, 25 and 47 are missing, so their values stay "
          "empty.\n"},
@@ -397,7 +382,7 @@ TEST(startup_test, short_vor_cfg_leaves_missing_values_empty_and_names_them) {
 
 TEST(startup_test, default_tool_scans_bad_sqd_under_the_message_path) {
     InProcess run;
-    run.dir.write("Vor.Cfg", vorCfg("C:\\FIDO", "2:240/5853", "DOS"));
+    run.dir.write("Vor.Cfg", vorCfg({"C:\\FIDO", "2:240/5853", "DOS"}));
     run.dir.write("fido/msg/BAD.SQD", std::string("\x01"
                                                   "AREA:FIDO.TEST\0",
                                                   16));

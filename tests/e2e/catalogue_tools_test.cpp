@@ -5,6 +5,7 @@
 #include "support/in_process.h"
 #include "support/run_program.h"
 #include "support/temp_dir.h"
+#include "support/vor_cfg.h"
 
 namespace orfzelk {
 namespace {
@@ -14,23 +15,7 @@ using testing::ProgramOptions;
 using testing::ProgramRun;
 using testing::runOrfzelkBinary;
 using testing::TempDir;
-
-// A site configuration of 48 lines: the message base root on line 17, the boss node on line 25
-// and the operating system on line 47.
-std::string vorCfg() {
-    std::string text;
-    for (int line = 1; line <= 48; ++line) {
-        if (line == 17)
-            text += "C:\\FIDO\n";
-        else if (line == 25)
-            text += "2:250/1\n";
-        else if (line == 47)
-            text += "DOS\n";
-        else
-            text += "line " + std::to_string(line) + "\n";
-    }
-    return dos(text);
-}
+using testing::vorCfg;
 
 const std::string kSquishCfg =
     dos("; Squish areas\n"
@@ -71,7 +56,7 @@ std::string from(const std::string& out, const std::string& marker) {
 
 TEST(catalogue_tools_test, list_switch_lists_the_areas_and_ends_with_zero) {
     TempDir dir;
-    dir.write("Vor.Cfg", vorCfg());
+    dir.write("Vor.Cfg", vorCfg({.bossNode = "2:250/1"}));
     dir.write("squish.cfg", kSquishCfg);
     const ProgramRun run = runIn(dir, "-l", "k");
     ASSERT_TRUE(startupDispatches(run, "SHOWZELK v1.46")) << run.out << run.err;
@@ -84,7 +69,7 @@ TEST(catalogue_tools_test, list_switch_lists_the_areas_and_ends_with_zero) {
 
 TEST(catalogue_tools_test, size_switch_sets_the_limit_of_the_chosen_area) {
     TempDir dir;
-    dir.write("Vor.Cfg", vorCfg());
+    dir.write("Vor.Cfg", vorCfg({.bossNode = "2:250/1"}));
     dir.write("squish.cfg", kSquishCfg);
     const ProgramRun run = runIn(dir, "-s", "kk1\n1000\n\nyk");
     ASSERT_TRUE(startupDispatches(run, "TRIMZELK v1.46")) << run.out << run.err;
@@ -113,7 +98,7 @@ TEST(catalogue_tools_test, size_switch_sets_the_limit_of_the_chosen_area) {
 
 TEST(catalogue_tools_test, size_switch_without_squish_cfg_says_so_after_its_notice) {
     TempDir dir;
-    dir.write("Vor.Cfg", vorCfg());
+    dir.write("Vor.Cfg", vorCfg({.bossNode = "2:250/1"}));
     const ProgramRun run = runIn(dir, "-s", "kk");
     ASSERT_TRUE(startupDispatches(run, "TRIMZELK v1.46")) << run.out << run.err;
     EXPECT_EQ(from(run.out, "\nCAREFULLY!"),

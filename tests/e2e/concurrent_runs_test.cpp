@@ -7,6 +7,7 @@
 #include "support/in_process.h"
 #include "support/run_program.h"
 #include "support/temp_dir.h"
+#include "support/vor_cfg.h"
 
 namespace orfzelk {
 namespace {
@@ -15,19 +16,13 @@ using testing::dos;
 using testing::ProgramRun;
 using testing::runOrfzelkBinary;
 using testing::TempDir;
+using testing::vorCfg;
 
 constexpr int kTrials = 40;
 const std::string kRefused = "Another run of ORFZELK";
 
-std::string vorCfg() {
-    std::string text;
-    for (int line = 1; line <= 48; ++line)
-        text += std::string(line == 17 ? "C:\\MAIL" : line == 25 ? "9:99/99" : "DOS") + "\r\n";
-    return text;
-}
-
 void setUpPoint(const TempDir& dir) {
-    dir.write("Vor.Cfg", vorCfg());
+    dir.write("Vor.Cfg", vorCfg({.messageRoot = "C:\\MAIL", .bossNode = "9:99/99"}));
     dir.write("squish.cfg", dos("EchoArea LOCAL C:\\MAIL\\Msg\\LOCAL -$m200 9:99/99\n"
                                 "; VOR MaxMsg -$m200\n"));
     dir.write("msged.cfg", dos("Squish Echo \"LOCAL Echo\" C:\\MAIL\\Msg\\LOCAL LOCAL\n"));

@@ -7,6 +7,7 @@
 #include "support/in_process.h"
 #include "support/run_program.h"
 #include "support/temp_dir.h"
+#include "support/vor_cfg.h"
 
 namespace orfzelk {
 namespace {
@@ -15,6 +16,7 @@ using testing::dos;
 using testing::ProgramRun;
 using testing::runOrfzelkBinary;
 using testing::TempDir;
+using testing::vorCfg;
 
 const std::string kSquishCfg =
     dos("; Squish configuration\n"
@@ -30,23 +32,6 @@ const std::string kMailBat =
         "SQPack  C:\\MAIL\\Msg\\LOCAL\n"
         "SQPack  C:\\MAIL\\Msg\\LOCAL2\n"
         ":dos\n");
-
-// Vor.Cfg is read by line number: 17 the message root, 25 the boss node, 47 the system.
-std::string vorCfg() {
-    std::string text;
-    for (int line = 1; line <= 48; ++line) {
-        if (line == 17)
-            text += "C:\\MAIL";
-        else if (line == 25)
-            text += "9:99/99";
-        else if (line == 47)
-            text += "DOS";
-        else
-            text += "; line " + std::to_string(line);
-        text += "\r\n";
-    }
-    return text;
-}
 
 class manual_tools_test : public ::testing::Test {
   protected:
@@ -107,7 +92,7 @@ TEST_F(manual_tools_test, remove_declined_or_ended_input_changes_nothing) {
 }
 
 TEST_F(manual_tools_test, add_puts_a_typed_area_into_all_three_files) {
-    dir.write("Vor.Cfg", vorCfg());
+    dir.write("Vor.Cfg", vorCfg({.messageRoot = "C:\\MAIL", .bossNode = "9:99/99"}));
     const ProgramRun run = orfzelk("-a", ".echo.test\n\nyyy.");
     ASSERT_THE_LISTING_SHOWS(run);
     EXPECT_EQ(run.exitCode, 0);
@@ -131,7 +116,7 @@ TEST_F(manual_tools_test, add_puts_a_typed_area_into_all_three_files) {
 }
 
 TEST_F(manual_tools_test, add_refuses_an_unsafe_name_and_stops_on_an_empty_line) {
-    dir.write("Vor.Cfg", vorCfg());
+    dir.write("Vor.Cfg", vorCfg({.messageRoot = "C:\\MAIL", .bossNode = "9:99/99"}));
     const ProgramRun run = orfzelk("-a", ".a&b\n\n.");
     ASSERT_THE_LISTING_SHOWS(run);
     EXPECT_EQ(run.exitCode, 0);
@@ -149,7 +134,7 @@ TEST_F(manual_tools_test, add_refuses_an_unsafe_name_and_stops_on_an_empty_line)
 TEST_F(manual_tools_test, a_colliding_area_gets_a_base_of_its_own_and_leaves_by_its_row) {
     // FIDO.EVIL.SYSOP shortens to FIDOYSOP, the base of FIDO.SYSOP. It is added with a base of
     // its own, and removing it later leaves every line of FIDO.SYSOP.
-    dir.write("Vor.Cfg", vorCfg());
+    dir.write("Vor.Cfg", vorCfg({.messageRoot = "C:\\MAIL", .bossNode = "9:99/99"}));
     const std::string squishCfg =
         dos("; VOR MaxMsg -$m200\n"
             "EchoArea FIDO.SYSOP C:\\MAIL\\Msg\\FIDOYSOP -$m200 9:99/99\n");

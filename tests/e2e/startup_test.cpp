@@ -6,6 +6,7 @@
 
 #include "support/run_program.h"
 #include "support/temp_dir.h"
+#include "support/vor_cfg.h"
 
 namespace orfzelk::testing {
 namespace {
@@ -23,18 +24,6 @@ const std::string kHelpEnd =
     "           Prompts user for maximum # of messages per area\n"
     "\n"
     "Press a key to continue .. \n";
-
-std::string vorCfg() {
-    std::string text;
-    for (int line = 1; line <= 48; ++line) {
-        text += line == 17   ? "C:\\FIDO"
-                : line == 25 ? "2:240/5853"
-                : line == 47 ? "DOS"
-                             : "; kit setting " + std::to_string(line);
-        text += "\r\n";
-    }
-    return text;
-}
 
 std::set<std::string> filesIn(const std::string& directory) {
     std::set<std::string> names;

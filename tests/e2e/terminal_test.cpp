@@ -20,6 +20,7 @@
 #include "orphan_point.h"
 #include "support/run_program.h"
 #include "support/temp_dir.h"
+#include "support/vor_cfg.h"
 
 namespace orfzelk::testing {
 namespace {
@@ -194,13 +195,6 @@ class TerminalRun {
     Clock::time_point deadline_;
 };
 
-std::string vorCfg(const std::string& osName) {
-    std::string text;
-    for (int line = 1; line <= 48; ++line)
-        text += (line == 17 ? "C:\\FIDO" : line == 47 ? osName : "x") + std::string("\r\n");
-    return text;
-}
-
 std::vector<std::string> environment(const TempDir& dir, const std::string& locale) {
     return {"PATH=/usr/bin:/bin", "TERM=dumb", locale, "ORFZELK_DRIVE_C=" + dir.path()};
 }
@@ -295,7 +289,9 @@ TEST(terminal_test, clear_screen_and_glyphs_only_on_a_terminal) {
     const std::string utf8 = "\u2666\u2591\u2593\u2500";
     const std::string clear = "\x1b[H\x1b[2J";
     TempDir dir;
-    dir.write("Vor.Cfg", vorCfg(glyphs));  // no Bad.Sqd: the run ends after the site line
+    dir.write("Vor.Cfg",
+              vorCfg({.bossNode = "x",
+                      .osName = glyphs}));  // no Bad.Sqd: the run ends after the site line
     {
         TerminalRun run({}, dir.path(), environment(dir, "LANG=C.UTF-8"));
         ASSERT_TRUE(run.waitForEnd());
@@ -320,7 +316,7 @@ TEST(terminal_test, clear_screen_and_glyphs_only_on_a_terminal) {
 
 TEST(terminal_test, direct_output_follows_the_flushed_standard_output) {
     TempDir dir;
-    dir.write("Vor.Cfg", vorCfg("DOS"));
+    dir.write("Vor.Cfg", vorCfg({.bossNode = "x"}));
     // Standard output and error into one pipe: a pipe buffers standard output fully, so the
     // failure message could only come after the banner if standard output was flushed first.
     int channel[2];
