@@ -7,6 +7,7 @@
 
 #include "common/warning_texts.h"
 #include "support/in_process.h"
+#include "support/maintenance_region.h"
 
 namespace orfzelk {
 namespace {
@@ -141,20 +142,10 @@ TEST(manual_entry_test, the_hundredth_name_ends_the_input) {
     EXPECT_TRUE(run.console.inputExhausted());
 }
 
-// The sections that the rewrite of mail.bat writes for these areas (the head of the fixing
-// section and the lines of every section that name an area).
+// mail.bat after the rewrite: its head, the sections for these areas, and its end marker.
 void expectSectionsFor(const std::string& mailBat, const std::vector<std::string>& paths) {
-    std::string pack = ":sqp\r\ncls\r\n";
-    std::string set = ":sqs\r\ncls\r\n";
-    for (const std::string& path : paths) {
-        pack += "SQPack  " + path + "\r\n";
-        set += "SQSet " + path + "\r\n";
-    }
-    EXPECT_TRUE(mailBat.starts_with("@echo off\r\n" + pack + "PAUSE\r\ngoto sqmnt\r\n")) << mailBat;
-    EXPECT_NE(mailBat.find(set + "echo.\r\n"), std::string::npos) << mailBat;
-    EXPECT_NE(mailBat.find("if not exist C:\\MAIL\\Msg\\*.XX? goto keepem\r\n"), std::string::npos);
-    EXPECT_TRUE(mailBat.ends_with("PAUSE\r\ngoto sqmnt\r\n\r\n:dos\r\nexit\r\n")) << mailBat;
-    EXPECT_EQ(mailBat.find("GONE"), std::string::npos);
+    EXPECT_EQ(mailBat, "@echo off\r\n" + testing::maintenanceRegion("C:\\MAIL\\Msg", paths) +
+                           "\r\n:dos\r\nexit\r\n");
 }
 
 TEST(manual_entry_test, yes_to_all_adds_the_areas_everywhere) {

@@ -8,6 +8,7 @@
 #include <vector>
 
 #include "support/in_process.h"
+#include "support/maintenance_region.h"
 #include "support/vor_cfg.h"
 
 namespace orfzelk::testing::point {
@@ -77,44 +78,10 @@ inline const std::string kMsgedCfgUpdated =
 
 // The maintenance region as the rewrite makes it for these message bases.
 inline std::string region(const std::vector<std::string>& bases) {
-    const auto each = [&](const std::string& before, const std::string& after) {
-        std::string lines;
-        for (const std::string& base : bases)
-            lines += before + kMessagePath + "\\" + base + after + "\r\n";
-        return lines;
-    };
-    return dos(":sqp\ncls\n") + each("SQPack  ", "") +
-           dos("PAUSE\ngoto sqmnt\n"
-               "REM  for SQInfo (structural information) on all message areas *\n"
-               ":sqi\ncls\n") +
-           each("SQInfo ", " -q") +
-           dos("PAUSE\ngoto sqmnt\n"
-               "REM  for SQFix (fixing) all message areas * lastread pointer will be lost!\n"
-               ":sqf\ncls\n") +
-           each("SQFix ", "") +
-           dos("echo.\n"
-               "if not exist C:\\FIDO\\Msg\\*.XX? goto keepem\n"
-               "echo Delete bad area (*.XX?) msg files? n/y\n"
-               "CHOOZY N2 Y1\n"
-               "if errorlevel 2 goto keepem\n"
-               "echo.\n"
-               "echo Deleting *.XX? files .. Standby ..\n"
-               "Del C:\\FIDO\\Msg\\*.XX?\n"
-               ":keepem\n"
-               "echo.\n"
-               "PAUSE\n"
-               "goto sqmnt\n"
-               "REM  for SQREIDX (fixing) all message areas * Index structure\n"
-               ":sqr\ncls\n") +
-           each("SQReidx ", "") +
-           dos("PAUSE\ngoto sqmnt\n"
-               "REM  for SQSET (setting) squish msg areas *\n"
-               ":sqs\ncls\n") +
-           each("SQSet ", "") +
-           dos("echo.\n"
-               "echo SQSet operation(s) complete. Please run SQPack\n"
-               "PAUSE\n"
-               "goto sqmnt\n");
+    std::vector<std::string> paths;
+    for (const std::string& base : bases)
+        paths.push_back(kMessagePath + "\\" + base);
+    return testing::maintenanceRegion(kMessagePath, paths);
 }
 
 inline const std::string kMailBatHead =
