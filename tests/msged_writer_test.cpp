@@ -3,6 +3,7 @@
 #include <gtest/gtest.h>
 
 #include "support/in_process.h"
+#include "support/writer_run.h"
 
 namespace orfzelk {
 namespace {
@@ -10,23 +11,8 @@ namespace {
 using testing::dos;
 using testing::InProcess;
 
-struct MsgedRun {
-    std::optional<int> exitCode;
-    std::string msgedCfg;
-    std::string msgedBak;
-    std::string out;
-    std::string direct;
-};
-
-MsgedRun runWriter(const std::string& msgedCfg, const std::vector<std::string>& pending) {
-    InProcess run;
-    run.session.site.messagePath = "C:\\MAIL\\Msg";
-    run.session.site.bossNodeAddress = "9:99/99";
-    run.session.pendingAreas.names = pending;
-    run.dir.write("msged.cfg", msgedCfg);
-    const std::optional<int> exitCode = run.run(insertMsgedAreas);
-    return {exitCode, run.dir.read("msged.cfg"), run.dir.read("msged.bak"), run.console.out,
-            run.console.direct};
+testing::WriterRun runWriter(const std::string& msgedCfg, const std::vector<std::string>& pending) {
+    return testing::runWriter(insertMsgedAreas, kMsgedFiles, msgedCfg, pending);
 }
 
 const std::string kTestLine =
@@ -41,12 +27,12 @@ TEST(msged_writer_test, adds_lines_after_first_block) {
             "Squish Echo \"Net chat\" C:\\MAIL\\Msg\\NET_CHAT NET.SYSOP.CHAT\n"
             "\n"
             "Editor C:\\BIN\\EDIT.EXE\n");
-    const MsgedRun run =
+    const testing::WriterRun run =
         runWriter(before, {"SYSOP.CHAT", "TEST", "NET.SYSOP.CHAT", "A.VERY.LONG.AREA.NAME"});
     EXPECT_EQ(run.exitCode, std::nullopt);
-    EXPECT_EQ(run.msgedBak, before);
+    EXPECT_EQ(run.backup, before);
     EXPECT_EQ(
-        run.msgedCfg,
+        run.file,
         dos("Name \"Point Sysop\"\n"
             "Fido Netmail \"Netmail\" C:\\MAIL\\Netmail\n"
             "Squish Echo \"Fido test\" C:\\MAIL\\Msg\\FIDOTEST FIDO.TEST\n"
@@ -140,10 +126,10 @@ TEST(msged_writer_test, block_rules) {
          "Squish Echo A C:\\A A\r\n"},
     };
     for (const auto& c : cases) {
-        const MsgedRun run = runWriter(c.before, c.pending);
+        const testing::WriterRun run = runWriter(c.before, c.pending);
         EXPECT_EQ(run.exitCode, std::nullopt) << c.what;
-        EXPECT_EQ(run.msgedCfg, c.after) << c.what;
-        EXPECT_EQ(run.msgedBak, c.before) << c.what;
+        EXPECT_EQ(run.file, c.after) << c.what;
+        EXPECT_EQ(run.backup, c.before) << c.what;
     }
 }
 

@@ -3,6 +3,7 @@
 #include <gtest/gtest.h>
 
 #include "support/in_process.h"
+#include "support/writer_run.h"
 
 namespace orfzelk {
 namespace {
@@ -10,23 +11,9 @@ namespace {
 using testing::dos;
 using testing::InProcess;
 
-struct SquishRun {
-    std::optional<int> exitCode;
-    std::string squishCfg;
-    std::string squishBak;
-    std::string out;
-    std::string direct;
-};
-
-SquishRun runWriter(const std::string& squishCfg, const std::vector<std::string>& pending) {
-    InProcess run;
-    run.session.site.messagePath = "C:\\MAIL\\Msg";
-    run.session.site.bossNodeAddress = "9:99/99";
-    run.session.pendingAreas.names = pending;
-    run.dir.write("squish.cfg", squishCfg);
-    const std::optional<int> exitCode = run.run(insertSquishAreas);
-    return {exitCode, run.dir.read("squish.cfg"), run.dir.read("squish.bak"), run.console.out,
-            run.console.direct};
+testing::WriterRun runWriter(const std::string& squishCfg,
+                             const std::vector<std::string>& pending) {
+    return testing::runWriter(insertSquishAreas, kSquishFiles, squishCfg, pending);
 }
 
 TEST(squish_writer_test, short_name_rule) {
@@ -58,11 +45,11 @@ TEST(squish_writer_test, adds_lines_after_first_block_with_limiter_and_boss_node
             "EchoArea FIDO.TEST C:\\MAIL\\Msg\\FIDOTEST -$m200 9:99/99\n"
             "\n"
             "Route Hold No-Arc *\n");
-    const SquishRun run =
+    const testing::WriterRun run =
         runWriter(before, {"NET.SYSOP.CHAT", "TEST", "A.VERY.LONG.AREA.NAME", "SYSOP.CHAT"});
     EXPECT_EQ(run.exitCode, std::nullopt);
-    EXPECT_EQ(run.squishBak, before);
-    EXPECT_EQ(run.squishCfg,
+    EXPECT_EQ(run.backup, before);
+    EXPECT_EQ(run.file,
               dos("; Squish for point 9:99/99.1\n"
                   "; VOR MaxMsg -$m200\n"
                   "EchoArea LOCAL C:\\MAIL\\Msg\\LOCAL -$m200 9:99/99\n"
@@ -157,10 +144,10 @@ TEST(squish_writer_test, block_rules) {
         {"no pending area: copied unchanged", "EchoArea A C:\\A\r\nx", {}, "EchoArea A C:\\A\r\nx"},
     };
     for (const auto& c : cases) {
-        const SquishRun run = runWriter(c.before, c.pending);
+        const testing::WriterRun run = runWriter(c.before, c.pending);
         EXPECT_EQ(run.exitCode, std::nullopt) << c.what;
-        EXPECT_EQ(run.squishCfg, c.after) << c.what;
-        EXPECT_EQ(run.squishBak, c.before) << c.what;
+        EXPECT_EQ(run.file, c.after) << c.what;
+        EXPECT_EQ(run.backup, c.before) << c.what;
     }
 }
 
@@ -194,25 +181,24 @@ TEST(squish_writer_test, limiter_rules) {
     };
     for (const auto& c : cases) {
         const std::string before = c.markerLines + "EchoArea A C:\\A\r\n";
-        const SquishRun run = runWriter(before, {"TEST"});
+        const testing::WriterRun run = runWriter(before, {"TEST"});
         EXPECT_EQ(run.out, "\n" + c.console +
                                "Adding Orphan areas to your Squish.Cfg - Squish.Cfg editing "
                                "complete!")
             << c.what;
         const std::string line =
             "EchoArea  TEST         C:\\MAIL\\Msg\\TEST      " + c.flags + " " + "   9:99/99\r\n";
-        EXPECT_NE(run.squishCfg.find("EchoArea A C:\\A\r\n" + line), std::string::npos)
-            << c.what << "\n"
-            << run.squishCfg;
+        EXPECT_NE(run.file.find("EchoArea A C:\\A\r\n" + line), std::string::npos) << c.what << "\n"
+                                                                                   << run.file;
     }
 }
 
 TEST(squish_writer_test, marker_as_last_line_without_end_prints_no_empty_line) {
-    const SquishRun run = runWriter("EchoArea A C:\\A\r\n; VOR MaxMsg -$m200", {"TEST"});
+    const testing::WriterRun run = runWriter("EchoArea A C:\\A\r\n; VOR MaxMsg -$m200", {"TEST"});
     EXPECT_EQ(run.out,
               "\n\nMessage Base limiter = -$m200\n"
               "Adding Orphan areas to your Squish.Cfg - Squish.Cfg editing complete!");
-    EXPECT_EQ(run.squishCfg,
+    EXPECT_EQ(run.file,
               "EchoArea A C:\\A\r\n"
               "EchoArea  TEST         C:\\MAIL\\Msg\\TEST      -$m200    9:99/99\r\n"
               "; VOR MaxMsg -$m200");
