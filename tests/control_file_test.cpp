@@ -7,6 +7,7 @@
 #include <filesystem>
 #include <functional>
 #include <memory>
+#include <optional>
 #include <string_view>
 
 #include <sys/stat.h>
@@ -60,40 +61,43 @@ TEST(control_file_test, missing_and_abandoned_touch_nothing) {
 }
 
 TEST(control_file_test, failures_name_the_file_and_leave_it_byte_identical) {
-    {
+    const struct {
+        const char* what;
+        std::function<void(const testing::TempDir&)> setUp;
+        std::string message;
+        std::optional<std::string> backupAfter;  // none: no backup is written
+    } cases[] = {
+        {"read-only control file",
+         [](const testing::TempDir& dir) { dir.setMode("mail.bat", 0444); },
+         "\n\r! Can't update mail.bat: the file is read-only; mail.bat is unchanged.\n\r",
+         std::nullopt},
+        {"read-only backup",
+         [](const testing::TempDir& dir) {
+             dir.write("mail.bak", "previous\r\n");
+             dir.setMode("mail.bak", 0444);
+         },
+         "\n\r! Can't update mail.bat: the backup mail.bak could not be written (the file is "
+         "read-only); mail.bat is unchanged.\n\r",
+         "previous\r\n"},
+        {"read-only directory", [](const testing::TempDir& dir) { dir.setMode(".", 0555); },
+         "\n\r! Can't update mail.bat: the backup mail.bak could not be written (the directory "
+         "is read-only); mail.bat is unchanged.\n\r",
+         std::nullopt},
+    };
+    for (const auto& c : cases) {
         InProcess run;
         run.dir.write("mail.bat", "old\r\n");
-        run.dir.setMode("mail.bat", 0444);
+        c.setUp(run.dir);
         EXPECT_EQ(updateControlFile(run.files, run.console, "mail.bat", "mail.bak", appendLine),
-                  UpdateOutcome::failed);
-        EXPECT_EQ(run.console.direct,
-                  "\n\r! Can't update mail.bat: the file is read-only; mail.bat is unchanged.\n\r");
-        EXPECT_EQ(run.dir.read("mail.bat"), "old\r\n");
-        EXPECT_FALSE(run.dir.exists("mail.bak"));
-    }
-    {
-        InProcess run;
-        run.dir.write("mail.bat", "old\r\n");
-        run.dir.write("mail.bak", "previous\r\n");
-        run.dir.setMode("mail.bak", 0444);
-        EXPECT_EQ(updateControlFile(run.files, run.console, "mail.bat", "mail.bak", appendLine),
-                  UpdateOutcome::failed);
-        EXPECT_EQ(run.console.direct,
-                  "\n\r! Can't update mail.bat: the backup mail.bak could not be written (the "
-                  "file is read-only); mail.bat is unchanged.\n\r");
-        EXPECT_EQ(run.dir.read("mail.bat"), "old\r\n");
-        EXPECT_EQ(run.dir.read("mail.bak"), "previous\r\n");
-    }
-    {
-        InProcess run;
-        run.dir.write("mail.bat", "old\r\n");
-        run.dir.setMode(".", 0555);
-        EXPECT_EQ(updateControlFile(run.files, run.console, "mail.bat", "mail.bak", appendLine),
-                  UpdateOutcome::failed);
+                  UpdateOutcome::failed)
+            << c.what;
         run.dir.setMode(".", 0755);
-        EXPECT_NE(run.console.direct.find("the directory is read-only"), std::string::npos);
-        EXPECT_EQ(run.dir.read("mail.bat"), "old\r\n");
-        EXPECT_FALSE(run.dir.exists("mail.bak"));
+        EXPECT_EQ(run.console.direct, c.message) << c.what;
+        EXPECT_EQ(run.dir.read("mail.bat"), "old\r\n") << c.what;
+        if (c.backupAfter)
+            EXPECT_EQ(run.dir.read("mail.bak"), *c.backupAfter) << c.what;
+        else
+            EXPECT_FALSE(run.dir.exists("mail.bak")) << c.what;
     }
 }
 
