@@ -7,6 +7,7 @@
 
 #include "common/process_end.h"
 #include "main/site_config.h"
+#include "support/help_screen.h"
 #include "support/in_process.h"
 #include "support/vor_cfg.h"
 
@@ -23,28 +24,6 @@ const std::string kListBanner = "           SHOWZELK v1.46 - lists the echo area
 const std::string kAddBanner = "            PUTZELK v1.46 - adds echo areas by name\n";
 const std::string kSizeBanner =
     "           TRIMZELK v1.46 - sets the message limits of echo areas\n";
-
-const std::string kHelp =
-    "\n"
-    "ORFZELK is a conglomeration of 5 separate programs .. They are:\n"
-    "\n"
-    "ORFZELK  - invoked by command line syntax  ORFZELK (no switches)\n"
-    "           Scans a file named BAD.SQD for *AREA* names and adds them to\n"
-    "           the MAIL.BAT and SQUISH/MSGED configuration files.\n"
-    "\n"
-    "QZELK    - invoked by command line syntax ORFZELK -x\n"
-    "           Choose areas to delete from configuration files.\n"
-    "\n"
-    "PUTZELK  - invoked by command line syntax ORFZELK -a\n"
-    "           Prompts user for official area name(s) to be added to configs.\n"
-    "\n"
-    "SHOWZELK - invoked by command line syntax ORFZELK -l (letter L)\n"
-    "           Scans Squish.Cfg and displays each 'echo' message area\n"
-    "\n"
-    "TRIMZELK - invoked by command line syntax  ORFZELK -s\n"
-    "           Prompts user for maximum # of messages per area\n"
-    "\n"
-    "Press a key to continue .. ";
 
 const std::string kSiteLine =
     "\nMESSAGE PATH = C:\\FIDO\\Msg - BOSSNODE ADDRESS = 2:240/5853 - DOS\n";
@@ -187,14 +166,14 @@ TEST(startup_test, help_screen_shows_text_and_waits_for_one_key) {
                   kExitDone)
             << argument;
         EXPECT_EQ(run.console.clears, 1) << argument;
-        EXPECT_EQ(run.console.transcript, kHelp + "\n") << argument;
+        EXPECT_EQ(run.console.transcript, testing::kHelpScreen + "\n") << argument;
         EXPECT_EQ(run.console.keysRead(), 1u) << argument;
         EXPECT_TRUE(recorder.calls.empty()) << argument;
     }
     // Without Vor.Cfg and at the end of input the help screen still ends.
     InProcess run;
     EXPECT_EQ(runOrfzelk({"-h"}, run.console, run.files), kExitDone);
-    EXPECT_EQ(run.console.out, kHelp + "\n");
+    EXPECT_EQ(run.console.out, testing::kHelpScreen + "\n");
 }
 
 TEST(startup_test, missing_vor_cfg_ends_after_the_banner) {

@@ -4,6 +4,7 @@
 #include <set>
 #include <string>
 
+#include "support/help_screen.h"
 #include "support/run_program.h"
 #include "support/temp_dir.h"
 #include "support/vor_cfg.h"
@@ -18,13 +19,6 @@ const std::string kScannerBanner =
 const std::string kAddBanner = "            PUTZELK v1.46 - adds echo areas by name\n";
 const std::string kSiteLine =
     "\nMESSAGE PATH = C:\\FIDO\\Msg - BOSSNODE ADDRESS = 2:240/5853 - DOS\n";
-const std::string kHelpStart =
-    "\nORFZELK is a conglomeration of 5 separate programs .. They are:\n";
-const std::string kHelpEnd =
-    "           Prompts user for maximum # of messages per area\n"
-    "\n"
-    "Press a key to continue .. \n";
-
 std::set<std::string> filesIn(const std::string& directory) {
     std::set<std::string> names;
     for (const auto& entry : std::filesystem::recursive_directory_iterator(directory))
@@ -42,9 +36,8 @@ TEST(startup_e2e_test, help_screen_on_a_pipe_waits_for_a_key_and_ends) {
         const ProgramRun run = runOrfzelkBinary({"-?"}, in(dir, input));
         EXPECT_FALSE(run.timedOut);
         EXPECT_EQ(run.exitCode, 0);
-        EXPECT_EQ(run.out.substr(0, kHelpStart.size()), kHelpStart) << "no clear screen on a pipe";
-        EXPECT_TRUE(run.out.ends_with(kHelpEnd));
-        EXPECT_EQ(run.out.size(), 781u);  // the help text and the newline after the key
+        // No clear screen on a pipe: the help text and the newline after the key.
+        EXPECT_EQ(run.out, kHelpScreen + "\n");
         EXPECT_EQ(run.err, "");
     }
 }
