@@ -84,7 +84,7 @@ struct ChosenAreas {
 
 // The state of one run, owned by the entry point and handed to every tool.
 struct Session {
-    Session(Console& console, FileSystem& files) : console(console), files(files) {}
+    Session(Console& terminal, FileSystem& fileSystem) : console(terminal), files(fileSystem) {}
 
     Console& console;
     FileSystem& files;

@@ -24,6 +24,7 @@ NewAreaLines squishEchoLines(const Session& session, const std::vector<NewArea>&
     session.console.write("Adding Orphan areas to your Msged.Cfg");
     NewAreaLines added;
     added.lines.reserve(newAreas.size());
+    added.replacedNames.reserve(newAreas.size());
     for (const NewArea& area : newAreas) {
         added.lines.push_back(formatText("Squish Echo  \"%-16s Echo\"  %s\\%s  %10s",
                                          area.name.c_str(), session.site.messagePath.c_str(),

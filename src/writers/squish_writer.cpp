@@ -55,6 +55,7 @@ NewAreaLines echoAreaLines(const Session& session, const std::vector<NewArea>& n
     DefinedAreas defined;
     {
         std::vector<std::string> names;
+        names.reserve(newAreas.size());
         for (const NewArea& area : newAreas)
             names.push_back(area.name);
         const PendingNameSet newNames(names);
