@@ -18,7 +18,7 @@
 namespace orfzelk {
 namespace {
 
-constexpr std::size_t kReadBlock = 64 * 1024;
+constexpr std::size_t kReadBlock = std::size_t{64} * 1024;
 
 std::string systemReason(int error) {
     return std::strerror(error);
@@ -136,7 +136,7 @@ FileResult finalTarget(std::string path, std::string& target) {
         if (n <= 0)
             return FileResult::failure(systemReason(n < 0 ? errno : ENOENT));
         link.resize(static_cast<std::size_t>(n));
-        path = link.front() == '/' ? link : parentOf(path) + "/" + link;
+        path = link.front() == '/' ? link : parentOf(path).append("/").append(link);
     }
     return FileResult::failure(systemReason(ELOOP));
 }
@@ -278,7 +278,9 @@ std::string PosixFileSystem::hostPath(std::string_view name) const {
             if (component != "." && component != "..")
                 missing = true;
         }
-        host = (host == "/" ? "" : host) + "/" + entry;
+        if (host == "/")
+            host.clear();
+        host.append("/").append(entry);
     }
     return host;
 }
@@ -349,7 +351,7 @@ void PosixFileSystem::removeLeftoverTemporaries(std::string_view name) {
     }
     closedir(dir);
     for (const std::string& leftover : leftovers) {
-        const std::string path = directory + "/" + leftover;
+        const std::string path = std::string(directory).append("/").append(leftover);
         struct stat info {};
         if (lstat(path.c_str(), &info) == 0 && S_ISREG(info.st_mode))
             unlink(path.c_str());

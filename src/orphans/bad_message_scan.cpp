@@ -17,7 +17,7 @@ namespace {
 
 constexpr std::string_view kBadMessageFile = "\\Bad.Sqd";
 // Reads of 128 KiB into a page-aligned buffer: the kernel copies into it fastest.
-constexpr std::size_t kBlockSize = 128 * 1024;
+constexpr std::size_t kBlockSize = std::size_t{128} * 1024;
 constexpr char kSoh = 0x01;
 constexpr std::string_view kAreaTag = "AREA";
 // A refused name is shown with at most this many of its bytes.
@@ -135,13 +135,13 @@ class KludgeScanner {
                     const char* q = p;
                     while (q < end && !endsName(*q))
                         ++q;
-                    const std::size_t size = static_cast<std::size_t>(q - p);
+                    const auto nameBytes = static_cast<std::size_t>(q - p);
                     if (q == end) {
-                        takeNameBytes(p, size);  // the name goes on in the next block
+                        takeNameBytes(p, nameBytes);  // the name goes on in the next block
                     } else if (nameLength_ == 0) {
-                        judge(std::string_view(p, std::min(size, kShownNameBytes)), size);
+                        judge(std::string_view(p, std::min(nameBytes, kShownNameBytes)), nameBytes);
                     } else {
-                        takeNameBytes(p, size);
+                        takeNameBytes(p, nameBytes);
                         judge(name_, nameLength_);
                     }
                     // The terminator is looked at again: an SOH there starts the next kludge.
