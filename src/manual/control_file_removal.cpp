@@ -84,14 +84,13 @@ bool isMsgedAreaLine(std::string_view line) {
 }
 
 struct RemovalPass {
-    std::string_view controlName;  // as the file is tested and named in messages
-    std::string_view backupName;
+    ControlFileNames files;
     std::string_view shownName;  // in the notices
 };
 
-constexpr RemovalPass kSquishPass = {kSquishCfg, kSquishBak, "Squish.Cfg"};
-constexpr RemovalPass kMsgedPass = {kMsgedCfg, kMsgedBak, "Msged.Cfg"};
-constexpr RemovalPass kMailPass = {kMailBat, kMailBak, "Mail.bat"};
+constexpr RemovalPass kSquishPass = {kSquishFiles, "Squish.Cfg"};
+constexpr RemovalPass kMsgedPass = {kMsgedFiles, "Msged.Cfg"};
+constexpr RemovalPass kMailPass = {kMailFiles, "Mail.bat"};
 
 void missingFileMessage(Console& console, std::string_view shownName) {
     console.write(std::string(shownName) + " Access failure.. Aborting.. Check config!\n");
@@ -105,8 +104,8 @@ bool removeAreasFromSquishCfg(Session& session) {
         dropped.insert(session.echoAreas[row].lineIndex);
     bool listingStale = false;
     const UpdateOutcome outcome =
-        updateControlFile(session.files, session.console, kSquishPass.controlName,
-                          kSquishPass.backupName, [&](const LineList& current, LineWriter& out) {
+        updateControlFile(session.files, session.console, kSquishPass.files.control,
+                          kSquishPass.files.backup, [&](const LineList& current, LineWriter& out) {
                               listingStale = !listsTheLinesOf(session.echoAreas, current);
                               if (listingStale)
                                   return EditDecision::abandon;
@@ -137,7 +136,7 @@ void removeAreasFromMsgedCfg(Session& session) {
         waiting[paths[i]].push_back(i);
     std::vector<bool> found(paths.size(), false);
     const UpdateOutcome outcome = updateControlFile(
-        session.files, session.console, kMsgedPass.controlName, kMsgedPass.backupName,
+        session.files, session.console, kMsgedPass.files.control, kMsgedPass.files.backup,
         [&](const LineList& current, LineWriter& out) {
             for (const Line& line : current) {
                 const bool dropped = !isCommentLine(line.text) && isMsgedAreaLine(line.text) &&
@@ -174,7 +173,7 @@ void removeAreasFromMailBat(Session& session) {
     const std::vector<std::string> paths = removablePaths(session, kMailPass.shownName);
     const std::unordered_set<std::string_view> removed(paths.begin(), paths.end());
     const UpdateOutcome outcome = updateControlFile(
-        session.files, session.console, kMailPass.controlName, kMailPass.backupName,
+        session.files, session.console, kMailPass.files.control, kMailPass.files.backup,
         [&](const LineList& current, LineWriter& out) {
             bool afterMarker = false;
             for (const Line& line : current) {
