@@ -59,15 +59,21 @@ TEST(orphan_tool_test, second_run_after_the_toss_finds_the_areas_defined) {
     const ProgramRun first = runDefaultTool(dir, "YYYY");
     ASSERT_DEFAULT_TOOL_RAN(first);
     EXPECT_EQ(first.exitCode, 1);
-    // The same homeless messages again: the areas' old lines give way to the new ones, so each
-    // area stands once in every file and mail.bat comes out the same.
+    // The same homeless messages again: squish.cfg defines their areas now, so they are counted,
+    // named in one notice and not offered; no line of any file changes.
     const ProgramRun second = runDefaultTool(dir, "YYYN");
+    ASSERT_DEFAULT_TOOL_RAN(second);
     EXPECT_EQ(second.exitCode, 0);
+    EXPECT_NE(second.out.find("Not offered, squish.cfg defines them already: NET.SYSOP.CHAT, "
+                              "TEST. Check the links of these areas: the tosser left their "
+                              "messages in Bad.Sqd.\n\n3 homeless messages found in BAD.SQD\n\n"
+                              "\nUpdate your SQUISH.CFG? y/n "),
+              std::string::npos)
+        << second.out;
+    EXPECT_EQ(second.out.find("* OrfZelk"), std::string::npos) << second.out;
     EXPECT_EQ(dir.read("squish.cfg"), point::kSquishCfgUpdated);
-    EXPECT_EQ(dir.read("squish.bak"), point::kSquishCfgUpdated);
     EXPECT_EQ(dir.read("msged.cfg"), point::kMsgedCfgUpdated);
     EXPECT_EQ(dir.read("mail.bat"), point::kMailBatWithNewAreas);
-    EXPECT_EQ(dir.read("mail.bak"), point::kMailBatWithNewAreas);
 }
 
 TEST(orphan_tool_test, no_homeless_messages_means_nothing_to_do) {
