@@ -213,6 +213,37 @@ std::string AreaFindings::notices() const {
     return text;
 }
 
+std::size_t scanControlInformation(const char* data, std::size_t size, AreaFindings& findings) {
+    const void* nul = std::memchr(data, '\0', size);
+    const char* const end = nul ? static_cast<const char*>(nul) : data + size;
+    const char* p = data;
+    for (;;) {
+        const char* soh = findAreaCandidate(p, end);
+        if (soh == end)
+            break;
+        p = soh + 1;
+        const auto left = static_cast<std::size_t>(end - p);
+        if (left < kAreaTag.size())
+            break;  // a part of a tag at the end is no kludge
+        if (!isAreaTag(p))
+            continue;
+        if (left == kAreaTag.size()) {
+            findings.take({}, 0);  // the tag alone ends the control information
+            break;
+        }
+        const char* name = p + kAreaTag.size() + 1;
+        const char* q = name;
+        while (q < end && !endsName(*q))
+            ++q;
+        const auto length = static_cast<std::size_t>(q - name);
+        findings.take(std::string_view(name, std::min(length, AreaFindings::kShownNameBytes)),
+                      length);
+        // The terminator is looked at again: an SOH there starts the next kludge.
+        p = q;
+    }
+    return static_cast<std::size_t>(end - data);
+}
+
 void KludgeScanner::feed(const char* data, std::size_t size) {
     const char* p = data;
     const char* const end = data + size;

@@ -105,6 +105,10 @@ class KludgeScanner {
     std::size_t nameLength_ = 0;
 };
 
+// Gives the AREA kludges of one frame's control information, whole in memory, to `findings`, as
+// a KludgeScanner fed the same bytes would; a NUL ends it early. Returns the bytes up to that NUL.
+std::size_t scanControlInformation(const char* data, std::size_t size, AreaFindings& findings);
+
 // The first SOH in [p, end) that is followed by 'A' or 'a', or that is the last byte; `end` when
 // there is none. Only such an SOH can begin an AREA kludge.
 const char* findAreaCandidate(const char* p, const char* end);

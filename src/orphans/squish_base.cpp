@@ -68,6 +68,13 @@ class BlockCursor {
         return true;
     }
 
+    // The bytes [offset, offset + count) where they lie whole in the block, else nothing.
+    const char* view(std::uint64_t offset, std::size_t count) {
+        if (!load(offset) || offset - blockStart_ + count > blockLength_)
+            return nullptr;
+        return block_->bytes + (offset - blockStart_);
+    }
+
     bool copy(std::uint64_t offset, std::size_t count, unsigned char* out) {
         return visit(offset, count, [&](const char* bytes, std::size_t n) {
             std::memcpy(out, bytes, n);
@@ -104,6 +111,24 @@ class BlockCursor {
     std::uint64_t blockLength_ = 0;
     std::uint64_t filePosition_ = 0;  // where the next read starts
 };
+
+// Control information split between blocks, piece by piece; `used` becomes its length up to its
+// first NUL. False when the file gave fewer bytes.
+bool scanSplitControl(BlockCursor& cursor, std::uint64_t begin, std::uint32_t length,
+                      KludgeScanner& scanner, std::uint64_t& used) {
+    used = 0;
+    const bool whole = cursor.visit(begin, length, [&](const char* piece, std::size_t n) {
+        // A NUL ends the control information early.
+        const void* nul = std::memchr(piece, '\0', n);
+        const std::size_t part =
+            nul ? static_cast<std::size_t>(static_cast<const char*>(nul) - piece) : n;
+        scanner.feed(piece, part);
+        used += part;
+        return nul == nullptr;
+    });
+    scanner.finish();
+    return whole;
+}
 
 WalkOutcome broken(std::string problem, std::uint64_t offset) {
     return {WalkOutcome::Kind::broken, std::move(problem), offset};
@@ -145,9 +170,14 @@ WalkOutcome walkSquishBase(ByteReader& reader, AreaFindings& findings,
             return broken("the chain leads to a frame outside the file's frames", at);
         if (size - at < kFrameHeaderSize)
             return broken("the frame header is cut off by the end of the file", at);
-        unsigned char bytes[kFrameHeaderSize];
-        if (!cursor.copy(at, kFrameHeaderSize, bytes))
-            return failed(at);
+        unsigned char copied[kFrameHeaderSize];
+        const auto* bytes =
+            reinterpret_cast<const unsigned char*>(cursor.view(at, kFrameHeaderSize));
+        if (!bytes) {
+            if (!cursor.copy(at, kFrameHeaderSize, copied))
+                return failed(at);
+            bytes = copied;
+        }
         const FrameHeader frame = FrameHeader::from(bytes);
         if (frame.id != kFrameId)
             return broken(
@@ -165,22 +195,15 @@ WalkOutcome walkSquishBase(ByteReader& reader, AreaFindings& findings,
             if (std::uint64_t{kMessageHeaderSize} + frame.controlLength > frame.messageLength)
                 return broken("the control information is longer than the message", at);
             const std::uint64_t begin = at + kFrameHeaderSize + kMessageHeaderSize;
-            std::uint64_t end = begin;
-            const bool whole =
-                cursor.visit(begin, frame.controlLength, [&](const char* piece, std::size_t n) {
-                    // A NUL ends the control information early.
-                    const void* nul = std::memchr(piece, '\0', n);
-                    const std::size_t used =
-                        nul ? static_cast<std::size_t>(static_cast<const char*>(nul) - piece) : n;
-                    scanner.feed(piece, used);
-                    end += used;
-                    return nul == nullptr;
-                });
-            if (!whole)
+            std::uint64_t used = 0;
+            // Mostly the control information lies whole in the block.
+            if (const char* control = cursor.view(begin, frame.controlLength)) {
+                used = scanControlInformation(control, frame.controlLength, findings);
+            } else if (!scanSplitControl(cursor, begin, frame.controlLength, scanner, used)) {
                 return failed(at);
-            scanner.finish();
+            }
             if (spans)
-                spans->push_back({begin, end});
+                spans->push_back({begin, begin + used});
         }
         if (frame.next != 0) {
             if (frame.next == saved)
