@@ -1,4 +1,5 @@
 #include "orphans/bad_message_scan.h"
+#include "orphans/squish_base.h"
 
 #include <gtest/gtest.h>
 
@@ -12,6 +13,7 @@
 #include "common/scripted_console.h"
 #include "support/in_process.h"
 #include "support/squish_base_writer.h"
+#include "support/temp_dir.h"
 
 namespace orfzelk {
 namespace {
@@ -526,6 +528,19 @@ TEST(bad_message_scan_test, names_that_squish_cfg_defines_are_counted_not_offere
                               "Not offered, squish.cfg defines them already: a1, A2, A3, A4, a5 "
                               "and 1 more. Check the links of these areas: the tosser left "
                               "their messages in Bad.Sqd.\n");
+}
+
+TEST(bad_message_scan_test, the_sample_point_keeps_a_sound_squish_base) {
+    const std::string bytes =
+        testing::readFileOrMissing(std::string(ORFZELK_SOURCE_DIR) + "/examples/FIDO/Msg/Bad.Sqd");
+    ChunkedFiles files(bytes, 4096);
+    std::unique_ptr<ByteReader> reader;
+    ASSERT_TRUE(files.openReader(kPath, reader).ok());
+    AreaFindings findings(DefinedAreas(), {});
+    EXPECT_EQ(walkSquishBase(*reader, findings).kind, WalkOutcome::Kind::walked);
+    EXPECT_EQ(findings.homelessCount(), 5);
+    EXPECT_EQ(findings.pending().names, (Names{"FIDO.HAM", "R50.SYSOP", "PASCAL"}));
+    EXPECT_EQ(findings.notices(), "");
 }
 
 }  // namespace

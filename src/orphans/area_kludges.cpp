@@ -70,15 +70,29 @@ __attribute__((target("avx2"))) const char* findCandidateAvx2(const char* p, con
     const __m256i soh = _mm256_set1_epi8(kSoh);
     const __m256i bit5 = _mm256_set1_epi8(0x20);
     const __m256i a = _mm256_set1_epi8('a');
+#define ORFZELK_HITS(at)                                                                           \
+    _mm256_and_si256(                                                                              \
+        _mm256_cmpeq_epi8(_mm256_loadu_si256(reinterpret_cast<const __m256i*>(at)), soh),          \
+        _mm256_cmpeq_epi8(                                                                         \
+            _mm256_or_si256(_mm256_loadu_si256(reinterpret_cast<const __m256i*>((at) + 1)), bit5), \
+            a))
+    // Most of a block holds no candidate at all: 64 positions a step, with one test for both.
+    while (end - p > 64) {
+        const __m256i low = ORFZELK_HITS(p);
+        const __m256i high = ORFZELK_HITS(p + 32);
+        if (!_mm256_testz_si256(_mm256_or_si256(low, high), _mm256_or_si256(low, high))) {
+            if (const auto mask = static_cast<unsigned>(_mm256_movemask_epi8(low)))
+                return p + __builtin_ctz(mask);
+            return p + 32 + __builtin_ctz(static_cast<unsigned>(_mm256_movemask_epi8(high)));
+        }
+        p += 64;
+    }
     while (end - p > 32) {
-        const __m256i here = _mm256_loadu_si256(reinterpret_cast<const __m256i*>(p));
-        const __m256i next = _mm256_loadu_si256(reinterpret_cast<const __m256i*>(p + 1));
-        const __m256i hits = _mm256_and_si256(_mm256_cmpeq_epi8(here, soh),
-                                              _mm256_cmpeq_epi8(_mm256_or_si256(next, bit5), a));
-        if (const unsigned mask = static_cast<unsigned>(_mm256_movemask_epi8(hits)))
+        if (const auto mask = static_cast<unsigned>(_mm256_movemask_epi8(ORFZELK_HITS(p))))
             return p + __builtin_ctz(mask);
         p += 32;
     }
+#undef ORFZELK_HITS
     return findCandidateSse2(p, end);
 }
 

@@ -2,7 +2,7 @@
 // the lines of areas it replaces. The first bytes of the input name the pending areas (one a
 // line, up to an empty line), the rest is msged.cfg. Every line that is not an area line of a
 // pending area stays byte-identical and in order, each pending area gets one line (a file with
-// no block of area lines gets none), and a second run over the result changes nothing.
+// no block of area lines gets none), and a second run over the result changes no line.
 #include "common/area_name.h"
 #include "fuzz_support.h"
 #include "writers/msged_writer.h"
@@ -94,6 +94,8 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
     for (std::size_t at = 0; !found && at + names.size() <= after.size(); ++at)
         found = fits(at);
     FUZZ_CHECK(found);
-    FUZZ_CHECK(write(names, once) == once);
+    // Line for line: a new line takes the line end of the file's first line, which may differ
+    // once that line was an old line of a pending area.
+    FUZZ_CHECK(linesOf(write(names, once)) == after);
     return 0;
 }
