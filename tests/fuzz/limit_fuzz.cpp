@@ -1,9 +1,11 @@
 // The limit rewrite over any squish.cfg. The input holds the typed lines (area numbers and
 // limits, then the answer), up to an empty line twice, then squish.cfg. Every line other than
 // the chosen areas' lines stays byte-identical and in order, the file keeps its number of lines,
-// the areas read again keep their paths, and when no area is chosen twice, each chosen area
+// the areas read again keep their paths, and when no area is chosen twice, each chosen area with
+// a path of its own
 // whose flag is "-$m" shows the typed limit once the file was rewritten, unless the editor said it
 // cannot process the line.
+#include <algorithm>
 #include <map>
 
 #include "catalogue/echo_area_table.h"
@@ -52,7 +54,12 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
         const auto row = static_cast<std::size_t>(chosen.rows[i]);
         // The editor takes a flag only at the start of a word, and says when it finds none.
         const std::string refused = formatText("Cannot process area %zu ", row + 1);
-        if (files.exists("squish.wrk") && table.areaLimits[row].rfind("-$M", 0) == 0 &&
+        // The editor finds an area's line by its path: of two areas with one path, the first
+        // line is taken.
+        const bool sharedPath =
+            std::count(table.areaPaths.begin(), table.areaPaths.end(), table.areaPaths[row]) > 1;
+        if (!sharedPath && files.exists("squish.wrk") &&
+            table.areaLimits[row].rfind("-$M", 0) == 0 &&
             console.out.find(refused) == std::string::npos)
             FUZZ_CHECK(again.echoAreas.areaLimits[row] == "-$M" + chosen.chosenLimits[i]);
     }

@@ -21,6 +21,15 @@ std::string write(const std::vector<std::string>& names, const std::string& msge
     return *files.get("msged.cfg");
 }
 
+// A last line without a line end gets one when lines follow it, so a CR at its end may become
+// part of that line end.
+bool sameLine(std::string_view a, std::string_view b) {
+    const auto bare = [](std::string_view text) {
+        return !text.empty() && text.back() == '\r' ? text.substr(0, text.size() - 1) : text;
+    };
+    return bare(a) == bare(b);
+}
+
 bool namesPendingArea(std::string_view line, const std::vector<std::string>& names) {
     if (!startsWithIgnoreCase(line, "Squish echo") && !startsWithIgnoreCase(line, "Fido "))
         return false;
@@ -69,7 +78,7 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
         for (std::size_t a = 0; a < after.size(); ++a) {
             if (a >= at && a < at + names.size())
                 continue;
-            for (; b < before.size() && before[b] != after[a]; ++b) {
+            for (; b < before.size() && !sameLine(before[b], after[a]); ++b) {
                 if (!namesPendingArea(before[b], names))
                     return false;
             }
