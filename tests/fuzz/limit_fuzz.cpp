@@ -58,7 +58,13 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
         // line is taken.
         const bool sharedPath =
             std::count(table.areaPaths.begin(), table.areaPaths.end(), table.areaPaths[row]) > 1;
-        if (!sharedPath && files.exists("squish.wrk") &&
+        // The table reads the first "-$" after the drive letter, the editor the first flag in
+        // the line: they agree on a line with one flag.
+        const auto own = std::find_if(before.begin(), before.end(), [&](const std::string& line) {
+            return isEchoAreaLineOf(line, table.areaPaths[row]);
+        });
+        const bool oneFlag = own != before.end() && own->find("-$") == own->rfind("-$");
+        if (!sharedPath && oneFlag && files.exists("squish.wrk") &&
             table.areaLimits[row].rfind("-$M", 0) == 0 &&
             console.out.find(refused) == std::string::npos)
             FUZZ_CHECK(again.echoAreas.areaLimits[row] == "-$M" + chosen.chosenLimits[i]);
