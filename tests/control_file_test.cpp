@@ -5,7 +5,12 @@
 #include <cerrno>
 #include <cstdio>
 #include <filesystem>
+#include <functional>
+#include <memory>
 #include <string_view>
+
+#include <sys/stat.h>
+#include <unistd.h>
 
 #include "common/posix_file_system.h"
 
@@ -161,6 +166,125 @@ TEST(control_file_test, failed_replace_after_the_backup_keeps_the_control_file) 
     for ([[maybe_unused]] const auto& entry : std::filesystem::directory_iterator(run.dir.path()))
         ++entries;
     EXPECT_EQ(entries, 2u) << "no temporary file is left behind";
+}
+
+// The point's files, with a hook that runs after each replace: an editor or a peer writing a
+// control file while this run works.
+class PeerWrites final : public FileSystem {
+  public:
+    PeerWrites(FileSystem& real, std::function<void(std::string_view replaced)> afterReplace)
+        : real_(real), afterReplace_(std::move(afterReplace)) {}
+
+    bool exists(std::string_view name) override { return real_.exists(name); }
+    bool isWritable(std::string_view name) override { return real_.isWritable(name); }
+    FileResult readFile(std::string_view name, std::string& bytes) override {
+        return real_.readFile(name, bytes);
+    }
+    FileResult openReader(std::string_view name, std::unique_ptr<ByteReader>& reader) override {
+        return real_.openReader(name, reader);
+    }
+    FileResult replaceFile(std::string_view name, std::string_view bytes) override {
+        FileResult result = real_.replaceFile(name, bytes);
+        afterReplace_(name);
+        return result;
+    }
+    FileResult replaceFileLike(std::string_view name, std::string_view bytes,
+                               std::string_view like) override {
+        FileResult result = real_.replaceFileLike(name, bytes, like);
+        afterReplace_(name);
+        return result;
+    }
+    RunLockAttempt lockRun(std::string_view name) override { return real_.lockRun(name); }
+    void removeLeftoverTemporaries(std::string_view name) override {
+        real_.removeLeftoverTemporaries(name);
+    }
+
+  private:
+    FileSystem& real_;
+    std::function<void(std::string_view)> afterReplace_;
+};
+
+const char* const kChanged =
+    "\n\r! Can't update msged.cfg: the file changed while the program was working; msged.cfg "
+    "is unchanged. Run the program again.\n\r";
+
+TEST(control_file_test, a_file_changed_after_it_was_read_is_left_alone) {
+    {
+        // The editor saves while the new lines are being made: no backup, no replace.
+        InProcess run;
+        run.dir.write("msged.cfg", "old\r\n");
+        run.dir.write("msged.bak", "previous\r\n");
+        auto edit = [&](const LineList& current, LineWriter& out) {
+            run.dir.write("msged.cfg", "old\r\neditor's line\r\n");
+            return appendLine(current, out);
+        };
+        EXPECT_EQ(updateControlFile(run.files, run.console, "msged.cfg", "msged.bak", edit),
+                  UpdateOutcome::failed);
+        EXPECT_EQ(run.console.transcript, kChanged);
+        EXPECT_EQ(run.dir.read("msged.cfg"), "old\r\neditor's line\r\n");
+        EXPECT_EQ(run.dir.read("msged.bak"), "previous\r\n");
+    }
+    {
+        // The editor saves right after the backup: the control file keeps the editor's bytes.
+        InProcess run;
+        run.dir.write("msged.cfg", "old\r\n");
+        PeerWrites files(run.files, [&](std::string_view replaced) {
+            if (replaced == "msged.bak")
+                run.dir.write("msged.cfg", "editor's content\r\n");
+        });
+        EXPECT_EQ(updateControlFile(files, run.console, "msged.cfg", "msged.bak", appendLine),
+                  UpdateOutcome::failed);
+        EXPECT_EQ(run.console.transcript, kChanged);
+        EXPECT_EQ(run.dir.read("msged.cfg"), "editor's content\r\n");
+        EXPECT_EQ(run.dir.read("msged.bak"), "old\r\n");
+    }
+}
+
+mode_t modeOf(const testing::TempDir& dir, const char* name) {
+    struct stat info {};
+    EXPECT_EQ(stat(dir.file(name).c_str(), &info), 0) << name;
+    return info.st_mode & 07777;
+}
+
+TEST(control_file_test, a_backup_is_as_private_as_its_control_file) {
+    const struct {
+        const char* backup;
+        mode_t oldBackupMode;  // 0: no old backup
+    } cases[] = {{"squish.bak", 0}, {"squish.bak", 0644}, {"squish.wrk", 0666}};
+    for (const auto& c : cases) {
+        InProcess run;
+        run.dir.write("squish.cfg", "Password secret\r\n");
+        run.dir.setMode("squish.cfg", 0600);
+        if (c.oldBackupMode) {
+            run.dir.write(c.backup, "older\r\n");
+            run.dir.setMode(c.backup, c.oldBackupMode);
+        }
+        ASSERT_EQ(updateControlFile(run.files, run.console, "squish.cfg", c.backup, appendLine),
+                  UpdateOutcome::updated);
+        EXPECT_EQ(modeOf(run.dir, c.backup), 0600u) << c.backup << " " << c.oldBackupMode;
+        EXPECT_EQ(modeOf(run.dir, "squish.cfg"), 0600u);
+        EXPECT_EQ(run.dir.read(c.backup), "Password secret\r\n");
+    }
+}
+
+TEST(control_file_test, run_as_root_the_files_keep_their_owner_and_group) {
+    if (geteuid() != 0)
+        GTEST_SKIP() << "only root may give a file to another owner";
+    constexpr uid_t kOperator = 4321;
+    constexpr gid_t kGroup = 8765;
+    InProcess run;
+    run.dir.write("mail.bat", "old\r\n");
+    run.dir.write("mail.bak", "root's old backup\r\n");
+    ASSERT_EQ(chown(run.dir.file("mail.bat").c_str(), kOperator, kGroup), 0);
+    ASSERT_EQ(updateControlFile(run.files, run.console, "mail.bat", "mail.bak", appendLine),
+              UpdateOutcome::updated);
+    for (const char* name : {"mail.bat", "mail.bak"}) {
+        struct stat info {};
+        ASSERT_EQ(stat(run.dir.file(name).c_str(), &info), 0);
+        EXPECT_EQ(info.st_uid, kOperator) << name;
+        EXPECT_EQ(info.st_gid, kGroup) << name;
+    }
+    EXPECT_EQ(run.dir.read("mail.bat"), "old\r\nadded\r\n");
 }
 
 }  // namespace

@@ -1,9 +1,10 @@
 #pragma once
 
 // What must be undone however the process ends: a terminal left in raw mode, a temporary file
-// that was never renamed. The handlers of SIGINT, SIGTERM, SIGHUP and SIGQUIT undo both, restore
-// the default action and raise the signal again; an atexit hook does the same on a normal end.
-// A signal that was ignored when the program started stays ignored.
+// that was never renamed. The handlers of SIGINT, SIGTERM, SIGHUP, SIGQUIT and SIGABRT undo both,
+// restore the default action and raise the signal again; an atexit hook does the same on a
+// normal end, and a terminate handler when an exception escapes. A signal that was ignored when
+// the program started stays ignored.
 namespace orfzelk::cleanup {
 
 void installHandlers();

@@ -13,6 +13,20 @@ UpdateOutcome report(Console& console, std::string_view controlName, const std::
     return UpdateOutcome::failed;
 }
 
+// Peers and editors do not take the run lock: the file may have been written since this run
+// read it, and replacing it then would lose that change.
+bool stillAsRead(FileSystem& files, std::string_view controlName, const std::string& original) {
+    std::string now;
+    return files.readFile(controlName, now).ok() && now == original;
+}
+
+UpdateOutcome reportChanged(Console& console, std::string_view controlName) {
+    const std::string name(controlName);
+    console.writeDirect("\n\r! Can't update " + name + ": the file changed while the program was " +
+                        "working; " + name + " is unchanged. Run the program again.\n\r");
+    return UpdateOutcome::failed;
+}
+
 }  // namespace
 
 UpdateOutcome updateControlFile(FileSystem& files, Console& console, std::string_view controlName,
@@ -26,17 +40,24 @@ UpdateOutcome updateControlFile(FileSystem& files, Console& console, std::string
     if (const FileResult read = files.readFile(controlName, original); !read.ok()) {
         return report(console, controlName, "it could not be read (" + read.reason + ")");
     }
-    const LineList current(original);
+    const DosText text = splitDosText(original);
+    const LineList current(text.text);
     LineWriter out(lineEndStyle(current));
     out.reserve(original.size() + original.size() / 8);
     if (edit(current, out) == EditDecision::abandon)
         return UpdateOutcome::abandoned;
+    out.appendTail(text.tail);
 
-    if (const FileResult backup = files.replaceFile(backupName, original); !backup.ok()) {
+    if (!stillAsRead(files, controlName, original))
+        return reportChanged(console, controlName);
+    if (const FileResult backup = files.replaceFileLike(backupName, original, controlName);
+        !backup.ok()) {
         return report(console, controlName,
                       "the backup " + std::string(backupName) + " could not be written (" +
                           backup.reason + ")");
     }
+    if (!stillAsRead(files, controlName, original))
+        return reportChanged(console, controlName);
     if (const FileResult replaced = files.replaceFile(controlName, out.bytes()); !replaced.ok()) {
         return report(console, controlName,
                       "the new content could not be written (" + replaced.reason + ")");

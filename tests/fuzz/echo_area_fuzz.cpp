@@ -1,6 +1,6 @@
 // The EchoArea lines of squish.cfg, as the echo area table and the defined areas read them. Every
-// row comes from an EchoArea line of its own, in file order, and names that line's path; every
-// EchoArea line's tag is defined.
+// row comes from an EchoArea line of its own, in file order, which read again gives the row;
+// every EchoArea line's tag is defined.
 #include "catalogue/defined_areas.h"
 #include "catalogue/echo_area_table.h"
 #include "fuzz_support.h"
@@ -16,28 +16,27 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
     FUZZ_CHECK(scanEchoAreas(session));
 
     const EchoAreaTable& table = session.echoAreas;
-    FUZZ_CHECK(table.areaPaths.size() == table.areaLimits.size());
-    const LineList lines(bytes);
-    auto line = lines.begin();
-    for (std::size_t row = 0; row < table.size(); ++row, ++line) {
-        // The row's own line: the next area line whose path the row names.
-        while (line != lines.end() && !isEchoAreaLineOf(line->text, table.areaPaths[row]))
-            ++line;
-        FUZZ_CHECK(line != lines.end());
-        FUZZ_CHECK(isEchoAreaLine(line->text));
-        FUZZ_CHECK(line->text.find(table.areaPaths[row]) != std::string_view::npos ||
-                   table.areaLimits[row] != "n/a");
-        FUZZ_CHECK(table.areaLimits[row].size() <= kMaxLimitTextLength);
-        FUZZ_CHECK(table.areaPaths[row].find_first_of(" \t\n") == std::string::npos);
+    const std::vector<std::string> lines = linesOf(bytes);
+    for (std::size_t row = 0; row < table.size(); ++row) {
+        const EchoAreaRow& area = table[row];
+        // The row's own line, in file order, read again, gives the row.
+        FUZZ_CHECK(row == 0 || area.lineIndex > table[row - 1].lineIndex);
+        FUZZ_CHECK(area.lineIndex < lines.size() && lines[area.lineIndex] == area.lineText);
+        FUZZ_CHECK(isEchoAreaLine(area.lineText));
+        const std::optional<EchoAreaRow> again = readEchoAreaLine(area.lineText);
+        FUZZ_CHECK(again && again->areaPath == area.areaPath && again->areaLimit == area.areaLimit);
+        FUZZ_CHECK(equalsIgnoreCase(echoAreaPathText(area.lineText), area.areaPath));
+        FUZZ_CHECK(area.areaLimit.size() <= kMaxLimitTextLength);
+        FUZZ_CHECK(area.areaPath.find_first_of(" \t\n") == std::string::npos);
     }
 
     const DefinedAreas defined = readDefinedAreas(files);
     std::size_t areaLines = 0;
-    for (const Line& each : lines) {
-        if (!isEchoAreaLine(each.text))
+    for (const std::string& line : lines) {
+        if (!isEchoAreaLine(line))
             continue;
         ++areaLines;
-        const std::string_view tag = echoAreaTag(each.text);
+        const std::string_view tag = echoAreaTag(line);
         FUZZ_CHECK(tag.empty() || defined.defines(tag));
         FUZZ_CHECK(tag.empty() || defined.defines(upperAscii(tag)));
     }

@@ -17,6 +17,7 @@
 #include "common/files.h"
 #include "common/lines.h"
 #include "common/process_end.h"
+#include "common/run_lock.h"
 #include "common/scripted_console.h"
 #include "common/session.h"
 #include "common/text.h"
@@ -66,6 +67,18 @@ class MemoryFiles final : public FileSystem {
         put(name, std::string(bytes));
         return FileResult::success();
     }
+    FileResult replaceFileLike(std::string_view name, std::string_view bytes,
+                               std::string_view) override {
+        return replaceFile(name, bytes);
+    }
+    // One run at a time is all there is in memory: the lock is always free.
+    RunLockAttempt lockRun(std::string_view) override {
+        RunLockAttempt attempt;
+        attempt.status = RunLockAttempt::Status::acquired;
+        attempt.lock = std::make_unique<RunLock>();
+        return attempt;
+    }
+    void removeLeftoverTemporaries(std::string_view) override {}
 
   private:
     class Reader final : public ByteReader {

@@ -1,8 +1,7 @@
 // The limit rewrite over any squish.cfg. The input holds the typed lines (area numbers and
 // limits, then the answer), up to an empty line twice, then squish.cfg. Every line other than
 // the chosen areas' lines stays byte-identical and in order, the file keeps its number of lines,
-// the areas read again keep their paths, and when no area is chosen twice, each chosen area with
-// a path of its own
+// the areas read again keep their paths, and when no area is chosen twice, each chosen area
 // whose flag is "-$m" shows the typed limit once the file was rewritten, unless the editor said it
 // cannot process the line.
 #include <algorithm>
@@ -11,6 +10,15 @@
 #include "catalogue/echo_area_table.h"
 #include "catalogue/limit_editor.h"
 #include "fuzz_support.h"
+
+namespace {
+std::vector<std::string> pathsOf(const orfzelk::EchoAreaTable& table) {
+    std::vector<std::string> paths;
+    for (const orfzelk::EchoAreaRow& row : table.rows)
+        paths.push_back(row.areaPath);
+    return paths;
+}
+}  // namespace
 
 extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size) {
     using namespace orfzelk;
@@ -51,7 +59,7 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
     }
     Session again(console, files);
     FUZZ_CHECK(scanEchoAreas(again));
-    FUZZ_CHECK(again.echoAreas.areaPaths == table.areaPaths);
+    FUZZ_CHECK(pathsOf(again.echoAreas) == pathsOf(table));
     const ChosenAreas& chosen = session.chosenAreas;
     // An area chosen twice is sought again after its line, so the entries after it are not met.
     std::map<int, int> times;
@@ -63,20 +71,13 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
         const auto row = static_cast<std::size_t>(chosen.rows[i]);
         // The editor takes a flag only at the start of a word, and says when it finds none.
         const std::string refused = formatText("Cannot process area %zu ", row + 1);
-        // The editor finds an area's line by its path: of two areas with one path, the first
-        // line is taken.
-        const bool sharedPath =
-            std::count(table.areaPaths.begin(), table.areaPaths.end(), table.areaPaths[row]) > 1;
         // The table reads the first "-$" after the drive letter, the editor the first flag in
         // the line: they agree on a line with one flag.
-        const auto own = std::find_if(before.begin(), before.end(), [&](const std::string& line) {
-            return isEchoAreaLineOf(line, table.areaPaths[row]);
-        });
-        const bool oneFlag = own != before.end() && own->find("-$") == own->rfind("-$");
-        if (!sharedPath && oneFlag && files.exists("squish.wrk") &&
-            table.areaLimits[row].rfind("-$M", 0) == 0 &&
+        const std::string& own = table[row].lineText;
+        const bool oneFlag = own.find("-$") == own.rfind("-$");
+        if (oneFlag && files.exists("squish.wrk") && table[row].areaLimit.rfind("-$M", 0) == 0 &&
             console.out.find(refused) == std::string::npos)
-            FUZZ_CHECK(again.echoAreas.areaLimits[row] == "-$M" + chosen.chosenLimits[i]);
+            FUZZ_CHECK(again.echoAreas[row].areaLimit == "-$M" + chosen.chosenLimits[i]);
     }
     return 0;
 }
