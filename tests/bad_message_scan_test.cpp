@@ -542,7 +542,8 @@ TEST(bad_message_scan_test, the_sample_point_keeps_a_sound_squish_base) {
     ChunkedFiles files(bytes, 4096);
     std::unique_ptr<ByteReader> reader;
     ASSERT_TRUE(files.openReader(kPath, reader).ok());
-    AreaFindings findings(DefinedAreas(), {});
+    const DefinedAreas defined;
+    AreaFindings findings(defined, {});
     EXPECT_EQ(walkSquishBase(*reader, findings).kind, WalkOutcome::Kind::walked);
     EXPECT_EQ(findings.homelessCount(), 5);
     EXPECT_EQ(findings.pending().names, (Names{"FIDO.HAM", "R50.SYSOP", "PASCAL"}));

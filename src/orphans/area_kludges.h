@@ -25,7 +25,9 @@ inline constexpr std::size_t kScanBlockAlignment = 4096;
 // flat however many distinct names the file holds.
 class AreaFindings {
   public:
+    // The defined areas must outlive the findings.
     AreaFindings(const DefinedAreas& defined, PendingAreas pending);
+    AreaFindings(DefinedAreas&&, PendingAreas) = delete;
 
     // One AREA kludge: `kept` holds its name, or only the first bytes of a name of `length`
     // bytes (at least kShownNameBytes of them).
