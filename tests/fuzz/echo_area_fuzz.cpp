@@ -16,7 +16,7 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
     FUZZ_CHECK(scanEchoAreas(session));
 
     const EchoAreaTable& table = session.echoAreas;
-    const std::vector<std::string> lines = linesOf(bytes);
+    const std::vector<std::string> lines = textLinesOf(bytes);
     for (std::size_t row = 0; row < table.size(); ++row) {
         const EchoAreaRow& area = table[row];
         // The row's own line, in file order, read again, gives the row.

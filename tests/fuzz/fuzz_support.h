@@ -122,6 +122,14 @@ std::optional<int> runTool(Session& session, Tool&& tool) {
     return std::nullopt;
 }
 
+// The lines of a DOS text, without their line ends: those before its first Ctrl-Z.
+inline std::vector<std::string> textLinesOf(std::string_view bytes) {
+    std::vector<std::string> lines;
+    for (const Line& line : LineList(splitDosText(bytes).text))
+        lines.emplace_back(line.text);
+    return lines;
+}
+
 // The lines of some bytes, without their line ends.
 inline std::vector<std::string> linesOf(std::string_view bytes) {
     std::vector<std::string> lines;

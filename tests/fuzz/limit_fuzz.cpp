@@ -40,8 +40,8 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
     const std::string* written = files.get("squish.cfg");
     FUZZ_CHECK(written != nullptr);
 
-    const std::vector<std::string> before = linesOf(squishCfg);
-    const std::vector<std::string> after = linesOf(*written);
+    const std::vector<std::string> before = textLinesOf(squishCfg);
+    const std::vector<std::string> after = textLinesOf(*written);
     FUZZ_CHECK(before.size() == after.size());
     for (std::size_t i = 0; i < before.size(); ++i) {
         if (before[i] != after[i])

@@ -42,8 +42,10 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
     using namespace orfzelk::fuzz;
     const std::string mailBat(reinterpret_cast<const char*>(data), size);
     const std::string once = rewrite(mailBat);
-    const std::vector<std::string> before = linesOf(mailBat);
-    const std::vector<std::string> after = linesOf(once);
+    const std::vector<std::string> before = textLinesOf(mailBat);
+    const std::vector<std::string> after = textLinesOf(once);
+    // A Ctrl-Z ends the text; it and whatever follows it stay at the end.
+    FUZZ_CHECK(orfzelk::splitDosText(once).tail == orfzelk::splitDosText(mailBat).tail);
     const std::size_t start = find(before, 0, ":sqp");
     const std::size_t end = start < before.size() ? find(before, start + 1, ":dos") : before.size();
     if (end == before.size()) {

@@ -65,8 +65,10 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
     const std::string msgedCfg = input.substr(split + 2);
 
     const std::string once = write(names, msgedCfg);
-    const std::vector<std::string> before = linesOf(msgedCfg);
-    const std::vector<std::string> after = linesOf(once);
+    // A Ctrl-Z ends the text; it and whatever follows it stay at the end.
+    FUZZ_CHECK(splitDosText(once).tail == splitDosText(msgedCfg).tail);
+    const std::vector<std::string> before = textLinesOf(msgedCfg);
+    const std::vector<std::string> after = textLinesOf(once);
     // The new lines stand together at some place `at`, one per pending area in order; without
     // them the file is the old one less some area lines of pending areas.
     const auto fits = [&](std::size_t at) {
@@ -105,6 +107,6 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
     FUZZ_CHECK(found);
     // Line for line: a new line takes the line end of the file's first line, which may differ
     // once that line was an old line of a pending area.
-    FUZZ_CHECK(linesOf(write(names, once)) == after);
+    FUZZ_CHECK(textLinesOf(write(names, once)) == after);
     return 0;
 }
