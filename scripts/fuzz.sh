@@ -26,7 +26,7 @@ corpus=$ORFZELK_ROOT/tests/fuzz/corpus
 jobs=$(orfzelk_jobs)
 [ "$jobs" -le 6 ] || jobs=6
 
-CC=clang CXX=clang++ orfzelk_configure "$build" -DORFZELK_FUZZ=ON -DORFZELK_BUILD_TESTS=OFF \
+CC=clang CXX=clang++ orfzelk_configure "$build" -DORFZELK_FUZZ=ON -DORFZELK_BUILD_TESTS=OFF -DORFZELK_STRICT=ON \
     -DCMAKE_BUILD_TYPE=RelWithDebInfo >/dev/null
 cmake --build "$build" -j "$jobs" >/dev/null
 

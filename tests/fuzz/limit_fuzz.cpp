@@ -62,13 +62,13 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
     FUZZ_CHECK(pathsOf(again.echoAreas) == pathsOf(table));
     const ChosenAreas& chosen = session.chosenAreas;
     // An area chosen twice is sought again after its line, so the entries after it are not met.
-    std::map<int, int> times;
-    for (const int row : chosen.rows) {
-        if (++times[row] > 1)
+    std::map<std::size_t, int> times;
+    for (const ChosenArea& area : chosen.areas) {
+        if (++times[area.row] > 1)
             return 0;
     }
-    for (std::size_t i = 0; i < chosen.chosenCount(); ++i) {
-        const auto row = static_cast<std::size_t>(chosen.rows[i]);
+    for (const ChosenArea& area : chosen.areas) {
+        const std::size_t row = area.row;
         // The editor takes a flag only at the start of a word, and says when it finds none.
         const std::string refused = formatText("Cannot process area %zu ", row + 1);
         // The table reads the first "-$" after the drive letter, the editor the first flag in
@@ -77,7 +77,7 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
         const bool oneFlag = own.find("-$") == own.rfind("-$");
         if (oneFlag && files.exists("squish.wrk") && table[row].areaLimit.rfind("-$M", 0) == 0 &&
             console.out.find(refused) == std::string::npos)
-            FUZZ_CHECK(again.echoAreas[row].areaLimit == "-$M" + chosen.chosenLimits[i]);
+            FUZZ_CHECK(again.echoAreas[row].areaLimit == "-$M" + area.limit);
     }
     return 0;
 }

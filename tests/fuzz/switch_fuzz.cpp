@@ -30,7 +30,10 @@ Choice choose(const std::vector<std::string>& arguments) {
     };
     const Tools tools{
         .removal = [&](Session& s) { note("removal ", s); },
+        .removalTitle = [&](Session& s) { note("removal title ", s); },
         .listing = [&](Session& s) { note("listing ", s); },
+        .limitNotice = [&](Session& s) { note("limit notice ", s); },
+        .limits = [&](Session& s) { note("limits ", s); },
         .manualEntry = [&](Session& s) { note("entry ", s); },
         .scan =
             [&](Session& s) {
