@@ -351,19 +351,6 @@ TEST(bad_message_scan_test, reads_the_real_file_in_blocks_and_long_paths_whole) 
     EXPECT_EQ(run.dir.read(directory + "/bad.sqd"), file);
 }
 
-TEST(bad_message_scan_test, add_pending_area_keeps_first_spelling_and_no_empty_name) {
-    PendingAreas pending;
-    addPendingArea(pending, "");
-    addPendingArea(pending, "Fido.Test");
-    addPendingArea(pending, "FIDO.TEST");
-    addPendingArea(pending, "fido.test2");
-    EXPECT_EQ(pending.names, (Names{"Fido.Test", "fido.test2"}));
-    for (int i = 0; i < 120; ++i)
-        addPendingArea(pending, "A" + std::to_string(i));
-    EXPECT_EQ(pending.names.size(), kMaxPendingAreas);
-    EXPECT_EQ(pending.names.back(), "A97");
-}
-
 constexpr std::size_t kReadSizes[] = {1, 7, 4096, std::size_t{1} << 20};
 
 std::string area(const std::string& name) {

@@ -7,6 +7,7 @@
 
 #include "common/console.h"
 #include "common/files.h"
+#include "common/pending_areas.h"
 
 namespace orfzelk {
 
@@ -25,23 +26,6 @@ struct SiteConfig {
     std::string bossNodeAddress;
     std::string osName;
     bool useOs2Tools = false;
-};
-
-// An area as the writers add it: its name and the directory name of its message base.
-struct NewArea {
-    std::string name;
-    std::string shortName;
-};
-
-// Areas waiting to be added to the control files, from the bad-message scan or typed by hand.
-// Before the update questions the names are settled once into `newAreas`: the areas that
-// squish.cfg does not define yet, each with a message base of its own. Both writers add exactly
-// these, so squish.cfg and msged.cfg always name the same base.
-inline constexpr std::size_t kMaxPendingAreas = 100;
-struct PendingAreas {
-    std::vector<std::string> names;
-    std::vector<NewArea> newAreas;
-    bool settled = false;
 };
 
 // One echo area of squish.cfg as the listing shows it, and the line that gave it.

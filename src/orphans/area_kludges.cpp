@@ -5,8 +5,8 @@
 #include <limits>
 
 #include "common/area_name.h"
+#include "common/pending_areas.h"
 #include "common/text.h"
-#include "orphans/bad_message_scan.h"
 
 #if defined(__x86_64__) || defined(_M_X64)
 #include <immintrin.h>

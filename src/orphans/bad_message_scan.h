@@ -13,9 +13,4 @@ namespace orfzelk {
 // one notice and not offered. Ends the process when the file is missing or a read fails.
 int scanBadMessages(Session& session);
 
-// Appends the name to the pending areas unless an equal name (ASCII case ignored) is there, or
-// the name is empty, or the list is full.
-enum class PendingInsert { added, listed, full };
-PendingInsert addPendingArea(PendingAreas& pending, std::string_view name);
-
 }  // namespace orfzelk
