@@ -7,7 +7,7 @@
 #include <filesystem>
 #include <string_view>
 
-#include "common/posix_file_system.h"
+#include "common/file_system_posix.h"
 
 #include "common/lines.h"
 #include "support/in_process.h"

@@ -5,7 +5,7 @@
 #include <cerrno>
 #include <filesystem>
 
-#include "common/posix_file_system.h"
+#include "common/file_system_posix.h"
 #include "support/temp_dir.h"
 
 namespace orfzelk {

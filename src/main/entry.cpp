@@ -5,7 +5,7 @@
 #include <malloc.h>
 #endif
 
-#include "common/posix_file_system.h"
+#include "common/file_system_posix.h"
 #include "common/terminal_console.h"
 #include "main/startup.h"
 

@@ -4,7 +4,7 @@
 #include <optional>
 #include <string>
 
-#include "common/posix_file_system.h"
+#include "common/file_system_posix.h"
 #include "common/process_end.h"
 #include "common/scripted_console.h"
 #include "common/session.h"

@@ -1,4 +1,4 @@
-#include "common/posix_file_system.h"
+#include "common/file_system_posix.h"
 
 #include <dirent.h>
 #include <fcntl.h>
