@@ -4,7 +4,7 @@
 #   orfzelk_ensure_build_tools   installs what building and testing need
 #   orfzelk_install PKG...       installs the Debian packages PKG... now
 #   orfzelk_configure DIR ARG... configures the build directory DIR
-#   orfzelk_jobs                 prints the number of parallel jobs
+#   orfzelk_jobs                 prints the number of parallel jobs (JOBS, else all cores)
 
 ORFZELK_ROOT=$(cd "$(dirname "${BASH_SOURCE[0]}")/.." && pwd)
 export DEBIAN_FRONTEND=noninteractive
@@ -12,6 +12,7 @@ export DEBIAN_FRONTEND=noninteractive
 orfzelk_say() { printf '%s: %s\n' "${0##*/}" "$*" >&2; }
 
 orfzelk_jobs() {
+    [ -z "${JOBS:-}" ] || { echo "$JOBS"; return; }
     nproc 2>/dev/null || getconf _NPROCESSORS_ONLN 2>/dev/null || echo 2
 }
 

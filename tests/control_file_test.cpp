@@ -2,12 +2,8 @@
 
 #include <gtest/gtest.h>
 
-#include <cerrno>
-#include <cstdio>
 #include <filesystem>
 #include <string_view>
-
-#include "common/file_system_posix.h"
 
 #include "common/lines.h"
 #include "support/in_process.h"
@@ -122,7 +118,7 @@ TEST(control_file_test, failures_name_the_file_and_leave_it_byte_identical) {
         EXPECT_EQ(run.dir.read("mail.bat"), "old\r\n");
         EXPECT_EQ(run.dir.read("mail.bak"), "previous\r\n");
     }
-    {
+    if (testing::host::readOnlyDirectoriesExist()) {
         InProcess run;
         run.dir.write("mail.bat", "old\r\n");
         run.dir.setMode(".", 0555);
@@ -136,19 +132,31 @@ TEST(control_file_test, failures_name_the_file_and_leave_it_byte_identical) {
 }
 
 // A disk that takes the backup and then fails the control file's own replace.
-int renameFailingForMailBat(const char* from, const char* to) {
-    if (std::string_view(to).ends_with("/mail.bat")) {
-        errno = ENOSPC;
-        return -1;
+class FailingControlFileReplace final : public FileSystem {
+  public:
+    explicit FailingControlFileReplace(FileSystem& disk) : disk_(disk) {}
+    bool exists(std::string_view name) override { return disk_.exists(name); }
+    bool isWritable(std::string_view name) override { return disk_.isWritable(name); }
+    FileResult readFile(std::string_view name, std::string& bytes) override {
+        return disk_.readFile(name, bytes);
     }
-    return std::rename(from, to);
-}
+    FileResult openReader(std::string_view name, std::unique_ptr<ByteReader>& reader) override {
+        return disk_.openReader(name, reader);
+    }
+    FileResult replaceFile(std::string_view name, std::string_view bytes) override {
+        if (name == "mail.bat")
+            return FileResult::failure("rename failed: No space left on device");
+        return disk_.replaceFile(name, bytes);
+    }
+
+  private:
+    FileSystem& disk_;
+};
 
 TEST(control_file_test, failed_replace_after_the_backup_keeps_the_control_file) {
     InProcess run;
     run.dir.write("mail.bat", "old\r\nlast");
-    PosixFileSystem files(run.dir.path(), run.drivesAtDir(),
-                          {::write, ::fsync, renameFailingForMailBat});
+    FailingControlFileReplace files(run.files);
     EXPECT_EQ(updateControlFile(files, run.console, "mail.bat", "mail.bak", appendLine),
               UpdateOutcome::failed);
     EXPECT_EQ(run.console.direct,

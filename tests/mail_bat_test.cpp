@@ -147,6 +147,8 @@ TEST(mail_bat_test, missing_mail_bat_is_reported_and_nothing_is_made) {
 
 TEST(mail_bat_test, failing_rewrite_leaves_every_file_byte_identical) {
     for (const bool readOnlyDirectory : {false, true}) {
+        if (readOnlyDirectory && !testing::host::readOnlyDirectoriesExist())
+            continue;
         MailBatPoint point;
         point.dir.write("Mail.Bak", "older backup");
         if (readOnlyDirectory) {

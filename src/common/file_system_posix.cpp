@@ -100,6 +100,10 @@ FileResult openExisting(const std::string& path, int& fd) {
 
 }  // namespace
 
+std::unique_ptr<FileSystem> makeHostFileSystem(std::string currentDirectory, DriveMap drives) {
+    return std::make_unique<PosixFileSystem>(std::move(currentDirectory), std::move(drives));
+}
+
 PosixCalls PosixCalls::real() {
     return {::write, ::fsync, ::rename};
 }
@@ -109,7 +113,8 @@ PosixFileSystem::PosixFileSystem(std::string currentDirectory, DriveMap drives, 
 
 std::string PosixFileSystem::hostPath(std::string_view name) const {
     const DosPath path = parseDosPath(name);
-    std::string host = path.drive ? drives_.directoryOf(path.drive) : currentDirectory_;
+    std::string host =
+        path.drive ? drives_.directoryOf(path.drive).value_or("/") : currentDirectory_;
     if (host.size() > 1 && host.back() == '/')
         host.pop_back();
     bool missing = false;

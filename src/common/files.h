@@ -5,6 +5,8 @@
 #include <string>
 #include <string_view>
 
+#include "common/dos_path.h"
+
 namespace orfzelk {
 
 // The outcome of a file operation. "Missing" is kept apart from other failures, which carry the
@@ -51,5 +53,10 @@ class FileSystem {
     // is refused.
     virtual FileResult replaceFile(std::string_view name, std::string_view bytes) = 0;
 };
+
+// The file system of the host the program runs on (file_system_posix.cpp, file_system_win32.cpp).
+// Plain names resolve in `currentDirectory`, drive letters through `drives`.
+std::unique_ptr<FileSystem> makeHostFileSystem(std::string currentDirectory = ".",
+                                               DriveMap drives = DriveMap::fromEnvironment());
 
 }  // namespace orfzelk

@@ -5,7 +5,7 @@
 #include <malloc.h>
 #endif
 
-#include "common/file_system_posix.h"
+#include "common/files.h"
 #include "common/terminal_console.h"
 #include "main/startup.h"
 
@@ -27,6 +27,6 @@ int main(int argc, char** argv) {
     keepFreedMemory();
     std::vector<std::string> arguments(argv + (argc > 0 ? 1 : 0), argv + argc);
     const auto console = orfzelk::makeTerminalConsole();
-    orfzelk::PosixFileSystem files;
-    return orfzelk::runOrfzelk(arguments, *console, files);
+    const auto files = orfzelk::makeHostFileSystem();
+    return orfzelk::runOrfzelk(arguments, *console, *files);
 }

@@ -3,6 +3,8 @@
 #include <string>
 #include <string_view>
 
+#include "support/host.h"
+
 namespace orfzelk::testing {
 
 // A fresh directory for one test, removed with everything in it at the end.
