@@ -39,6 +39,14 @@ bool TempDir::exists(std::string_view name) const {
     return std::filesystem::exists(file(name));
 }
 
+bool TempDir::holdsSpelling(std::string_view name) const {
+    for (const auto& entry : std::filesystem::directory_iterator(path_)) {
+        if (entry.path().filename().string() == name)
+            return true;
+    }
+    return false;
+}
+
 void TempDir::makeDirectory(std::string_view name) const {
     std::filesystem::create_directories(file(name));
 }

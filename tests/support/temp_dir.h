@@ -22,6 +22,9 @@ class TempDir {
     void write(std::string_view name, std::string_view bytes) const;
     std::string read(std::string_view name) const;
     bool exists(std::string_view name) const;
+    // Whether the directory holds an entry of exactly this spelling (exists() follows the host's
+    // rules, which on Windows ignore case).
+    bool holdsSpelling(std::string_view name) const;
     void makeDirectory(std::string_view name) const;
     void setMode(std::string_view name, unsigned mode) const;
 

@@ -1,0 +1,330 @@
+#include "common/file_system_win32.h"
+
+#include <algorithm>
+#include <vector>
+
+#include "common/cleanup.h"
+#include "common/text.h"
+
+namespace orfzelk {
+namespace {
+
+constexpr std::size_t kReadBlock = 64 * 1024;
+// Attempts at a free name for the temporary file before giving up.
+constexpr int kTemporaryNameAttempts = 100;
+// What a replaced file keeps of its attributes; the read-only one never gets this far.
+constexpr DWORD kKeptAttributes = FILE_ATTRIBUTE_ARCHIVE | FILE_ATTRIBUTE_HIDDEN |
+                                  FILE_ATTRIBUTE_SYSTEM | FILE_ATTRIBUTE_NOT_CONTENT_INDEXED;
+
+std::string systemReason(DWORD error) {
+    switch (error) {
+        case ERROR_SHARING_VIOLATION:
+        case ERROR_LOCK_VIOLATION:
+        case ERROR_USER_MAPPED_FILE:
+            return "another program has the file open";
+        case ERROR_ACCESS_DENIED:
+            return "access is denied";
+        case ERROR_DISK_FULL:
+        case ERROR_HANDLE_DISK_FULL:
+            return "the disk is full";
+        default:
+            break;
+    }
+    char* text = nullptr;
+    const DWORD length = FormatMessageA(
+        FORMAT_MESSAGE_ALLOCATE_BUFFER | FORMAT_MESSAGE_FROM_SYSTEM | FORMAT_MESSAGE_IGNORE_INSERTS,
+        nullptr, error, 0, reinterpret_cast<char*>(&text), 0, nullptr);
+    std::string reason = length && text ? std::string(text, length) : std::string();
+    LocalFree(text);
+    while (!reason.empty() && (reason.back() == '\n' || reason.back() == '\r' ||
+                               reason.back() == ' ' || reason.back() == '.'))
+        reason.pop_back();
+    return reason.empty() ? "Windows error " + std::to_string(error) : reason;
+}
+
+bool isMissing(DWORD error) {
+    return error == ERROR_FILE_NOT_FOUND || error == ERROR_PATH_NOT_FOUND ||
+           error == ERROR_INVALID_NAME || error == ERROR_BAD_NETPATH;
+}
+
+bool isSeparator(wchar_t c) {
+    return c == L'\\' || c == L'/';
+}
+
+// The entry of `directory` named `name`: the exact spelling when it exists, else the first entry
+// (in byte order) whose name matches ignoring ASCII case. Empty when there is none. The whole
+// directory is listed, so that no character of a name acts as a wildcard.
+std::wstring matchEntry(const std::wstring& directory, const std::wstring& name) {
+    WIN32_FIND_DATAW entry{};
+    const HANDLE find = FindFirstFileExW((directory + L"\\*").c_str(), FindExInfoBasic, &entry,
+                                         FindExSearchNameMatch, nullptr, 0);
+    if (find == INVALID_HANDLE_VALUE)
+        return {};
+    const std::string wanted = narrowAnsi(name);
+    std::vector<std::wstring> matches;
+    do {
+        const std::wstring found = entry.cFileName;
+        if (found == name) {
+            FindClose(find);
+            return found;
+        }
+        if (equalsIgnoreCase(narrowAnsi(found), wanted))
+            matches.push_back(found);
+    } while (FindNextFileW(find, &entry));
+    FindClose(find);
+    if (matches.empty())
+        return {};
+    return *std::min_element(
+        matches.begin(), matches.end(),
+        [](const std::wstring& a, const std::wstring& b) { return narrowAnsi(a) < narrowAnsi(b); });
+}
+
+std::wstring parentOf(const std::wstring& path) {
+    const std::size_t separator = path.find_last_of(L"\\/");
+    if (separator == std::wstring::npos)
+        return L".";
+    return path.substr(0, separator);  // "X:" for a file in the root
+}
+
+class Win32ByteReader final : public ByteReader {
+  public:
+    explicit Win32ByteReader(HANDLE file) : file_(file) {}
+    ~Win32ByteReader() override { CloseHandle(file_); }
+    std::size_t read(char* buffer, std::size_t size) override {
+        DWORD got = 0;
+        const DWORD want = static_cast<DWORD>(std::min<std::size_t>(size, 1u << 30));
+        if (!ReadFile(file_, buffer, want, &got, nullptr)) {
+            error_ = systemReason(GetLastError());
+            return 0;
+        }
+        return got;
+    }
+    const std::string& error() const override { return error_; }
+
+  private:
+    HANDLE file_;
+    std::string error_;
+};
+
+FileResult openExisting(const std::wstring& path, HANDLE& file) {
+    const DWORD attributes = GetFileAttributesW(path.c_str());
+    if (attributes == INVALID_FILE_ATTRIBUTES) {
+        const DWORD error = GetLastError();
+        return isMissing(error) ? FileResult::notFound() : FileResult::failure(systemReason(error));
+    }
+    if (attributes & FILE_ATTRIBUTE_DIRECTORY)
+        return FileResult::failure("it is a directory");
+    // Others may go on reading and writing; a program that holds the file without sharing
+    // makes the open fail, and nothing is touched.
+    file = CreateFileW(path.c_str(), GENERIC_READ,
+                       FILE_SHARE_READ | FILE_SHARE_WRITE | FILE_SHARE_DELETE, nullptr,
+                       OPEN_EXISTING, FILE_FLAG_SEQUENTIAL_SCAN, nullptr);
+    if (file == INVALID_HANDLE_VALUE) {
+        const DWORD error = GetLastError();
+        return isMissing(error) ? FileResult::notFound() : FileResult::failure(systemReason(error));
+    }
+    return FileResult::success();
+}
+
+// The file a symbolic link or junction finally leads to, so that the link stays a link.
+bool finalPath(const std::wstring& path, std::wstring& resolved) {
+    const HANDLE file =
+        CreateFileW(path.c_str(), 0, FILE_SHARE_READ | FILE_SHARE_WRITE | FILE_SHARE_DELETE,
+                    nullptr, OPEN_EXISTING, FILE_FLAG_BACKUP_SEMANTICS, nullptr);
+    if (file == INVALID_HANDLE_VALUE)
+        return false;
+    std::wstring buffer(MAX_PATH, L'\0');
+    DWORD length =
+        GetFinalPathNameByHandleW(file, buffer.data(), static_cast<DWORD>(buffer.size()), 0);
+    if (length >= buffer.size()) {
+        buffer.resize(length + 1);
+        length =
+            GetFinalPathNameByHandleW(file, buffer.data(), static_cast<DWORD>(buffer.size()), 0);
+    }
+    CloseHandle(file);
+    if (length == 0 || length >= buffer.size())
+        return false;
+    buffer.resize(length);
+    resolved = buffer;
+    return true;
+}
+
+}  // namespace
+
+std::wstring widenAnsi(std::string_view bytes) {
+    if (bytes.empty())
+        return {};
+    const int size = static_cast<int>(bytes.size());
+    const int length = MultiByteToWideChar(CP_ACP, 0, bytes.data(), size, nullptr, 0);
+    std::wstring text(static_cast<std::size_t>(length), L'\0');
+    MultiByteToWideChar(CP_ACP, 0, bytes.data(), size, text.data(), length);
+    return text;
+}
+
+std::string narrowAnsi(std::wstring_view text) {
+    if (text.empty())
+        return {};
+    const int size = static_cast<int>(text.size());
+    const int length =
+        WideCharToMultiByte(CP_ACP, 0, text.data(), size, nullptr, 0, nullptr, nullptr);
+    std::string bytes(static_cast<std::size_t>(length), '\0');
+    WideCharToMultiByte(CP_ACP, 0, text.data(), size, bytes.data(), length, nullptr, nullptr);
+    return bytes;
+}
+
+std::unique_ptr<FileSystem> makeHostFileSystem(std::string currentDirectory, DriveMap drives) {
+    return std::make_unique<Win32FileSystem>(std::move(currentDirectory), std::move(drives));
+}
+
+Win32Calls Win32Calls::real() {
+    return {::WriteFile, ::FlushFileBuffers, ::MoveFileExW};
+}
+
+Win32FileSystem::Win32FileSystem(std::string currentDirectory, DriveMap drives, Win32Calls calls)
+    : currentDirectory_(widenAnsi(currentDirectory)), drives_(std::move(drives)), calls_(calls) {}
+
+std::wstring Win32FileSystem::hostPath(std::string_view name) const {
+    const DosPath path = parseDosPath(name);
+    std::wstring host;
+    if (!path.drive) {
+        host = currentDirectory_;
+    } else if (const auto mapped = drives_.directoryOf(path.drive)) {
+        host = widenAnsi(*mapped);
+    } else {
+        host = std::wstring(1, static_cast<wchar_t>(path.drive)) + L":";
+    }
+    // "X:\" becomes "X:": every component follows with its own separator.
+    while (host.size() > 1 && isSeparator(host.back()))
+        host.pop_back();
+    bool missing = false;
+    for (const std::string& part : path.components) {
+        const std::wstring component = widenAnsi(part);
+        std::wstring entry;
+        if (!missing && part != "." && part != "..")
+            entry = matchEntry(host, component);
+        if (entry.empty()) {
+            entry = component;
+            if (part != "." && part != "..")
+                missing = true;
+        }
+        host += L"\\" + entry;
+    }
+    return host;
+}
+
+bool Win32FileSystem::exists(std::string_view name) {
+    const DWORD attributes = GetFileAttributesW(hostPath(name).c_str());
+    return attributes != INVALID_FILE_ATTRIBUTES && !(attributes & FILE_ATTRIBUTE_DIRECTORY);
+}
+
+bool Win32FileSystem::isWritable(std::string_view name) {
+    const DWORD attributes = GetFileAttributesW(hostPath(name).c_str());
+    return attributes != INVALID_FILE_ATTRIBUTES && !(attributes & FILE_ATTRIBUTE_DIRECTORY) &&
+           !(attributes & FILE_ATTRIBUTE_READONLY);
+}
+
+FileResult Win32FileSystem::readFile(std::string_view name, std::string& bytes) {
+    HANDLE file = INVALID_HANDLE_VALUE;
+    FileResult opened = openExisting(hostPath(name), file);
+    if (!opened.ok())
+        return opened;
+    Win32ByteReader reader(file);
+    bytes.clear();
+    std::string block(kReadBlock, '\0');
+    while (const std::size_t n = reader.read(block.data(), block.size()))
+        bytes.append(block, 0, n);
+    if (!reader.error().empty())
+        return FileResult::failure(reader.error());
+    return FileResult::success();
+}
+
+FileResult Win32FileSystem::openReader(std::string_view name, std::unique_ptr<ByteReader>& reader) {
+    HANDLE file = INVALID_HANDLE_VALUE;
+    FileResult opened = openExisting(hostPath(name), file);
+    if (opened.ok())
+        reader = std::make_unique<Win32ByteReader>(file);
+    return opened;
+}
+
+FileResult Win32FileSystem::replaceFile(std::string_view name, std::string_view bytes) {
+    std::wstring target = hostPath(name);
+    DWORD attributes = GetFileAttributesW(target.c_str());
+    const bool existed = attributes != INVALID_FILE_ATTRIBUTES;
+    if (!existed && !isMissing(GetLastError()))
+        return FileResult::failure(systemReason(GetLastError()));
+    if (existed) {
+        if (attributes & FILE_ATTRIBUTE_DIRECTORY)
+            return FileResult::failure("it is a directory");
+        if (attributes & FILE_ATTRIBUTE_REPARSE_POINT) {
+            // A link stays a link: its final target gets the content.
+            if (!finalPath(target, target))
+                return FileResult::failure(systemReason(GetLastError()));
+            attributes = GetFileAttributesW(target.c_str());
+            if (attributes == INVALID_FILE_ATTRIBUTES)
+                return FileResult::failure(systemReason(GetLastError()));
+        }
+        if (attributes & FILE_ATTRIBUTE_READONLY)
+            return FileResult::failure("the file is read-only");
+    }
+
+    // The temporary file sits beside the target, so that the move is a rename on one volume.
+    const std::wstring directory = parentOf(target);
+    const std::wstring base = target.substr(target.find_last_of(L"\\/") + 1);
+    std::wstring temporary;
+    HANDLE file = INVALID_HANDLE_VALUE;
+    DWORD createError = ERROR_SUCCESS;
+    for (int attempt = 0; attempt < kTemporaryNameAttempts && file == INVALID_HANDLE_VALUE;
+         ++attempt) {
+        const unsigned long tag =
+            (GetCurrentProcessId() * 7919ul + GetTickCount() + attempt) % 0x1000000ul;
+        temporary = directory + L"\\." + base + L"." + std::to_wstring(tag);
+        file = CreateFileW(temporary.c_str(), GENERIC_WRITE, 0, nullptr, CREATE_NEW,
+                           FILE_ATTRIBUTE_NORMAL, nullptr);
+        if (file == INVALID_HANDLE_VALUE) {
+            createError = GetLastError();
+            if (createError != ERROR_FILE_EXISTS && createError != ERROR_ALREADY_EXISTS)
+                break;
+        }
+    }
+    if (file == INVALID_HANDLE_VALUE)
+        return FileResult::failure("cannot create a temporary file: " + systemReason(createError));
+    const std::string temporaryName = narrowAnsi(temporary);
+    cleanup::registerTemporaryFile(temporaryName.c_str());
+    bool fileOpen = true;
+    auto fail = [&](const char* step, DWORD error) {
+        if (fileOpen)
+            CloseHandle(file);
+        DeleteFileW(temporary.c_str());
+        cleanup::forgetTemporaryFile(temporaryName.c_str());
+        return FileResult::failure(std::string(step) + ": " + systemReason(error));
+    };
+
+    std::size_t written = 0;
+    while (written < bytes.size()) {
+        const DWORD want =
+            static_cast<DWORD>(std::min<std::size_t>(bytes.size() - written, 1u << 30));
+        DWORD n = 0;
+        if (!calls_.writeFile(file, bytes.data() + written, want, &n, nullptr))
+            return fail("write failed", GetLastError());
+        if (n == 0)
+            return fail("write failed", ERROR_DISK_FULL);
+        written += n;
+    }
+    if (!calls_.flushFileBuffers(file))
+        return fail("flush failed", GetLastError());
+    fileOpen = false;
+    if (!CloseHandle(file))
+        return fail("close failed", GetLastError());
+    if (existed && (attributes & kKeptAttributes) &&
+        !SetFileAttributesW(temporary.c_str(), attributes & kKeptAttributes))
+        return fail("cannot keep the attributes", GetLastError());
+    // One rename, replacing the old file, on disk before it returns: a reader sees the old
+    // content or the new.
+    if (!calls_.moveFileEx(temporary.c_str(), target.c_str(),
+                           MOVEFILE_REPLACE_EXISTING | MOVEFILE_WRITE_THROUGH))
+        return fail("replace failed", GetLastError());
+    cleanup::forgetTemporaryFile(temporaryName.c_str());
+    return FileResult::success();
+}
+
+}  // namespace orfzelk
