@@ -43,6 +43,12 @@ class ChunkedFiles final : public FileSystem {
         ADD_FAILURE() << "the scan writes nothing";
         return FileResult::failure("read-only");
     }
+    FileResult replaceFileLike(std::string_view name, std::string_view bytes,
+                               std::string_view) override {
+        return replaceFile(name, bytes);
+    }
+    RunLockAttempt lockRun(std::string_view) override { return {}; }
+    void removeLeftoverTemporaries(std::string_view) override {}
 
     std::vector<std::string> opened;
 

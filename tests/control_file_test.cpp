@@ -3,6 +3,8 @@
 #include <gtest/gtest.h>
 
 #include <filesystem>
+#include <functional>
+#include <memory>
 #include <string_view>
 
 #include "common/lines.h"
@@ -148,6 +150,14 @@ class FailingControlFileReplace final : public FileSystem {
             return FileResult::failure("rename failed: No space left on device");
         return disk_.replaceFile(name, bytes);
     }
+    FileResult replaceFileLike(std::string_view name, std::string_view bytes,
+                               std::string_view like) override {
+        return disk_.replaceFileLike(name, bytes, like);
+    }
+    RunLockAttempt lockRun(std::string_view name) override { return disk_.lockRun(name); }
+    void removeLeftoverTemporaries(std::string_view name) override {
+        disk_.removeLeftoverTemporaries(name);
+    }
 
   private:
     FileSystem& disk_;
@@ -169,6 +179,78 @@ TEST(control_file_test, failed_replace_after_the_backup_keeps_the_control_file) 
     for ([[maybe_unused]] const auto& entry : std::filesystem::directory_iterator(run.dir.path()))
         ++entries;
     EXPECT_EQ(entries, 2u) << "no temporary file is left behind";
+}
+
+// The point's files, with a hook that runs after each replace: an editor or a peer writing a
+// control file while this run works.
+class PeerWrites final : public FileSystem {
+  public:
+    PeerWrites(FileSystem& real, std::function<void(std::string_view replaced)> afterReplace)
+        : real_(real), afterReplace_(std::move(afterReplace)) {}
+
+    bool exists(std::string_view name) override { return real_.exists(name); }
+    bool isWritable(std::string_view name) override { return real_.isWritable(name); }
+    FileResult readFile(std::string_view name, std::string& bytes) override {
+        return real_.readFile(name, bytes);
+    }
+    FileResult openReader(std::string_view name, std::unique_ptr<ByteReader>& reader) override {
+        return real_.openReader(name, reader);
+    }
+    FileResult replaceFile(std::string_view name, std::string_view bytes) override {
+        FileResult result = real_.replaceFile(name, bytes);
+        afterReplace_(name);
+        return result;
+    }
+    FileResult replaceFileLike(std::string_view name, std::string_view bytes,
+                               std::string_view like) override {
+        FileResult result = real_.replaceFileLike(name, bytes, like);
+        afterReplace_(name);
+        return result;
+    }
+    RunLockAttempt lockRun(std::string_view name) override { return real_.lockRun(name); }
+    void removeLeftoverTemporaries(std::string_view name) override {
+        real_.removeLeftoverTemporaries(name);
+    }
+
+  private:
+    FileSystem& real_;
+    std::function<void(std::string_view)> afterReplace_;
+};
+
+const char* const kChanged =
+    "\n\r! Can't update msged.cfg: the file changed while the program was working; msged.cfg "
+    "is unchanged. Run the program again.\n\r";
+
+TEST(control_file_test, a_file_changed_after_it_was_read_is_left_alone) {
+    {
+        // The editor saves while the new lines are being made: no backup, no replace.
+        InProcess run;
+        run.dir.write("msged.cfg", "old\r\n");
+        run.dir.write("msged.bak", "previous\r\n");
+        auto edit = [&](const LineList& current, LineWriter& out) {
+            run.dir.write("msged.cfg", "old\r\neditor's line\r\n");
+            return appendLine(current, out);
+        };
+        EXPECT_EQ(updateControlFile(run.files, run.console, "msged.cfg", "msged.bak", edit),
+                  UpdateOutcome::failed);
+        EXPECT_EQ(run.console.transcript, kChanged);
+        EXPECT_EQ(run.dir.read("msged.cfg"), "old\r\neditor's line\r\n");
+        EXPECT_EQ(run.dir.read("msged.bak"), "previous\r\n");
+    }
+    {
+        // The editor saves right after the backup: the control file keeps the editor's bytes.
+        InProcess run;
+        run.dir.write("msged.cfg", "old\r\n");
+        PeerWrites files(run.files, [&](std::string_view replaced) {
+            if (replaced == "msged.bak")
+                run.dir.write("msged.cfg", "editor's content\r\n");
+        });
+        EXPECT_EQ(updateControlFile(files, run.console, "msged.cfg", "msged.bak", appendLine),
+                  UpdateOutcome::failed);
+        EXPECT_EQ(run.console.transcript, kChanged);
+        EXPECT_EQ(run.dir.read("msged.cfg"), "editor's content\r\n");
+        EXPECT_EQ(run.dir.read("msged.bak"), "old\r\n");
+    }
 }
 
 }  // namespace

@@ -4,6 +4,7 @@
 
 #include <cerrno>
 #include <filesystem>
+#include <new>
 
 #include "common/file_system_posix.h"
 #include "support/temp_dir.h"
@@ -78,6 +79,18 @@ TEST(file_system_posix_test, replace_keeps_permission_bits_and_links) {
     EXPECT_EQ(target.st_mode & 07777, 0640u);
 }
 
+TEST(file_system_posix_test, a_dangling_link_stays_a_link_and_its_target_is_made) {
+    TempDir dir;
+    dir.makeDirectory("backups");
+    ASSERT_EQ(symlink("backups/squish.bak", dir.file("squish.bak").c_str()), 0);
+    PosixFileSystem files = filesIn(dir);
+    ASSERT_TRUE(files.replaceFile("squish.bak", "backup").ok());
+    struct stat link {};
+    ASSERT_EQ(lstat(dir.file("squish.bak").c_str(), &link), 0);
+    EXPECT_TRUE(S_ISLNK(link.st_mode));
+    EXPECT_EQ(dir.read("backups/squish.bak"), "backup");
+}
+
 TEST(file_system_posix_test, read_only_file_or_directory_is_refused_and_left_alone) {
     TempDir dir;
     dir.write("squish.cfg", "old");
@@ -118,6 +131,10 @@ int failingRename(const char*, const char*) {
     return -1;
 }
 
+[[noreturn]] ssize_t throwingWrite(int, const void*, size_t) {
+    throw std::bad_alloc();
+}
+
 TEST(file_system_posix_test, failed_replace_leaves_the_file_byte_identical) {
     const struct {
         PosixCalls calls;
@@ -135,6 +152,15 @@ TEST(file_system_posix_test, failed_replace_leaves_the_file_byte_identical) {
         EXPECT_EQ(result.reason, c.reason);
         EXPECT_EQ(dir.read("msged.cfg"), "old\r\n");
         EXPECT_TRUE(onlyFiles(dir, {"msged.cfg"})) << c.reason;
+    }
+    {
+        // A fault of the program's own in the middle of a replace.
+        TempDir dir;
+        dir.write("msged.cfg", "old\r\n");
+        PosixFileSystem files = filesIn(dir, {throwingWrite, ::fsync, ::rename});
+        EXPECT_THROW(files.replaceFile("msged.cfg", "new"), std::bad_alloc);
+        EXPECT_EQ(dir.read("msged.cfg"), "old\r\n");
+        EXPECT_TRUE(onlyFiles(dir, {"msged.cfg"}));
     }
     TempDir dir;
     PosixFileSystem files = filesIn(dir, {shortWrite, ::fsync, ::rename});

@@ -5,6 +5,7 @@
 #include <atomic>
 #include <cstdlib>
 #include <cstring>
+#include <exception>
 
 #include "common/cleanup.h"
 
@@ -25,7 +26,7 @@ volatile sig_atomic_t g_terminalFd = -1;
 void undoAll() {
     const int fd = g_terminalFd;
     if (fd >= 0) {
-        tcsetattr(fd, TCSAFLUSH, &g_terminal);
+        tcsetattr(fd, TCSANOW, &g_terminal);  // keys typed ahead stay for the shell
         g_terminalFd = -1;
     }
     for (int i = 0; i < kMaxTemporaryFiles; ++i) {
@@ -46,6 +47,17 @@ extern "C" void onExit() {
     undoAll();
 }
 
+std::terminate_handler g_previousTerminate = nullptr;
+
+// An exception that nothing catches, or one thrown where none may be: undo, then let the
+// previous handler report it and abort.
+[[noreturn]] void onTerminate() {
+    undoAll();
+    if (g_previousTerminate)
+        g_previousTerminate();
+    std::abort();
+}
+
 }  // namespace
 
 void installHandlers() {
@@ -53,10 +65,12 @@ void installHandlers() {
     if (installed.exchange(true))
         return;
     std::atexit(onExit);
+    g_previousTerminate = std::set_terminate(onTerminate);
     struct sigaction action {};
     action.sa_handler = onSignal;
     sigemptyset(&action.sa_mask);
-    for (int signalNumber : {SIGINT, SIGTERM, SIGHUP, SIGQUIT}) {
+    // SIGABRT: abort() and a failed assertion; the default action then still ends the run.
+    for (int signalNumber : {SIGINT, SIGTERM, SIGHUP, SIGQUIT, SIGABRT}) {
         // A signal the caller chose to ignore (nohup, a job started in the background) stays
         // ignored: the program must not end where it was told to carry on.
         struct sigaction before {};

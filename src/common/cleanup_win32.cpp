@@ -1,7 +1,9 @@
 #include <windows.h>
 
 #include <atomic>
+#include <csignal>
 #include <cstdlib>
+#include <exception>
 #include <mutex>
 #include <string>
 #include <vector>
@@ -41,6 +43,24 @@ extern "C" void onExit() {
     undoAll();
 }
 
+// abort() and a failed assertion: undo, then the default action ends the run.
+extern "C" void onAbort(int signalNumber) {
+    undoAll();
+    std::signal(signalNumber, SIG_DFL);
+    std::raise(signalNumber);
+}
+
+std::terminate_handler g_previousTerminate = nullptr;
+
+// An exception that nothing catches, or one thrown where none may be: undo, then let the
+// previous handler report it and abort.
+[[noreturn]] void onTerminate() {
+    undoAll();
+    if (g_previousTerminate)
+        g_previousTerminate();
+    std::abort();
+}
+
 }  // namespace
 
 void installHandlers() {
@@ -48,6 +68,8 @@ void installHandlers() {
     if (installed.exchange(true))
         return;
     std::atexit(onExit);
+    g_previousTerminate = std::set_terminate(onTerminate);
+    std::signal(SIGABRT, onAbort);
     SetConsoleCtrlHandler(onConsoleEvent, TRUE);
 }
 

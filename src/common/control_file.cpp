@@ -13,6 +13,20 @@ UpdateOutcome report(Console& console, std::string_view controlName, const std::
     return UpdateOutcome::failed;
 }
 
+// Peers and editors do not take the run lock: the file may have been written since this run
+// read it, and replacing it then would lose that change.
+bool stillAsRead(FileSystem& files, std::string_view controlName, const std::string& original) {
+    std::string now;
+    return files.readFile(controlName, now).ok() && now == original;
+}
+
+UpdateOutcome reportChanged(Console& console, std::string_view controlName) {
+    const std::string name(controlName);
+    console.writeDirect("\n\r! Can't update " + name + ": the file changed while the program was " +
+                        "working; " + name + " is unchanged. Run the program again.\n\r");
+    return UpdateOutcome::failed;
+}
+
 }  // namespace
 
 UpdateOutcome updateControlFile(FileSystem& files, Console& console, std::string_view controlName,
@@ -32,11 +46,16 @@ UpdateOutcome updateControlFile(FileSystem& files, Console& console, std::string
     if (edit(current, out) == EditDecision::abandon)
         return UpdateOutcome::abandoned;
 
-    if (const FileResult backup = files.replaceFile(backupName, original); !backup.ok()) {
+    if (!stillAsRead(files, controlName, original))
+        return reportChanged(console, controlName);
+    if (const FileResult backup = files.replaceFileLike(backupName, original, controlName);
+        !backup.ok()) {
         return report(console, controlName,
                       "the backup " + std::string(backupName) + " could not be written (" +
                           backup.reason + ")");
     }
+    if (!stillAsRead(files, controlName, original))
+        return reportChanged(console, controlName);
     if (const FileResult replaced = files.replaceFile(controlName, out.bytes()); !replaced.ok()) {
         return report(console, controlName,
                       "the new content could not be written (" + replaced.reason + ")");

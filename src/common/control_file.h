@@ -26,8 +26,11 @@ enum class UpdateOutcome {
 // The one way every tool changes a control file:
 //   1. the control file must exist, and may be written (a read-only file fails here);
 //   2. its lines are read and handed to `edit`, which writes the new lines;
-//   3. `backupName` receives a byte-exact copy of the old content;
+//   3. `backupName` receives a byte-exact copy of the old content, with the permission bits
+//      (and, for root, the owner) of the control file;
 //   4. the control file is replaced atomically with the new lines.
+// Right before steps 3 and 4 the control file must still hold the bytes read in step 2; when
+// something else wrote it meanwhile, the update fails with a message asking for a new run.
 // Any failure prints one message by direct console output naming the file and the system's
 // reason, and leaves the control file byte-identical.
 UpdateOutcome updateControlFile(FileSystem& files, Console& console, std::string_view controlName,

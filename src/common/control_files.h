@@ -1,5 +1,6 @@
 #pragma once
 
+#include <array>
 #include <string_view>
 
 namespace orfzelk {
@@ -15,6 +16,8 @@ inline constexpr std::string_view kMsgedBak = "msged.bak";
 inline constexpr std::string_view kMailBat = "mail.bat";
 inline constexpr std::string_view kMailBak = "mail.bak";
 inline constexpr std::string_view kSiteConfig = "Vor.Cfg";
+// The run lock of the point directory; the file stays when the run ends.
+inline constexpr std::string_view kRunLockFile = "orfzelk.lck";
 
 // A control file and the backup that receives its old content on every change.
 struct ControlFileNames {
@@ -25,5 +28,10 @@ struct ControlFileNames {
 inline constexpr ControlFileNames kSquishFiles = {kSquishCfg, kSquishBak};
 inline constexpr ControlFileNames kMsgedFiles = {kMsgedCfg, kMsgedBak};
 inline constexpr ControlFileNames kMailFiles = {kMailBat, kMailBak};
+
+// Every file that a tool replaces, and so every file beside which a killed run may have left a
+// temporary copy.
+inline constexpr std::array kReplacedFiles = {kSquishCfg, kSquishBak, kSquishWrk, kMsgedCfg,
+                                              kMsgedBak,  kMailBat,   kMailBak};
 
 }  // namespace orfzelk

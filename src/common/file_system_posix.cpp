@@ -98,6 +98,162 @@ FileResult openExisting(const std::string& path, int& fd) {
     return FileResult::success();
 }
 
+// A replace writes its new content to ".<name>.orfzelk-XXXXXX" beside the file and renames
+// it into place; a run killed before the rename leaves that file behind.
+constexpr std::string_view kTemporaryMarker = ".orfzelk-";
+constexpr std::size_t kTemporaryUniqueLength = 6;  // the XXXXXX that mkstemp fills
+constexpr int kMaxLinkHops = 40;
+
+std::string temporaryTemplate(const std::string& directory, const std::string& base) {
+    return directory + "/." + base + std::string(kTemporaryMarker) +
+           std::string(kTemporaryUniqueLength, 'X');
+}
+
+bool isTemporaryOf(std::string_view entry, std::string_view base) {
+    const std::size_t prefix = 1 + base.size() + kTemporaryMarker.size();
+    if (entry.size() != prefix + kTemporaryUniqueLength || entry[0] != '.')
+        return false;
+    if (!equalsIgnoreCase(entry.substr(1, base.size()), base) ||
+        entry.substr(1 + base.size(), kTemporaryMarker.size()) != kTemporaryMarker)
+        return false;
+    const std::string_view unique = entry.substr(prefix);
+    return std::all_of(unique.begin(), unique.end(), [](char c) {
+        return (c >= '0' && c <= '9') || (c >= 'A' && c <= 'Z') || (c >= 'a' && c <= 'z');
+    });
+}
+
+// Where the content of `path` lives: the path itself, or for a symbolic link its final target,
+// also when that target does not exist yet.
+FileResult finalTarget(std::string path, std::string& target) {
+    for (int hop = 0; hop < kMaxLinkHops; ++hop) {
+        struct stat info {};
+        if (lstat(path.c_str(), &info) != 0 || !S_ISLNK(info.st_mode)) {
+            target = path;
+            return FileResult::success();
+        }
+        std::string link(PATH_MAX, '\0');
+        const ssize_t n = readlink(path.c_str(), link.data(), link.size());
+        if (n <= 0)
+            return FileResult::failure(systemReason(n < 0 ? errno : ENOENT));
+        link.resize(static_cast<std::size_t>(n));
+        path = link.front() == '/' ? link : parentOf(path) + "/" + link;
+    }
+    return FileResult::failure(systemReason(ELOOP));
+}
+
+// The temporary file of one replace: removed unless it was renamed into place, however the
+// replace ends (an exception included).
+class TemporaryFile {
+  public:
+    explicit TemporaryFile(std::string path) : path_(std::move(path)) {
+        fd_ = mkstemp(path_.data());
+        present_ = fd_ >= 0;
+        if (present_)
+            cleanup::registerTemporaryFile(path_.c_str());
+    }
+    ~TemporaryFile() {
+        closeFile();
+        if (present_) {
+            unlink(path_.c_str());
+            cleanup::forgetTemporaryFile(path_.c_str());
+        }
+    }
+    TemporaryFile(const TemporaryFile&) = delete;
+    TemporaryFile& operator=(const TemporaryFile&) = delete;
+
+    bool created() const { return present_; }
+    int fd() const { return fd_; }
+    const std::string& path() const { return path_; }
+    int closeFile() {
+        if (fd_ < 0)
+            return 0;
+        const int result = close(fd_);
+        fd_ = -1;
+        return result;
+    }
+    // The file now has the name of its target: nothing is left to remove.
+    void renamed() {
+        present_ = false;
+        cleanup::forgetTemporaryFile(path_.c_str());
+    }
+
+  private:
+    std::string path_;
+    int fd_ = -1;
+    bool present_ = false;
+};
+
+FileResult failedStep(const char* step, int error) {
+    return FileResult::failure(std::string(step) + ": " + systemReason(error));
+}
+
+// The atomic replace of the file at `path`. Its permission bits, and when the program runs as
+// root its owner and group, come from `model` when given, else from the file's old self; a new
+// file gets the defaults of the process.
+FileResult replaceAt(const std::string& path, std::string_view bytes, const struct stat* model,
+                     const PosixCalls& calls) {
+    std::string target;
+    if (FileResult resolved = finalTarget(path, target); !resolved.ok())
+        return resolved;
+    struct stat info {};
+    const bool existed = stat(target.c_str(), &info) == 0;
+    if (existed) {
+        if (S_ISDIR(info.st_mode))
+            return FileResult::failure(systemReason(EISDIR));
+        if (!mayWrite(target, info))
+            return FileResult::failure("the file is read-only");
+    }
+    const std::string directory = parentOf(target);
+    struct stat dirInfo {};
+    if (stat(directory.c_str(), &dirInfo) != 0)
+        return FileResult::failure(systemReason(errno));
+    if (!mayWrite(directory, dirInfo))
+        return FileResult::failure("the directory is read-only");
+
+    TemporaryFile temporary(
+        temporaryTemplate(directory, target.substr(target.find_last_of('/') + 1)));
+    if (!temporary.created())
+        return failedStep("cannot create a temporary file", errno);
+
+    const struct stat* like = model ? model : existed ? &info : nullptr;
+    mode_t mode = 0;
+    if (like) {
+        mode = like->st_mode & 07777;
+    } else {
+        const mode_t mask = umask(0);
+        umask(mask);
+        mode = 0666 & ~mask;
+    }
+    // The owner first: a change of owner may clear set-id bits that the mode then puts back.
+    if (like && geteuid() == 0 && fchown(temporary.fd(), like->st_uid, like->st_gid) != 0)
+        return failedStep("cannot set the owner", errno);
+    if (fchmod(temporary.fd(), mode) != 0)
+        return failedStep("cannot set the permissions", errno);
+
+    std::size_t written = 0;
+    while (written < bytes.size()) {
+        const ssize_t n =
+            calls.write(temporary.fd(), bytes.data() + written, bytes.size() - written);
+        if (n < 0 && errno == EINTR)
+            continue;
+        if (n <= 0)
+            return failedStep("write failed", n < 0 ? errno : ENOSPC);
+        written += static_cast<std::size_t>(n);
+    }
+    if (calls.fsync(temporary.fd()) != 0)
+        return failedStep("sync failed", errno);
+    if (temporary.closeFile() != 0)
+        return failedStep("close failed", errno);
+    if (calls.rename(temporary.path().c_str(), target.c_str()) != 0)
+        return failedStep("rename failed", errno);
+    temporary.renamed();
+    if (const int dirFd = open(directory.c_str(), O_RDONLY | O_DIRECTORY | O_CLOEXEC); dirFd >= 0) {
+        fsync(dirFd);
+        close(dirFd);
+    }
+    return FileResult::success();
+}
+
 }  // namespace
 
 std::unique_ptr<FileSystem> makeHostFileSystem(std::string currentDirectory, DriveMap drives) {
@@ -167,78 +323,42 @@ FileResult PosixFileSystem::openReader(std::string_view name, std::unique_ptr<By
 }
 
 FileResult PosixFileSystem::replaceFile(std::string_view name, std::string_view bytes) {
-    std::string target = hostPath(name);
-    struct stat info {};
-    const bool existed = stat(target.c_str(), &info) == 0;
-    if (existed) {
-        // A link stays a link: its final target gets the content.
-        struct stat linkInfo {};
-        if (lstat(target.c_str(), &linkInfo) == 0 && S_ISLNK(linkInfo.st_mode)) {
-            char resolved[PATH_MAX];
-            if (!realpath(target.c_str(), resolved))
-                return FileResult::failure(systemReason(errno));
-            target = resolved;
-        }
-        if (S_ISDIR(info.st_mode))
-            return FileResult::failure(systemReason(EISDIR));
-        if (!mayWrite(target, info))
-            return FileResult::failure("the file is read-only");
-    }
-    const std::string directory = parentOf(target);
-    struct stat dirInfo {};
-    if (stat(directory.c_str(), &dirInfo) != 0)
+    return replaceAt(hostPath(name), bytes, nullptr, calls_);
+}
+
+FileResult PosixFileSystem::replaceFileLike(std::string_view name, std::string_view bytes,
+                                            std::string_view like) {
+    struct stat model {};
+    if (stat(hostPath(like).c_str(), &model) != 0)
         return FileResult::failure(systemReason(errno));
-    if (!mayWrite(directory, dirInfo))
-        return FileResult::failure("the directory is read-only");
+    return replaceAt(hostPath(name), bytes, &model, calls_);
+}
 
-    std::string temporary =
-        directory + "/." + target.substr(target.find_last_of('/') + 1) + ".XXXXXX";
-    const int fd = mkstemp(temporary.data());
-    if (fd < 0)
-        return FileResult::failure("cannot create a temporary file: " + systemReason(errno));
-    cleanup::registerTemporaryFile(temporary.c_str());
-    bool fdOpen = true;
-    auto fail = [&](const char* step, int error) {
-        if (fdOpen)
-            close(fd);
-        unlink(temporary.c_str());
-        cleanup::forgetTemporaryFile(temporary.c_str());
-        return FileResult::failure(std::string(step) + ": " + systemReason(error));
-    };
+RunLockAttempt PosixFileSystem::lockRun(std::string_view name) {
+    return tryRunLock(hostPath(name));
+}
 
-    mode_t mode = 0;
-    if (existed) {
-        mode = info.st_mode & 07777;
-    } else {
-        const mode_t mask = umask(0);
-        umask(mask);
-        mode = 0666 & ~mask;
+void PosixFileSystem::removeLeftoverTemporaries(std::string_view name) {
+    std::string target;
+    if (!finalTarget(hostPath(name), target).ok())
+        return;
+    const std::string directory = parentOf(target);
+    const std::string base = target.substr(target.find_last_of('/') + 1);
+    DIR* dir = opendir(directory.c_str());
+    if (!dir)
+        return;
+    std::vector<std::string> leftovers;
+    while (const dirent* entry = readdir(dir)) {
+        if (isTemporaryOf(entry->d_name, base))
+            leftovers.emplace_back(entry->d_name);
     }
-    if (fchmod(fd, mode) != 0)
-        return fail("cannot set the permissions", errno);
-
-    std::size_t written = 0;
-    while (written < bytes.size()) {
-        const ssize_t n = calls_.write(fd, bytes.data() + written, bytes.size() - written);
-        if (n < 0 && errno == EINTR)
-            continue;
-        if (n <= 0)
-            return fail("write failed", n < 0 ? errno : ENOSPC);
-        written += static_cast<std::size_t>(n);
+    closedir(dir);
+    for (const std::string& leftover : leftovers) {
+        const std::string path = directory + "/" + leftover;
+        struct stat info {};
+        if (lstat(path.c_str(), &info) == 0 && S_ISREG(info.st_mode))
+            unlink(path.c_str());
     }
-    if (calls_.fsync(fd) != 0)
-        return fail("sync failed", errno);
-    fdOpen = false;
-    if (close(fd) != 0)
-        return fail("close failed", errno);
-    if (calls_.rename(temporary.c_str(), target.c_str()) != 0)
-        return fail("rename failed", errno);
-    cleanup::forgetTemporaryFile(temporary.c_str());
-    if (const int dirFd = open(directory.c_str(), O_RDONLY | O_DIRECTORY | O_CLOEXEC); dirFd >= 0) {
-        fsync(dirFd);
-        close(dirFd);
-    }
-    return FileResult::success();
 }
 
 }  // namespace orfzelk

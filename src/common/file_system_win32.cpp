@@ -4,6 +4,7 @@
 #include <vector>
 
 #include "common/cleanup.h"
+#include "common/run_lock.h"
 #include "common/text.h"
 
 namespace orfzelk {
@@ -12,6 +13,12 @@ namespace {
 constexpr std::size_t kReadBlock = 64 * 1024;
 // Attempts at a free name for the temporary file before giving up.
 constexpr int kTemporaryNameAttempts = 100;
+// A replace writes its new content to ".<name>.orfzelk-XXXXXX" beside the file and renames it
+// into place; a run killed before the rename leaves that file behind.
+constexpr std::wstring_view kTemporaryMarker = L".orfzelk-";
+constexpr std::size_t kTemporaryUniqueLength = 6;
+constexpr std::wstring_view kUniqueAlphabet =
+    L"0123456789ABCDEFGHIJKLMNOPQRSTUVWXYZabcdefghijklmnopqrstuvwxyz";
 // What a replaced file keeps of its attributes; the read-only one never gets this far.
 constexpr DWORD kKeptAttributes = FILE_ATTRIBUTE_ARCHIVE | FILE_ATTRIBUTE_HIDDEN |
                                   FILE_ATTRIBUTE_SYSTEM | FILE_ATTRIBUTE_NOT_CONTENT_INDEXED;
@@ -86,6 +93,32 @@ std::wstring parentOf(const std::wstring& path) {
     return path.substr(0, separator);  // "X:" for a file in the root
 }
 
+std::wstring uniqueText(unsigned long long seed) {
+    std::wstring text;
+    for (std::size_t i = 0; i < kTemporaryUniqueLength; ++i) {
+        text += kUniqueAlphabet[seed % kUniqueAlphabet.size()];
+        seed /= kUniqueAlphabet.size();
+    }
+    return text;
+}
+
+bool isTemporaryOf(std::wstring_view entry, std::wstring_view base) {
+    const std::size_t prefix = 1 + base.size() + kTemporaryMarker.size();
+    if (entry.size() != prefix + kTemporaryUniqueLength || entry[0] != L'.')
+        return false;
+    if (!equalsIgnoreCase(narrowAnsi(entry.substr(1, base.size())), narrowAnsi(base)) ||
+        entry.substr(1 + base.size(), kTemporaryMarker.size()) != kTemporaryMarker)
+        return false;
+    const std::wstring_view unique = entry.substr(prefix);
+    return std::all_of(unique.begin(), unique.end(), [](wchar_t c) {
+        return kUniqueAlphabet.find(c) != std::wstring_view::npos;
+    });
+}
+
+// Where the content of `path` lives: the path itself, or for a symbolic link or junction the
+// file it finally leads to.
+bool resolveLinks(std::wstring& path);
+
 class Win32ByteReader final : public ByteReader {
   public:
     explicit Win32ByteReader(HANDLE file) : file_(file) {}
@@ -147,6 +180,28 @@ bool finalPath(const std::wstring& path, std::wstring& resolved) {
     buffer.resize(length);
     resolved = buffer;
     return true;
+}
+
+bool resolveLinks(std::wstring& path) {
+    const DWORD attributes = GetFileAttributesW(path.c_str());
+    if (attributes == INVALID_FILE_ATTRIBUTES || !(attributes & FILE_ATTRIBUTE_REPARSE_POINT))
+        return true;
+    return finalPath(path, path);
+}
+
+// The access rights of `model` given to the file at `path`, so that a backup is never more
+// open than its control file.
+bool copySecurity(const std::wstring& model, const std::wstring& path) {
+    constexpr SECURITY_INFORMATION kWhat = DACL_SECURITY_INFORMATION;
+    DWORD size = 0;
+    GetFileSecurityW(model.c_str(), kWhat, nullptr, 0, &size);
+    if (size == 0)
+        return GetLastError() == ERROR_NOT_SUPPORTED;
+    std::vector<unsigned char> descriptor(size);
+    if (!GetFileSecurityW(model.c_str(), kWhat, descriptor.data(), size, &size))
+        return false;
+    return SetFileSecurityW(path.c_str(), kWhat, descriptor.data()) ||
+           GetLastError() == ERROR_NOT_SUPPORTED;
 }
 
 }  // namespace
@@ -247,7 +302,46 @@ FileResult Win32FileSystem::openReader(std::string_view name, std::unique_ptr<By
 }
 
 FileResult Win32FileSystem::replaceFile(std::string_view name, std::string_view bytes) {
+    return replaceAt(hostPath(name), bytes, nullptr);
+}
+
+FileResult Win32FileSystem::replaceFileLike(std::string_view name, std::string_view bytes,
+                                            std::string_view like) {
+    std::wstring model = hostPath(like);
+    if (!resolveLinks(model) || GetFileAttributesW(model.c_str()) == INVALID_FILE_ATTRIBUTES)
+        return FileResult::failure(systemReason(GetLastError()));
+    return replaceAt(hostPath(name), bytes, &model);
+}
+
+RunLockAttempt Win32FileSystem::lockRun(std::string_view name) {
+    return tryRunLock(narrowAnsi(hostPath(name)));
+}
+
+void Win32FileSystem::removeLeftoverTemporaries(std::string_view name) {
     std::wstring target = hostPath(name);
+    if (!resolveLinks(target))
+        return;
+    const std::wstring directory = parentOf(target);
+    const std::wstring base = target.substr(target.find_last_of(L"\\/") + 1);
+    WIN32_FIND_DATAW entry{};
+    const HANDLE find = FindFirstFileExW((directory + L"\\*").c_str(), FindExInfoBasic, &entry,
+                                         FindExSearchNameMatch, nullptr, 0);
+    if (find == INVALID_HANDLE_VALUE)
+        return;
+    std::vector<std::wstring> leftovers;
+    do {
+        const bool plainFile =
+            !(entry.dwFileAttributes & (FILE_ATTRIBUTE_DIRECTORY | FILE_ATTRIBUTE_REPARSE_POINT));
+        if (plainFile && isTemporaryOf(entry.cFileName, base))
+            leftovers.emplace_back(entry.cFileName);
+    } while (FindNextFileW(find, &entry));
+    FindClose(find);
+    for (const std::wstring& leftover : leftovers)
+        DeleteFileW((directory + L"\\" + leftover).c_str());
+}
+
+FileResult Win32FileSystem::replaceAt(std::wstring target, std::string_view bytes,
+                                      const std::wstring* like) {
     DWORD attributes = GetFileAttributesW(target.c_str());
     const bool existed = attributes != INVALID_FILE_ATTRIBUTES;
     if (!existed && !isMissing(GetLastError()))
@@ -275,9 +369,12 @@ FileResult Win32FileSystem::replaceFile(std::string_view name, std::string_view 
     DWORD createError = ERROR_SUCCESS;
     for (int attempt = 0; attempt < kTemporaryNameAttempts && file == INVALID_HANDLE_VALUE;
          ++attempt) {
-        const unsigned long tag =
-            (GetCurrentProcessId() * 7919ul + GetTickCount() + attempt) % 0x1000000ul;
-        temporary = directory + L"\\." + base + L"." + std::to_wstring(tag);
+        LARGE_INTEGER now{};
+        QueryPerformanceCounter(&now);
+        const unsigned long long seed =
+            static_cast<unsigned long long>(now.QuadPart) * 2654435761ull +
+            GetCurrentProcessId() * 40503ull + static_cast<unsigned long long>(attempt);
+        temporary = directory + L"\\." + base + std::wstring(kTemporaryMarker) + uniqueText(seed);
         file = CreateFileW(temporary.c_str(), GENERIC_WRITE, 0, nullptr, CREATE_NEW,
                            FILE_ATTRIBUTE_NORMAL, nullptr);
         if (file == INVALID_HANDLE_VALUE) {
@@ -315,8 +412,16 @@ FileResult Win32FileSystem::replaceFile(std::string_view name, std::string_view 
     fileOpen = false;
     if (!CloseHandle(file))
         return fail("close failed", GetLastError());
-    if (existed && (attributes & kKeptAttributes) &&
-        !SetFileAttributesW(temporary.c_str(), attributes & kKeptAttributes))
+    // The attributes (and for a backup the access rights) come from the model when there is one,
+    // else from the file's old self.
+    DWORD kept = existed ? attributes & kKeptAttributes : 0;
+    if (like) {
+        const DWORD modelAttributes = GetFileAttributesW(like->c_str());
+        kept = modelAttributes == INVALID_FILE_ATTRIBUTES ? 0 : modelAttributes & kKeptAttributes;
+        if (!copySecurity(*like, temporary))
+            return fail("cannot set the access rights", GetLastError());
+    }
+    if (kept && !SetFileAttributesW(temporary.c_str(), kept))
         return fail("cannot keep the attributes", GetLastError());
     // One rename, replacing the old file, on disk before it returns: a reader sees the old
     // content or the new.

@@ -33,11 +33,17 @@ class Win32FileSystem final : public FileSystem {
     FileResult readFile(std::string_view name, std::string& bytes) override;
     FileResult openReader(std::string_view name, std::unique_ptr<ByteReader>& reader) override;
     FileResult replaceFile(std::string_view name, std::string_view bytes) override;
+    FileResult replaceFileLike(std::string_view name, std::string_view bytes,
+                               std::string_view like) override;
+    RunLockAttempt lockRun(std::string_view name) override;
+    void removeLeftoverTemporaries(std::string_view name) override;
 
     // The host path a name resolves to (the existing file's spelling, or the spelling given).
     std::wstring hostPath(std::string_view name) const;
 
   private:
+    FileResult replaceAt(std::wstring target, std::string_view bytes, const std::wstring* like);
+
     std::wstring currentDirectory_;
     DriveMap drives_;
     Win32Calls calls_;

@@ -6,6 +6,7 @@
 #include <string_view>
 
 #include "common/dos_path.h"
+#include "common/run_lock.h"
 
 namespace orfzelk {
 
@@ -51,7 +52,20 @@ class FileSystem {
     // a mix, and on any failure the old file stays byte-identical. Permission bits are kept; a
     // symbolic link stays a link and its target gets the content. A read-only file or directory
     // is refused.
+    // When the program runs with the right to do so, the file keeps its owner and group too.
     virtual FileResult replaceFile(std::string_view name, std::string_view bytes) = 0;
+    // As replaceFile, but the file takes its permission bits (and, where the program may set
+    // them, its owner and group) from the existing file `like`, whatever it had before. A
+    // backup is written this way, so it is never more open than its control file.
+    virtual FileResult replaceFileLike(std::string_view name, std::string_view bytes,
+                                       std::string_view like) = 0;
+
+    // The run lock of the point: an exclusive lock on the file `name` (see tryRunLock).
+    virtual RunLockAttempt lockRun(std::string_view name) = 0;
+    // Removes the temporary files that an earlier run, ended before its replace of `name` was
+    // done, left next to that file (next to its final target, for a link). Only files of the
+    // program's own temporary-name pattern are touched. Call it only under the run lock.
+    virtual void removeLeftoverTemporaries(std::string_view name) = 0;
 };
 
 // The file system of the host the program runs on (file_system_posix.cpp, file_system_win32.cpp).

@@ -43,6 +43,8 @@ const char* utf8Of(unsigned char c) {
 
 // Raw mode for one key: the key arrives without Enter and is not echoed by the terminal. ISIG
 // stays on, so Ctrl-C still interrupts; the cleanup handlers put the settings back then.
+// Switching waits for pending output but never discards pending input: keys typed ahead (a
+// pasted "yyn") answer the questions that follow.
 class RawMode {
   public:
     explicit RawMode(int fd) : fd_(fd) {
@@ -54,14 +56,14 @@ class RawMode {
         raw.c_cc[VMIN] = 1;                // wait for at least one byte
         raw.c_cc[VTIME] = 0;               // without a time limit
         cleanup::rememberTerminal(fd_, &saved_);
-        active_ = tcsetattr(fd_, TCSAFLUSH, &raw) == 0;
+        active_ = tcsetattr(fd_, TCSADRAIN, &raw) == 0;
         if (!active_)
             cleanup::forgetTerminal();
     }
     ~RawMode() {
         if (!active_)
             return;
-        tcsetattr(fd_, TCSAFLUSH, &saved_);
+        tcsetattr(fd_, TCSADRAIN, &saved_);
         cleanup::forgetTerminal();
     }
     RawMode(const RawMode&) = delete;

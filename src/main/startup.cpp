@@ -1,8 +1,10 @@
 #include "main/startup.h"
 
+#include <exception>
 #include <string_view>
 
 #include "catalogue/area_listing.h"
+#include "common/control_files.h"
 #include "common/process_end.h"
 #include "common/text.h"
 #include "main/site_config.h"
@@ -91,9 +93,48 @@ void showBanner(Session& session) {
     session.console.write(banner);
 }
 
+// Every tool but the listing and the help may change a control file.
+bool mayWrite(const ParsedSwitch& parsed) {
+    if (parsed.immediate == Immediate::removal)
+        return true;
+    if (parsed.immediate == Immediate::help)
+        return false;
+    const ModeFlags& modes = parsed.modes;
+    return modes.addMode || modes.sizeMode || !modes.listMode;
+}
+
+// One writer at a time per point: the lock is taken before anything is read that a later write
+// depends on, and held until the run ends. Under it, nothing else of this program is replacing
+// a file, so the temporary copies found beside the control files are those of a killed run.
+std::unique_ptr<RunLock> takeRunLock(Session& session) {
+    RunLockAttempt attempt = session.files.lockRun(kRunLockFile);
+    switch (attempt.status) {
+        case RunLockAttempt::Status::acquired:
+            break;
+        case RunLockAttempt::Status::busy: {
+            const std::string who =
+                attempt.holder.empty() ? "" : " (process " + attempt.holder + ")";
+            session.console.writeDirect("\n\r! Another run of ORFZELK" + who +
+                                        " is working on this point; nothing was changed. Run "
+                                        "the program again when it has finished.\n\r");
+            endProcess(kExitDone);
+        }
+        case RunLockAttempt::Status::failed:
+            session.console.writeDirect("\n\r! Can't lock " + std::string(kRunLockFile) + ": " +
+                                        attempt.reason + "; nothing was changed.\n\r");
+            endProcess(kExitDone);
+    }
+    for (const std::string_view name : kReplacedFiles)
+        session.files.removeLeftoverTemporaries(name);
+    return std::move(attempt.lock);
+}
+
 void run(const std::vector<std::string>& arguments, Session& session, const Tools& tools) {
     const ParsedSwitch parsed = parseSwitch(arguments);
     session.modes = parsed.modes;
+    std::unique_ptr<RunLock> lock;
+    if (mayWrite(parsed))
+        lock = takeRunLock(session);
     if (parsed.immediate == Immediate::removal) {
         tools.removal(session);
         return;
@@ -115,6 +156,11 @@ void run(const std::vector<std::string>& arguments, Session& session, const Tool
         const int homelessCount = tools.scan(session);
         tools.orphanDialogue(session, homelessCount);
     }
+}
+
+void reportUnexpected(Console& console, std::string_view what) {
+    console.writeDirect("\n\r! Unexpected error: " + std::string(what) +
+                        "; the run stops here.\n\r");
 }
 
 }  // namespace
@@ -141,6 +187,12 @@ int runOrfzelk(const std::vector<std::string>& arguments, Console& console, File
         run(arguments, session, tools);
     } catch (const ProcessEnd& end) {
         return end.exitCode;
+    } catch (const std::exception& error) {
+        // A fault of the program itself: the terminal settings and the files were put back on
+        // the way here, and no file is left half-written. The run ends as a failure does.
+        reportUnexpected(console, error.what());
+    } catch (...) {
+        reportUnexpected(console, "unknown exception");
     }
     // Every tool ends the run itself; one that comes back ends it as a finished run.
     return kExitDone;

@@ -96,7 +96,8 @@ TEST(startup_e2e_test, default_tool_scans_bad_sqd_and_changes_no_file) {
                             "\x01"
                             "AREA:BAD NAME\r";
     dir.write("fido/msg/bad.sqd", bad);
-    const auto before = filesIn(dir.path());
+    auto before = filesIn(dir.path());
+    before.insert(dir.file("orfzelk.lck"));  // the run lock, which stays
     const ProgramRun run = runOrfzelkBinary({}, in(dir));
     EXPECT_FALSE(run.timedOut);
     EXPECT_EQ(run.exitCode, 0);

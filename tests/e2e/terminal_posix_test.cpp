@@ -17,6 +17,7 @@
 #include <thread>
 #include <vector>
 
+#include "orphan_point.h"
 #include "support/run_program.h"
 #include "support/temp_dir.h"
 
@@ -147,6 +148,22 @@ class TerminalRun {
         return status_;
     }
 
+    // The keys still waiting in the terminal's input queue, read without waiting.
+    std::string pendingInput() {
+        termios now = settings();
+        now.c_lflag &= ~tcflag_t(ICANON | ECHO);
+        now.c_cc[VMIN] = 0;
+        now.c_cc[VTIME] = 0;
+        tcsetattr(terminal_, TCSANOW, &now);
+        std::string keys;
+        char buffer[64];
+        ssize_t n = 0;
+        while ((n = read(terminal_, buffer, sizeof buffer)) > 0)
+            keys.append(buffer, static_cast<std::size_t>(n));
+        tcsetattr(terminal_, TCSANOW, &original);
+        return keys;
+    }
+
     termios settings() const {
         termios now{};
         tcgetattr(terminal_, &now);
@@ -215,6 +232,7 @@ TEST(terminal_test, settings_come_back_when_interrupted) {
         {"Ctrl-C", "\x03", SIGINT},
         {"SIGTERM", "", SIGTERM},
         {"SIGHUP", "", SIGHUP},
+        {"SIGABRT", "", SIGABRT},
     };
     for (const auto& c : cases) {
         TempDir dir;
@@ -231,6 +249,29 @@ TEST(terminal_test, settings_come_back_when_interrupted) {
         EXPECT_TRUE(WIFSIGNALED(*status) && WTERMSIG(*status) == c.signal) << c.how;
         EXPECT_TRUE(sameSettings(run.settings(), run.original)) << c.how;
     }
+}
+
+TEST(terminal_test, keys_typed_ahead_answer_the_questions_that_follow) {
+    namespace point = testing::point;
+    TempDir dir;
+    dir.write("Vor.Cfg", point::vorCfg());
+    dir.write("FIDO/Msg/Bad.Sqd", point::badSqd());
+    dir.write("squish.cfg", point::kSquishCfg);
+    dir.write("msged.cfg", point::kMsgedCfg);
+    dir.write("mail.bat", point::kMailBat);
+    TerminalRun run({}, dir.path(), environment(dir, "LANG=C"));
+    ASSERT_TRUE(run.waitForOutput("Update your SQUISH.CFG? y/n ")) << run.output;
+    ASSERT_TRUE(run.waitForKeyMode());
+    // Pasted at once: the three files and the toss, and one key more for the shell.
+    run.type("YYYYk");
+    const auto status = run.waitForEnd();
+    ASSERT_TRUE(status) << "the keys typed ahead were thrown away:\n" << run.output;
+    EXPECT_TRUE(WIFEXITED(*status) && WEXITSTATUS(*status) == 1) << run.output;
+    EXPECT_EQ(dir.read("squish.cfg"), point::kSquishCfgUpdated);
+    EXPECT_EQ(dir.read("msged.cfg"), point::kMsgedCfgUpdated);
+    EXPECT_EQ(dir.read("mail.bat"), point::kMailBatWithNewAreas);
+    EXPECT_TRUE(sameSettings(run.settings(), run.original));
+    EXPECT_EQ(run.pendingInput(), "k") << "leaving raw mode keeps what was typed ahead";
 }
 
 TEST(terminal_test, signals_ignored_by_the_caller_stay_ignored) {

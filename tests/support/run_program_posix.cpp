@@ -21,7 +21,9 @@ void setNonBlocking(int fd) {
 ProgramRun runOrfzelkBinary(const std::vector<std::string>& arguments,
                             const ProgramOptions& options) {
     int in[2], out[2], err[2];
-    if (pipe(in) != 0 || pipe(out) != 0 || pipe(err) != 0)
+    // Close-on-exec, so a run started at the same time from another thread does not inherit
+    // these ends and hold this run's pipes open.
+    if (pipe2(in, O_CLOEXEC) != 0 || pipe2(out, O_CLOEXEC) != 0 || pipe2(err, O_CLOEXEC) != 0)
         throw std::runtime_error("pipe");
 
     std::vector<std::string> envStrings = {"PATH=/usr/bin:/bin", "LANG=C", "TERM=dumb"};

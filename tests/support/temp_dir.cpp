@@ -22,6 +22,10 @@ TempDir::~TempDir() {
     std::filesystem::remove_all(path_, ignored);
 }
 
+std::string TempDir::file(std::string_view name) const {
+    return (std::filesystem::path(path_) / std::filesystem::path(name)).make_preferred().string();
+}
+
 void TempDir::write(std::string_view name, std::string_view bytes) const {
     const std::filesystem::path target = file(name);
     std::filesystem::create_directories(target.parent_path());

@@ -16,7 +16,8 @@ class TempDir {
     TempDir& operator=(const TempDir&) = delete;
 
     const std::string& path() const { return path_; }
-    std::string file(std::string_view name) const { return path_ + "/" + std::string(name); }
+    // The host path of a name inside the directory ("a/b" has the host's separators).
+    std::string file(std::string_view name) const;
 
     // Writes a file (creating directories on the way); relative names are inside the directory.
     void write(std::string_view name, std::string_view bytes) const;

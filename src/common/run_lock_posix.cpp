@@ -1,0 +1,82 @@
+#include <fcntl.h>
+#include <sys/file.h>
+#include <sys/stat.h>
+#include <unistd.h>
+
+#include <cerrno>
+#include <cstring>
+#include <string>
+
+#include "common/run_lock.h"
+
+namespace orfzelk {
+namespace {
+
+// More than any process id has digits; the rest of the file is not read.
+constexpr std::size_t kHolderTextLimit = 32;
+
+// flock belongs to the open file, not to the process: a second open of the same file, even in
+// this process, does not share it, and closing some other descriptor of the file keeps it.
+class PosixRunLock final : public RunLock {
+  public:
+    explicit PosixRunLock(int fd) : fd_(fd) {}
+    ~PosixRunLock() override { close(fd_); }
+    PosixRunLock(const PosixRunLock&) = delete;
+    PosixRunLock& operator=(const PosixRunLock&) = delete;
+
+  private:
+    int fd_;
+};
+
+std::string holderOf(int fd) {
+    char text[kHolderTextLimit];
+    const ssize_t n = pread(fd, text, sizeof text, 0);
+    std::string digits;
+    for (ssize_t i = 0; i < n && text[i] >= '0' && text[i] <= '9'; ++i)
+        digits += text[i];
+    return digits;
+}
+
+void writeOwnId(int fd) {
+    const std::string text = std::to_string(getpid()) + "\n";
+    if (ftruncate(fd, 0) == 0 && pwrite(fd, text.data(), text.size(), 0) > 0)
+        fdatasync(fd);
+}
+
+}  // namespace
+
+RunLockAttempt tryRunLock(const std::string& hostPath) {
+    RunLockAttempt attempt;
+    bool writable = true;
+    int fd = open(hostPath.c_str(), O_RDWR | O_CREAT | O_CLOEXEC | O_NOCTTY, 0666);
+    if (fd < 0 && errno == EACCES) {
+        // A lock file that someone else made read-only still locks; it only names no holder.
+        writable = false;
+        fd = open(hostPath.c_str(), O_RDONLY | O_CLOEXEC | O_NOCTTY);
+    }
+    if (fd < 0) {
+        attempt.reason = std::strerror(errno);
+        return attempt;
+    }
+    int locked = 0;
+    do {
+        locked = flock(fd, LOCK_EX | LOCK_NB);
+    } while (locked != 0 && errno == EINTR);
+    if (locked != 0) {
+        if (errno == EWOULDBLOCK) {
+            attempt.status = RunLockAttempt::Status::busy;
+            attempt.holder = holderOf(fd);
+        } else {
+            attempt.reason = std::strerror(errno);
+        }
+        close(fd);
+        return attempt;
+    }
+    if (writable)
+        writeOwnId(fd);
+    attempt.status = RunLockAttempt::Status::acquired;
+    attempt.lock = std::make_unique<PosixRunLock>(fd);
+    return attempt;
+}
+
+}  // namespace orfzelk

@@ -1,0 +1,148 @@
+#include <gtest/gtest.h>
+#include <sys/stat.h>
+#include <unistd.h>
+
+#include <string>
+#include <vector>
+
+#include "common/file_system_posix.h"
+#include "common/process_end.h"
+#include "main/startup.h"
+#include "support/in_process.h"
+
+namespace orfzelk {
+namespace {
+
+using testing::InProcess;
+using testing::TempDir;
+
+// Tools that note that they ran and end the run; the help screen needs none.
+struct Ran {
+    std::vector<std::string> tools;
+
+    Tools make() {
+        auto ending = [this](const char* name) {
+            return [this, name](Session&) {
+                tools.emplace_back(name);
+                endProcess(kExitDone);
+            };
+        };
+        Tools t;
+        t.removal = ending("removal");
+        t.listing = ending("listing");
+        t.manualEntry = ending("manualEntry");
+        t.scan = [this](Session&) {
+            tools.emplace_back("scan");
+            return 0;
+        };
+        t.orphanDialogue = [this](Session&, int) {
+            tools.emplace_back("dialogue");
+            endProcess(kExitDone);
+        };
+        return t;
+    }
+};
+
+std::string vorCfg() {
+    std::string text;
+    for (int line = 1; line <= 48; ++line)
+        text += "C:\\FIDO\r\n";
+    return text;
+}
+
+PosixFileSystem filesOf(const TempDir& dir) {
+    return PosixFileSystem(dir.path(), DriveMap());
+}
+
+const std::string kBusy = "\n\r! Another run of ORFZELK (process " + std::to_string(getpid()) +
+                          ") is working on this point; nothing was changed. Run the program "
+                          "again when it has finished.\n\r";
+
+TEST(run_lock_posix_test, a_held_lock_stops_every_tool_that_may_write_before_it_reads) {
+    const struct {
+        const char* argument;
+        bool writes;
+        std::vector<std::string> tools;  // when the lock is free
+    } cases[] = {
+        {"-x", true, {"removal"}},  {"-a", true, {"listing"}},        {"-s", true, {"listing"}},
+        {"-ls", true, {"listing"}}, {"", true, {"scan", "dialogue"}}, {"-l", false, {"listing"}},
+        {"-h", false, {}},
+    };
+    for (const auto& c : cases) {
+        InProcess run;
+        run.dir.write("Vor.Cfg", vorCfg());
+        PosixFileSystem other = filesOf(run.dir);
+        RunLockAttempt held = other.lockRun("orfzelk.lck");
+        ASSERT_EQ(held.status, RunLockAttempt::Status::acquired);
+        EXPECT_EQ(run.dir.read("orfzelk.lck"), std::to_string(getpid()) + "\n");
+
+        Ran ran;
+        EXPECT_EQ(runOrfzelk({c.argument}, run.console, run.files, ran.make()), kExitDone);
+        if (c.writes) {
+            EXPECT_EQ(run.console.transcript, kBusy) << c.argument;
+            EXPECT_TRUE(ran.tools.empty()) << c.argument;
+        } else {
+            EXPECT_EQ(ran.tools, c.tools) << c.argument;
+            EXPECT_EQ(run.console.direct, "") << c.argument;
+        }
+
+        // Once the other run is gone, the same tool runs, and the lock file stays.
+        held.lock.reset();
+        Ran again;
+        ScriptedConsole console;
+        EXPECT_EQ(runOrfzelk({c.argument}, console, run.files, again.make()), kExitDone);
+        EXPECT_EQ(again.tools, c.tools) << c.argument;
+        EXPECT_EQ(console.direct, "") << c.argument;
+        EXPECT_TRUE(run.dir.exists("orfzelk.lck")) << c.argument;
+    }
+}
+
+TEST(run_lock_posix_test, a_lock_that_cannot_be_taken_changes_nothing) {
+    InProcess run;
+    run.dir.makeDirectory("ORFZELK.LCK");  // found ignoring case, and no file to lock
+    Ran ran;
+    EXPECT_EQ(runOrfzelk({"-x"}, run.console, run.files, ran.make()), kExitDone);
+    EXPECT_TRUE(ran.tools.empty());
+    EXPECT_EQ(run.console.direct,
+              "\n\r! Can't lock orfzelk.lck: Is a directory; nothing was changed.\n\r");
+}
+
+TEST(run_lock_posix_test, temporaries_of_a_killed_run_are_removed_under_the_lock) {
+    const std::vector<std::string> leftovers = {
+        ".squish.cfg.orfzelk-Ab3dE9", ".MSGED.CFG.orfzelk-zzzzzz",     ".mail.bak.orfzelk-123456",
+        ".squish.wrk.orfzelk-q1W2e3", "real/.mail.bat.orfzelk-0a0a0a",  // beside a link's target
+    };
+    const std::vector<std::string> others = {
+        ".squish.cfg.orfzelk-12345",  // too short for the pattern
+        ".squish.cfg.orfzelk-1234567", ".squish.cfg.a1B2c3",         ".other.cfg.orfzelk-abcdef",
+        "squish.cfg.orfzelk-abcdef",   ".squish.cfg.orfzelk-ab_d3f", "mail.bat.orfzelk-abcdef",
+    };
+    for (const char* argument : {"-l", "-a"}) {
+        InProcess run;
+        run.dir.write("Vor.Cfg", vorCfg());
+        run.dir.write("squish.cfg", "a\r\n");
+        run.dir.write("msged.cfg", "b\r\n");
+        run.dir.write("real/mail.bat", "c\r\n");
+        ASSERT_EQ(symlink("real/mail.bat", run.dir.file("mail.bat").c_str()), 0);
+        for (const std::string& name : leftovers)
+            run.dir.write(name, "stale copy");
+        for (const std::string& name : others)
+            run.dir.write(name, "someone's file");
+        run.dir.makeDirectory(".squish.bak.orfzelk-dir123");
+
+        Ran ran;
+        runOrfzelk({argument}, run.console, run.files, ran.make());
+        const bool underLock = std::string(argument) == "-a";
+        for (const std::string& name : leftovers)
+            EXPECT_EQ(run.dir.exists(name), !underLock) << argument << " " << name;
+        for (const std::string& name : others)
+            EXPECT_TRUE(run.dir.exists(name)) << argument << " " << name;
+        struct stat info {};
+        EXPECT_EQ(stat(run.dir.file(".squish.bak.orfzelk-dir123").c_str(), &info), 0);
+        EXPECT_EQ(run.dir.read("squish.cfg"), "a\r\n");
+        EXPECT_EQ(run.dir.read("mail.bat"), "c\r\n");
+    }
+}
+
+}  // namespace
+}  // namespace orfzelk
