@@ -21,8 +21,12 @@ orfzelk_jobs() {
 orfzelk_missing_build_tools() {
     command -v cmake >/dev/null 2>&1 || echo cmake
     command -v g++ >/dev/null 2>&1 || echo g++
+    # CMake needs a build program; --no-install-recommends brings neither make nor ninja.
+    command -v ninja >/dev/null 2>&1 || command -v make >/dev/null 2>&1 || echo ninja-build
     [ -f /usr/include/gtest/gtest.h ] || echo libgtest-dev
     [ -f /usr/include/gmock/gmock.h ] || echo libgmock-dev
+    # groff formats and checks the manual page.
+    command -v groff >/dev/null 2>&1 || echo groff-base
 }
 
 # Runs apt-get as root: directly when we are root, through sudo when that works

@@ -250,14 +250,90 @@ TEST_F(area_removal_test, an_area_not_found_is_named_and_the_others_still_go) {
         without(kMsgedCfg, {"Squish Echo \"SYSOP.CHAT Echo\" C:\\MAIL\\MSG\\SYSOCHAT SYSOP.CHAT",
                             "Fido Echo \"FIDO.TEST Echo\" C:\\MAIL\\MSG\\FIDOTEST FIDO.TEST",
                             "Squish Echo \"NET.CHAT Echo\" C:\\MAIL\\MSG\\NET_CHAT NET.CHAT"}));
+}
 
-    // squish.cfg changed by hand since the listing: the area's line is gone there too.
+TEST_F(area_removal_test, squish_cfg_changed_since_the_listing_is_left_alone) {
+    // Areas are named by the listing's rows: any change of the lines that gave rows, or of their
+    // places, abandons the pass. A changed line that gives no row does not.
+    const std::string local = "EchoArea LOCAL C:\\MAIL\\MSG\\LOCAL -$m200 9:99/99\r\n";
+    const std::size_t at = kSquishCfg.find(local);
+    const struct {
+        const char* what;
+        std::string content;
+        bool stale;
+    } cases[] = {
+        {"an area line edited", std::string(kSquishCfg).replace(at, 14, "EchoArea LOCAX"), true},
+        {"a line inserted above the areas", "; new first line\r\n" + kSquishCfg, true},
+        {"an area added at the end", kSquishCfg + "EchoArea NEW C:\\N\r\n", true},
+        {"an area line gone",
+         without(kSquishCfg, {"EchoArea DOGS C:\\MAIL\\MSG\\DOGS -$m50 9:99/99"}), true},
+        {"a remark edited in its place",
+         std::string(kSquishCfg).replace(0, 22, "; Squish config, by me"), false},
+    };
+    for (const auto& c : cases) {
+        run.dir.write("squish.cfg", c.content);
+        std::remove(run.dir.file("squish.bak").c_str());
+        run.console.out.clear();
+        choose({2});
+        EXPECT_EQ(removeAreasFromSquishCfg(run.session), !c.stale) << c.what;
+        if (c.stale) {
+            EXPECT_EQ(run.dir.read("squish.cfg"), c.content) << c.what;
+            EXPECT_FALSE(run.dir.exists("squish.bak")) << c.what;
+            EXPECT_EQ(run.console.out,
+                      "\a! The EchoArea lines of Squish.Cfg changed after they were listed: no "
+                      "control file was changed.\n  Please run again.\n")
+                << c.what;
+        } else {
+            EXPECT_EQ(run.dir.read("squish.cfg"), std::string(c.content).erase(at, local.size()))
+                << c.what;
+        }
+    }
+}
+
+TEST_F(area_removal_test, two_areas_on_one_path_are_told_apart_by_their_rows) {
+    // A hand-kept squish.cfg in which OLD and NEW share a base: removing NEW takes NEW's line
+    // only, and the base's lines in msged.cfg and mail.bat stay for OLD.
+    const std::string squishCfg =
+        dos("EchoArea OLD C:\\M\\SHARED -$m10\n"
+            "EchoArea KEEP C:\\M\\KEEP\n"
+            "EchoArea NEW C:\\M\\SHARED -$m20\n"
+            "EchoArea GONE C:\\M\\GONE\n");
+    const std::string msgedCfg =
+        dos("Squish Echo \"OLD\" C:\\M\\SHARED OLD\n"
+            "Squish Echo \"GONE\" C:\\M\\GONE GONE\n");
+    const std::string mailBat = dos(":sqp\nSQPack  C:\\M\\SHARED\nSQPack  C:\\M\\GONE\n:dos\n");
+    run.dir.write("squish.cfg", squishCfg);
+    run.dir.write("msged.cfg", msgedCfg);
+    run.dir.write("mail.bat", mailBat);
+    ASSERT_TRUE(scanEchoAreas(run.session));
     run.console.out.clear();
-    removeAreasFromSquishCfg(run.session);
+    choose({3, 4});
+    runAllPasses();
+    EXPECT_EQ(run.dir.read("squish.cfg"), without(squishCfg, {"EchoArea NEW C:\\M\\SHARED -$m20",
+                                                              "EchoArea GONE C:\\M\\GONE"}));
+    EXPECT_EQ(run.dir.read("msged.cfg"),
+              without(msgedCfg, {"Squish Echo \"GONE\" C:\\M\\GONE GONE"}));
+    EXPECT_EQ(run.dir.read("mail.bat"), without(mailBat, {"SQPack  C:\\M\\GONE"}));
     EXPECT_EQ(run.console.out,
-              "  Area C:\\MAIL\\MSG\\SYSOCHAT was not found in Squish.Cfg\n"
-              "  Area C:\\MAIL\\MSG\\FIDOTEST was not found in Squish.Cfg\n"
-              "  Area C:\\MAIL\\MSG\\NET_CHAT was not found in Squish.Cfg\n");
+              "  Area C:\\M\\SHARED is still used by an area that stays in Squish.Cfg: its lines "
+              "in Msged.Cfg are kept\n"
+              "  Area C:\\M\\SHARED is still used by an area that stays in Squish.Cfg: its lines "
+              "in Mail.bat are kept\n");
+
+    // Both areas of the base chosen: both lines go, and so does the base elsewhere.
+    run.dir.write("squish.cfg", squishCfg);
+    run.dir.write("msged.cfg", msgedCfg);
+    run.dir.write("mail.bat", mailBat);
+    run.console.out.clear();
+    choose({1, 3});
+    runAllPasses();
+    EXPECT_EQ(run.dir.read("squish.cfg"), without(squishCfg, {"EchoArea OLD C:\\M\\SHARED -$m10",
+                                                              "EchoArea NEW C:\\M\\SHARED -$m20"}));
+    EXPECT_EQ(run.dir.read("msged.cfg"),
+              without(msgedCfg, {"Squish Echo \"OLD\" C:\\M\\SHARED OLD"}));
+    EXPECT_EQ(run.dir.read("mail.bat"), without(mailBat, {"SQPack  C:\\M\\SHARED"}));
+    // The second area of the base finds no line of its own in msged.cfg.
+    EXPECT_EQ(run.console.out, "  Area C:\\M\\SHARED was not found in Msged.Cfg\n");
 }
 
 TEST_F(area_removal_test, squish_cfg_loses_the_line_the_area_was_read_from) {
@@ -268,7 +344,7 @@ TEST_F(area_removal_test, squish_cfg_loses_the_line_the_area_was_read_from) {
             "EchoArea KEEP C:\\Msg\\Keep -$m10\n");
     run.dir.write("squish.cfg", config);
     ASSERT_TRUE(scanEchoAreas(run.session));
-    ASSERT_EQ(run.session.echoAreas.areaPaths[0], "C:\\Msg\\odd-$X");
+    ASSERT_EQ(run.session.echoAreas[0].areaPath, "C:\\Msg\\odd-$X");
     choose({1});
     removeAreasFromSquishCfg(run.session);
     EXPECT_EQ(run.dir.read("squish.cfg"), dos("EchoArea KEEP C:\\Msg\\Keep -$m10\n"));

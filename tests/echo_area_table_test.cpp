@@ -26,7 +26,7 @@ struct Row {
 std::vector<Row> rowsOf(const EchoAreaTable& table) {
     std::vector<Row> rows;
     for (std::size_t i = 0; i < table.size(); ++i)
-        rows.push_back({table.areaPaths[i], table.areaLimits[i]});
+        rows.push_back({table[i].areaPath, table[i].areaLimit});
     return rows;
 }
 
@@ -99,8 +99,8 @@ TEST(echo_area_table_test, reads_afresh_and_has_no_row_limit) {
     run.session.echoAreas.add("C:\\Stale", "n/a");
     EXPECT_TRUE(scanEchoAreas(run.session));
     ASSERT_EQ(run.session.echoAreas.size(), 130u);
-    EXPECT_EQ(run.session.echoAreas.areaPaths.front(), "C:\\Msg\\A1");
-    EXPECT_EQ(run.session.echoAreas.areaPaths.back(), "C:\\Msg\\A130");
+    EXPECT_EQ(run.session.echoAreas.rows.front().areaPath, "C:\\Msg\\A1");
+    EXPECT_EQ(run.session.echoAreas.rows.back().areaPath, "C:\\Msg\\A130");
 }
 
 TEST(echo_area_table_test, missing_file_says_so_directly_and_empties_the_table) {

@@ -216,25 +216,32 @@ TEST(limit_editor_test, finds_an_area_only_by_its_whole_path_in_an_echo_area_lin
         "BadArea C:\\MAIL\\MSG\\LOCAL -$m200\n"
         "EchoArea NET C:\\MAIL\\MSG\\NET -$m200 ; was C:\\MAIL\\MSG\\LOCAL\n";
     EXPECT_EQ(runEditor(run, dos(before + "EchoArea LOCAL C:\\MAIL\\MSG\\LOCAL -$m200\n")), 0);
-    ASSERT_EQ(run.session.echoAreas.areaPaths[2], "C:\\MAIL\\MSG\\LOCAL");
+    ASSERT_EQ(run.session.echoAreas[2].areaPath, "C:\\MAIL\\MSG\\LOCAL");
     EXPECT_EQ(run.dir.read("squish.cfg"),
               dos(before + "EchoArea LOCAL C:\\MAIL\\MSG\\LOCAL -$m50\n"));
 }
 
-TEST(limit_editor_test, an_area_not_found_reports_in_the_plural_and_keeps_the_content) {
-    InProcess run("1\n50\nyk");
-    run.dir.write("squish.cfg", dos("EchoArea GONE C:\\Msg\\Gone -$m1\n"));
-    ASSERT_TRUE(scanEchoAreas(run.session));
-    const std::string changed = dos("; edited meanwhile\nEchoArea NEW C:\\Msg\\New -$m1\n");
-    run.dir.write("squish.cfg", changed);
-    EXPECT_EQ(run.run(editMessageLimits), 0);
-    EXPECT_TRUE(run.console.out.ends_with(
-        searching("C:\\Msg\\Gone") + searching("C:\\Msg\\Gone") +
-        "\n2 lines scanned .. 0 matches found .. 0 Areas searched out of 1.."
-        "\nPress any key to continue "))
-        << run.console.out;
-    EXPECT_EQ(run.dir.read("squish.cfg"), changed);
-    EXPECT_EQ(run.dir.read("squish.wrk"), changed);
+TEST(limit_editor_test, area_lines_changed_since_the_listing_leave_squish_cfg_alone) {
+    // The areas are named by the listing's rows: an area line edited, or moved by a line above
+    // it, abandons the pass.
+    for (const std::string& changed : {dos("EchoArea ONE   C:\\Msg\\One   -$m999    -0\n"
+                                           "EchoArea TWO   C:\\Msg\\Two   -$m300    -0\n"
+                                           "EchoArea THREE C:\\Msg\\Three -$m400    -0\n"),
+                                       dos("; added\n") + kThreeAreas}) {
+        InProcess run("1\n50\n\nyk");
+        run.dir.write("squish.cfg", kThreeAreas);
+        ASSERT_TRUE(scanEchoAreas(run.session));
+        run.dir.write("squish.cfg", changed);
+        EXPECT_EQ(run.run(editMessageLimits), 0);
+        EXPECT_TRUE(run.console.out.ends_with(
+            endOfInput(1) + kConfirm +
+            "y\n\a! The EchoArea lines of Squish.Cfg changed after they were listed: Squish.Cfg "
+            "is unchanged.\nPlease run again .. Press a key "))
+            << run.console.out;
+        EXPECT_EQ(run.dir.read("squish.cfg"), changed);
+        EXPECT_FALSE(run.dir.exists("squish.wrk"));
+        EXPECT_TRUE(run.console.inputExhausted());
+    }
 }
 
 TEST(limit_editor_test, cannot_access_squish_cfg_leaves_it_byte_identical) {

@@ -67,8 +67,9 @@ TEST(mail_bat_test, regenerates_region_between_markers_and_keeps_the_rest) {
     EXPECT_EQ(point.console.out,
               "\nAdding Orphan areas to your Mail.Bat - Mail.Bat editing complete!\n");
     EXPECT_EQ(point.console.direct, "");
-    EXPECT_EQ(point.session.echoAreas.areaPaths,
-              (std::vector<std::string>{"C:\\FIDO\\Msg\\LOCAL", "C:\\FIDO\\Msg\\FIDOTEST"}));
+    ASSERT_EQ(point.session.echoAreas.size(), 2u);
+    EXPECT_EQ(point.session.echoAreas[0].areaPath, "C:\\FIDO\\Msg\\LOCAL");
+    EXPECT_EQ(point.session.echoAreas[1].areaPath, "C:\\FIDO\\Msg\\FIDOTEST");
 }
 
 TEST(mail_bat_test, two_rewrites_in_a_row_give_the_same_file) {
@@ -99,7 +100,8 @@ TEST(mail_bat_test, without_start_marker_the_file_comes_out_unchanged) {
     EXPECT_EQ(point.dir.read("mail.bak"), noRegion);
     EXPECT_EQ(point.console.out,
               "\nAdding Orphan areas to your Mail.Bat - Mail.Bat editing complete!\n");
-    EXPECT_EQ(point.session.echoAreas.areaPaths, std::vector<std::string>{"C:\\KEPT"});
+    ASSERT_EQ(point.session.echoAreas.size(), 1u);
+    EXPECT_EQ(point.session.echoAreas[0].areaPath, "C:\\KEPT");
 }
 
 TEST(mail_bat_test, start_marker_without_end_marker_leaves_the_file_unchanged) {

@@ -67,12 +67,16 @@ struct ManualEntryRun : InProcess {
     }
 };
 
-TEST(manual_entry_test, names_are_upper_cased_numbered_and_kept_as_typed) {
-    ManualEntryRun run("fido.test\nSysop.Chat\nfido.test\n\nnnn.");
+TEST(manual_entry_test, names_are_upper_cased_and_numbered_a_repeated_or_defined_one_refused) {
+    // LOCAL is an area of squish.cfg; a name counts as typed before in any letter case.
+    ManualEntryRun run("fido.test\nSysop.Chat\nFIDO.Test\nlocal\nnew\n\nnnn.");
     EXPECT_EQ(run.enter(), std::nullopt);
     EXPECT_EQ(run.session.pendingAreas.names,
-              (std::vector<std::string>{"FIDO.TEST", "SYSOP.CHAT", "FIDO.TEST"}));
+              (std::vector<std::string>{"FIDO.TEST", "SYSOP.CHAT", "NEW"}));
     EXPECT_EQ(run.console.transcript, std::string(kInstructions) + prompt(1) + prompt(2) +
+                                          prompt(3) + "\a= FIDO.Test = was entered already!\n" +
+                                          prompt(3) +
+                                          "\a= local = is an area of Squish.Cfg already!\n" +
                                           prompt(3) + prompt(4) + declinedQuestions());
     EXPECT_TRUE(run.console.inputExhausted());  // the closing key was read
     EXPECT_EQ(run.session.updateCount, 0);
@@ -102,7 +106,8 @@ TEST(manual_entry_test, a_refused_name_is_asked_for_again) {
     EXPECT_EQ(run.session.pendingAreas.names, (std::vector<std::string>{"NET.CHAT", "LOCAL2"}));
     const std::string rule =
         " = can't be an area name:\n"
-        "  1-39 ASCII characters, no blanks, none of \"*+,/:;<=>?[\\]|&%^, not only dots.\n";
+        "  1-39 ASCII characters, no blanks, none of \"*+,/:;<=>?[\\]|&%^, not only dots,\n"
+        "  no \"-\" first, no \"-$\", no DOS device (CON, PRN, AUX, NUL, COM1-9, LPT1-9).\n";
     EXPECT_EQ(run.console.transcript,
               std::string(kInstructions) + prompt(1) + prompt(2) + "\a= bad\\x20name" + rule +
                   prompt(2) + "\a= " + tooLong + rule + prompt(2) + "\a= \\x20\\x20\\x20" + rule +

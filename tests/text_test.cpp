@@ -87,6 +87,28 @@ TEST(area_name_test, refuses_names_that_would_break_a_control_file) {
         {"A%B", false},
         {"A^B", false},
         {"A-B_C!#$'()@{}~`", true},
+        {"X-$m9", false},
+        {"A-$", false},
+        {"A-B$", true},
+        // The short name of a long name joins its first and last four characters.
+        {"ABC-XXXXX$DEF", false},
+        {"ABC-XXXXX$DE", true},
+        {"-A", false},
+        {"A-", true},
+        {"CON", false},
+        {"con", false},
+        {"Nul.Txt", false},
+        {"LPT1.TXT", false},
+        {"AUX.X.Y", false},
+        {"PRN", false},
+        {"COM9", false},
+        {"COM0", true},
+        {"COM10", true},
+        {"LPT", true},
+        {"CONS", true},
+        {"X.CON", true},
+        // Long names are judged by the short name they get: "CON_LONG" is no device.
+        {"CON.VERY.LONG", true},
     };
     for (const auto& c : cases)
         EXPECT_EQ(isSafeAreaName(c.name), c.safe) << c.name;

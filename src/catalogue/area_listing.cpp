@@ -66,7 +66,7 @@ void listEchoAreas(Session& session) {
     for (std::size_t row = 0; row < rows; ++row) {
         // The row reads "\x04 %3d  %-15s  %s\n"; the texts are appended as bytes.
         console.write(std::string(1, kRowMark) + formatText(" %3zu  ", row + 1) +
-                      shownName(table.areaPaths[row]) + "  " + table.areaLimits[row] + "\n");
+                      shownName(table[row].areaPath) + "  " + table[row].areaLimit + "\n");
         if (pauseAfter(row, rows)) {
             console.write(kPagePause);
             waitForKey(console);

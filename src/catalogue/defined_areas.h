@@ -9,16 +9,28 @@
 
 namespace orfzelk {
 
+// A set of names in which ASCII letter case does not count, looked up by any view of a name
+// without making a copy of it.
+struct AsciiCaseHash {
+    using is_transparent = void;
+    std::size_t operator()(std::string_view text) const noexcept;
+};
+struct AsciiCaseEqual {
+    using is_transparent = void;
+    bool operator()(std::string_view a, std::string_view b) const noexcept;
+};
+using AsciiCaseSet = std::unordered_set<std::string, AsciiCaseHash, AsciiCaseEqual>;
+
 // The area tags that the EchoArea lines of squish.cfg define, ASCII letter case ignored. A name
 // found here is no new area: its line is the operator's and is never replaced.
 class DefinedAreas {
   public:
     void add(std::string_view tag);
     bool defines(std::string_view name) const;
-    std::size_t size() const { return upperTags_.size(); }
+    std::size_t size() const { return tags_.size(); }
 
   private:
-    std::unordered_set<std::string> upperTags_;
+    AsciiCaseSet tags_;
 };
 
 // The tag of an EchoArea line: the word after the keyword. Empty for any other line.

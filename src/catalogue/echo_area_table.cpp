@@ -21,20 +21,17 @@ std::size_t wordEnd(std::string_view text, std::size_t from) {
     return from;
 }
 
-struct AreaRow {
-    std::string path;
-    std::string limit;
-};
+// Whether an area line gives a row: it has a drive letter, one before its first colon.
+bool givesRow(std::string_view line) {
+    return isEchoAreaLine(line) && line.find(':') != std::string_view::npos;
+}
 
-// The row an area line gives, or nothing. The area text runs from the drive letter (one before
-// the first colon) to the end of the line; the limit flag upper-cases everything from its "-$"
-// on.
-std::optional<AreaRow> readAreaLine(std::string_view line) {
-    if (!isEchoAreaLine(line))
+}  // namespace
+
+std::optional<EchoAreaRow> readEchoAreaLine(std::string_view line) {
+    if (!givesRow(line))
         return std::nullopt;
     const std::size_t colon = line.find(':');
-    if (colon == std::string_view::npos)
-        return std::nullopt;
     std::string area(line.substr(colon - 1));
     std::string limit = "n/a";
     if (const std::size_t flag = area.find("-$"); flag != std::string::npos) {
@@ -45,10 +42,15 @@ std::optional<AreaRow> readAreaLine(std::string_view line) {
             limit.resize(kMaxLimitTextLength);
     }
     area.resize(wordEnd(area, 0));
-    return AreaRow{std::move(area), std::move(limit)};
+    return EchoAreaRow{std::move(area), std::move(limit), 0, {}};
 }
 
-}  // namespace
+std::string_view echoAreaPathText(std::string_view line) {
+    if (!givesRow(line))
+        return {};
+    const std::string_view area = line.substr(line.find(':') - 1);
+    return area.substr(0, wordEnd(area, 0));
+}
 
 bool scanEchoAreas(Session& session) {
     session.echoAreas.clear();
@@ -62,9 +64,14 @@ bool scanEchoAreas(Session& session) {
                                     "\n\r");
         return false;
     }
-    for (const Line& line : splitLines(bytes)) {
-        if (std::optional<AreaRow> row = readAreaLine(line.text))
-            session.echoAreas.add(std::move(row->path), std::move(row->limit));
+    std::size_t index = 0;
+    for (const Line& line : splitLines(splitDosText(bytes).text)) {
+        if (std::optional<EchoAreaRow> row = readEchoAreaLine(line.text)) {
+            row->lineIndex = index;
+            row->lineText = line.text;
+            session.echoAreas.add(std::move(*row));
+        }
+        ++index;
     }
     return true;
 }
@@ -73,9 +80,19 @@ bool isEchoAreaLine(std::string_view line) {
     return startsWithIgnoreCase(line, kAreaKeyword);
 }
 
-bool isEchoAreaLineOf(std::string_view line, std::string_view path) {
-    const std::optional<AreaRow> row = readAreaLine(line);
-    return row && row->path == path;
+bool listsTheLinesOf(const EchoAreaTable& table, const LineList& lines) {
+    std::size_t row = 0;
+    std::size_t index = 0;
+    for (const Line& line : lines) {
+        if (givesRow(line.text)) {
+            if (row == table.size() || table[row].lineIndex != index ||
+                table[row].lineText != line.text)
+                return false;
+            ++row;
+        }
+        ++index;
+    }
+    return row == table.size();
 }
 
 }  // namespace orfzelk

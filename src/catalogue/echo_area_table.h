@@ -1,9 +1,11 @@
 #pragma once
 
 #include <cstddef>
+#include <optional>
 #include <string_view>
 
 #include "common/control_files.h"
+#include "common/lines.h"
 #include "common/session.h"
 
 namespace orfzelk {
@@ -16,12 +18,19 @@ inline constexpr std::size_t kMaxLimitTextLength = 7;
 // returns false.
 bool scanEchoAreas(Session& session);
 
-// Whether `line` is the own EchoArea line of the area with this path: an area line whose path,
-// read as the table reads it, is `path`. A path named elsewhere in a line, such as in a remark,
-// does not make it the area's line.
 // A line whose first 8 characters are "EchoArea" in any letter case: an area line of squish.cfg.
 bool isEchoAreaLine(std::string_view line);
 
-bool isEchoAreaLineOf(std::string_view line, std::string_view path);
+// The path and limit of the row that an area line gives (without its place and text), or nothing
+// for a line that gives none.
+std::optional<EchoAreaRow> readEchoAreaLine(std::string_view line);
+
+// The path of the row that an area line gives, as it stands in the line (the row's path may
+// differ from it in letter case); empty for a line that gives no row.
+std::string_view echoAreaPathText(std::string_view line);
+
+// Whether the lines that give rows are still exactly those the table was read from, at the same
+// places: a tool that names areas by the listing's numbers changes squish.cfg only then.
+bool listsTheLinesOf(const EchoAreaTable& table, const LineList& lines);
 
 }  // namespace orfzelk

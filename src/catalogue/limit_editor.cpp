@@ -32,6 +32,9 @@ constexpr std::string_view kSorted = "\nSorted list:";
 constexpr std::string_view kCannotAccess =
     "\nCannot access configuration file aborting process .. Press a key ";
 constexpr std::string_view kPressAnyKey = "\nPress any key to continue ";
+constexpr std::string_view kListingStale =
+    "\n\a! The EchoArea lines of Squish.Cfg changed after they were listed: Squish.Cfg is "
+    "unchanged.\nPlease run again .. Press a key ";
 
 std::string tooLong(std::size_t field) {
     return formatText("\aToo long ..  %zu characters only!\n", field);
@@ -160,22 +163,28 @@ struct PassCounts {
 };
 
 // One pass over the lines in file order: the entries are sorted, so each is sought in the lines
-// after the one of the entry before it.
+// after the one of the entry before it. An area's line is the line that gave its row, so the
+// lines must still be those that were listed.
 EditDecision rewriteChosenLines(Session& session, const LineList& current, LineWriter& out,
-                                PassCounts& counts) {
+                                PassCounts& counts, bool& listingStale) {
     Console& console = session.console;
     const ChosenAreas& chosen = session.chosenAreas;
+    listingStale = !listsTheLinesOf(session.echoAreas, current);
+    if (listingStale)
+        return EditDecision::abandon;
     std::size_t sought = 0;
+    std::size_t index = 0;
     for (const Line& line : current) {
+        const std::size_t lineIndex = index++;
         ++counts.linesRead;
         if (sought == chosen.chosenCount()) {
             out.copy(line);
             continue;
         }
         const int row = chosen.rows[sought];
-        const std::string& path = session.echoAreas.areaPaths[static_cast<std::size_t>(row)];
-        console.write("\r\xB2 Searching " + path + "            ");
-        if (!isEchoAreaLineOf(line.text, path)) {
+        const EchoAreaRow& area = session.echoAreas[static_cast<std::size_t>(row)];
+        console.write("\r\xB2 Searching " + area.areaPath + "            ");
+        if (lineIndex != area.lineIndex) {
             out.copy(line);
             continue;
         }
@@ -227,11 +236,17 @@ void editMessageLimits(Session& session) {
     }
 
     PassCounts counts;
-    const UpdateOutcome outcome =
-        updateControlFile(session.files, console, kSquishCfg, kSquishWrk,
-                          [&](const LineList& current, LineWriter& out) {
-                              return rewriteChosenLines(session, current, out, counts);
-                          });
+    bool listingStale = false;
+    const UpdateOutcome outcome = updateControlFile(
+        session.files, console, kSquishCfg, kSquishWrk,
+        [&](const LineList& current, LineWriter& out) {
+            return rewriteChosenLines(session, current, out, counts, listingStale);
+        });
+    if (listingStale) {
+        console.write(kListingStale);
+        waitForKey(console);
+        endProcess(kExitDone);
+    }
     if (outcome != UpdateOutcome::updated)
         abandonPass(console);
 

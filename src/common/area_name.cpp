@@ -1,17 +1,50 @@
 #include "common/area_name.h"
 
+#include <array>
+
 #include "common/text.h"
 
 namespace orfzelk {
 namespace {
 
 constexpr std::string_view kForbidden = "\"*+,/:;<=>?[\\]|&%^";
+constexpr std::string_view kFlagStart = "-$";
+constexpr std::size_t kShortNameHalf = kShortNameLength / 2;
+
+constexpr std::array<std::string_view, 4> kDevices = {"CON", "PRN", "AUX", "NUL"};
+constexpr std::array<std::string_view, 2> kNumberedDevices = {"COM", "LPT"};
 
 bool isPrintable(char c) {
     return c >= 0x21 && c <= 0x7E;
 }
 
 }  // namespace
+
+std::string makeShortName(std::string_view name) {
+    if (name.size() <= kShortNameLength)
+        return std::string(name);
+    std::string shortName(name.substr(0, kShortNameHalf));
+    shortName += name.substr(name.size() - kShortNameHalf);
+    for (char& c : shortName) {
+        if (c == '.')
+            c = '_';
+    }
+    return shortName;
+}
+
+bool isDosDeviceName(std::string_view shortName) {
+    const std::string base = upperAscii(shortName.substr(0, shortName.find('.')));
+    for (const std::string_view device : kDevices) {
+        if (base == device)
+            return true;
+    }
+    for (const std::string_view device : kNumberedDevices) {
+        if (base.size() == device.size() + 1 && base.starts_with(device) && base.back() >= '1' &&
+            base.back() <= '9')
+            return true;
+    }
+    return false;
+}
 
 bool isSafeAreaName(std::string_view name) {
     if (name.empty() || name.size() > kMaxAreaNameLength)
@@ -23,7 +56,18 @@ bool isSafeAreaName(std::string_view name) {
         if (c != '.')
             onlyDots = false;
     }
-    return !onlyDots;
+    if (onlyDots || name.front() == '-' || name.find(kFlagStart) != std::string_view::npos)
+        return false;
+    // The short name stands in the base path, where a "-$" is read as a flag as well.
+    const std::string shortName = makeShortName(name);
+    return shortName.find(kFlagStart) == std::string::npos && !isDosDeviceName(shortName);
+}
+
+std::string areaNameRule() {
+    return formatText(
+        "  1-%zu ASCII characters, no blanks, none of \"*+,/:;<=>?[\\]|&%%^, not only dots,\n"
+        "  no \"-\" first, no \"-$\", no DOS device (CON, PRN, AUX, NUL, COM1-9, LPT1-9).\n",
+        kMaxAreaNameLength);
 }
 
 std::string showAreaName(std::string_view name) {

@@ -40,11 +40,13 @@ UpdateOutcome updateControlFile(FileSystem& files, Console& console, std::string
     if (const FileResult read = files.readFile(controlName, original); !read.ok()) {
         return report(console, controlName, "it could not be read (" + read.reason + ")");
     }
-    const LineList current(original);
+    const DosText text = splitDosText(original);
+    const LineList current(text.text);
     LineWriter out(lineEndStyle(current));
     out.reserve(original.size() + original.size() / 8);
     if (edit(current, out) == EditDecision::abandon)
         return UpdateOutcome::abandoned;
+    out.appendTail(text.tail);
 
     if (!stillAsRead(files, controlName, original))
         return reportChanged(console, controlName);

@@ -25,7 +25,8 @@ enum class UpdateOutcome {
 
 // The one way every tool changes a control file:
 //   1. the control file must exist, and may be written (a read-only file fails here);
-//   2. its lines are read and handed to `edit`, which writes the new lines;
+//   2. its lines are read and handed to `edit`, which writes the new lines; a Ctrl-Z ends the
+//      lines, and it and whatever follows it stay at the end of the new content;
 //   3. `backupName` receives a byte-exact copy of the old content, with the permission bits
 //      (and, for root, the owner) of the control file;
 //   4. the control file is replaced atomically with the new lines.

@@ -28,6 +28,13 @@ LineList::Iterator& LineList::Iterator::operator++() {
     return *this;
 }
 
+DosText splitDosText(std::string_view bytes) {
+    const std::size_t end = bytes.find(kDosTextEnd);
+    if (end == std::string_view::npos)
+        return {bytes, {}};
+    return {bytes.substr(0, end), bytes.substr(end)};
+}
+
 std::string lineEndStyle(const LineList& lines) {
     const auto first = lines.begin();
     if (first == lines.end() || first->end.empty())

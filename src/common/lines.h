@@ -64,6 +64,16 @@ inline LineList splitLines(std::string_view bytes) {
     return LineList(bytes);
 }
 
+// A DOS text file ends at its first Ctrl-Z, as the tosser, the editor and the command interpreter
+// read it: `text` is what comes before it, `tail` the Ctrl-Z and everything after it (empty when
+// the file has none). Only `text` holds lines; a rewrite keeps `tail` at the end, byte for byte.
+inline constexpr char kDosTextEnd = '\x1A';
+struct DosText {
+    std::string_view text;
+    std::string_view tail;
+};
+DosText splitDosText(std::string_view bytes);
+
 // The line end that new lines of a file take: that of its first line, CRLF when it has none.
 std::string lineEndStyle(const LineList& lines);
 
@@ -76,6 +86,9 @@ class LineWriter {
 
     void copy(const Line& line);
     void add(std::string_view text);
+    // Bytes that follow the last line as they are, such as the tail after a DOS text's end; a
+    // last line without line end stays without one.
+    void appendTail(std::string_view bytes) { bytes_ += bytes; }
     // Room for about this many bytes, when the size of the result is foreseeable.
     void reserve(std::size_t size) { bytes_.reserve(size); }
 

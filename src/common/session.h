@@ -2,6 +2,7 @@
 
 #include <cstddef>
 #include <string>
+#include <utility>
 #include <vector>
 
 #include "common/console.h"
@@ -28,25 +29,42 @@ struct SiteConfig {
     bool useOs2Tools = false;
 };
 
+// An area as the writers add it: its name and the directory name of its message base.
+struct NewArea {
+    std::string name;
+    std::string shortName;
+};
+
 // Areas waiting to be added to the control files, from the bad-message scan or typed by hand.
+// Before the update questions the names are settled once into `newAreas`: the areas that
+// squish.cfg does not define yet, each with a message base of its own. Both writers add exactly
+// these, so squish.cfg and msged.cfg always name the same base.
 inline constexpr std::size_t kMaxPendingAreas = 100;
 struct PendingAreas {
     std::vector<std::string> names;
+    std::vector<NewArea> newAreas;
+    bool settled = false;
+};
+
+// One echo area of squish.cfg as the listing shows it, and the line that gave it.
+struct EchoAreaRow {
+    std::string areaPath;
+    std::string areaLimit;
+    std::size_t lineIndex = 0;  // that line's place in squish.cfg, counted from 0
+    std::string lineText;       // that line as it stood when the table was read
 };
 
 // The echo areas of squish.cfg in file order: row i is shown to the operator as number i + 1.
 struct EchoAreaTable {
-    std::vector<std::string> areaPaths;
-    std::vector<std::string> areaLimits;
+    std::vector<EchoAreaRow> rows;
 
-    std::size_t size() const { return areaPaths.size(); }
-    void clear() {
-        areaPaths.clear();
-        areaLimits.clear();
-    }
+    std::size_t size() const { return rows.size(); }
+    const EchoAreaRow& operator[](std::size_t row) const { return rows[row]; }
+    void clear() { rows.clear(); }
+    void add(EchoAreaRow row) { rows.push_back(std::move(row)); }
+    // A row of no particular line, such as a table made up in a test.
     void add(std::string path, std::string limit) {
-        areaPaths.push_back(std::move(path));
-        areaLimits.push_back(std::move(limit));
+        rows.push_back({std::move(path), std::move(limit), rows.size(), {}});
     }
 };
 

@@ -72,7 +72,7 @@ void removeEchoAreas(Session& session) {
                   (chosenCount > 1 ? "areas" : "area") + " from VOR control files\n\n");
     for (std::size_t i = 0; i < chosenCount; ++i) {
         console.write(formatText("* area %zu = ", i + 1) +
-                      session.echoAreas.areaPaths[static_cast<std::size_t>(rows[i])] + "\n");
+                      session.echoAreas[static_cast<std::size_t>(rows[i])].areaPath + "\n");
     }
 
     if (!askYesNo(console, "\nOk to proceed? y/n ")) {
@@ -81,7 +81,12 @@ void removeEchoAreas(Session& session) {
         endProcess(kExitDone);
     }
     console.write("\nAccessing Squish.Cfg .. Standby..\n");
-    removeAreasFromSquishCfg(session);
+    if (!removeAreasFromSquishCfg(session)) {
+        console.write("Press ENTER to continue.. ");
+        waitForKey(console);
+        console.write("\n");
+        endProcess(kExitDone);
+    }
     console.write("Accessing Msged.Cfg  .. Standby..\n");
     removeAreasFromMsgedCfg(session);
     console.write("Accessing Mail.Bat   .. Standby..\n");

@@ -1,10 +1,13 @@
 // The three removal passes: each copies its control file through its backup and leaves out the
-// lines of the chosen areas. An area is known in every file by the path of its message base, as
-// the echo area table holds it.
+// lines of the chosen areas. In squish.cfg an area is the line that gave its row in the listing;
+// in msged.cfg and mail.bat it is known by the path of its message base, as the row holds it.
+// Every pass is one walk over its file, whatever the number of areas chosen.
 
 #include <algorithm>
 #include <string>
 #include <string_view>
+#include <unordered_map>
+#include <unordered_set>
 #include <vector>
 
 #include "catalogue/echo_area_table.h"
@@ -18,75 +21,140 @@
 namespace orfzelk {
 namespace {
 
-// The chosen areas, each row once, in the order of the (sorted) choice.
-std::vector<std::string> chosenPaths(const Session& session) {
-    std::vector<int> rows;
+// The chosen rows, each once, in the order of the (sorted) choice.
+std::vector<std::size_t> chosenRows(const Session& session) {
+    std::vector<std::size_t> rows;
+    std::unordered_set<std::size_t> seen;
     for (const int row : session.chosenAreas.rows) {
         if (row < 0 || static_cast<std::size_t>(row) >= session.echoAreas.size())
             continue;
-        if (std::find(rows.begin(), rows.end(), row) == rows.end())
-            rows.push_back(row);
+        if (seen.insert(static_cast<std::size_t>(row)).second)
+            rows.push_back(static_cast<std::size_t>(row));
+    }
+    return rows;
+}
+
+// The paths whose lines leave msged.cfg and mail.bat: those of the chosen rows, one entry per
+// row, except a path that an area staying in squish.cfg still uses (letter case ignored, as the
+// file system ignores it). Such a path is named in a notice, and its lines stay.
+std::vector<std::string> removablePaths(Session& session, std::string_view shownName) {
+    const std::vector<std::size_t> rows = chosenRows(session);
+    std::unordered_set<std::size_t> chosen(rows.begin(), rows.end());
+    std::unordered_set<std::string> stayingPaths;
+    for (std::size_t row = 0; row < session.echoAreas.size(); ++row) {
+        if (chosen.count(row) == 0)
+            stayingPaths.insert(upperAscii(session.echoAreas[row].areaPath));
     }
     std::vector<std::string> paths;
-    for (const int row : rows)
-        paths.push_back(session.echoAreas.areaPaths[static_cast<std::size_t>(row)]);
+    for (const std::size_t row : rows) {
+        const std::string& path = session.echoAreas[row].areaPath;
+        if (stayingPaths.count(upperAscii(path)) != 0) {
+            session.console.write("  Area " + path + " is still used by an area that stays in " +
+                                  "Squish.Cfg: its lines in " + std::string(shownName) +
+                                  " are kept\n");
+            continue;
+        }
+        paths.push_back(path);
+    }
     return paths;
+}
+
+// Calls `visit` with each blank-separated word of a line until it returns true.
+template <typename Visit>
+bool anyWord(std::string_view line, Visit visit) {
+    std::size_t at = 0;
+    while (at < line.size()) {
+        while (at < line.size() && isBlank(line[at]))
+            ++at;
+        const std::size_t start = at;
+        while (at < line.size() && !isBlank(line[at]))
+            ++at;
+        if (at > start && visit(line.substr(start, at - start)))
+            return true;
+    }
+    return false;
 }
 
 // An msged.cfg area line starts with the base type of the area, Squish or Fido; the path is one
 // of its words.
-bool isMsgedLineOf(std::string_view line, std::string_view path) {
+bool isMsgedAreaLine(std::string_view line) {
     const std::string_view keyword = firstWord(line);
-    if (!equalsIgnoreCase(keyword, "Squish") && !equalsIgnoreCase(keyword, "Fido"))
-        return false;
-    return containsWord(line, path);
-}
-
-using AreaLineTest = bool (*)(std::string_view line, std::string_view path);
-
-// The filter of the squish.cfg and msged.cfg passes: every chosen area loses the first line that
-// is its own, wherever it stands; every other line is copied unchanged. `found` tells which
-// areas lost a line.
-void dropChosenAreaLines(const LineList& current, LineWriter& out,
-                         const std::vector<std::string>& paths, AreaLineTest isLineOf,
-                         std::vector<bool>& found) {
-    found.assign(paths.size(), false);
-    for (const Line& line : current) {
-        bool dropped = false;
-        if (!isCommentLine(line.text)) {
-            for (std::size_t i = 0; i < paths.size() && !dropped; ++i) {
-                if (!found[i] && isLineOf(line.text, paths[i])) {
-                    found[i] = true;
-                    dropped = true;
-                }
-            }
-        }
-        if (!dropped)
-            out.copy(line);
-    }
+    return equalsIgnoreCase(keyword, "Squish") || equalsIgnoreCase(keyword, "Fido");
 }
 
 struct RemovalPass {
     std::string_view controlName;  // as the file is tested and named in messages
     std::string_view backupName;
-    std::string_view shownName;  // in the notice of an area that was not found
+    std::string_view shownName;  // in the notices
 };
+
+constexpr RemovalPass kSquishPass = {kSquishCfg, kSquishBak, "Squish.Cfg"};
+constexpr RemovalPass kMsgedPass = {kMsgedCfg, kMsgedBak, "Msged.Cfg"};
+constexpr RemovalPass kMailPass = {kMailBat, kMailBak, "Mail.bat"};
 
 void missingFileMessage(Console& console, std::string_view shownName) {
     console.write(std::string(shownName) + " Access failure.. Aborting.. Check config!\n");
 }
 
-void removeChosenAreaLines(Session& session, const RemovalPass& pass, AreaLineTest isLineOf) {
-    const std::vector<std::string> paths = chosenPaths(session);
-    std::vector<bool> found;
+}  // namespace
+
+bool removeAreasFromSquishCfg(Session& session) {
+    std::unordered_set<std::size_t> dropped;
+    for (const std::size_t row : chosenRows(session))
+        dropped.insert(session.echoAreas[row].lineIndex);
+    bool listingStale = false;
     const UpdateOutcome outcome =
-        updateControlFile(session.files, session.console, pass.controlName, pass.backupName,
-                          [&](const LineList& current, LineWriter& out) {
-                              dropChosenAreaLines(current, out, paths, isLineOf, found);
+        updateControlFile(session.files, session.console, kSquishPass.controlName,
+                          kSquishPass.backupName, [&](const LineList& current, LineWriter& out) {
+                              listingStale = !listsTheLinesOf(session.echoAreas, current);
+                              if (listingStale)
+                                  return EditDecision::abandon;
+                              std::size_t index = 0;
+                              for (const Line& line : current) {
+                                  if (dropped.count(index++) == 0)
+                                      out.copy(line);
+                              }
                               return EditDecision::commit;
                           });
+    if (outcome == UpdateOutcome::missing)
+        missingFileMessage(session.console, kSquishPass.shownName);
+    if (listingStale) {
+        session.console.write(
+            "\a! The EchoArea lines of Squish.Cfg changed after they were listed: no control "
+            "file was changed.\n  Please run again.\n");
+    }
+    return !listingStale;
+}
+
+// Every chosen area loses the first msged.cfg area line that names its path as a word, wherever
+// it stands; comment lines and every other line are copied unchanged.
+void removeAreasFromMsgedCfg(Session& session) {
+    const std::vector<std::string> paths = removablePaths(session, kMsgedPass.shownName);
+    // For each path, the chosen areas that use it still waiting for their line, in order.
+    std::unordered_map<std::string_view, std::vector<std::size_t>> waiting;
+    for (std::size_t i = paths.size(); i-- > 0;)
+        waiting[paths[i]].push_back(i);
+    std::vector<bool> found(paths.size(), false);
+    const UpdateOutcome outcome = updateControlFile(
+        session.files, session.console, kMsgedPass.controlName, kMsgedPass.backupName,
+        [&](const LineList& current, LineWriter& out) {
+            for (const Line& line : current) {
+                const bool dropped = !isCommentLine(line.text) && isMsgedAreaLine(line.text) &&
+                                     anyWord(line.text, [&](std::string_view word) {
+                                         const auto entry = waiting.find(word);
+                                         if (entry == waiting.end() || entry->second.empty())
+                                             return false;
+                                         found[entry->second.back()] = true;
+                                         entry->second.pop_back();
+                                         return true;
+                                     });
+                if (!dropped)
+                    out.copy(line);
+            }
+            return EditDecision::commit;
+        });
     if (outcome == UpdateOutcome::missing) {
-        missingFileMessage(session.console, pass.shownName);
+        missingFileMessage(session.console, kMsgedPass.shownName);
         return;
     }
     if (outcome != UpdateOutcome::updated)
@@ -94,30 +162,18 @@ void removeChosenAreaLines(Session& session, const RemovalPass& pass, AreaLineTe
     for (std::size_t i = 0; i < paths.size(); ++i) {
         if (!found[i]) {
             session.console.write("  Area " + paths[i] + " was not found in " +
-                                  std::string(pass.shownName) + "\n");
+                                  std::string(kMsgedPass.shownName) + "\n");
         }
     }
-}
-
-}  // namespace
-
-void removeAreasFromSquishCfg(Session& session) {
-    // A squish.cfg line is an area's own line when the echo area reader would read the area's path
-    // from it; a path named anywhere else in the line, such as in a trailing remark, does not
-    // count.
-    removeChosenAreaLines(session, {kSquishCfg, kSquishBak, "Squish.Cfg"}, isEchoAreaLineOf);
-}
-
-void removeAreasFromMsgedCfg(Session& session) {
-    removeChosenAreaLines(session, {kMsgedCfg, kMsgedBak, "Msged.Cfg"}, isMsgedLineOf);
 }
 
 // In mail.bat only the part from the maintenance region's start marker on is generated: there
 // every line that names a chosen area goes; the lines before the marker are the operator's own.
 void removeAreasFromMailBat(Session& session) {
-    const std::vector<std::string> paths = chosenPaths(session);
+    const std::vector<std::string> paths = removablePaths(session, kMailPass.shownName);
+    const std::unordered_set<std::string_view> removed(paths.begin(), paths.end());
     const UpdateOutcome outcome = updateControlFile(
-        session.files, session.console, kMailBat, kMailBak,
+        session.files, session.console, kMailPass.controlName, kMailPass.backupName,
         [&](const LineList& current, LineWriter& out) {
             bool afterMarker = false;
             for (const Line& line : current) {
@@ -126,16 +182,15 @@ void removeAreasFromMailBat(Session& session) {
                     afterMarker = isMaintenanceStart(line);
                     continue;
                 }
-                const bool namesChosenArea = std::any_of(
-                    paths.begin(), paths.end(),
-                    [&](const std::string& path) { return containsWord(line.text, path); });
+                const bool namesChosenArea = anyWord(
+                    line.text, [&](std::string_view word) { return removed.count(word) != 0; });
                 if (!namesChosenArea)
                     out.copy(line);
             }
             return EditDecision::commit;
         });
     if (outcome == UpdateOutcome::missing)
-        missingFileMessage(session.console, "Mail.bat");
+        missingFileMessage(session.console, kMailPass.shownName);
 }
 
 }  // namespace orfzelk

@@ -3,6 +3,7 @@
 #include <optional>
 #include <string>
 
+#include "catalogue/defined_areas.h"
 #include "common/area_name.h"
 #include "common/console.h"
 #include "common/process_end.h"
@@ -14,12 +15,15 @@ namespace orfzelk {
 namespace {
 
 // Reads typed area names into the pending list, upper-cased, until an empty line, the end of
-// input or a full list. A name that could not stand safely in the control files is refused and
-// the same number is asked for again.
+// input or a full list. A name that could not stand safely in the control files, that squish.cfg
+// defines already, or that was typed before in this run is refused, and the same number is asked
+// for again.
 void readAreaNames(Session& session) {
     Console& console = session.console;
     std::vector<std::string>& names = session.pendingAreas.names;
     names.clear();
+    const DefinedAreas defined = readDefinedAreas(session.files);
+    DefinedAreas typedNames;
     while (names.size() < kMaxPendingAreas) {
         console.write(formatText("+ New Area #%zu _ ", names.size() + 1));
         const std::optional<std::string> typed = console.readLine();
@@ -27,11 +31,18 @@ void readAreaNames(Session& session) {
             break;
         if (!isSafeAreaName(*typed)) {
             console.write("\a= " + showAreaName(*typed) + " = can't be an area name:\n" +
-                          formatText("  1-%zu ASCII characters, no blanks, none of "
-                                     "\"*+,/:;<=>?[\\]|&%%^, not only dots.\n",
-                                     kMaxAreaNameLength));
+                          areaNameRule());
             continue;
         }
+        if (defined.defines(*typed)) {
+            console.write("\a= " + *typed + " = is an area of Squish.Cfg already!\n");
+            continue;
+        }
+        if (typedNames.defines(*typed)) {
+            console.write("\a= " + *typed + " = was entered already!\n");
+            continue;
+        }
+        typedNames.add(*typed);
         names.push_back(upperAscii(*typed));
     }
 }

@@ -7,12 +7,12 @@ namespace orfzelk {
 PendingNameSet::PendingNameSet(const std::vector<std::string>& names) {
     for (const std::string& name : names) {
         if (!name.empty())
-            upperNames_.insert(upperAscii(name));
+            names_.insert(name);
     }
 }
 
 bool PendingNameSet::names(std::string_view tag) const {
-    return !tag.empty() && upperNames_.count(upperAscii(tag)) != 0;
+    return !tag.empty() && names_.find(tag) != names_.end();
 }
 
 void copyAddingAfterFirstBlock(const LineList& lines, const AreaBlockRules& rules,

@@ -5,6 +5,7 @@
 #include <unordered_set>
 #include <vector>
 
+#include "catalogue/defined_areas.h"
 #include "common/lines.h"
 
 namespace orfzelk {
@@ -17,7 +18,7 @@ class PendingNameSet {
     bool names(std::string_view tag) const;
 
   private:
-    std::unordered_set<std::string> upperNames_;
+    AsciiCaseSet names_;
 };
 
 // How a writer recognises the area lines of its file.

@@ -10,10 +10,10 @@ void writeToolLines(const Session& session, LineWriter& out, std::string_view pl
                     std::string_view os2Tool, std::string_view gap, std::string_view tail) {
     const std::string_view tool = session.site.useOs2Tools ? os2Tool : plainTool;
     std::string line;
-    for (const std::string& path : session.echoAreas.areaPaths) {
+    for (const EchoAreaRow& row : session.echoAreas.rows) {
         line.assign(tool);
         line += gap;
-        line += path;
+        line += row.areaPath;
         line += tail;
         out.add(line);
     }

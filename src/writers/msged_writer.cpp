@@ -5,7 +5,7 @@
 #include "common/process_end.h"
 #include "common/text.h"
 #include "writers/area_block.h"
-#include "writers/squish_writer.h"
+#include "writers/new_areas.h"
 
 namespace orfzelk {
 namespace {
@@ -56,17 +56,20 @@ void insertMsgedAreas(Session& session) {
     if (!session.files.exists(kMsgedCfg))
         endWithoutMsgedCfg(console);
 
+    const std::vector<NewArea>& newAreas = newAreasOf(session);
     const auto edit = [&](const LineList& current, LineWriter& out) {
         console.write("Adding Orphan areas to your Msged.Cfg");
         std::vector<std::string> newLines;
-        newLines.reserve(session.pendingAreas.names.size());
-        for (const std::string& name : session.pendingAreas.names) {
-            newLines.push_back(formatText("Squish Echo  \"%-16s Echo\"  %s\\%s  %10s", name.c_str(),
-                                          session.site.messagePath.c_str(),
-                                          makeShortName(name).c_str(), name.c_str()));
+        std::vector<std::string> names;
+        newLines.reserve(newAreas.size());
+        for (const NewArea& area : newAreas) {
+            newLines.push_back(formatText("Squish Echo  \"%-16s Echo\"  %s\\%s  %10s",
+                                          area.name.c_str(), session.site.messagePath.c_str(),
+                                          area.shortName.c_str(), area.name.c_str()));
+            names.push_back(area.name);
         }
-        copyAddingAfterFirstBlock(current, kMsgedBlocks, PendingNameSet(session.pendingAreas.names),
-                                  newLines, out);
+        // An older line of a new area leaves the file, so that the editor knows one base for it.
+        copyAddingAfterFirstBlock(current, kMsgedBlocks, PendingNameSet(names), newLines, out);
         return EditDecision::commit;
     };
     switch (updateControlFile(session.files, console, kMsgedCfg, kMsgedBak, edit)) {

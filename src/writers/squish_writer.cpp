@@ -7,26 +7,40 @@
 #include "common/process_end.h"
 #include "common/text.h"
 #include "writers/area_block.h"
+#include "writers/new_areas.h"
 
 namespace orfzelk {
 namespace {
 
 constexpr std::string_view kLimiterMarker = "VOR MaxMsg";
 constexpr std::string_view kLimiterFlag = "-$m";
-constexpr std::size_t kShortNameLength = 8;
-constexpr std::size_t kShortNameHalf = kShortNameLength / 2;
 
 constexpr AreaBlockRules kSquishBlocks = {isEchoAreaLine, isEchoAreaLine, echoAreaTag};
 
-// The site's message-base limiter: the rest of the last marker line from its first "-$m".
-// Every marker line is reported with the value it gives, its line end still part of the text.
+bool isControlByte(char c) {
+    return static_cast<unsigned char>(c) < 0x20 || c == 0x7F;
+}
+
+// The limiter text of a marker line: from its first "-$m" to the first control byte (a CR, a LF,
+// a tab or any other), so that no new line carries one.
+std::string limiterOf(std::string_view text) {
+    const std::size_t flag = text.find(kLimiterFlag);
+    if (flag == std::string_view::npos)
+        return {};
+    std::size_t end = flag;
+    while (end < text.size() && !isControlByte(text[end]))
+        ++end;
+    return std::string(text.substr(flag, end - flag));
+}
+
+// The site's message-base limiter: the limiter text of the last marker line. Every marker line is
+// reported with the value it gives, followed by the line end that the line had.
 std::string findLimiter(Console& console, const LineList& lines) {
     std::string limiter;
     for (const Line& line : lines) {
         if (line.text.find(kLimiterMarker) == std::string::npos)
             continue;
-        const std::size_t flag = line.text.find(kLimiterFlag);
-        limiter = flag == std::string::npos ? std::string() : line.text.substr(flag);
+        limiter = limiterOf(line.text);
         const bool withEnd = !limiter.empty() && !line.end.empty();
         console.write("\nMessage Base limiter = " + limiter + (withEnd ? "\n" : "") + "\n");
     }
@@ -42,37 +56,39 @@ std::string findLimiter(Console& console, const LineList& lines) {
 
 }  // namespace
 
-std::string makeShortName(std::string_view name) {
-    if (name.size() <= kShortNameLength)
-        return std::string(name);
-    std::string shortName(name.substr(0, kShortNameHalf));
-    shortName += name.substr(name.size() - kShortNameHalf);
-    for (char& c : shortName) {
-        if (c == '.')
-            c = '_';
-    }
-    return shortName;
-}
-
 void insertSquishAreas(Session& session) {
     Console& console = session.console;
     console.write("\n");
     if (!session.files.exists(kSquishCfg))
         endWithoutSquishCfg(console);
 
+    const std::vector<NewArea>& newAreas = newAreasOf(session);
     const auto edit = [&](const LineList& current, LineWriter& out) {
         const std::string limiter = findLimiter(console, current);
         console.write("Adding Orphan areas to your Squish.Cfg");
-        std::vector<std::string> newLines;
-        newLines.reserve(session.pendingAreas.names.size());
-        for (const std::string& name : session.pendingAreas.names) {
-            newLines.push_back(formatText("EchoArea  %-11s  %s\\%-8s  %s %10s", name.c_str(),
-                                          session.site.messagePath.c_str(),
-                                          makeShortName(name).c_str(), limiter.c_str(),
-                                          session.site.bossNodeAddress.c_str()));
+        // An area that has come to be defined since the names were settled keeps its line.
+        DefinedAreas defined;
+        {
+            std::vector<std::string> names;
+            for (const NewArea& area : newAreas)
+                names.push_back(area.name);
+            const PendingNameSet newNames(names);
+            for (const Line& line : current) {
+                if (const std::string_view tag = echoAreaTag(line.text); newNames.names(tag))
+                    defined.add(tag);
+            }
         }
-        copyAddingAfterFirstBlock(current, kSquishBlocks,
-                                  PendingNameSet(session.pendingAreas.names), newLines, out);
+        std::vector<std::string> newLines;
+        newLines.reserve(newAreas.size());
+        for (const NewArea& area : newAreas) {
+            if (defined.defines(area.name))
+                continue;
+            newLines.push_back(formatText("EchoArea  %-11s  %s\\%-8s  %s %10s", area.name.c_str(),
+                                          session.site.messagePath.c_str(), area.shortName.c_str(),
+                                          limiter.c_str(), session.site.bossNodeAddress.c_str()));
+        }
+        // No line of squish.cfg is replaced: every line is copied as it stands.
+        copyAddingAfterFirstBlock(current, kSquishBlocks, PendingNameSet({}), newLines, out);
         return EditDecision::commit;
     };
     switch (updateControlFile(session.files, console, kSquishCfg, kSquishBak, edit)) {

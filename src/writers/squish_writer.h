@@ -3,6 +3,7 @@
 #include <string>
 #include <string_view>
 
+#include "common/area_name.h"
 #include "common/session.h"
 
 namespace orfzelk {
@@ -10,8 +11,5 @@ namespace orfzelk {
 // Adds one EchoArea line per pending area to squish.cfg, after its first block of EchoArea lines.
 // Ends the process when squish.cfg is missing or cannot be updated.
 void insertSquishAreas(Session& session);
-
-// The 8-character message-base directory name of an area.
-std::string makeShortName(std::string_view name);
 
 }  // namespace orfzelk

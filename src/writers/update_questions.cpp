@@ -6,12 +6,15 @@
 #include "common/warning_texts.h"
 #include "writers/mail_bat.h"
 #include "writers/msged_writer.h"
+#include "writers/new_areas.h"
 #include "writers/squish_writer.h"
 
 namespace orfzelk {
 
 void askControlFileUpdates(Session& session, const UpdateQuestions& questions) {
     Console& console = session.console;
+    // Both writers add the same areas with the same message bases, whatever is answered.
+    settleNewAreas(session);
     if (askYesNo(console, questions.squishCfg)) {
         insertSquishAreas(session);
         ++session.updateCount;

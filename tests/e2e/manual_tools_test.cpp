@@ -146,5 +146,46 @@ TEST_F(manual_tools_test, add_refuses_an_unsafe_name_and_stops_on_an_empty_line)
     EXPECT_EQ(dir.read("mail.bat"), kMailBat);
 }
 
+TEST_F(manual_tools_test, a_colliding_area_gets_a_base_of_its_own_and_leaves_by_its_row) {
+    // FIDO.EVIL.SYSOP shortens to FIDOYSOP, the base of FIDO.SYSOP. It is added with a base of
+    // its own, and removing it later leaves every line of FIDO.SYSOP.
+    dir.write("Vor.Cfg", vorCfg());
+    const std::string squishCfg =
+        dos("; VOR MaxMsg -$m200\n"
+            "EchoArea FIDO.SYSOP C:\\MAIL\\Msg\\FIDOYSOP -$m200 9:99/99\n");
+    dir.write("squish.cfg", squishCfg);
+    dir.write("msged.cfg", dos("Squish Echo \"FIDO.SYSOP\" C:\\MAIL\\Msg\\FIDOYSOP FIDO.SYSOP\n"));
+    dir.write("mail.bat", dos(":sqp\nSQPack  C:\\MAIL\\Msg\\FIDOYSOP\n:dos\n"));
+    const std::string msgedCfg = dir.read("msged.cfg");
+
+    const ProgramRun add = orfzelk("-a", ".fido.evil.sysop\n\nyyy.");
+    ASSERT_THE_LISTING_SHOWS(add);
+    EXPECT_NE(add.out.find("Area FIDO.EVIL.SYSOP gets the message base C:\\MAIL\\Msg\\FIDOYSO1: "
+                           "C:\\MAIL\\Msg\\FIDOYSOP is in use.\n"),
+              std::string::npos)
+        << add.out;
+    EXPECT_EQ(dir.read("squish.cfg"),
+              squishCfg + dos("EchoArea  FIDO.EVIL.SYSOP  C:\\MAIL\\Msg\\FIDOYSO1  -$m200    "
+                              "9:99/99\n"));
+    EXPECT_EQ(dir.read("msged.cfg"),
+              msgedCfg + dos("Squish Echo  \"FIDO.EVIL.SYSOP  Echo\"  C:\\MAIL\\Msg\\FIDOYSO1  "
+                             "FIDO.EVIL.SYSOP\n"));
+    const std::string mailBat = dir.read("mail.bat");
+    EXPECT_NE(
+        mailBat.find("SQPack  C:\\MAIL\\Msg\\FIDOYSOP\r\nSQPack  C:\\MAIL\\Msg\\FIDOYSO1\r\n"),
+        std::string::npos)
+        << mailBat;
+
+    const ProgramRun remove = orfzelk("-x", ".2\n\ny\r");
+    ASSERT_THE_LISTING_SHOWS(remove);
+    EXPECT_EQ(remove.exitCode, 0);
+    EXPECT_EQ(dir.read("squish.cfg"), squishCfg);
+    EXPECT_EQ(dir.read("msged.cfg"), msgedCfg);
+    EXPECT_EQ(dir.read("mail.bat").find("FIDOYSO1"), std::string::npos) << dir.read("mail.bat");
+    EXPECT_NE(dir.read("mail.bat").find("SQPack  C:\\MAIL\\Msg\\FIDOYSOP\r\n"), std::string::npos);
+    EXPECT_NE(dir.read("mail.bat").find("SQInfo C:\\MAIL\\Msg\\FIDOYSOP -q\r\n"),
+              std::string::npos);
+}
+
 }  // namespace
 }  // namespace orfzelk

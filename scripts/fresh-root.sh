@@ -1,0 +1,185 @@
+#!/usr/bin/env bash
+# Proves the README on a bare Debian: in a minimal root made with debootstrap,
+# with nothing installed, it runs the README's two commands on a clone of the
+# current commit, each in a root of its own, then builds the Debian package
+# here, checks it with lintian and installs and runs it in a third root.
+#
+#   FRESH_ROOT_DIR  work directory (default: build-fresh-root), relative to the
+#                   repository; the minimal root is made once in it and copied
+#                   for every step, and the packages that the steps download
+#                   are kept there for the next step
+#   DEBIAN_MIRROR   where debootstrap and apt get packages
+#                   (default: http://deb.debian.org/debian)
+#
+# Runs as root: debootstrap, chroot and mount need it.
+set -euo pipefail
+# shellcheck source=scripts/lib.sh
+. "$(dirname "${BASH_SOURCE[0]}")/lib.sh"
+
+if [ "$(id -u)" -ne 0 ]; then
+    orfzelk_say "needs root (debootstrap, chroot, mount)"
+    exit 1
+fi
+
+work=$(orfzelk_build_dir "${FRESH_ROOT_DIR:-build-fresh-root}")
+mirror=${DEBIAN_MIRROR:-http://deb.debian.org/debian}
+# The release this machine runs, which is the one the README promises.
+# shellcheck disable=SC1091 # the host's file
+suite=$(. /etc/os-release && printf '%s\n' "${VERSION_CODENAME:-bookworm}")
+base=$work/base-$suite
+archives=$work/apt-archives
+commit=$(git -C "$ORFZELK_ROOT" rev-parse HEAD)
+
+need=()
+command -v debootstrap >/dev/null 2>&1 || need+=(debootstrap)
+command -v git >/dev/null 2>&1 || need+=(git)
+command -v lintian >/dev/null 2>&1 || need+=(lintian)
+# CPack reads the package's library needs with dpkg-shlibdeps and file.
+command -v dpkg-shlibdeps >/dev/null 2>&1 || need+=(dpkg-dev)
+command -v file >/dev/null 2>&1 || need+=(file)
+orfzelk_install "${need[@]}"
+orfzelk_ensure_build_tools
+
+# The root in use and what is mounted in it, innermost last; undone on every exit.
+root=
+mounted=()
+
+stop_root_processes() {
+    # A step may leave a daemon behind (wine's server, for one): end the
+    # processes whose root directory is this root, by their ids.
+    local proc pids=()
+    for proc in /proc/[0-9]*; do
+        if [ "$(readlink "$proc/root" 2>/dev/null)" = "$root" ]; then
+            pids+=("${proc#/proc/}")
+        fi
+    done
+    [ "${#pids[@]}" -eq 0 ] && return 0
+    kill -TERM "${pids[@]}" 2>/dev/null || true
+    sleep 1
+    kill -KILL "${pids[@]}" 2>/dev/null || true
+}
+
+leave_root() {
+    [ -n "$root" ] || return 0
+    stop_root_processes
+    local i
+    for ((i = ${#mounted[@]} - 1; i >= 0; i--)); do
+        umount "${mounted[i]}" 2>/dev/null || umount -l "${mounted[i]}" || true
+    done
+    mounted=()
+    # Only remove the copy when nothing is mounted in it any more.
+    if ! grep -q " $root/" /proc/self/mounts; then
+        rm -rf --one-file-system "$root"
+    else
+        orfzelk_say "still mounted below $root; left in place"
+    fi
+    root=
+}
+trap leave_root EXIT
+trap 'exit 130' INT TERM
+
+mount_in_root() {
+    local target=$root/$1
+    shift
+    mkdir -p "$target"
+    mount "$@" "$target"
+    mounted+=("$target")
+}
+
+make_base() {
+    [ -x "$base/bin/bash" ] && return 0
+    echo "== fresh root: debootstrap --variant=minbase $suite"
+    rm -rf --one-file-system "$base.tmp"
+    debootstrap --variant=minbase "$suite" "$base.tmp" "$mirror" >"$work/debootstrap.log" 2>&1 || {
+        tail -n 20 "$work/debootstrap.log" >&2
+        exit 1
+    }
+    # apt keeps what it downloads in the shared cache of this work directory.
+    rm -f "$base.tmp/etc/apt/apt.conf.d/docker-clean"
+    mv "$base.tmp" "$base"
+}
+
+# Copies the base to a root named NAME, with proc, a devpts of its own, the
+# shared package cache and a clone of the commit in /root/orfzelk.
+enter_root() {
+    root=$work/$1
+    rm -rf --one-file-system "$root"
+    cp -a "$base" "$root"
+    cp /etc/resolv.conf "$root/etc/resolv.conf"
+    printf 'deb %s %s main\n' "$mirror" "$suite" >"$root/etc/apt/sources.list"
+    mount_in_root proc -t proc proc
+    mount_in_root dev/pts -t devpts -o newinstance,ptmxmode=0666,mode=0620 devpts
+    ln -sf pts/ptmx "$root/dev/ptmx"
+    mount_in_root dev/shm -t tmpfs -o mode=1777,size=256m tmpfs
+    mkdir -p "$archives/partial"
+    mount_in_root var/cache/apt/archives --bind "$archives"
+    git clone --quiet --no-checkout "$ORFZELK_ROOT" "$root/root/orfzelk"
+    git -C "$root/root/orfzelk" checkout --quiet --detach "$commit"
+}
+
+# Runs the shell commands SCRIPT in the root, in the clone, with a clean
+# environment; further arguments become its $1, $2, ...
+in_root() {
+    local script=$1
+    shift
+    chroot "$root" /usr/bin/env -i HOME=/root TERM=dumb LANG=C.UTF-8 CI="${CI:-}" \
+        PATH=/usr/local/sbin:/usr/local/bin:/usr/sbin:/usr/bin:/sbin:/bin \
+        /bin/bash -euo pipefail -c "cd /root/orfzelk && $script" in-root "$@" </dev/null
+}
+
+mkdir -p "$work"
+started=$SECONDS
+make_base
+
+echo "== fresh root: scripts/test.sh"
+enter_root root-test
+in_root 'scripts/test.sh'
+leave_root
+
+echo "== fresh root: scripts/run-example.sh with its answers piped"
+enter_root root-example
+# Every question answered Y, the TOSS question included: exit code 1, and the
+# scratch copy holds the three new areas.
+# shellcheck disable=SC2016 # expanded in the root
+in_root 'status=0
+    mkdir -p /root/runs
+    printf yyyy | TMPDIR=/root/runs scripts/run-example.sh || status=$?
+    [ "$status" -eq 1 ] || { echo "run-example.sh: exit code $status, expected 1" >&2; exit 1; }
+    cfg=$(echo /root/runs/orfzelk-example.*/squish.cfg)
+    for area in FIDO.HAM R50.SYSOP PASCAL; do
+        grep -Eq "^EchoArea +$area " "$cfg" || { echo "$area missing from $cfg" >&2; exit 1; }
+    done
+    echo "run-example.sh: exit code 1, three areas added"'
+leave_root
+
+echo "== Debian package"
+pkg=$work/package
+rm -rf --one-file-system "$pkg"
+orfzelk_configure "$pkg" -DCMAKE_BUILD_TYPE=Release -DORFZELK_BUILD_TESTS=OFF >/dev/null
+cmake --build "$pkg" -j "$(orfzelk_jobs)"
+(cd "$pkg" && cpack -G DEB)
+version=$(sed -n 's/^CMAKE_PROJECT_VERSION:STATIC=//p' "$pkg/CMakeCache.txt")
+deb=$pkg/orfzelk_${version}_$(dpkg --print-architecture).deb
+[ -f "$deb" ] || { orfzelk_say "no $deb"; exit 1; }
+dpkg-deb --info "$deb"
+lintian --allow-root --fail-on error "$deb"
+echo "lintian: no errors"
+
+echo "== fresh root: the package installed with apt-get"
+enter_root root-package
+cp "$deb" "$root/root/"
+# shellcheck disable=SC2016 # expanded in the root
+in_root 'cd /root
+    apt-get update -qq
+    DEBIAN_FRONTEND=noninteractive apt-get install -y -qq --no-install-recommends "./$1" man-db >/dev/null
+    help=$(orfzelk -h </dev/null)
+    grep -q "ORFZELK is a conglomeration of 5 separate programs" <<<"$help"
+    echo "orfzelk -h: shows the help"
+    page=$(man -w orfzelk)
+    [ "$page" = /usr/share/man/man1/orfzelk.1.gz ] || { echo "man -w orfzelk gave \"$page\"" >&2; exit 1; }
+    text=$(man orfzelk)
+    grep -q "EXIT STATUS" <<<"$text"
+    echo "man -w orfzelk: $page"' "${deb##*/}"
+leave_root
+
+echo "fresh root: all steps passed in $((SECONDS - started)) s"

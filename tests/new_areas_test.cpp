@@ -1,0 +1,114 @@
+#include "writers/new_areas.h"
+
+#include <gtest/gtest.h>
+
+#include "support/in_process.h"
+#include "writers/update_questions.h"
+
+namespace orfzelk {
+namespace {
+
+using testing::dos;
+using testing::InProcess;
+
+const std::string kSquishCfg =
+    dos("; VOR MaxMsg -$m200\n"
+        "BadArea BAD_MSGS C:\\MAIL\\Msg\\Bad\n"
+        "EchoArea FIDO.SYSOP c:\\mail\\msg\\fidoysop -$m200 9:99/99\n"
+        "EchoArea Secure C:\\MAIL\\Priv\\SECURE -$m50 -0 9:99/99 9:99/100\n");
+const std::string kMsgedCfg =
+    dos("Squish Echo \"FIDO.SYSOP\" C:\\MAIL\\Msg\\FIDOYSOP FIDO.SYSOP\n"
+        "Squish Echo \"Secure\" C:\\MAIL\\Priv\\SECURE Secure\n");
+
+// Both adding dialogues end in these questions; squish.cfg and msged.cfg are answered Y.
+struct AddingRun : InProcess {
+    explicit AddingRun(std::vector<std::string> pending) : InProcess("yyn") {
+        session.site.messagePath = "C:\\MAIL\\Msg";
+        session.site.bossNodeAddress = "9:99/99";
+        session.pendingAreas.names = std::move(pending);
+        dir.write("squish.cfg", kSquishCfg);
+        dir.write("msged.cfg", kMsgedCfg);
+    }
+    void answer() {
+        EXPECT_EQ(run([](Session& s) {
+                      askControlFileUpdates(s, {"S? ", "M? ", "B? "});
+                  }),
+                  std::nullopt);
+    }
+};
+
+TEST(new_areas_test, colliding_short_names_get_distinct_bases_in_both_files) {
+    // FIDO.EVIL.SYSOP and FIDO.BAD.SYSOP both shorten to FIDOYSOP, the base of FIDO.SYSOP (in
+    // another letter case); the second also meets the first one's new base. BAD would take the
+    // base of the bad-message area.
+    AddingRun run({"FIDO.EVIL.SYSOP", "FIDO.BAD.SYSOP", "BAD", "OTHER"});
+    run.answer();
+    EXPECT_EQ(
+        run.dir.read("squish.cfg"),
+        kSquishCfg + dos("EchoArea  FIDO.EVIL.SYSOP  C:\\MAIL\\Msg\\FIDOYSO1  -$m200    9:99/99\n"
+                         "EchoArea  FIDO.BAD.SYSOP  C:\\MAIL\\Msg\\FIDOYSO2  -$m200    9:99/99\n"
+                         "EchoArea  BAD          C:\\MAIL\\Msg\\BA1       -$m200    9:99/99\n"
+                         "EchoArea  OTHER        C:\\MAIL\\Msg\\OTHER     -$m200    9:99/99\n"));
+    EXPECT_EQ(
+        run.dir.read("msged.cfg"),
+        kMsgedCfg +
+            dos("Squish Echo  \"FIDO.EVIL.SYSOP  Echo\"  C:\\MAIL\\Msg\\FIDOYSO1  "
+                "FIDO.EVIL.SYSOP\n"
+                "Squish Echo  \"FIDO.BAD.SYSOP   Echo\"  C:\\MAIL\\Msg\\FIDOYSO2  "
+                "FIDO.BAD.SYSOP\n"
+                "Squish Echo  \"BAD              Echo\"  C:\\MAIL\\Msg\\BA1         BAD\n"
+                "Squish Echo  \"OTHER            Echo\"  C:\\MAIL\\Msg\\OTHER       OTHER\n"));
+    EXPECT_TRUE(run.console.out.starts_with(
+        "Area FIDO.EVIL.SYSOP gets the message base C:\\MAIL\\Msg\\FIDOYSO1: "
+        "C:\\MAIL\\Msg\\FIDOYSOP is in use.\n"
+        "Area FIDO.BAD.SYSOP gets the message base C:\\MAIL\\Msg\\FIDOYSO2: "
+        "C:\\MAIL\\Msg\\FIDOYSOP is in use.\n"
+        "Area BAD gets the message base C:\\MAIL\\Msg\\BA1: C:\\MAIL\\Msg\\BAD is in use.\nS? y"))
+        << run.console.out;
+}
+
+TEST(new_areas_test, a_defined_area_keeps_its_lines_byte_for_byte) {
+    // A name from Bad.Sqd that squish.cfg defines, in another letter case: its line with its own
+    // base, limit, flag and downlinks stays, and so does its msged.cfg line.
+    AddingRun run({"SECURE", "NEW"});
+    run.answer();
+    EXPECT_EQ(
+        run.dir.read("squish.cfg"),
+        kSquishCfg + dos("EchoArea  NEW          C:\\MAIL\\Msg\\NEW       -$m200    9:99/99\n"));
+    EXPECT_EQ(run.dir.read("msged.cfg"),
+              kMsgedCfg +
+                  dos("Squish Echo  \"NEW              Echo\"  C:\\MAIL\\Msg\\NEW         NEW\n"));
+    EXPECT_TRUE(run.console.out.starts_with(
+        "Area SECURE is defined in Squish.Cfg already: its lines stay as they are.\nS? y"))
+        << run.console.out;
+}
+
+TEST(new_areas_test, the_names_are_settled_once_before_the_questions) {
+    // The squish.cfg writer makes the new area an area of squish.cfg; the msged.cfg writer still
+    // adds it, with the same base.
+    AddingRun run({"FIDO.EVIL.SYSOP"});
+    settleNewAreas(run.session);
+    ASSERT_EQ(run.session.pendingAreas.newAreas.size(), 1u);
+    EXPECT_EQ(run.session.pendingAreas.newAreas[0].shortName, "FIDOYSO1");
+    run.answer();
+    EXPECT_NE(run.dir.read("msged.cfg").find("C:\\MAIL\\Msg\\FIDOYSO1  FIDO.EVIL.SYSOP"),
+              std::string::npos);
+}
+
+TEST(new_areas_test, variants_replace_the_last_character_and_are_never_a_device) {
+    const std::vector<std::string> variants = shortNameVariants("FIDOYSO_");
+    ASSERT_EQ(variants.size(), 35u);
+    EXPECT_EQ(variants.front(), "FIDOYSO1");
+    EXPECT_EQ(variants[9], "FIDOYSOA");
+    EXPECT_EQ(variants.back(), "FIDOYSOZ");
+    // COM1-COM9 and LPT1-LPT9 are devices: those variants are left out.
+    EXPECT_EQ(shortNameVariants("COMX").front(), "COMA");
+    EXPECT_EQ(shortNameVariants("LPT.X").front(), "LPT.1");
+    EXPECT_EQ(shortNameVariants("LPT_").size(), 26u);
+    // The variant equal to the name itself is no variant; an empty name gets one character.
+    EXPECT_EQ(shortNameVariants("AREA1").size(), 34u);
+    EXPECT_EQ(shortNameVariants("").front(), "1");
+}
+
+}  // namespace
+}  // namespace orfzelk
