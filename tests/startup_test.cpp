@@ -282,6 +282,10 @@ TEST(startup_test, site_values_are_whole_lines) {
         {"Vor.Cfg",
          vorCfg("C:\\FIDO", "1:1/1", " OS/2"),
          {"C:\\FIDO\\Msg", "1:1/1", " OS/2", false}},
+        // A value ends at a bare CR: it never reaches a new line of a control file.
+        {"Vor.Cfg",
+         vorCfg("C:\\FIDO\r\\EVIL", "2:240/5853\r   2:2448/44", "DOS\rbox"),
+         {"C:\\FIDO\\Msg", "2:240/5853", "DOS", false}},
         // Lines with LF alone, and a 48th line without a line end.
         {"Vor.Cfg",
          [] {

@@ -27,6 +27,18 @@ constexpr bool isBlank(char c) {
     return c == ' ' || c == '\t';
 }
 
+// A CR, a LF, a tab or any other byte below 0x20, or DEL.
+constexpr bool isControlByte(char c) {
+    return static_cast<unsigned char>(c) < 0x20 || c == 0x7F;
+}
+// The text up to its first control byte.
+constexpr std::string_view upToControlByte(std::string_view text) {
+    std::size_t end = 0;
+    while (end < text.size() && !isControlByte(text[end]))
+        ++end;
+    return text.substr(0, end);
+}
+
 std::string upperAscii(std::string_view text);
 std::string lowerAscii(std::string_view text);
 bool equalsIgnoreCase(std::string_view a, std::string_view b);

@@ -50,15 +50,17 @@ void loadSiteConfig(Session& session) {
     const LineList list(bytes);
     const std::vector<Line> lines(list.begin(), list.end());
 
-    // Each value is its whole line without the line end; a line the file does not have leaves
-    // the value empty.
+    // Each value is its line up to the line end or a bare CR before it, so that no value carries
+    // a CR into a new line of a control file; a line the file does not have leaves the value
+    // empty.
     std::vector<int> missing;
     auto lineText = [&](int number) -> std::string {
         if (static_cast<std::size_t>(number) > lines.size()) {
             missing.push_back(number);
             return {};
         }
-        return std::string(lines[static_cast<std::size_t>(number) - 1].text);
+        const std::string_view text = lines[static_cast<std::size_t>(number) - 1].text;
+        return std::string(text.substr(0, text.find('\r')));
     };
     SiteConfig& site = session.site;
     site.messagePath = lineText(kMessagePathLine);

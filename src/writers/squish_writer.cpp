@@ -17,20 +17,13 @@ constexpr std::string_view kLimiterFlag = "-$m";
 
 constexpr AreaBlockRules kSquishBlocks = {isEchoAreaLine, isEchoAreaLine, echoAreaTag};
 
-bool isControlByte(char c) {
-    return static_cast<unsigned char>(c) < 0x20 || c == 0x7F;
-}
-
 // The limiter text of a marker line: from its first "-$m" to the first control byte (a CR, a LF,
 // a tab or any other), so that no new line carries one.
 std::string limiterOf(std::string_view text) {
     const std::size_t flag = text.find(kLimiterFlag);
     if (flag == std::string_view::npos)
         return {};
-    std::size_t end = flag;
-    while (end < text.size() && !isControlByte(text[end]))
-        ++end;
-    return std::string(text.substr(flag, end - flag));
+    return std::string(upToControlByte(text.substr(flag)));
 }
 
 // The site's message-base limiter: the limiter text of the last marker line. Every marker line is
