@@ -5,6 +5,7 @@
 #include <gtest/gtest.h>
 
 #include <filesystem>
+#include <new>
 #include <string>
 
 #include "common/control_file.h"
@@ -132,6 +133,9 @@ BOOL WINAPI failingFlush(HANDLE) {
     SetLastError(ERROR_WRITE_FAULT);
     return FALSE;
 }
+[[noreturn]] BOOL WINAPI throwingWrite(HANDLE, LPCVOID, DWORD, LPDWORD, LPOVERLAPPED) {
+    throw std::bad_alloc();
+}
 BOOL WINAPI failingMove(LPCWSTR, LPCWSTR, DWORD) {
     SetLastError(ERROR_NOT_SAME_DEVICE);
     return FALSE;
@@ -154,6 +158,15 @@ TEST(file_system_win32_test, failed_replace_leaves_the_file_byte_identical) {
         EXPECT_TRUE(result.reason.starts_with(c.step)) << result.reason;
         EXPECT_EQ(dir.read("msged.cfg"), "old\r\n");
         EXPECT_EQ(entriesIn(dir), 1u) << c.step;
+    }
+    {
+        // A fault of the program's own in the middle of a replace.
+        TempDir dir;
+        dir.write("msged.cfg", "old\r\n");
+        Win32FileSystem files = filesIn(dir, {throwingWrite, ::FlushFileBuffers, ::MoveFileExW});
+        EXPECT_THROW(files.replaceFile("msged.cfg", "new"), std::bad_alloc);
+        EXPECT_EQ(dir.read("msged.cfg"), "old\r\n");
+        EXPECT_EQ(entriesIn(dir), 1u);
     }
     TempDir dir;
     Win32FileSystem files = filesIn(dir, {shortWrite, ::FlushFileBuffers, ::MoveFileExW});

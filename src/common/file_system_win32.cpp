@@ -385,14 +385,22 @@ FileResult Win32FileSystem::replaceAt(std::wstring target, std::string_view byte
     }
     if (file == INVALID_HANDLE_VALUE)
         return FileResult::failure("cannot create a temporary file: " + systemReason(createError));
-    const std::string temporaryName = narrowAnsi(temporary);
-    cleanup::registerTemporaryFile(temporaryName.c_str());
-    bool fileOpen = true;
-    auto fail = [&](const char* step, DWORD error) {
-        if (fileOpen)
-            CloseHandle(file);
-        DeleteFileW(temporary.c_str());
-        cleanup::forgetTemporaryFile(temporaryName.c_str());
+    // Until the move, the temporary file goes with any way out of here, a throw included.
+    struct PendingTemporary {
+        const std::wstring& path;
+        std::string name;
+        HANDLE file;
+        bool moved = false;
+        ~PendingTemporary() {
+            if (file != INVALID_HANDLE_VALUE)
+                CloseHandle(file);
+            if (!moved)
+                DeleteFileW(path.c_str());
+            cleanup::forgetTemporaryFile(name.c_str());
+        }
+    } pending{temporary, narrowAnsi(temporary), file};
+    cleanup::registerTemporaryFile(pending.name.c_str());
+    auto fail = [](const char* step, DWORD error) {
         return FileResult::failure(std::string(step) + ": " + systemReason(error));
     };
 
@@ -409,7 +417,7 @@ FileResult Win32FileSystem::replaceAt(std::wstring target, std::string_view byte
     }
     if (!calls_.flushFileBuffers(file))
         return fail("flush failed", GetLastError());
-    fileOpen = false;
+    pending.file = INVALID_HANDLE_VALUE;
     if (!CloseHandle(file))
         return fail("close failed", GetLastError());
     // The attributes (and for a backup the access rights) come from the model when there is one,
@@ -428,7 +436,7 @@ FileResult Win32FileSystem::replaceAt(std::wstring target, std::string_view byte
     if (!calls_.moveFileEx(temporary.c_str(), target.c_str(),
                            MOVEFILE_REPLACE_EXISTING | MOVEFILE_WRITE_THROUGH))
         return fail("replace failed", GetLastError());
-    cleanup::forgetTemporaryFile(temporaryName.c_str());
+    pending.moved = true;
     return FileResult::success();
 }
 
