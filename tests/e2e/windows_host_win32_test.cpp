@@ -31,7 +31,7 @@ ProgramRun run(const TempDir& dir, const std::vector<std::string>& arguments,
     return runOrfzelkBinary(arguments, {dir.path(), keys, {{"ORFZELK_DRIVE_C", dir.file(drive)}}});
 }
 
-TEST(windows_host_test, drive_c_is_found_where_orfzelk_drive_c_says) {
+TEST(windows_host_win32_test, drive_c_is_found_where_orfzelk_drive_c_says) {
     TempDir dir;
     setUpPoint(dir, "moved");
     const ProgramRun moved = run(dir, {}, "NNN", "moved");
@@ -42,7 +42,7 @@ TEST(windows_host_test, drive_c_is_found_where_orfzelk_drive_c_says) {
     EXPECT_EQ(elsewhere.err, "\n\r\aOpen C:\\FIDO\\Msg\\Bad.Sqd failed!\n\r");
 }
 
-TEST(windows_host_test, toss_answer_gives_errorlevel_1_and_the_files_keep_their_names) {
+TEST(windows_host_win32_test, toss_answer_gives_errorlevel_1_and_the_files_keep_their_names) {
     TempDir dir;
     dir.write("VOR.CFG", point::vorCfg());
     dir.write("cdrive/fido/msg/BAD.SQD", point::badSqd());
@@ -61,7 +61,7 @@ TEST(windows_host_test, toss_answer_gives_errorlevel_1_and_the_files_keep_their_
     EXPECT_EQ(run(dir, {}, "YYYN").exitCode, 0);
 }
 
-TEST(windows_host_test, line_ends_pass_the_pipes_byte_for_byte) {
+TEST(windows_host_win32_test, line_ends_pass_the_pipes_byte_for_byte) {
     TempDir dir;
     setUpPoint(dir);
     // Typed lines end in CR LF as a Windows program sends them; what the program prints keeps
@@ -76,7 +76,7 @@ TEST(windows_host_test, line_ends_pass_the_pipes_byte_for_byte) {
     EXPECT_TRUE(noSite.out.ends_with("\n\aVor.Cfg open failed!\n\r")) << noSite.out;
 }
 
-TEST(windows_host_test, read_only_or_held_files_are_refused_and_stay_as_they_were) {
+TEST(windows_host_win32_test, read_only_or_held_files_are_refused_and_stay_as_they_were) {
     TempDir dir;
     setUpPoint(dir);
     dir.setMode("squish.cfg", 0444);  // the read-only attribute
