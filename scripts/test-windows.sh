@@ -27,12 +27,8 @@ fi
 mkdir -p "$build"
 # The wine server of this prefix is ours: stop it when the tests are done.
 trap 'wineserver -k >/dev/null 2>&1 || true' EXIT
-# One wine server stays up for all the tests, instead of one starting and stopping around each.
-# The first start makes the prefix and wine's own services; do it here, with no pipe of a test
-# for them to inherit and hold open.
+# The tests start the prefix's wine server before the first test and stop it after the last.
 mkdir -p "$WINEPREFIX"
-wineserver -p >/dev/null 2>&1 </dev/null || true
-wineboot --init >/dev/null 2>&1 </dev/null || true
 
 orfzelk_configure "$build" -DCMAKE_TOOLCHAIN_FILE="$ORFZELK_ROOT/cmake/mingw-w64-x86_64.cmake" \
     -DORFZELK_GOOGLETEST_SOURCE=/usr/src/googletest -DORFZELK_BUILD_TESTS=ON "${extra[@]}"
