@@ -1,9 +1,18 @@
-// Writes a bad-message base data file (Bad.Sqd) of realistic homeless messages to standard
-// output: the base header, then one frame per message with its binary header fields (message
-// numbers, node numbers and dates hold 0x01 bytes now and then), the kludges MSGID, AREA, PID
-// and TZUTC in the control information, and a text with CR line ends, SEEN-BY and PATH lines.
+// Writes a bad-message base data file (Bad.Sqd) of realistic homeless messages: the base header,
+// then one frame per message in the order the tosser appends them. Each frame holds the binary
+// message header (message numbers, node numbers and dates hold 0x01 bytes now and then), the
+// control information with the kludges MSGID, REPLY, AREA, PID and TZUTC and no terminator (AREA
+// last in a third of the messages, so a tag ends where the control information ends), and a text
+// of 0.5 to 4 KiB with CR line ends, SEEN-BY and PATH lines. A tenth of the messages are deleted:
+// their frames are free frames, chained apart from the messages, with their bytes still in place.
 //
-// Usage: make_bad_sqd BYTES [AREAS]   (AREAS distinct area names, 300 when not given)
+// Usage: make_bad_sqd [--plain] [--small] FILE BYTES [AREAS]
+//   AREAS   distinct area names, 300 when not given; popular areas come often, the rest now and
+//           then
+//   --plain the same bytes without a valid base header, as a file that only a scan of every byte
+//           can read
+//   --small messages of a line each, and the areas in turn, so that a file holds as many
+//           distinct names as it can
 #include <cstdint>
 #include <cstdio>
 #include <cstdlib>
@@ -12,6 +21,15 @@
 #include <vector>
 
 namespace {
+
+constexpr std::uint32_t kBaseHeaderSize = 256;
+constexpr std::uint32_t kFrameHeaderSize = 28;
+constexpr std::uint32_t kMessageHeaderSize = 238;
+constexpr std::uint32_t kFrameId = 0xAFAE4453u;
+constexpr std::uint32_t kTextMin = 512;
+constexpr std::uint32_t kTextMax = 4096;
+constexpr std::uint32_t kDeletedOneIn = 10;
+constexpr std::uint32_t kAreaLastOneIn = 3;
 
 struct Random {
     std::uint64_t state = 0x9E3779B97F4A7C15ull;
@@ -71,68 +89,87 @@ const char* pick(Random& random, const char* const (&list)[N]) {
     return list[random.below(N)];
 }
 
+// One chain of frames: the messages, or the free frames.
+struct Chain {
+    std::uint32_t first = 0;
+    std::uint32_t last = 0;
+};
+
 }  // namespace
 
 int main(int argc, char** argv) {
-    if (argc < 2) {
-        std::fprintf(stderr, "usage: %s BYTES [AREAS]\n", argv[0]);
+    int arg = 1;
+    bool plain = false;
+    bool small = false;
+    for (; arg < argc && argv[arg][0] == '-'; ++arg) {
+        if (std::strcmp(argv[arg], "--plain") == 0) {
+            plain = true;
+        } else if (std::strcmp(argv[arg], "--small") == 0) {
+            small = true;
+        } else {
+            break;
+        }
+    }
+    if (argc - arg < 2) {
+        std::fprintf(stderr, "usage: %s [--plain] [--small] FILE BYTES [AREAS]\n", argv[0]);
         return 2;
     }
-    const std::uint64_t target = std::strtoull(argv[1], nullptr, 10);
-    const std::size_t areaCount = argc > 2 ? std::strtoul(argv[2], nullptr, 10) : 300;
+    const char* const path = argv[arg];
+    const std::uint64_t target = std::strtoull(argv[arg + 1], nullptr, 10);
+    const std::size_t areaCount = argc - arg > 2 ? std::strtoul(argv[arg + 2], nullptr, 10) : 300;
+    if (target > 0xF0000000u || areaCount == 0) {
+        std::fprintf(stderr, "BYTES must stay below 3.75 GiB, AREAS above 0\n");
+        return 2;
+    }
     const std::vector<std::string> areas = makeAreaNames(areaCount);
     Random random;
 
-    constexpr std::uint32_t kHeaderSize = 256;
-    constexpr std::uint32_t kFrameHeaderSize = 28;
-    constexpr std::uint32_t kMessageHeaderSize = 238;
-
-    std::string base;
-    put16(base, kHeaderSize);
-    put16(base, 0);
-    for (int i = 0; i < 5; ++i)
-        put32(base, 0);  // counts and the uid: not needed to find the kludges
-    putText(base, "C:\\FIDO\\Msg\\Bad", 80);
-    put32(base, kHeaderSize);  // first frame
-    for (int i = 0; i < 4; ++i)
-        put32(base, 0);
-    put32(base, 0);  // max_msg
-    put16(base, 0);  // keep_days
-    put16(base, kFrameHeaderSize);
-    base.resize(kHeaderSize, '\0');
-    std::fwrite(base.data(), 1, base.size(), stdout);
-
-    std::uint64_t written = base.size();
+    // The whole file is built in memory; the base header is filled in when the chains are known.
+    std::string file(kBaseHeaderSize, '\0');
+    file.reserve(target + kFrameHeaderSize + kMessageHeaderSize + 2 * kTextMax);
+    std::uint32_t written = kBaseHeaderSize;
     std::uint32_t number = 0;
-    std::uint32_t previous = 0;
+    std::uint32_t deleted = 0;
+    Chain chains[2];  // 0: messages, 1: free frames
+    // The frame header of each chain's last frame, whose next link waits for the following one.
+    std::size_t pendingNext[2] = {0, 0};
     std::string frame;
     std::string control;
     std::string text;
     while (written < target) {
         ++number;
-        // Popular areas come often, the rest now and then.
+        const bool isDeleted = random.below(kDeletedOneIn) == 0;
+        deleted += isDeleted;
+        Chain& chain = chains[isDeleted ? 1 : 0];
+        // Popular areas come often, the rest now and then; with many areas, every name is rare.
         const double u = random.unit();
-        const std::string& area = areas[static_cast<std::size_t>(u * u * u * areas.size())];
+        const std::string& area =
+            areas.size() > 10000 ? areas[random.below(static_cast<std::uint32_t>(areas.size()))]
+                                 : areas[static_cast<std::size_t>(u * u * u * areas.size())];
         const std::uint16_t net = static_cast<std::uint16_t>(random.below(6000) + 1);
         const std::uint16_t node = static_cast<std::uint16_t>(random.below(300) + 1);
 
+        const std::string areaKludge =
+            "\x01"
+            "AREA:" +
+            area;
+        const bool areaLast = random.below(kAreaLastOneIn) == 0;
         control.clear();
+        if (!areaLast)
+            control += areaKludge;
         control += "\x01MSGID: 2:" + std::to_string(net) + "/" + std::to_string(node) + " " +
                    std::to_string(0x5f000000u + random.below(0xFFFFFF));
         if (random.below(4) == 0)
             control += "\x01REPLY: 2:5020/" + std::to_string(random.below(9999)) + " 5e1d2c3b";
-        control +=
-            "\x01"
-            "AREA:" +
-            area;
         control += "\x01PID: GoldED+/LNX 1.1.5-b20240101";
         control += "\x01TZUTC: 0300";
-        control += '\0';
+        if (areaLast)
+            control += areaKludge;
 
         text.clear();
         text += "Hello " + std::string(pick(random, kNames)) + "!\r\r";
-        const std::uint32_t lines = 4 + random.below(40);
-        for (std::uint32_t l = 0; l < lines; ++l) {
+        const std::uint32_t size = small ? 0 : kTextMin + random.below(kTextMax - kTextMin);
+        while (text.size() < size) {
             const std::uint32_t words = 6 + random.below(8);
             for (std::uint32_t w = 0; w < words; ++w) {
                 text += pick(random, kText);
@@ -144,20 +181,29 @@ int main(int argc, char** argv) {
             "/" + std::to_string(node) + ")\r";
         text += "SEEN-BY: 5020/1 52 100 " + std::to_string(node) + "\r";
         text += "\x01PATH: " + std::to_string(net) + "/" + std::to_string(node) + " 5020/1\r";
-        text += '\0';
 
         const std::uint32_t length =
             kMessageHeaderSize + static_cast<std::uint32_t>(control.size() + text.size());
-        const std::uint32_t here = static_cast<std::uint32_t>(written);
+        const std::uint32_t here = written;
+        if (pendingNext[isDeleted] != 0) {
+            // The chain's last frame links to this one.
+            std::string link;
+            put32(link, here);
+            file.replace(pendingNext[isDeleted], 4, link);
+        }
+        if (chain.first == 0)
+            chain.first = here;
         frame.clear();
-        put32(frame, 0xAFAE4453u);
-        put32(frame, here + kFrameHeaderSize + length);  // next frame
-        put32(frame, previous);
+        put32(frame, kFrameId);
+        put32(frame, 0);  // next frame: filled in by the chain's next frame
+        put32(frame, chain.last);
         put32(frame, length);
         put32(frame, length);
         put32(frame, static_cast<std::uint32_t>(control.size()));
+        put16(frame, isDeleted ? 1 : 0);
         put16(frame, 0);
-        put16(frame, 0);
+        pendingNext[isDeleted] = std::size_t{here} + 4;
+        chain.last = here;
         // The message header.
         put32(frame, 0x00000100u);  // attr
         putText(frame, pick(random, kNames), 36);
@@ -176,11 +222,36 @@ int main(int argc, char** argv) {
         putText(frame, "01 Jan 24  12:00:01", 20);
         frame += control;
         frame += text;
-        std::fwrite(frame.data(), 1, frame.size(), stdout);
-        previous = here;
-        written += frame.size();
+        file += frame;
+        written += static_cast<std::uint32_t>(frame.size());
     }
-    std::fprintf(stderr, "%u messages, %llu bytes\n", number,
-                 static_cast<unsigned long long>(written));
+
+    std::string base;
+    put16(base, plain ? 0 : kBaseHeaderSize);
+    put16(base, 0);
+    put32(base, number - deleted);  // messages
+    put32(base, number - deleted);  // highest message
+    put32(base, 0);                 // skip_msg
+    put32(base, 0);                 // high water
+    put32(base, number + 1);        // next uid
+    putText(base, "C:\\FIDO\\Msg\\Bad", 80);
+    put32(base, chains[0].first);
+    put32(base, chains[0].last);
+    put32(base, chains[1].first);
+    put32(base, chains[1].last);
+    put32(base, written);  // end of the used file
+    put32(base, 0);        // max_msg
+    put16(base, 0);        // keep_days
+    put16(base, plain ? 0 : kFrameHeaderSize);
+    base.resize(kBaseHeaderSize, '\0');
+    file.replace(0, kBaseHeaderSize, base);
+    std::FILE* out = std::fopen(path, "wb");
+    if (!out || std::fwrite(file.data(), 1, file.size(), out) != file.size() ||
+        std::fclose(out) != 0) {
+        std::perror(path);
+        return 1;
+    }
+    std::fprintf(stderr, "%s: %u messages (%u deleted), %u bytes, %s\n", path, number, deleted,
+                 written, plain ? "no base header" : "a Squish base");
     return 0;
 }

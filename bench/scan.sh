@@ -1,25 +1,37 @@
 #!/usr/bin/env bash
-# Times the default tool (the bad-message scan, standard input at its end so every question is
-# answered N) on a generated Bad.Sqd against `cat` of the same file, and measures its peak
-# memory.
+# Times the default tool (the bad-message scan; standard input is empty, so every question is
+# answered N) against `cat` of the same file, and measures its peak memory, on generated inputs:
 #
-#   bench/scan.sh              256 MiB, 300 distinct areas
-#   BENCH_MIB=64 bench/scan.sh
+#   base      a Squish base of BENCH_MIB MiB (default 256), 300 areas, messages of 0.5 to 4 KiB,
+#             a tenth of them deleted: the scan walks the message chain
+#   plain     the same bytes without a base header: the scan looks at every byte
+#   distinct  a Squish base of 75 MiB of one-line messages whose areas come in turn from 200,000
+#             names: every kludge names an area not met for a long time
+#   distinct-plain  the same without a base header
+#
+# The commands run in alternation, ROUNDS times (default 15), each round one hyperfine run of
+# every command after one warm-up, so a busy machine slows all of them alike; the figures are the
+# medians over the rounds.
+#
+#   bench/scan.sh
+#   BENCH_MIB=64 ROUNDS=7 bench/scan.sh
 #   ORFZELK=/path/to/orfzelk bench/scan.sh
 #
-# Targets: at most 1.5 times the time of cat, peak resident memory under 8 MiB.
+# Targets: the walk at most 1.1 times the time of cat, the byte scan at most 1.3 times; peak
+# resident memory under 8 MiB for every input.
 set -euo pipefail
 
 root=$(cd "$(dirname "$0")/.." && pwd)
 mib=${BENCH_MIB:-256}
-areas=${BENCH_AREAS:-300}
+rounds=${ROUNDS:-15}
 binary=${ORFZELK:-$root/build-bench/orfzelk}
 
 need() {  # need COMMAND PACKAGE
     command -v "$1" >/dev/null 2>&1 && return 0
     if [ "$(id -u)" = 0 ] && command -v apt-get >/dev/null; then
         echo "installing $2 ..." >&2
-        apt-get install -y "$2" >/dev/null || { apt-get update >/dev/null && apt-get install -y "$2" >/dev/null; }
+        apt-get install -y --no-install-recommends "$2" >/dev/null ||
+            { apt-get update >/dev/null && apt-get install -y --no-install-recommends "$2" >/dev/null; }
     fi
     command -v "$1" >/dev/null 2>&1 || { echo "please install $2 (it provides $1)" >&2; exit 1; }
 }
@@ -28,10 +40,10 @@ need /usr/bin/time time
 need c++ g++
 
 if [ -z "${ORFZELK:-}" ]; then
-    # An optimised build of its own, without the tests.
+    # An optimised build of its own, without the tests, with whatever generator CMake picks.
     log=$(mktemp)
-    if ! { cmake -S "$root" -B "$root/build-bench" -G Ninja -DCMAKE_BUILD_TYPE=RelWithDebInfo \
-        -DORFZELK_BUILD_TESTS=OFF && cmake --build "$root/build-bench" --target orfzelk; } >"$log" 2>&1; then
+    if ! { cmake -S "$root" -B "$root/build-bench" -DCMAKE_BUILD_TYPE=Release \
+        -DORFZELK_BUILD_TESTS=OFF && cmake --build "$root/build-bench" -j 6 --target orfzelk; } >"$log" 2>&1; then
         cat "$log" >&2
         echo "the build failed" >&2
         exit 1
@@ -44,44 +56,57 @@ trap 'rm -rf "$work"' EXIT
 
 c++ -O2 -std=c++20 -o "$work/make_bad_sqd" "$root/bench/make_bad_sqd.cpp"
 c++ -O2 -std=c++20 -o "$work/soh_floor" "$root/bench/soh_floor.cpp"
-mkdir -p "$work/FIDO/Msg"
-"$work/make_bad_sqd" $((mib * 1024 * 1024)) "$areas" >"$work/FIDO/Msg/Bad.Sqd"
-bad=$work/FIDO/Msg/Bad.Sqd
+inputs=(base plain distinct distinct-plain)
+"$work/make_bad_sqd" "$work/base.sqd" $((mib * 1024 * 1024))
+"$work/make_bad_sqd" --plain "$work/plain.sqd" $((mib * 1024 * 1024))
+"$work/make_bad_sqd" --small "$work/distinct.sqd" $((75 * 1024 * 1024)) 200000
+"$work/make_bad_sqd" --small --plain "$work/distinct-plain.sqd" $((75 * 1024 * 1024)) 200000
 
-# Vor.Cfg: line 17 the message root, line 25 the boss node, line 47 the system.
-for line in $(seq 1 48); do
-    case $line in
-        17) printf 'C:\\FIDO\r\n' ;;
-        25) printf '2:240/5853\r\n' ;;
-        47) printf 'DOS\r\n' ;;
-        *) printf '; kit setting %d\r\n' "$line" ;;
-    esac
-done >"$work/Vor.Cfg"
+# One point directory per input: Vor.Cfg (line 17 the message root, 25 the boss node, 47 the
+# system) and the input as its Bad.Sqd.
+for input in "${inputs[@]}"; do
+    mkdir -p "$work/$input/FIDO/Msg"
+    ln "$work/$input.sqd" "$work/$input/FIDO/Msg/Bad.Sqd"
+    for line in $(seq 1 48); do
+        case $line in
+            17) printf 'C:\\FIDO\r\n' ;;
+            25) printf '2:240/5853\r\n' ;;
+            47) printf 'DOS\r\n' ;;
+            *) printf '; kit setting %d\r\n' "$line" ;;
+        esac
+    done >"$work/$input/Vor.Cfg"
+done
 
-export ORFZELK_DRIVE_C=$work
-cd "$work"
+run_in() {  # the command line that runs the tool in the point of an input
+    echo "cd '$work/$1' && ORFZELK_DRIVE_C='$work/$1' '$binary' </dev/null"
+}
 
-echo "== one run (standard output, first lines)"
-"$binary" </dev/null | head -n 8
-echo
+median() { sort -g | awk '{ v[NR] = $1 } END { print (NR % 2) ? v[(NR + 1) / 2] : (v[NR / 2] + v[NR / 2 + 1]) / 2 }'; }
 
-echo "== time: orfzelk vs cat on $(du -h "$bad" | cut -f1) ($(stat -c %s "$bad") bytes)"
-hyperfine --warmup 3 --runs "${BENCH_RUNS:-15}" --export-json "$work/times.json" \
-    --command-name orfzelk "'$binary' </dev/null" \
-    --command-name cat "cat '$bad' >/dev/null" \
-    --command-name "read+memchr only" "'$work/soh_floor' '$bad' >/dev/null"
-means=$(sed -n 's/^ *"mean": *\([0-9.e+-]*\),*$/\1/p' "$work/times.json")
-awk -v m="$means" 'BEGIN {
-    split(m, v, "\n")
-    printf "orfzelk / cat = %.2f (target at most 1.50)\n", v[1] / v[2]
-    printf "read+memchr only / cat = %.2f (what the search for SOH alone costs here)\n", v[3] / v[2]
-}'
-echo
-
-echo "== peak memory"
-/usr/bin/time -v -o "$work/memory.txt" "$binary" </dev/null >/dev/null
-rss=$(sed -n 's/.*Maximum resident set size (kbytes): *//p' "$work/memory.txt")
-awk -v k="$rss" 'BEGIN { printf "peak resident memory: %d KiB = %.2f MiB (target under 8 MiB)\n", k, k / 1024 }'
-/usr/bin/time -v -o "$work/memory-cat.txt" cat "$bad" >/dev/null
-rss=$(sed -n 's/.*Maximum resident set size (kbytes): *//p' "$work/memory-cat.txt")
-echo "for comparison, cat: $rss KiB"
+for input in "${inputs[@]}"; do
+    file=$work/$input.sqd
+    echo "== $input: $(stat -c %s "$file") bytes"
+    (cd "$work/$input" && ORFZELK_DRIVE_C="$work/$input" "$binary" </dev/null | sed -n '3,6p')
+    : >"$work/times-$input"
+    for round in $(seq 1 "$rounds"); do
+        hyperfine --style none --warmup 1 --runs 1 --export-csv "$work/round.csv" \
+            --command-name cat "cat '$file'" \
+            --command-name orfzelk "$(run_in "$input")" \
+            --command-name read-only "'$work/soh_floor' --read-only '$file'" \
+            --command-name read+memchr "'$work/soh_floor' '$file'" >/dev/null 2>&1
+        tail -n +2 "$work/round.csv" | cut -d, -f1,2 >>"$work/times-$input"
+    done
+    for command in cat orfzelk read-only read+memchr; do
+        grep "^$command," "$work/times-$input" | cut -d, -f2 | median >"$work/median-$input-$command"
+    done
+    cat_s=$(cat "$work/median-$input-cat")
+    for command in cat orfzelk read-only read+memchr; do
+        awk -v name="$command" -v t="$(cat "$work/median-$input-$command")" -v c="$cat_s" \
+            'BEGIN { printf "  %-12s %8.1f ms  %5.2f x cat\n", name, t * 1000, t / c }'
+    done
+    /usr/bin/time -v -o "$work/memory.txt" sh -c "$(run_in "$input") >/dev/null"
+    rss=$(sed -n 's/.*Maximum resident set size (kbytes): *//p' "$work/memory.txt")
+    awk -v k="$rss" 'BEGIN { printf "  peak resident memory: %d KiB = %.2f MiB\n", k, k / 1024 }'
+done
+/usr/bin/time -v -o "$work/memory-cat.txt" cat "$work/base.sqd" >/dev/null
+echo "for comparison, cat: $(sed -n 's/.*Maximum resident set size (kbytes): *//p' "$work/memory-cat.txt") KiB"

@@ -1,36 +1,48 @@
 #include "orphans/bad_message_scan.h"
+#include "orphans/squish_base.h"
 
 #include <gtest/gtest.h>
 
 #include <algorithm>
 #include <cstring>
+#include <functional>
 #include <string>
 #include <vector>
 
 #include "common/process_end.h"
 #include "common/scripted_console.h"
 #include "support/in_process.h"
+#include "support/squish_base_writer.h"
+#include "support/temp_dir.h"
 
 namespace orfzelk {
 namespace {
 
 using testing::InProcess;
+using testing::makeSquishBase;
+using testing::SquishBase;
+using testing::SquishFrame;
 using Names = std::vector<std::string>;
 
 const std::string kPath = "C:\\FIDO\\Msg\\Bad.Sqd";
 const std::string kAccessing = "Accessing " + kPath + " .. scanning, please wait ..\n";
 
 // One file whose bytes arrive in reads of a fixed size, so a kludge can be split at every
-// place; the reader may fail after a given number of bytes.
+// place; the reader may fail after a given number of bytes. squish.cfg may be there as well.
 class ChunkedFiles final : public FileSystem {
   public:
     ChunkedFiles(std::string bytes, std::size_t chunk, std::size_t failAfter = std::string::npos)
         : bytes_(std::move(bytes)), chunk_(chunk), failAfter_(failAfter) {}
 
-    bool exists(std::string_view name) override { return name == kPath; }
+    bool exists(std::string_view name) override {
+        return name == kPath || (name == "squish.cfg" && squishCfg);
+    }
     bool isWritable(std::string_view) override { return false; }
-    FileResult readFile(std::string_view, std::string&) override {
-        return FileResult::failure("not here");
+    FileResult readFile(std::string_view name, std::string& bytes) override {
+        if (name != "squish.cfg" || !squishCfg)
+            return FileResult::notFound();
+        bytes = *squishCfg;
+        return FileResult::success();
     }
     FileResult openReader(std::string_view name, std::unique_ptr<ByteReader>& reader) override {
         opened.emplace_back(name);
@@ -50,7 +62,9 @@ class ChunkedFiles final : public FileSystem {
     RunLockAttempt lockRun(std::string_view) override { return {}; }
     void removeLeftoverTemporaries(std::string_view) override {}
 
+    std::optional<std::string> squishCfg;
     std::vector<std::string> opened;
+    std::size_t bytesRead = 0;
 
   private:
     class Reader final : public ByteReader {
@@ -62,11 +76,18 @@ class ChunkedFiles final : public FileSystem {
                 return 0;
             }
             const std::size_t limit = std::min(files_.bytes_.size(), files_.failAfter_);
-            const std::size_t n = std::min({size, files_.chunk_, limit - position_});
+            const std::size_t n =
+                std::min({size, files_.chunk_, limit - std::min(position_, limit)});
             std::memcpy(buffer, files_.bytes_.data() + position_, n);
             position_ += n;
+            files_.bytesRead += n;
             return n;
         }
+        bool seek(std::uint64_t offset) override {
+            position_ = static_cast<std::size_t>(offset);
+            return true;
+        }
+        std::uint64_t size() const override { return files_.bytes_.size(); }
         const std::string& error() const override { return error_; }
 
       private:
@@ -86,12 +107,15 @@ struct ScanResult {
     Names names;
     std::string out;
     std::string direct;
+    std::size_t bytesRead = 0;
 };
 
 ScanResult scanChunked(const std::string& bytes, std::size_t chunk,
-                       std::size_t failAfter = std::string::npos) {
+                       std::size_t failAfter = std::string::npos,
+                       std::optional<std::string> squishCfg = std::nullopt) {
     ScriptedConsole console;
     ChunkedFiles files(bytes, chunk, failAfter);
+    files.squishCfg = std::move(squishCfg);
     Session session(console, files);
     session.site.messagePath = "C:\\FIDO\\Msg";
     ScanResult result;
@@ -103,6 +127,7 @@ ScanResult scanChunked(const std::string& bytes, std::size_t chunk,
     result.names = session.pendingAreas.names;
     result.out = console.out;
     result.direct = console.direct;
+    result.bytesRead = files.bytesRead;
     EXPECT_EQ(files.opened, std::vector<std::string>{kPath});
     return result;
 }
@@ -337,6 +362,192 @@ TEST(bad_message_scan_test, add_pending_area_keeps_first_spelling_and_no_empty_n
         addPendingArea(pending, "A" + std::to_string(i));
     EXPECT_EQ(pending.names.size(), kMaxPendingAreas);
     EXPECT_EQ(pending.names.back(), "A97");
+}
+
+constexpr std::size_t kReadSizes[] = {1, 7, 4096, std::size_t{1} << 20};
+
+std::string area(const std::string& name) {
+    return "\x01"
+           "AREA:" +
+           name;
+}
+
+TEST(bad_message_scan_test, squish_base_is_read_by_its_frames) {
+    using namespace std::string_literals;
+    const std::string msgid = "\x01MSGID: 2:5020/5000 5f1e2d3c";
+    const struct {
+        const char* what;
+        std::vector<SquishFrame> frames;
+        int count;
+        Names names;
+    } cases[] = {
+        {"no messages", {}, 0, {}},
+        {"deleted messages are not counted",
+         {{area("FIDO.GONE"), "text", true},
+          {msgid + area("SU.GENERAL"), "text"},
+          {area("R50.GONE"), "text", true},
+          {area("su.general") + msgid, "text"}},
+         2,
+         {"SU.GENERAL"}},
+        {"a tag last in the control information ends with it",
+         {{msgid + area("SU.GENERAL"), "FROM: 2:5020/5000\rHello\r"}},
+         1,
+         {"SU.GENERAL"}},
+        {"slack, header and text are not read for kludges",
+         {{area("LIVE.AREA"), "see " + area("IN.TEXT") + "\r", false, area("IN.SLACK"),
+           "\x01\x01" + area("IN.HEADER")}},
+         1,
+         {"LIVE.AREA"}},
+        {"a NUL ends the control information early",
+         {{area("FIRST.AREA") + "\0"s + area("AFTER.NUL"), "text"}},
+         1,
+         {"FIRST.AREA"}},
+        {"live frames without an AREA kludge",
+         {{msgid, "text"}, {"", ""}, {area("") + msgid, "text"}},
+         1,
+         {}},
+    };
+    for (const auto& c : cases) {
+        const SquishBase base = makeSquishBase(c.frames);
+        for (const std::size_t chunk : kReadSizes) {
+            const ScanResult result = scanChunked(base.bytes, chunk);
+            EXPECT_EQ(result.ended, std::nullopt) << c.what;
+            EXPECT_EQ(result.count, c.count) << c.what << ", reads of " << chunk;
+            EXPECT_EQ(result.names, c.names) << c.what << ", reads of " << chunk;
+            EXPECT_EQ(result.out, kAccessing) << c.what << ", reads of " << chunk;
+        }
+    }
+}
+
+TEST(bad_message_scan_test, broken_chain_gives_one_notice_and_the_byte_scan) {
+    // Read byte by byte, the deleted message counts and the name in the text is found.
+    const std::vector<SquishFrame> frames = {
+        {area("FIRST.AREA"), "\rtext"},
+        {area("DELETED.AREA"), "\rtext", true},
+        {area("LAST.AREA") + "\x01PID: X", "see " + area("IN.TEXT") + "\r--- end\r"},
+    };
+    const Names byteScan = {"FIRST.AREA", "DELETED.AREA", "LAST.AREA", "IN.TEXT"};
+    const SquishBase sound = makeSquishBase(frames);
+    const std::uint32_t first = sound.frames[0];
+    const std::uint32_t last = sound.frames[2];
+    const struct {
+        const char* what;
+        std::function<void(SquishBase&)> breakIt;
+        std::uint32_t offset;
+        std::string problem;
+    } cases[] = {
+        {"a loop", [&](SquishBase& b) { b.setFrameField(2, SquishBase::kNext, first); }, last,
+         "the chain comes back to this frame"},
+        {"a frame past the end",
+         [&](SquishBase& b) { b.setFrameField(0, SquishBase::kNext, 1u << 20); }, 1u << 20,
+         "the chain leads to a frame outside the file's frames"},
+        {"a frame inside the base header",
+         [&](SquishBase& b) { b.setU32(SquishBase::kFirstFrame, 200); }, 200,
+         "the chain leads to a frame outside the file's frames"},
+        {"a wrong id", [&](SquishBase& b) { b.setFrameField(2, SquishBase::kId, 0x12345678); },
+         last, "the frame id is 12345678, not AFAE4453"},
+        {"a truncated last frame", [&](SquishBase& b) { b.bytes.resize(b.bytes.size() - 3); }, last,
+         "the frame is cut off by the end of the file"},
+        {"a frame header cut off", [&](SquishBase& b) { b.bytes.resize(last + 20); }, last,
+         "the frame header is cut off by the end of the file"},
+        {"a control length larger than the message",
+         [&](SquishBase& b) { b.setFrameField(0, SquishBase::kControlLength, 200); }, first,
+         "the control information is longer than the message"},
+        {"a message longer than its frame",
+         [&](SquishBase& b) { b.setFrameField(0, SquishBase::kMessageLength, 100000); }, first,
+         "the message is longer than its frame"},
+    };
+    for (const auto& c : cases) {
+        SquishBase base = sound;
+        c.breakIt(base);
+        for (const std::size_t chunk : kReadSizes) {
+            const ScanResult result = scanChunked(base.bytes, chunk);
+            EXPECT_EQ(result.ended, std::nullopt) << c.what;
+            // Only a frame header cut off loses the last message's bytes.
+            const bool lastGone = base.bytes.size() < last + 100;
+            EXPECT_EQ(result.names, lastGone ? (Names{"FIRST.AREA", "DELETED.AREA"}) : byteScan)
+                << c.what << ", reads of " << chunk;
+            EXPECT_EQ(result.count, lastGone ? 2 : 4) << c.what << ", reads of " << chunk;
+            EXPECT_EQ(result.out, kAccessing + kPath + " is no sound Squish base: at offset " +
+                                      std::to_string(c.offset) + " " + c.problem +
+                                      ". It was scanned byte by byte.\n")
+                << c.what << ", reads of " << chunk;
+        }
+    }
+}
+
+TEST(bad_message_scan_test, a_near_miss_of_a_base_header_is_scanned_silently_byte_by_byte) {
+    SquishBase base = makeSquishBase({{area("LIVE.AREA"), "\rtext"}, {area("GONE"), "\rx", true}});
+    const std::string header = base.bytes;
+    for (const auto& [offset, value] :
+         {std::pair<int, unsigned>{0, 0x0201}, std::pair<int, unsigned>{130, 0x1D}}) {
+        base.bytes = header;
+        base.bytes[offset] = static_cast<char>(value & 0xFF);
+        base.bytes[offset + 1] = static_cast<char>(value >> 8);
+        const ScanResult result = scanChunked(base.bytes, 4096);
+        EXPECT_EQ(result.count, 2);
+        EXPECT_EQ(result.names, (Names{"LIVE.AREA", "GONE"}));
+        EXPECT_EQ(result.out, kAccessing);
+    }
+    // A first frame beyond the file's end.
+    base.bytes = header;
+    base.setU32(SquishBase::kFirstFrame, static_cast<std::uint32_t>(header.size()));
+    EXPECT_EQ(scanChunked(base.bytes, 4096).out, kAccessing);
+}
+
+TEST(bad_message_scan_test, walk_skips_long_texts_and_deleted_frames_without_reading_them) {
+    std::vector<SquishFrame> frames;
+    for (int i = 0; i < 8; ++i)
+        frames.push_back(
+            {area("AREA." + std::to_string(i)), std::string(1 << 20, 'T'), i % 2 == 1});
+    const SquishBase base = makeSquishBase(frames);
+    const ScanResult result = scanChunked(base.bytes, std::size_t{1} << 20);
+    EXPECT_EQ(result.count, 4);
+    EXPECT_EQ(result.names, (Names{"AREA.0", "AREA.2", "AREA.4", "AREA.6"}));
+    EXPECT_LT(result.bytesRead, base.bytes.size() / 4);
+}
+
+TEST(bad_message_scan_test, names_that_squish_cfg_defines_are_counted_not_offered) {
+    const std::string squishCfg = testing::dos(
+        "EchoArea FIDO.TEST  C:\\FIDO\\Msg\\FIDOTEST  -$m200  2:2448/41\n"
+        "; EchoArea IN.REMARK  C:\\FIDO\\Msg\\REMARK\n"
+        "ECHOAREA A1 C:\\A1\nEchoArea A2 C:\\A2\nEchoArea A3 C:\\A3\nEchoArea A4 C:\\A4\n"
+        "EchoArea A5 C:\\A5\nEchoArea A6 C:\\A6\n");
+    const std::string file =
+        kludge("fido.test") + kludge("NEW.AREA") + kludge("FIDO.TEST") + kludge("IN.REMARK");
+    ScanResult result = scanChunked(file, 4096, std::string::npos, squishCfg);
+    EXPECT_EQ(result.count, 4);
+    EXPECT_EQ(result.names, (Names{"NEW.AREA", "IN.REMARK"}));
+    EXPECT_EQ(result.out, kAccessing +
+                              "Not offered, squish.cfg defines them already: fido.test. Check "
+                              "the links of these areas: the tosser left their messages in "
+                              "Bad.Sqd.\n");
+
+    // A few are named, the rest counted; a frame walk tells the same.
+    std::vector<SquishFrame> frames;
+    for (const char* name : {"a1", "A2", "A3", "NEW", "A4", "a5", "A6", "A1", "a6"})
+        frames.push_back({area(name), "text"});
+    result = scanChunked(makeSquishBase(frames).bytes, 4096, std::string::npos, squishCfg);
+    EXPECT_EQ(result.count, 9);
+    EXPECT_EQ(result.names, Names{"NEW"});
+    EXPECT_EQ(result.out, kAccessing +
+                              "Not offered, squish.cfg defines them already: a1, A2, A3, A4, a5 "
+                              "and 1 more. Check the links of these areas: the tosser left "
+                              "their messages in Bad.Sqd.\n");
+}
+
+TEST(bad_message_scan_test, the_sample_point_keeps_a_sound_squish_base) {
+    const std::string bytes =
+        testing::readFileOrMissing(std::string(ORFZELK_SOURCE_DIR) + "/examples/FIDO/Msg/Bad.Sqd");
+    ChunkedFiles files(bytes, 4096);
+    std::unique_ptr<ByteReader> reader;
+    ASSERT_TRUE(files.openReader(kPath, reader).ok());
+    const DefinedAreas defined;
+    AreaFindings findings(defined, {});
+    EXPECT_EQ(walkSquishBase(*reader, findings).kind, WalkOutcome::Kind::walked);
+    EXPECT_EQ(findings.homelessCount(), 5);
+    EXPECT_EQ(findings.pending().names, (Names{"FIDO.HAM", "R50.SYSOP", "PASCAL"}));
+    EXPECT_EQ(findings.notices(), "");
 }
 
 }  // namespace

@@ -10,6 +10,7 @@
 #include <climits>
 #include <cstdlib>
 #include <cstring>
+#include <limits>
 #include <vector>
 
 #include "common/cleanup.h"
@@ -65,7 +66,11 @@ bool mayWrite(const std::string& path, const struct stat& info) {
 
 class PosixByteReader final : public ByteReader {
   public:
-    explicit PosixByteReader(int fd) : fd_(fd) {}
+    explicit PosixByteReader(int fd) : fd_(fd) {
+        struct stat info {};
+        if (fstat(fd_, &info) == 0 && info.st_size > 0)
+            size_ = static_cast<std::uint64_t>(info.st_size);
+    }
     ~PosixByteReader() override { close(fd_); }
     std::size_t read(char* buffer, std::size_t size) override {
         for (;;) {
@@ -78,10 +83,23 @@ class PosixByteReader final : public ByteReader {
             return 0;
         }
     }
+    bool seek(std::uint64_t offset) override {
+        if (offset > static_cast<std::uint64_t>(std::numeric_limits<off_t>::max())) {
+            error_ = systemReason(EINVAL);
+            return false;
+        }
+        if (lseek(fd_, static_cast<off_t>(offset), SEEK_SET) < 0) {
+            error_ = systemReason(errno);
+            return false;
+        }
+        return true;
+    }
+    std::uint64_t size() const override { return size_; }
     const std::string& error() const override { return error_; }
 
   private:
     int fd_;
+    std::uint64_t size_ = 0;
     std::string error_;
 };
 

@@ -1,6 +1,7 @@
 #include "common/file_system_win32.h"
 
 #include <algorithm>
+#include <limits>
 #include <vector>
 
 #include "common/cleanup.h"
@@ -121,7 +122,11 @@ bool resolveLinks(std::wstring& path);
 
 class Win32ByteReader final : public ByteReader {
   public:
-    explicit Win32ByteReader(HANDLE file) : file_(file) {}
+    explicit Win32ByteReader(HANDLE file) : file_(file) {
+        LARGE_INTEGER bytes{};
+        if (GetFileSizeEx(file_, &bytes) && bytes.QuadPart > 0)
+            size_ = static_cast<std::uint64_t>(bytes.QuadPart);
+    }
     ~Win32ByteReader() override { CloseHandle(file_); }
     std::size_t read(char* buffer, std::size_t size) override {
         DWORD got = 0;
@@ -132,10 +137,25 @@ class Win32ByteReader final : public ByteReader {
         }
         return got;
     }
+    bool seek(std::uint64_t offset) override {
+        if (offset > static_cast<std::uint64_t>(std::numeric_limits<LONGLONG>::max())) {
+            error_ = systemReason(ERROR_NEGATIVE_SEEK);
+            return false;
+        }
+        LARGE_INTEGER to{};
+        to.QuadPart = static_cast<LONGLONG>(offset);
+        if (!SetFilePointerEx(file_, to, nullptr, FILE_BEGIN)) {
+            error_ = systemReason(GetLastError());
+            return false;
+        }
+        return true;
+    }
+    std::uint64_t size() const override { return size_; }
     const std::string& error() const override { return error_; }
 
   private:
     HANDLE file_;
+    std::uint64_t size_ = 0;
     std::string error_;
 };
 

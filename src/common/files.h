@@ -1,6 +1,7 @@
 #pragma once
 
 #include <cstddef>
+#include <cstdint>
 #include <memory>
 #include <string>
 #include <string_view>
@@ -24,12 +25,16 @@ struct FileResult {
     static FileResult failure(std::string why) { return {Status::failed, std::move(why)}; }
 };
 
-// Sequential reading in blocks, for files too large to hold in memory.
+// Reading in blocks, for files too large to hold in memory: sequential, with a jump now and then.
 class ByteReader {
   public:
     virtual ~ByteReader() = default;
     // Up to `size` bytes; 0 at the end of the file or on a read error (then error() tells why).
     virtual std::size_t read(char* buffer, std::size_t size) = 0;
+    // The next read starts `offset` bytes into the file; false on failure (error() tells why).
+    virtual bool seek(std::uint64_t offset) = 0;
+    // The size of the file when it was opened.
+    virtual std::uint64_t size() const = 0;
     virtual const std::string& error() const = 0;
 };
 

@@ -2,6 +2,7 @@
 
 #include "orphan_point.h"
 #include "support/run_program.h"
+#include "support/squish_base_writer.h"
 #include "support/temp_dir.h"
 
 namespace orfzelk {
@@ -59,15 +60,21 @@ TEST(orphan_tool_test, second_run_after_the_toss_finds_the_areas_defined) {
     const ProgramRun first = runDefaultTool(dir, "YYYY");
     ASSERT_DEFAULT_TOOL_RAN(first);
     EXPECT_EQ(first.exitCode, 1);
-    // The same homeless messages again: the areas' old lines give way to the new ones, so each
-    // area stands once in every file and mail.bat comes out the same.
+    // The same homeless messages again: squish.cfg defines their areas now, so they are counted,
+    // named in one notice and not offered; no line of any file changes.
     const ProgramRun second = runDefaultTool(dir, "YYYN");
+    ASSERT_DEFAULT_TOOL_RAN(second);
     EXPECT_EQ(second.exitCode, 0);
+    EXPECT_NE(second.out.find("Not offered, squish.cfg defines them already: NET.SYSOP.CHAT, "
+                              "TEST. Check the links of these areas: the tosser left their "
+                              "messages in Bad.Sqd.\n\n3 homeless messages found in BAD.SQD\n\n"
+                              "\nUpdate your SQUISH.CFG? y/n "),
+              std::string::npos)
+        << second.out;
+    EXPECT_EQ(second.out.find("* OrfZelk"), std::string::npos) << second.out;
     EXPECT_EQ(dir.read("squish.cfg"), point::kSquishCfgUpdated);
-    EXPECT_EQ(dir.read("squish.bak"), point::kSquishCfgUpdated);
     EXPECT_EQ(dir.read("msged.cfg"), point::kMsgedCfgUpdated);
     EXPECT_EQ(dir.read("mail.bat"), point::kMailBatWithNewAreas);
-    EXPECT_EQ(dir.read("mail.bak"), point::kMailBatWithNewAreas);
 }
 
 TEST(orphan_tool_test, no_homeless_messages_means_nothing_to_do) {
@@ -99,6 +106,52 @@ TEST(orphan_tool_test, read_only_directory_leaves_every_file_byte_identical) {
     EXPECT_FALSE(dir.exists("mail.bak"));
     EXPECT_EQ(dir.read("squish.cfg"), point::kSquishCfg);
     EXPECT_EQ(dir.read("msged.cfg"), point::kMsgedCfg);
+}
+
+TEST(orphan_tool_test, a_squish_base_is_read_by_its_frames_and_a_broken_one_byte_by_byte) {
+    // A deleted message between two live ones, a text longer than the program's reads, and a
+    // tag that ends its control information without a terminator.
+    using testing::SquishBase;
+    SquishBase base = testing::makeSquishBase({
+        {"\x01MSGID: 2:5020/1 1\x01"
+         "AREA:SU.GENERAL",
+         "FROM: 2:5020/5000\r" + std::string(300000, 't') + "\r"},
+        {"\x01"
+         "AREA:GONE.AREA",
+         "\rdeleted\r", true},
+        {"\x01"
+         "AREA:NET.SYSOP.CHAT\x01PID: X",
+         "\rtext\r"},
+    });
+    const std::string sound =
+        "\n2 homeless messages found in BAD.SQD\n\n"
+        "* OrfZelk 1 = SU.GENERAL\n"
+        "* OrfZelk 2 = NET.SYSOP.CHAT\n";
+    const std::string brokenNotice = "\\Bad.Sqd is no sound Squish base: at offset " +
+                                     std::to_string(base.frames[2]) +
+                                     " the frame id is 00000000, not AFAE4453. It was scanned "
+                                     "byte by byte.\n"
+                                     "Refused area name \"SU.GENERALFROM:\\x202:5020/5000\": not "
+                                     "usable in the control files.\n";
+    for (const bool broken : {false, true}) {
+        if (broken)
+            base.setFrameField(2, SquishBase::kId, 0);
+        TempDir dir;
+        setUpPoint(dir, base.bytes);
+        const ProgramRun run = runDefaultTool(dir, "NNN");
+        ASSERT_DEFAULT_TOOL_RAN(run);
+        if (!broken) {
+            EXPECT_NE(run.out.find(" .. scanning, please wait ..\n" + sound), std::string::npos)
+                << run.out;
+        } else {
+            EXPECT_NE(run.out.find(brokenNotice), std::string::npos) << run.out;
+            EXPECT_NE(run.out.find("\n3 homeless messages found in BAD.SQD\n\n"
+                                   "* OrfZelk 1 = GONE.AREA\n"
+                                   "* OrfZelk 2 = NET.SYSOP.CHAT\n"),
+                      std::string::npos)
+                << run.out;
+        }
+    }
 }
 
 }  // namespace

@@ -1,0 +1,349 @@
+#include "orphans/area_kludges.h"
+
+#include <algorithm>
+#include <cstring>
+#include <limits>
+
+#include "common/area_name.h"
+#include "common/text.h"
+#include "orphans/bad_message_scan.h"
+
+#if defined(__x86_64__) || defined(_M_X64)
+#include <immintrin.h>
+#define ORFZELK_X86_SIMD 1
+#endif
+
+namespace orfzelk {
+namespace {
+
+constexpr char kSoh = 0x01;
+constexpr std::string_view kAreaTag = "AREA";
+
+// The four bytes spell AREA in any letter case. Clearing bit 5 folds exactly the letters: no
+// other byte becomes 'A', 'R' or 'E' by it.
+bool isAreaTag(const char* p) {
+    return (p[0] & 0xDF) == 'A' && (p[1] & 0xDF) == 'R' && (p[2] & 0xDF) == 'E' &&
+           (p[3] & 0xDF) == 'A';
+}
+
+bool endsName(char c) {
+    return c == '\0' || c == kSoh || c == '\r' || c == '\n';
+}
+
+// Setting bit 5 makes 'A' an 'a' and leaves no other byte an 'a'.
+bool isLetterA(char c) {
+    return (c | 0x20) == 'a';
+}
+
+const char* findCandidatePlain(const char* p, const char* end) {
+    while (p < end) {
+        const void* soh = std::memchr(p, kSoh, static_cast<std::size_t>(end - p));
+        if (!soh)
+            return end;
+        const char* at = static_cast<const char*>(soh);
+        if (at + 1 == end || isLetterA(at[1]))
+            return at;
+        p = at + 1;
+    }
+    return end;
+}
+
+#ifdef ORFZELK_X86_SIMD
+// Sixteen positions at a time: an SOH whose next byte is an A of either case.
+const char* findCandidateSse2(const char* p, const char* end) {
+    const __m128i soh = _mm_set1_epi8(kSoh);
+    const __m128i bit5 = _mm_set1_epi8(0x20);
+    const __m128i a = _mm_set1_epi8('a');
+    while (end - p > 16) {
+        const __m128i here = _mm_loadu_si128(reinterpret_cast<const __m128i*>(p));
+        const __m128i next = _mm_loadu_si128(reinterpret_cast<const __m128i*>(p + 1));
+        const __m128i hits =
+            _mm_and_si128(_mm_cmpeq_epi8(here, soh), _mm_cmpeq_epi8(_mm_or_si128(next, bit5), a));
+        if (const int mask = _mm_movemask_epi8(hits))
+            return p + __builtin_ctz(static_cast<unsigned>(mask));
+        p += 16;
+    }
+    return findCandidatePlain(p, end);
+}
+
+__attribute__((target("avx2"))) const char* findCandidateAvx2(const char* p, const char* end) {
+    const __m256i soh = _mm256_set1_epi8(kSoh);
+    const __m256i bit5 = _mm256_set1_epi8(0x20);
+    const __m256i a = _mm256_set1_epi8('a');
+#define ORFZELK_HITS(at)                                                                           \
+    _mm256_and_si256(                                                                              \
+        _mm256_cmpeq_epi8(_mm256_loadu_si256(reinterpret_cast<const __m256i*>(at)), soh),          \
+        _mm256_cmpeq_epi8(                                                                         \
+            _mm256_or_si256(_mm256_loadu_si256(reinterpret_cast<const __m256i*>((at) + 1)), bit5), \
+            a))
+    // Most of a block holds no candidate at all: 64 positions a step, with one test for both.
+    while (end - p > 64) {
+        const __m256i low = ORFZELK_HITS(p);
+        const __m256i high = ORFZELK_HITS(p + 32);
+        if (!_mm256_testz_si256(_mm256_or_si256(low, high), _mm256_or_si256(low, high))) {
+            if (const auto mask = static_cast<unsigned>(_mm256_movemask_epi8(low)))
+                return p + __builtin_ctz(mask);
+            return p + 32 + __builtin_ctz(static_cast<unsigned>(_mm256_movemask_epi8(high)));
+        }
+        p += 64;
+    }
+    while (end - p > 32) {
+        if (const auto mask = static_cast<unsigned>(_mm256_movemask_epi8(ORFZELK_HITS(p))))
+            return p + __builtin_ctz(mask);
+        p += 32;
+    }
+#undef ORFZELK_HITS
+    return findCandidateSse2(p, end);
+}
+
+using FindCandidate = const char* (*)(const char*, const char*);
+
+FindCandidate chooseFindCandidate() {
+    __builtin_cpu_init();
+    return __builtin_cpu_supports("avx2") ? findCandidateAvx2 : findCandidateSse2;
+}
+#endif
+
+}  // namespace
+
+const char* findAreaCandidate(const char* p, const char* end) {
+#ifdef ORFZELK_X86_SIMD
+    static const FindCandidate find = chooseFindCandidate();
+    return find(p, end);
+#else
+    return findCandidatePlain(p, end);
+#endif
+}
+
+AreaFindings::AreaFindings(const DefinedAreas& defined, PendingAreas pending)
+    : defined_(defined), pending_(std::move(pending)) {}
+
+std::size_t AreaFindings::RecentNames::slotOf(std::string_view name) {
+    // The first and last eight bytes and the length: cheap, and enough to spread area names.
+    std::uint64_t head = 0;
+    std::uint64_t tail = 0;
+    std::memcpy(&head, name.data(), std::min<std::size_t>(name.size(), 8));
+    if (name.size() > 8)
+        std::memcpy(&tail, name.data() + name.size() - 8, 8);
+    std::uint64_t hash =
+        (head ^ (tail * 0x9E3779B97F4A7C15ull) ^ name.size()) * 0xBF58476D1CE4E5B9ull;
+    hash ^= hash >> 31;
+    return static_cast<std::size_t>(hash) & (kSlots - 1);
+}
+
+bool AreaFindings::RecentNames::contains(std::string_view name) const {
+    if (name.empty() || name.size() > kMaxAreaNameLength)
+        return false;
+    const Slot& slot = slots_[slotOf(name)];
+    return slot.length == name.size() && std::memcmp(slot.bytes, name.data(), name.size()) == 0;
+}
+
+void AreaFindings::RecentNames::insert(std::string_view name) {
+    if (name.empty() || name.size() > kMaxAreaNameLength)
+        return;
+    Slot& slot = slots_[slotOf(name)];
+    slot.length = static_cast<std::uint8_t>(name.size());
+    std::memcpy(slot.bytes, name.data(), name.size());
+}
+
+void AreaFindings::take(std::string_view kept, std::size_t length) {
+    // Some billion kludges would not fit the count: it stops at its largest value.
+    if (homelessCount_ < std::numeric_limits<int>::max())
+        ++homelessCount_;
+    if (length == 0 || recent_.contains(kept))
+        return;
+    judge(kept, length);
+    // Judged once, a name gives nothing new when it comes again: it was listed, refused, found
+    // defined or left out for a full list the first time, with its notice then.
+    if (kept.size() == length)
+        recent_.insert(kept);
+}
+
+void AreaFindings::judge(std::string_view kept, std::size_t length) {
+    if (length > kMaxAreaNameLength || !isSafeAreaName(kept)) {
+        refuse(kept, length);
+        return;
+    }
+    if (defined_.defines(kept)) {
+        noteDefined(kept);
+        return;
+    }
+    if (reportedFull_)
+        return;  // listed or not, the name adds nothing now
+    if (addPendingArea(pending_, kept) == PendingInsert::full) {
+        reportedFull_ = true;
+        notices_ += formatText(
+            "The list of new areas is full (%zu areas): the other areas wait for the next run.\n",
+            kMaxPendingAreas);
+    }
+}
+
+void AreaFindings::refuse(std::string_view kept, std::size_t length) {
+    if (reportedMoreRefused_)
+        return;
+    std::string key = upperAscii(kept);
+    key += '/';
+    key += std::to_string(length);
+    if (refused_.count(key))
+        return;
+    if (refused_.size() >= kMaxRefusedNotices) {
+        reportedMoreRefused_ = true;
+        notices_ += "Further refused area names are not shown.\n";
+        return;
+    }
+    refused_.insert(std::move(key));
+    notices_ += "Refused area name \"";
+    notices_ += showAreaName(kept);
+    if (length > kept.size())
+        notices_ += "...";
+    notices_ += '"';
+    if (length > kMaxAreaNameLength) {
+        notices_ += formatText(" (%zu characters): longer than %zu characters.\n", length,
+                               kMaxAreaNameLength);
+    } else {
+        notices_ += ": not usable in the control files.\n";
+    }
+}
+
+void AreaFindings::noteDefined(std::string_view name) {
+    if (!definedSeen_.insert(upperAscii(name)).second)
+        return;
+    if (definedShown_.size() < kShownDefinedAreas)
+        definedShown_.emplace_back(name);
+}
+
+std::string AreaFindings::notices() const {
+    if (definedShown_.empty())
+        return notices_;
+    std::string text = notices_ + "Not offered, squish.cfg defines them already: ";
+    for (std::size_t i = 0; i < definedShown_.size(); ++i) {
+        if (i > 0)
+            text += ", ";
+        text += showAreaName(definedShown_[i]);
+    }
+    if (definedSeen_.size() > definedShown_.size())
+        text += formatText(" and %zu more", definedSeen_.size() - definedShown_.size());
+    text += ". Check the links of these areas: the tosser left their messages in Bad.Sqd.\n";
+    return text;
+}
+
+std::size_t scanControlInformation(const char* data, std::size_t size, AreaFindings& findings) {
+    const void* nul = std::memchr(data, '\0', size);
+    const char* const end = nul ? static_cast<const char*>(nul) : data + size;
+    const char* p = data;
+    for (;;) {
+        const char* soh = findAreaCandidate(p, end);
+        if (soh == end)
+            break;
+        p = soh + 1;
+        const auto left = static_cast<std::size_t>(end - p);
+        if (left < kAreaTag.size())
+            break;  // a part of a tag at the end is no kludge
+        if (!isAreaTag(p))
+            continue;
+        if (left == kAreaTag.size()) {
+            findings.take({}, 0);  // the tag alone ends the control information
+            break;
+        }
+        const char* name = p + kAreaTag.size() + 1;
+        const char* q = name;
+        while (q < end && !endsName(*q))
+            ++q;
+        const auto length = static_cast<std::size_t>(q - name);
+        findings.take(std::string_view(name, std::min(length, AreaFindings::kShownNameBytes)),
+                      length);
+        // The terminator is looked at again: an SOH there starts the next kludge.
+        p = q;
+    }
+    return static_cast<std::size_t>(end - data);
+}
+
+void KludgeScanner::feed(const char* data, std::size_t size) {
+    const char* p = data;
+    const char* const end = data + size;
+    while (p < end) {
+        switch (state_) {
+            case State::searching:
+                // The hot loop: from one possible "SOH A" to the next until one begins "AREA".
+                for (;;) {
+                    const char* soh = findAreaCandidate(p, end);
+                    if (soh == end)
+                        return;
+                    p = soh + 1;
+                    if (static_cast<std::size_t>(end - p) <= kAreaTag.size()) {
+                        // The tag or its separator goes on in the next piece.
+                        state_ = State::tag;
+                        tagMatched_ = 0;
+                        break;
+                    }
+                    if (isAreaTag(p)) {
+                        p += kAreaTag.size() + 1;
+                        startName();
+                        break;
+                    }
+                    // Not an AREA kludge: the byte after the SOH is looked at next.
+                }
+                break;
+            case State::tag:
+                if (toUpperAscii(*p) != kAreaTag[tagMatched_]) {
+                    // Not an AREA kludge; this byte may itself be the next SOH.
+                    state_ = State::searching;
+                    break;
+                }
+                ++p;
+                if (++tagMatched_ == kAreaTag.size())
+                    state_ = State::separator;
+                break;
+            case State::separator:
+                ++p;
+                startName();
+                break;
+            case State::name: {
+                const char* q = p;
+                while (q < end && !endsName(*q))
+                    ++q;
+                const std::size_t length = static_cast<std::size_t>(q - p);
+                if (q == end) {
+                    takeNameBytes(p, length);  // the name goes on in the next piece
+                } else if (nameLength_ == 0) {
+                    findings_.take(
+                        std::string_view(p, std::min(length, AreaFindings::kShownNameBytes)),
+                        length);
+                } else {
+                    takeNameBytes(p, length);
+                    findings_.take(name_, nameLength_);
+                }
+                // The terminator is looked at again: an SOH there starts the next kludge.
+                p = q;
+                if (q < end)
+                    state_ = State::searching;
+                break;
+            }
+        }
+    }
+}
+
+void KludgeScanner::finish() {
+    if (state_ == State::separator)
+        startName();
+    if (state_ == State::name)
+        findings_.take(name_, nameLength_);
+    state_ = State::searching;
+}
+
+void KludgeScanner::startName() {
+    name_.clear();
+    nameLength_ = 0;
+    state_ = State::name;
+}
+
+// Only the first bytes of a long name are kept: enough to judge it and to show it.
+void KludgeScanner::takeNameBytes(const char* bytes, std::size_t size) {
+    const std::size_t room = AreaFindings::kShownNameBytes > name_.size()
+                                 ? AreaFindings::kShownNameBytes - name_.size()
+                                 : 0;
+    name_.append(bytes, std::min(size, room));
+    nameLength_ += size;
+}
+
+}  // namespace orfzelk

@@ -1,0 +1,118 @@
+#pragma once
+
+#include <cstddef>
+#include <cstdint>
+#include <string>
+#include <string_view>
+#include <unordered_set>
+#include <vector>
+
+#include "catalogue/defined_areas.h"
+#include "common/area_name.h"
+#include "common/session.h"
+
+namespace orfzelk {
+
+// Reads go into blocks of this size at page-aligned addresses: the kernel copies into them
+// fastest.
+inline constexpr std::size_t kScanBlockSize = 128 * 1024;
+inline constexpr std::size_t kScanBlockAlignment = 4096;
+
+// What the AREA kludges of Bad.Sqd amount to: the homeless messages, the new areas in the order
+// of their first kludge, and the notices about the names that are not offered. Nothing reaches
+// the session or the console until the scan is done, so a walk of the base that turns out broken
+// can be dropped whole. Only the names that decide the output are remembered, so memory stays
+// flat however many distinct names the file holds.
+class AreaFindings {
+  public:
+    // The defined areas must outlive the findings.
+    AreaFindings(const DefinedAreas& defined, PendingAreas pending);
+    AreaFindings(DefinedAreas&&, PendingAreas) = delete;
+
+    // One AREA kludge: `kept` holds its name, or only the first bytes of a name of `length`
+    // bytes (at least kShownNameBytes of them).
+    void take(std::string_view kept, std::size_t length);
+
+    int homelessCount() const { return homelessCount_; }
+    const PendingAreas& pending() const { return pending_; }
+    PendingAreas takePending() { return std::move(pending_); }
+    // The notices, one a line, in the order their names first came; the areas that squish.cfg
+    // defines last, in one notice.
+    std::string notices() const;
+
+    // A name is shown in a notice with at most this many of its bytes.
+    static constexpr std::size_t kShownNameBytes = 60;
+    // Refused names that get a notice of their own; after them one notice says that more follow.
+    static constexpr std::size_t kMaxRefusedNotices = 100;
+    // Defined areas named in their notice; the rest are counted.
+    static constexpr std::size_t kShownDefinedAreas = 5;
+
+  private:
+    // Names judged before, byte for byte: a name met again changes nothing but the count. A
+    // fixed table in which a new name takes the place of an old one, so it only saves work.
+    class RecentNames {
+      public:
+        bool contains(std::string_view name) const;
+        void insert(std::string_view name);
+
+      private:
+        static constexpr std::size_t kSlots = 4096;  // a power of two
+        struct Slot {
+            std::uint8_t length = 0;  // 0: free
+            char bytes[kMaxAreaNameLength];
+        };
+        static std::size_t slotOf(std::string_view name);
+        std::vector<Slot> slots_ = std::vector<Slot>(kSlots);
+    };
+
+    void judge(std::string_view kept, std::size_t length);
+    void refuse(std::string_view kept, std::size_t length);
+    void noteDefined(std::string_view name);
+
+    const DefinedAreas& defined_;
+    PendingAreas pending_;
+    int homelessCount_ = 0;
+    RecentNames recent_;
+    std::string notices_;
+    std::unordered_set<std::string> refused_;  // upper-cased, with the length
+    bool reportedFull_ = false;
+    bool reportedMoreRefused_ = false;
+    std::unordered_set<std::string> definedSeen_;  // upper-cased
+    std::vector<std::string> definedShown_;
+};
+
+// Finds the AREA kludges in bytes as they arrive, piece after piece, so that a kludge may be
+// split anywhere between two pieces. Every SOH is looked at: one that does not begin "AREA"
+// (letter case ignored) hides nothing. The byte after the tag (normally a colon) is skipped
+// unchecked; the name runs from there to the first NUL, SOH, CR or LF, or to the end of the
+// bytes, which finish() marks.
+class KludgeScanner {
+  public:
+    explicit KludgeScanner(AreaFindings& findings) : findings_(findings) {}
+
+    void feed(const char* data, std::size_t size);
+    // The end of the bytes ends a name that is still open.
+    void finish();
+
+  private:
+    enum class State { searching, tag, separator, name };
+
+    void startName();
+    void takeNameBytes(const char* bytes, std::size_t size);
+
+    AreaFindings& findings_;
+    State state_ = State::searching;
+    std::size_t tagMatched_ = 0;
+    std::string name_;  // a name split between pieces, as far as it is kept
+    std::size_t nameLength_ = 0;
+};
+
+// Gives the AREA kludges of one frame's control information, whole in memory, to `findings`, as
+// a KludgeScanner fed the same bytes would; a NUL ends it early. Returns the bytes up to that NUL.
+std::size_t scanControlInformation(const char* data, std::size_t size, AreaFindings& findings);
+
+// The first SOH in [p, end) that is followed by 'A' or 'a', or that is the last byte; `end` when
+// there is none. Only such an SOH can begin an AREA kludge.
+const char* findAreaCandidate(const char* p, const char* end);
+
+}  // namespace orfzelk

@@ -1,0 +1,233 @@
+#include "orphans/squish_base.h"
+
+#include <algorithm>
+#include <cstring>
+#include <memory>
+
+#include "common/text.h"
+
+namespace orfzelk {
+namespace {
+
+struct alignas(kScanBlockAlignment) Block {
+    char bytes[kScanBlockSize];
+};
+
+std::uint16_t u16At(const unsigned char* p) {
+    return static_cast<std::uint16_t>(p[0] | (p[1] << 8));
+}
+std::uint32_t u32At(const unsigned char* p) {
+    return static_cast<std::uint32_t>(p[0]) | (static_cast<std::uint32_t>(p[1]) << 8) |
+           (static_cast<std::uint32_t>(p[2]) << 16) | (static_cast<std::uint32_t>(p[3]) << 24);
+}
+
+struct FrameHeader {
+    std::uint32_t id = 0;
+    std::uint32_t next = 0;
+    std::uint32_t previous = 0;
+    std::uint32_t frameLength = 0;
+    std::uint32_t messageLength = 0;
+    std::uint32_t controlLength = 0;
+    std::uint16_t type = 0;
+
+    static FrameHeader from(const unsigned char* p) {
+        FrameHeader h;
+        h.id = u32At(p);
+        h.next = u32At(p + 4);
+        h.previous = u32At(p + 8);
+        h.frameLength = u32At(p + 12);
+        h.messageLength = u32At(p + 16);
+        h.controlLength = u32At(p + 20);
+        h.type = u16At(p + 24);
+        return h;
+    }
+};
+
+// The file seen through one block: bytes at any offset are had by reading on when they lie a
+// little ahead, and by a seek to the page they start in otherwise. Each read fills the block from
+// its start, so the read target stays page-aligned.
+class BlockCursor {
+  public:
+    explicit BlockCursor(ByteReader& reader) : reader_(reader), block_(std::make_unique<Block>()) {}
+
+    // Hands the bytes [offset, offset + count) to `piece` as they lie in the block, in one or more
+    // parts; `piece` returns false to stop early. False when the file gave fewer bytes.
+    template <typename Piece>
+    bool visit(std::uint64_t offset, std::uint64_t count, Piece&& piece) {
+        while (count > 0) {
+            if (!load(offset))
+                return false;
+            const std::size_t at = static_cast<std::size_t>(offset - blockStart_);
+            const std::size_t n =
+                static_cast<std::size_t>(std::min<std::uint64_t>(count, blockLength_ - at));
+            if (!piece(block_->bytes + at, n))
+                return true;
+            offset += n;
+            count -= n;
+        }
+        return true;
+    }
+
+    // The bytes [offset, offset + count) where they lie whole in the block, else nothing.
+    const char* view(std::uint64_t offset, std::size_t count) {
+        if (!load(offset) || offset - blockStart_ + count > blockLength_)
+            return nullptr;
+        return block_->bytes + (offset - blockStart_);
+    }
+
+    bool copy(std::uint64_t offset, std::size_t count, unsigned char* out) {
+        return visit(offset, count, [&](const char* bytes, std::size_t n) {
+            std::memcpy(out, bytes, n);
+            out += n;
+            return true;
+        });
+    }
+
+  private:
+    bool load(std::uint64_t offset) {
+        if (offset >= blockStart_ && offset - blockStart_ < blockLength_)
+            return true;
+        // Just ahead, the next read takes it; anywhere else is worth a seek.
+        if (offset < filePosition_ || offset - filePosition_ >= kScanBlockSize) {
+            const std::uint64_t page = offset - offset % kScanBlockAlignment;
+            if (!reader_.seek(page))
+                return false;
+            filePosition_ = page;
+        }
+        for (;;) {
+            blockStart_ = filePosition_;
+            blockLength_ = reader_.read(block_->bytes, kScanBlockSize);
+            filePosition_ += blockLength_;
+            if (blockLength_ == 0)
+                return false;
+            if (offset < filePosition_)
+                return true;
+        }
+    }
+
+    ByteReader& reader_;
+    std::unique_ptr<Block> block_;
+    std::uint64_t blockStart_ = 0;
+    std::uint64_t blockLength_ = 0;
+    std::uint64_t filePosition_ = 0;  // where the next read starts
+};
+
+// Control information split between blocks, piece by piece; `used` becomes its length up to its
+// first NUL. False when the file gave fewer bytes.
+bool scanSplitControl(BlockCursor& cursor, std::uint64_t begin, std::uint32_t length,
+                      KludgeScanner& scanner, std::uint64_t& used) {
+    used = 0;
+    const bool whole = cursor.visit(begin, length, [&](const char* piece, std::size_t n) {
+        // A NUL ends the control information early.
+        const void* nul = std::memchr(piece, '\0', n);
+        const std::size_t part =
+            nul ? static_cast<std::size_t>(static_cast<const char*>(nul) - piece) : n;
+        scanner.feed(piece, part);
+        used += part;
+        return nul == nullptr;
+    });
+    scanner.finish();
+    return whole;
+}
+
+WalkOutcome broken(std::string problem, std::uint64_t offset) {
+    return {WalkOutcome::Kind::broken, std::move(problem), offset};
+}
+
+}  // namespace
+
+WalkOutcome walkSquishBase(ByteReader& reader, AreaFindings& findings,
+                           std::vector<ControlSpan>* spans) {
+    using namespace squish;
+    const std::uint64_t size = reader.size();
+    const auto failed = [&](std::uint64_t offset) {
+        // The file ended before its size said: it shrank while it was read.
+        if (reader.error().empty())
+            return broken("the file ends early", offset);
+        return WalkOutcome{WalkOutcome::Kind::readFailed, {}, offset};
+    };
+    if (size < kBaseHeaderSize)
+        return {};
+    BlockCursor cursor(reader);
+    unsigned char header[kBaseHeaderSize];
+    if (!cursor.copy(0, kBaseHeaderSize, header))
+        return reader.error().empty() ? WalkOutcome{} : failed(0);
+    const std::uint32_t first = u32At(header + kFirstFrameAt);
+    if (u16At(header + kHeaderLengthAt) != kBaseHeaderSize ||
+        u16At(header + kFrameHeaderLengthAt) != kFrameHeaderSize || first >= size)
+        return {};
+
+    // A frame met twice is found by comparing each next frame with one saved frame, saved anew
+    // after 1, 2, 4, ... steps (Brent's cycle search): no memory per frame, however long the chain.
+    std::uint64_t saved = first;
+    std::uint64_t stepsSinceSaved = 0;
+    std::uint64_t stepsBeforeSave = 1;
+    // Sound frames do not overlap, so together they hold no more bytes than the file.
+    std::uint64_t framesBytes = 0;
+    KludgeScanner scanner(findings);
+    for (std::uint64_t at = first; at != 0;) {
+        if (at < kBaseHeaderSize || at >= size)
+            return broken("the chain leads to a frame outside the file's frames", at);
+        if (size - at < kFrameHeaderSize)
+            return broken("the frame header is cut off by the end of the file", at);
+        unsigned char copied[kFrameHeaderSize];
+        const auto* bytes =
+            reinterpret_cast<const unsigned char*>(cursor.view(at, kFrameHeaderSize));
+        if (!bytes) {
+            if (!cursor.copy(at, kFrameHeaderSize, copied))
+                return failed(at);
+            bytes = copied;
+        }
+        const FrameHeader frame = FrameHeader::from(bytes);
+        if (frame.id != kFrameId)
+            return broken(
+                formatText("the frame id is %08X, not %08X", static_cast<unsigned>(frame.id),
+                           static_cast<unsigned>(kFrameId)),
+                at);
+        if (frame.frameLength > size - at - kFrameHeaderSize)
+            return broken("the frame is cut off by the end of the file", at);
+        if (frame.messageLength > frame.frameLength)
+            return broken("the message is longer than its frame", at);
+        framesBytes += kFrameHeaderSize + std::uint64_t{frame.frameLength};
+        if (framesBytes > size - kBaseHeaderSize)
+            return broken("the chain holds more frames than the file", at);
+        if (frame.type == kMessageFrame) {
+            if (std::uint64_t{kMessageHeaderSize} + frame.controlLength > frame.messageLength)
+                return broken("the control information is longer than the message", at);
+            const std::uint64_t begin = at + kFrameHeaderSize + kMessageHeaderSize;
+            std::uint64_t used = 0;
+            // Mostly the control information lies whole in the block.
+            if (const char* control = cursor.view(begin, frame.controlLength)) {
+                used = scanControlInformation(control, frame.controlLength, findings);
+            } else if (!scanSplitControl(cursor, begin, frame.controlLength, scanner, used)) {
+                return failed(at);
+            }
+            if (spans)
+                spans->push_back({begin, begin + used});
+        }
+        if (frame.next != 0) {
+            if (frame.next == saved)
+                return broken("the chain comes back to this frame", frame.next);
+            if (++stepsSinceSaved == stepsBeforeSave) {
+                saved = frame.next;
+                stepsSinceSaved = 0;
+                stepsBeforeSave *= 2;
+            }
+        }
+        at = frame.next;
+    }
+    return {WalkOutcome::Kind::walked, {}, 0};
+}
+
+bool scanAllBytes(ByteReader& reader, AreaFindings& findings) {
+    KludgeScanner scanner(findings);
+    const auto block = std::make_unique<Block>();
+    while (const std::size_t size = reader.read(block->bytes, kScanBlockSize))
+        scanner.feed(block->bytes, size);
+    if (!reader.error().empty())
+        return false;
+    scanner.finish();
+    return true;
+}
+
+}  // namespace orfzelk

@@ -1,0 +1,60 @@
+#pragma once
+
+#include <cstdint>
+#include <string>
+#include <vector>
+
+#include "common/files.h"
+#include "orphans/area_kludges.h"
+
+namespace orfzelk {
+
+// The layout of a Squish message base's data file (*.Sqd); all numbers little-endian.
+namespace squish {
+inline constexpr std::uint32_t kBaseHeaderSize = 256;
+inline constexpr std::uint32_t kFrameHeaderSize = 28;
+inline constexpr std::uint32_t kFrameId = 0xAFAE4453u;
+inline constexpr std::uint32_t kMessageHeaderSize = 238;  // the binary header before the kludges
+inline constexpr std::uint16_t kMessageFrame = 0;
+inline constexpr std::uint16_t kFreeFrame = 1;
+
+// Offsets in the base header.
+inline constexpr std::size_t kHeaderLengthAt = 0;  // u16, the base header's size
+inline constexpr std::size_t kFirstFrameAt = 104;  // u32, the first frame of the message chain
+inline constexpr std::size_t kFrameHeaderLengthAt = 130;  // u16, the frame header's size
+}  // namespace squish
+
+// Where the control information of a live frame lies in the file: the bytes looked at for
+// kludges, up to its first NUL.
+struct ControlSpan {
+    std::uint64_t begin = 0;
+    std::uint64_t end = 0;
+};
+
+struct WalkOutcome {
+    enum class Kind {
+        notABase,    // no Squish base header: nothing was taken
+        walked,      // the whole message chain, sound
+        broken,      // the chain breaks a rule: `problem` and `offset` say where
+        readFailed,  // the reader failed: its error() says why
+    };
+    Kind kind = Kind::notABase;
+    std::string problem;
+    std::uint64_t offset = 0;
+};
+
+// Walks the message chain of a Squish base from its first frame and gives the AREA kludges of the
+// control information of every live frame to `findings`. Deleted (free) frames, the slack of a
+// frame after its message, the binary message headers and the message texts are never looked at.
+// Every frame on the chain must be whole and consistent; at the first that is not, the walk stops
+// (what `findings` got by then is meant to be dropped). Reads go through large sequential blocks
+// and seek only where the chain jumps or a long stretch can be skipped. When `spans` is given, it
+// receives the control spans looked at.
+WalkOutcome walkSquishBase(ByteReader& reader, AreaFindings& findings,
+                           std::vector<ControlSpan>* spans = nullptr);
+
+// Gives the AREA kludges of every byte of the file, from the reader's current position on, to
+// `findings`. False when the reader failed.
+bool scanAllBytes(ByteReader& reader, AreaFindings& findings);
+
+}  // namespace orfzelk

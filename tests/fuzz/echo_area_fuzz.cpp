@@ -1,0 +1,46 @@
+// The EchoArea lines of squish.cfg, as the echo area table and the defined areas read them. Every
+// row comes from an EchoArea line of its own, in file order, which read again gives the row;
+// every EchoArea line's tag is defined.
+#include "catalogue/defined_areas.h"
+#include "catalogue/echo_area_table.h"
+#include "fuzz_support.h"
+
+extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size) {
+    using namespace orfzelk;
+    using namespace orfzelk::fuzz;
+    const std::string bytes(reinterpret_cast<const char*>(data), size);
+    MemoryFiles files;
+    files.put("squish.cfg", bytes);
+    ScriptedConsole console;
+    Session session(console, files);
+    FUZZ_CHECK(scanEchoAreas(session));
+
+    const EchoAreaTable& table = session.echoAreas;
+    const std::vector<std::string> lines = textLinesOf(bytes);
+    for (std::size_t row = 0; row < table.size(); ++row) {
+        const EchoAreaRow& area = table[row];
+        // The row's own line, in file order, read again, gives the row.
+        FUZZ_CHECK(row == 0 || area.lineIndex > table[row - 1].lineIndex);
+        FUZZ_CHECK(area.lineIndex < lines.size() && lines[area.lineIndex] == area.lineText);
+        FUZZ_CHECK(isEchoAreaLine(area.lineText));
+        const std::optional<EchoAreaRow> again = readEchoAreaLine(area.lineText);
+        FUZZ_CHECK(again && again->areaPath == area.areaPath && again->areaLimit == area.areaLimit);
+        FUZZ_CHECK(equalsIgnoreCase(echoAreaPathText(area.lineText), area.areaPath));
+        FUZZ_CHECK(area.areaLimit.size() <= kMaxLimitTextLength);
+        FUZZ_CHECK(area.areaPath.find_first_of(" \t\n") == std::string::npos);
+    }
+
+    const DefinedAreas defined = readDefinedAreas(files);
+    std::size_t areaLines = 0;
+    for (const std::string& line : lines) {
+        if (!isEchoAreaLine(line))
+            continue;
+        ++areaLines;
+        const std::string_view tag = echoAreaTag(line);
+        FUZZ_CHECK(tag.empty() || defined.defines(tag));
+        FUZZ_CHECK(tag.empty() || defined.defines(upperAscii(tag)));
+    }
+    FUZZ_CHECK(table.size() <= areaLines);
+    FUZZ_CHECK(defined.size() <= areaLines);
+    return 0;
+}

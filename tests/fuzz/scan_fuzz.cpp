@@ -1,0 +1,101 @@
+// The scan of Bad.Sqd, both the walk of a Squish base and the scan of every byte, with reads of
+// varied sizes. The first input byte picks the read size; the rest is the file.
+#include <algorithm>
+
+#include "catalogue/defined_areas.h"
+#include "common/area_name.h"
+#include "fuzz_support.h"
+#include "orphans/area_kludges.h"
+#include "orphans/bad_message_scan.h"
+#include "orphans/squish_base.h"
+
+namespace orfzelk::fuzz {
+namespace {
+
+constexpr std::size_t kReadSizes[] = {1, 3, 28, 255, 4096, std::size_t{1} << 20};
+const std::string kSquishCfg = "EchoArea FIDO.TEST C:\\FIDO\\Msg\\FIDOTEST\r\nEchoArea A C:\\A\r\n";
+
+struct Scan {
+    std::optional<int> ended;
+    int count = -1;
+    std::vector<std::string> names;
+    std::string out;
+};
+
+Scan scan(const std::string& bytes, std::size_t readSize) {
+    MemoryFiles files(readSize);
+    files.put("C:\\FIDO\\Msg\\Bad.Sqd", bytes);
+    files.put("squish.cfg", kSquishCfg);
+    ScriptedConsole console;
+    Session session(console, files);
+    session.site.messagePath = "C:\\FIDO\\Msg";
+    Scan result;
+    result.ended = runTool(session, [&](Session& s) { result.count = scanBadMessages(s); });
+    result.names = session.pendingAreas.names;
+    result.out = console.out + console.direct;
+    return result;
+}
+
+bool disjoint(std::vector<ControlSpan> spans) {
+    std::sort(spans.begin(), spans.end(),
+              [](const ControlSpan& a, const ControlSpan& b) { return a.begin < b.begin; });
+    for (std::size_t i = 1; i < spans.size(); ++i) {
+        if (spans[i].begin < spans[i - 1].end)
+            return false;
+    }
+    return true;
+}
+
+}  // namespace
+}  // namespace orfzelk::fuzz
+
+extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size) {
+    using namespace orfzelk;
+    using namespace orfzelk::fuzz;
+    if (size == 0)
+        return 0;
+    const std::size_t readSize = kReadSizes[data[0] % std::size(kReadSizes)];
+    const std::string bytes(reinterpret_cast<const char*>(data) + 1, size - 1);
+
+    // However the reads split the file, the scan finds the same.
+    const Scan whole = scan(bytes, std::size_t{1} << 20);
+    const Scan split = scan(bytes, readSize);
+    FUZZ_CHECK(!whole.ended && !split.ended);
+    FUZZ_CHECK(whole.count == split.count);
+    FUZZ_CHECK(whole.names == split.names);
+    FUZZ_CHECK(whole.out == split.out);
+
+    // Only safe, new, distinct names are offered, and each came with a message.
+    FUZZ_CHECK(whole.names.size() <= kMaxPendingAreas);
+    FUZZ_CHECK(static_cast<std::size_t>(whole.count) >= whole.names.size());
+    const DefinedAreas defined = definedAreasOf(LineList(kSquishCfg));
+    for (std::size_t i = 0; i < whole.names.size(); ++i) {
+        FUZZ_CHECK(isSafeAreaName(whole.names[i]));
+        FUZZ_CHECK(!defined.defines(whole.names[i]));
+        for (std::size_t j = 0; j < i; ++j)
+            FUZZ_CHECK(!equalsIgnoreCase(whole.names[i], whole.names[j]));
+    }
+
+    // The walk reads a part of what the byte scan reads: over frames that do not overlap, it
+    // never finds more kludges.
+    MemoryFiles files(readSize);
+    files.put("Bad.Sqd", bytes);
+    std::unique_ptr<ByteReader> reader;
+    FUZZ_CHECK(files.openReader("Bad.Sqd", reader).ok());
+    AreaFindings walked(defined, {});
+    std::vector<ControlSpan> spans;
+    const WalkOutcome walk = walkSquishBase(*reader, walked, &spans);
+    FUZZ_CHECK(walk.kind != WalkOutcome::Kind::readFailed);
+    AreaFindings everyByte(defined, {});
+    FUZZ_CHECK(reader->seek(0) && scanAllBytes(*reader, everyByte));
+    if (walk.kind == WalkOutcome::Kind::walked) {
+        for (const ControlSpan& span : spans)
+            FUZZ_CHECK(span.begin <= span.end && span.end <= bytes.size());
+        if (disjoint(spans))
+            FUZZ_CHECK(walked.homelessCount() <= everyByte.homelessCount());
+        FUZZ_CHECK(walked.homelessCount() == whole.count);
+    } else {
+        FUZZ_CHECK(everyByte.homelessCount() == whole.count);
+    }
+    return 0;
+}
