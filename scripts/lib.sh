@@ -2,9 +2,10 @@
 # Shared helpers of the build scripts; source it, do not run it.
 #
 #   orfzelk_ensure_build_tools   installs what building and testing need
+#   orfzelk_missing_windows_tools prints what the Windows cross build lacks
 #   orfzelk_install PKG...       installs the Debian packages PKG... now
 #   orfzelk_configure DIR ARG... configures the build directory DIR
-#   orfzelk_jobs                 prints the number of parallel jobs (ORFZELK_JOBS, or all)
+#   orfzelk_jobs                 prints the number of parallel jobs (JOBS, else all cores)
 
 ORFZELK_ROOT=$(cd "$(dirname "${BASH_SOURCE[0]}")/.." && pwd)
 export DEBIAN_FRONTEND=noninteractive
@@ -12,8 +13,7 @@ export DEBIAN_FRONTEND=noninteractive
 orfzelk_say() { printf '%s: %s\n' "${0##*/}" "$*" >&2; }
 
 orfzelk_jobs() {
-    # ORFZELK_JOBS caps the jobs on a shared machine.
-    [ -n "${ORFZELK_JOBS:-}" ] && { echo "$ORFZELK_JOBS"; return; }
+    [ -z "${JOBS:-}" ] || { echo "$JOBS"; return; }
     nproc 2>/dev/null || getconf _NPROCESSORS_ONLN 2>/dev/null || echo 2
 }
 
@@ -62,6 +62,15 @@ orfzelk_install() {
         ORFZELK_APT_UPDATED=yes
     fi
     orfzelk_apt_get install -y -qq --no-install-recommends "$@" || return 1
+}
+
+# Prints the packages that the Windows cross build and its tests under wine need and that are
+# not installed, one a line. Debian's wine64 holds the 64-bit loader that "wine" starts.
+orfzelk_missing_windows_tools() {
+    command -v x86_64-w64-mingw32-g++-posix >/dev/null 2>&1 || echo g++-mingw-w64-x86-64-posix
+    [ -f /usr/src/googletest/CMakeLists.txt ] || echo googletest
+    command -v wine >/dev/null 2>&1 || echo wine
+    [ -x /usr/lib/wine/wine64 ] || command -v wine64 >/dev/null 2>&1 || echo wine64
 }
 
 orfzelk_ensure_build_tools() {

@@ -2,20 +2,14 @@
 
 #include <gtest/gtest.h>
 
-#include <cerrno>
-#include <cstdio>
 #include <filesystem>
 #include <functional>
 #include <memory>
 #include <optional>
 #include <string_view>
 
-#include <sys/stat.h>
-#include <unistd.h>
-
-#include "common/posix_file_system.h"
-
 #include "common/lines.h"
+#include "support/host.h"
 #include "support/in_process.h"
 
 namespace orfzelk {
@@ -66,6 +60,7 @@ TEST(control_file_test, failures_name_the_file_and_leave_it_byte_identical) {
         std::function<void(const testing::TempDir&)> setUp;
         std::string message;
         std::optional<std::string> backupAfter;  // none: no backup is written
+        bool needsReadOnlyDirectories = false;
     } cases[] = {
         {"read-only control file",
          [](const testing::TempDir& dir) { dir.setMode("mail.bat", 0444); },
@@ -82,9 +77,11 @@ TEST(control_file_test, failures_name_the_file_and_leave_it_byte_identical) {
         {"read-only directory", [](const testing::TempDir& dir) { dir.setMode(".", 0555); },
          "\n\r! Can't update mail.bat: the backup mail.bak could not be written (the directory "
          "is read-only); mail.bat is unchanged.\n\r",
-         std::nullopt},
+         std::nullopt, true},
     };
     for (const auto& c : cases) {
+        if (c.needsReadOnlyDirectories && !testing::host::readOnlyDirectoriesExist())
+            continue;
         InProcess run;
         run.dir.write("mail.bat", "old\r\n");
         c.setUp(run.dir);
@@ -102,19 +99,39 @@ TEST(control_file_test, failures_name_the_file_and_leave_it_byte_identical) {
 }
 
 // A disk that takes the backup and then fails the control file's own replace.
-int renameFailingForMailBat(const char* from, const char* to) {
-    if (std::string_view(to).ends_with("/mail.bat")) {
-        errno = ENOSPC;
-        return -1;
+class FailingControlFileReplace final : public FileSystem {
+  public:
+    explicit FailingControlFileReplace(FileSystem& disk) : disk_(disk) {}
+    bool exists(std::string_view name) override { return disk_.exists(name); }
+    bool isWritable(std::string_view name) override { return disk_.isWritable(name); }
+    FileResult readFile(std::string_view name, std::string& bytes) override {
+        return disk_.readFile(name, bytes);
     }
-    return std::rename(from, to);
-}
+    FileResult openReader(std::string_view name, std::unique_ptr<ByteReader>& reader) override {
+        return disk_.openReader(name, reader);
+    }
+    FileResult replaceFile(std::string_view name, std::string_view bytes) override {
+        if (name == "mail.bat")
+            return FileResult::failure("rename failed: No space left on device");
+        return disk_.replaceFile(name, bytes);
+    }
+    FileResult replaceFileLike(std::string_view name, std::string_view bytes,
+                               std::string_view like) override {
+        return disk_.replaceFileLike(name, bytes, like);
+    }
+    RunLockAttempt lockRun(std::string_view name) override { return disk_.lockRun(name); }
+    void removeLeftoverTemporaries(std::string_view name) override {
+        disk_.removeLeftoverTemporaries(name);
+    }
+
+  private:
+    FileSystem& disk_;
+};
 
 TEST(control_file_test, failed_replace_after_the_backup_keeps_the_control_file) {
     InProcess run;
     run.dir.write("mail.bat", "old\r\nlast");
-    PosixFileSystem files(run.dir.path(), run.drivesAtDir(),
-                          {::write, ::fsync, renameFailingForMailBat});
+    FailingControlFileReplace files(run.files);
     EXPECT_EQ(updateControlFile(files, run.console, "mail.bat", "mail.bak", appendLine),
               UpdateOutcome::failed);
     EXPECT_EQ(run.console.direct,
@@ -199,53 +216,6 @@ TEST(control_file_test, a_file_changed_after_it_was_read_is_left_alone) {
         EXPECT_EQ(run.dir.read("msged.cfg"), "editor's content\r\n");
         EXPECT_EQ(run.dir.read("msged.bak"), "old\r\n");
     }
-}
-
-mode_t modeOf(const testing::TempDir& dir, const char* name) {
-    struct stat info {};
-    EXPECT_EQ(stat(dir.file(name).c_str(), &info), 0) << name;
-    return info.st_mode & 07777;
-}
-
-TEST(control_file_test, a_backup_is_as_private_as_its_control_file) {
-    const struct {
-        const char* backup;
-        mode_t oldBackupMode;  // 0: no old backup
-    } cases[] = {{"squish.bak", 0}, {"squish.bak", 0644}, {"squish.wrk", 0666}};
-    for (const auto& c : cases) {
-        InProcess run;
-        run.dir.write("squish.cfg", "Password secret\r\n");
-        run.dir.setMode("squish.cfg", 0600);
-        if (c.oldBackupMode) {
-            run.dir.write(c.backup, "older\r\n");
-            run.dir.setMode(c.backup, c.oldBackupMode);
-        }
-        ASSERT_EQ(updateControlFile(run.files, run.console, "squish.cfg", c.backup, appendLine),
-                  UpdateOutcome::updated);
-        EXPECT_EQ(modeOf(run.dir, c.backup), 0600u) << c.backup << " " << c.oldBackupMode;
-        EXPECT_EQ(modeOf(run.dir, "squish.cfg"), 0600u);
-        EXPECT_EQ(run.dir.read(c.backup), "Password secret\r\n");
-    }
-}
-
-TEST(control_file_test, run_as_root_the_files_keep_their_owner_and_group) {
-    if (geteuid() != 0)
-        GTEST_SKIP() << "only root may give a file to another owner";
-    constexpr uid_t kOperator = 4321;
-    constexpr gid_t kGroup = 8765;
-    InProcess run;
-    run.dir.write("mail.bat", "old\r\n");
-    run.dir.write("mail.bak", "root's old backup\r\n");
-    ASSERT_EQ(chown(run.dir.file("mail.bat").c_str(), kOperator, kGroup), 0);
-    ASSERT_EQ(updateControlFile(run.files, run.console, "mail.bat", "mail.bak", appendLine),
-              UpdateOutcome::updated);
-    for (const char* name : {"mail.bat", "mail.bak"}) {
-        struct stat info {};
-        ASSERT_EQ(stat(run.dir.file(name).c_str(), &info), 0);
-        EXPECT_EQ(info.st_uid, kOperator) << name;
-        EXPECT_EQ(info.st_gid, kGroup) << name;
-    }
-    EXPECT_EQ(run.dir.read("mail.bat"), "old\r\nadded\r\n");
 }
 
 }  // namespace

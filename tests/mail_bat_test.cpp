@@ -149,6 +149,8 @@ TEST(mail_bat_test, missing_mail_bat_is_reported_and_nothing_is_made) {
 
 TEST(mail_bat_test, failing_rewrite_leaves_every_file_byte_identical) {
     for (const bool readOnlyDirectory : {false, true}) {
+        if (readOnlyDirectory && !testing::host::readOnlyDirectoriesExist())
+            continue;
         MailBatPoint point;
         point.dir.write("Mail.Bak", "older backup");
         if (readOnlyDirectory) {
@@ -160,7 +162,7 @@ TEST(mail_bat_test, failing_rewrite_leaves_every_file_byte_identical) {
         point.dir.setMode(".", 0755);
         EXPECT_EQ(point.dir.read("mail.bat"), kMailBat);
         EXPECT_EQ(point.dir.read("Mail.Bak"), "older backup");
-        EXPECT_FALSE(point.dir.exists("mail.bak"));
+        EXPECT_FALSE(point.dir.holdsSpelling("mail.bak"));
         EXPECT_EQ(point.dir.read("squish.cfg"), kSquishCfg);
         EXPECT_NE(point.console.direct.find("mail.bat"), std::string::npos) << point.console.direct;
         EXPECT_EQ(point.console.out.find("editing complete"), std::string::npos);

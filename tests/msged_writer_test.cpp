@@ -146,6 +146,8 @@ TEST(msged_writer_test, missing_file_ends_process_with_zero_and_touches_nothing)
 TEST(msged_writer_test, failed_update_ends_process_with_zero_and_leaves_files_alone) {
     const std::string before = "Squish Echo A C:\\A A\r\n";
     for (const bool readOnlyDirectory : {false, true}) {
+        if (readOnlyDirectory && !testing::host::readOnlyDirectoriesExist())
+            continue;
         InProcess run;
         run.session.pendingAreas.names = {"TEST"};
         run.dir.write("MSGED.CFG", before);

@@ -228,6 +228,8 @@ TEST(squish_writer_test, missing_file_ends_process_with_zero_and_touches_nothing
 TEST(squish_writer_test, failed_update_ends_process_with_zero_and_leaves_files_alone) {
     const std::string before = "EchoArea A C:\\A\r\n";
     for (const bool readOnlyDirectory : {false, true}) {
+        if (readOnlyDirectory && !testing::host::readOnlyDirectoriesExist())
+            continue;
         InProcess run;
         run.session.pendingAreas.names = {"TEST"};
         run.dir.write("squish.cfg", before);

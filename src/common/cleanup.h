@@ -1,10 +1,13 @@
 #pragma once
 
 // What must be undone however the process ends: a terminal left in raw mode, a temporary file
-// that was never renamed. The handlers of SIGINT, SIGTERM, SIGHUP, SIGQUIT and SIGABRT undo both,
-// restore the default action and raise the signal again; an atexit hook does the same on a
-// normal end, and a terminate handler when an exception escapes. A signal that was ignored when
+// that was never renamed. An atexit hook undoes both on a normal end, and a terminate handler
+// when an exception escapes.
+// POSIX (cleanup_posix.cpp): the handlers of SIGINT, SIGTERM, SIGHUP, SIGQUIT and SIGABRT undo
+// both, restore the default action and raise the signal again. A signal that was ignored when
 // the program started stays ignored.
+// Windows (cleanup_win32.cpp): a console control handler undoes both on Ctrl-C, Ctrl-Break and
+// when the window is closed, then leaves the event to the default handler, which ends the process.
 namespace orfzelk::cleanup {
 
 void installHandlers();
@@ -13,8 +16,9 @@ void installHandlers();
 void registerTemporaryFile(const char* path);
 void forgetTemporaryFile(const char* path);
 
-// Terminal settings to put back on any way out, until the terminal is restored by its owner.
-void rememberTerminal(int fd, const void* termiosSettings);
+// Terminal settings to put back on any way out, until the terminal is restored by its owner:
+// the termios of descriptor `fd` on POSIX, a SavedConsoleMode (console_state_win32.h) on Windows.
+void rememberTerminal(int fd, const void* settings);
 void forgetTerminal();
 
 }  // namespace orfzelk::cleanup

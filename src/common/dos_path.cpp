@@ -40,9 +40,11 @@ void DriveMap::set(char drive, std::string directory) {
     directories_[toUpperAscii(drive)] = std::move(directory);
 }
 
-std::string DriveMap::directoryOf(char drive) const {
+std::optional<std::string> DriveMap::directoryOf(char drive) const {
     const auto found = directories_.find(toUpperAscii(drive));
-    return found == directories_.end() ? std::string("/") : found->second;
+    if (found == directories_.end())
+        return std::nullopt;
+    return found->second;
 }
 
 }  // namespace orfzelk

@@ -1,6 +1,7 @@
 #pragma once
 
 #include <map>
+#include <optional>
 #include <string>
 #include <string_view>
 #include <vector>
@@ -16,15 +17,16 @@ struct DosPath {
 
 DosPath parseDosPath(std::string_view path);
 
-// Where each drive letter lives on this host: the directory named by ORFZELK_DRIVE_<letter>
-// when it is set, else the file-system root.
+// Where drive letters live on this host: the directory named by ORFZELK_DRIVE_<letter> when it is
+// set. An unmapped drive is the host's own business: the root on POSIX, the drive itself on
+// Windows.
 class DriveMap {
   public:
     static constexpr const char* kVariablePrefix = "ORFZELK_DRIVE_";
 
     static DriveMap fromEnvironment();
     void set(char drive, std::string directory);
-    std::string directoryOf(char drive) const;
+    std::optional<std::string> directoryOf(char drive) const;
 
   private:
     std::map<char, std::string> directories_;

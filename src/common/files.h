@@ -6,6 +6,7 @@
 #include <string>
 #include <string_view>
 
+#include "common/dos_path.h"
 #include "common/run_lock.h"
 
 namespace orfzelk {
@@ -71,5 +72,10 @@ class FileSystem {
     // program's own temporary-name pattern are touched. Call it only under the run lock.
     virtual void removeLeftoverTemporaries(std::string_view name) = 0;
 };
+
+// The file system of the host the program runs on (file_system_posix.cpp, file_system_win32.cpp).
+// Plain names resolve in `currentDirectory`, drive letters through `drives`.
+std::unique_ptr<FileSystem> makeHostFileSystem(std::string currentDirectory = ".",
+                                               DriveMap drives = DriveMap::fromEnvironment());
 
 }  // namespace orfzelk

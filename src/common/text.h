@@ -3,6 +3,17 @@
 #include <string>
 #include <string_view>
 
+// Lets the compiler check the arguments of a printf-style function against its format.
+#if defined(__MINGW_PRINTF_FORMAT)
+#define ORFZELK_PRINTF_FORMAT(formatIndex, firstArgument) \
+    __attribute__((format(__MINGW_PRINTF_FORMAT, formatIndex, firstArgument)))
+#elif defined(__GNUC__)
+#define ORFZELK_PRINTF_FORMAT(formatIndex, firstArgument) \
+    __attribute__((format(printf, formatIndex, firstArgument)))
+#else
+#define ORFZELK_PRINTF_FORMAT(formatIndex, firstArgument)
+#endif
+
 // Text is bytes: only the ASCII letters A-Z and a-z ever change case, whatever the locale.
 namespace orfzelk {
 
@@ -34,7 +45,7 @@ bool equalsIgnoreCase(std::string_view a, std::string_view b);
 bool startsWithIgnoreCase(std::string_view text, std::string_view prefix);
 
 // printf-style formatting into a string ("%-11s", "%10s", "%3d" as in C).
-std::string formatText(const char* format, ...) __attribute__((format(printf, 1, 2)));
+std::string formatText(const char* format, ...) ORFZELK_PRINTF_FORMAT(1, 2);
 
 // Reads a typed number as the C library's atoi does: leading blanks and one sign are allowed,
 // reading stops at the first other character, and text that does not begin with a number gives 0.

@@ -5,7 +5,7 @@
 #include <malloc.h>
 #endif
 
-#include "common/posix_file_system.h"
+#include "common/files.h"
 #include "common/terminal_console.h"
 #include "main/startup.h"
 
@@ -13,7 +13,8 @@ namespace {
 
 // A run is short and handles a few files one after another, each held whole for a moment. Keep
 // freed memory for the next file instead of handing it back to the system and faulting it in
-// again page by page.
+// again page by page. bench/default_tool.sh on a memory file system, 20,000 areas: 86 ms
+// without this, 70 ms with it, nearly all of the difference in system time.
 void keepFreedMemory() {
 #if defined(__GLIBC__)
     mallopt(M_MMAP_THRESHOLD, 256 << 20);
@@ -27,6 +28,6 @@ int main(int argc, char** argv) {
     keepFreedMemory();
     std::vector<std::string> arguments(argv + (argc > 0 ? 1 : 0), argv + argc);
     const auto console = orfzelk::makeTerminalConsole();
-    orfzelk::PosixFileSystem files;
-    return orfzelk::runOrfzelk(arguments, *console, files);
+    const auto files = orfzelk::makeHostFileSystem();
+    return orfzelk::runOrfzelk(arguments, *console, *files);
 }

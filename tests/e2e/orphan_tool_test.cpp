@@ -92,6 +92,8 @@ TEST(orphan_tool_test, no_homeless_messages_means_nothing_to_do) {
 }
 
 TEST(orphan_tool_test, read_only_directory_leaves_every_file_byte_identical) {
+    if (!testing::host::readOnlyDirectoriesExist())
+        GTEST_SKIP() << "a Windows directory cannot be made read-only";
     TempDir dir;
     setUpPoint(dir);
     dir.setMode(".", 0555);

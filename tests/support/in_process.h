@@ -1,10 +1,11 @@
 #pragma once
 
 #include <functional>
+#include <memory>
 #include <optional>
 #include <string>
 
-#include "common/posix_file_system.h"
+#include "common/files.h"
 #include "common/process_end.h"
 #include "common/scripted_console.h"
 #include "common/session.h"
@@ -16,7 +17,10 @@ namespace orfzelk::testing {
 // as well), a scripted console and a fresh session.
 struct InProcess {
     explicit InProcess(std::string keys = {})
-        : console(std::move(keys)), files(dir.path(), drivesAtDir()), session(console, files) {}
+        : console(std::move(keys)),
+          hostFiles(makeHostFileSystem(dir.path(), drivesAtDir())),
+          files(*hostFiles),
+          session(console, files) {}
 
     DriveMap drivesAtDir() const {
         DriveMap drives;
@@ -36,7 +40,8 @@ struct InProcess {
 
     TempDir dir;
     ScriptedConsole console;
-    PosixFileSystem files;
+    std::unique_ptr<FileSystem> hostFiles;
+    FileSystem& files;
     Session session;
 };
 

@@ -1,33 +1,29 @@
 #include "support/temp_dir.h"
 
-#include <sys/stat.h>
-#include <unistd.h>
-
-#include <cstdlib>
 #include <filesystem>
 #include <fstream>
 #include <sstream>
 #include <stdexcept>
 
+#include "support/host.h"
+
 namespace orfzelk::testing {
 
-TempDir::TempDir() {
-    const char* base = std::getenv("TMPDIR");
-    std::string pattern = std::string(base && *base ? base : "/tmp") + "/orfzelk-test-XXXXXX";
-    if (!mkdtemp(pattern.data()))
-        throw std::runtime_error("mkdtemp failed");
-    path_ = pattern;
-}
+TempDir::TempDir() : path_(host::makeTemporaryDirectory()) {}
 
 TempDir::~TempDir() {
     std::error_code ignored;
     // Read-only directories left by a test must not keep their contents from going.
     for (auto it = std::filesystem::recursive_directory_iterator(path_, ignored);
          it != std::filesystem::recursive_directory_iterator(); it.increment(ignored)) {
-        chmod(it->path().c_str(), 0755);
+        host::setMode(it->path().string(), 0755);
     }
-    chmod(path_.c_str(), 0755);
+    host::setMode(path_, 0755);
     std::filesystem::remove_all(path_, ignored);
+}
+
+std::string TempDir::file(std::string_view name) const {
+    return (std::filesystem::path(path_) / std::filesystem::path(name)).make_preferred().string();
 }
 
 void TempDir::write(std::string_view name, std::string_view bytes) const {
@@ -47,12 +43,20 @@ bool TempDir::exists(std::string_view name) const {
     return std::filesystem::exists(file(name));
 }
 
+bool TempDir::holdsSpelling(std::string_view name) const {
+    for (const auto& entry : std::filesystem::directory_iterator(path_)) {
+        if (entry.path().filename().string() == name)
+            return true;
+    }
+    return false;
+}
+
 void TempDir::makeDirectory(std::string_view name) const {
     std::filesystem::create_directories(file(name));
 }
 
 void TempDir::setMode(std::string_view name, unsigned mode) const {
-    chmod(file(name).c_str(), static_cast<mode_t>(mode));
+    host::setMode(file(name), mode);
 }
 
 std::string readFileOrMissing(const std::string& path) {

@@ -3,6 +3,8 @@
 #include <string>
 #include <string_view>
 
+#include "support/host.h"
+
 namespace orfzelk::testing {
 
 // A fresh directory for one test, removed with everything in it at the end.
@@ -14,12 +16,16 @@ class TempDir {
     TempDir& operator=(const TempDir&) = delete;
 
     const std::string& path() const { return path_; }
-    std::string file(std::string_view name) const { return path_ + "/" + std::string(name); }
+    // The host path of a name inside the directory ("a/b" has the host's separators).
+    std::string file(std::string_view name) const;
 
     // Writes a file (creating directories on the way); relative names are inside the directory.
     void write(std::string_view name, std::string_view bytes) const;
     std::string read(std::string_view name) const;
     bool exists(std::string_view name) const;
+    // Whether the directory holds an entry of exactly this spelling (exists() follows the host's
+    // rules, which on Windows ignore case).
+    bool holdsSpelling(std::string_view name) const;
     void makeDirectory(std::string_view name) const;
     void setMode(std::string_view name, unsigned mode) const;
 

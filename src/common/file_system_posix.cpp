@@ -1,4 +1,4 @@
-#include "common/posix_file_system.h"
+#include "common/file_system_posix.h"
 
 #include <dirent.h>
 #include <fcntl.h>
@@ -274,6 +274,10 @@ FileResult replaceAt(const std::string& path, std::string_view bytes, const stru
 
 }  // namespace
 
+std::unique_ptr<FileSystem> makeHostFileSystem(std::string currentDirectory, DriveMap drives) {
+    return std::make_unique<PosixFileSystem>(std::move(currentDirectory), std::move(drives));
+}
+
 PosixCalls PosixCalls::real() {
     return {::write, ::fsync, ::rename};
 }
@@ -283,7 +287,8 @@ PosixFileSystem::PosixFileSystem(std::string currentDirectory, DriveMap drives, 
 
 std::string PosixFileSystem::hostPath(std::string_view name) const {
     const DosPath path = parseDosPath(name);
-    std::string host = path.drive ? drives_.directoryOf(path.drive) : currentDirectory_;
+    std::string host =
+        path.drive ? drives_.directoryOf(path.drive).value_or("/") : currentDirectory_;
     if (host.size() > 1 && host.back() == '/')
         host.pop_back();
     bool missing = false;

@@ -5,6 +5,7 @@
 #include <string>
 #include <vector>
 
+#include "common/file_system_posix.h"
 #include "common/process_end.h"
 #include "main/startup.h"
 #include "support/in_process.h"
@@ -55,7 +56,7 @@ const std::string kBusy = "\n\r! Another run of ORFZELK (process " + std::to_str
                           ") is working on this point; nothing was changed. Run the program "
                           "again when it has finished.\n\r";
 
-TEST(run_lock_test, a_held_lock_stops_every_tool_that_may_write_before_it_reads) {
+TEST(run_lock_posix_test, a_held_lock_stops_every_tool_that_may_write_before_it_reads) {
     const struct {
         const char* argument;
         bool writes;
@@ -98,7 +99,7 @@ TEST(run_lock_test, a_held_lock_stops_every_tool_that_may_write_before_it_reads)
     }
 }
 
-TEST(run_lock_test, a_lock_that_cannot_be_taken_changes_nothing) {
+TEST(run_lock_posix_test, a_lock_that_cannot_be_taken_changes_nothing) {
     InProcess run;
     run.dir.makeDirectory("ORFZELK.LCK");  // found ignoring case, and no file to lock
     Ran ran;
@@ -108,7 +109,7 @@ TEST(run_lock_test, a_lock_that_cannot_be_taken_changes_nothing) {
               "\n\r! Can't lock orfzelk.lck: Is a directory; nothing was changed.\n\r");
 }
 
-TEST(run_lock_test, temporaries_of_a_killed_run_are_removed_under_the_lock) {
+TEST(run_lock_posix_test, temporaries_of_a_killed_run_are_removed_under_the_lock) {
     const std::vector<std::string> leftovers = {
         ".squish.cfg.orfzelk-Ab3dE9", ".MSGED.CFG.orfzelk-zzzzzz",     ".mail.bak.orfzelk-123456",
         ".squish.wrk.orfzelk-q1W2e3", "real/.mail.bat.orfzelk-0a0a0a",  // beside a link's target

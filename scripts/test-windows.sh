@@ -1,0 +1,37 @@
+#!/usr/bin/env bash
+# Builds orfzelk.exe and every test for 64-bit Windows with mingw-w64, then runs the tests under
+# wine. Installs the cross compiler, GoogleTest's sources and wine when they are missing.
+#   BUILD_DIR   build directory (default: build-windows), relative to the repository
+#   CMAKE_ARGS  further arguments for the configure step, split at blanks
+#   WINEPREFIX  the wine prefix to run in; by default a fresh one in the build directory,
+#               made anew on every run
+set -euo pipefail
+# shellcheck source=scripts/lib.sh
+. "$(dirname "${BASH_SOURCE[0]}")/lib.sh"
+
+orfzelk_ensure_build_tools
+missing=$(orfzelk_missing_windows_tools)
+if [ -n "$missing" ]; then
+    # shellcheck disable=SC2086 # one package name a word
+    orfzelk_install $missing || exit 1
+fi
+build=$(orfzelk_build_dir "${BUILD_DIR:-build-windows}")
+read -r -a extra <<<"${CMAKE_ARGS:-}"
+jobs=$(orfzelk_jobs)
+
+export WINEDEBUG=-all
+if [ -z "${WINEPREFIX:-}" ]; then
+    export WINEPREFIX="$build/wineprefix"
+    rm -rf "$WINEPREFIX"
+fi
+mkdir -p "$build"
+# The wine server of this prefix is ours: stop it when the tests are done.
+trap 'wineserver -k >/dev/null 2>&1 || true' EXIT
+# The tests start the prefix's wine server before the first test and stop it after the last.
+mkdir -p "$WINEPREFIX"
+
+orfzelk_configure "$build" -DCMAKE_TOOLCHAIN_FILE="$ORFZELK_ROOT/cmake/mingw-w64-x86_64.cmake" \
+    -DORFZELK_GOOGLETEST_SOURCE=/usr/src/googletest -DORFZELK_BUILD_TESTS=ON -DORFZELK_STRICT=ON \
+    "${extra[@]}"
+cmake --build "$build" -j "$jobs"
+ctest --test-dir "$build" --output-on-failure --no-tests=error -j "$jobs"

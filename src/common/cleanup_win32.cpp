@@ -1,0 +1,104 @@
+#include <windows.h>
+
+#include <atomic>
+#include <csignal>
+#include <cstdlib>
+#include <exception>
+#include <mutex>
+#include <string>
+#include <vector>
+
+#include "common/cleanup.h"
+#include "common/console_state_win32.h"
+
+namespace orfzelk::cleanup {
+namespace {
+
+// Console events arrive on a thread of their own, so the registry is guarded by a lock rather
+// than kept to what a signal handler may touch.
+std::mutex g_lock;
+std::vector<std::string> g_temporary;
+SavedConsoleMode g_console;
+bool g_consoleSaved = false;
+
+void undoAll() {
+    const std::lock_guard<std::mutex> hold(g_lock);
+    if (g_consoleSaved) {
+        SetConsoleMode(g_console.handle, g_console.mode);
+        g_consoleSaved = false;
+    }
+    for (const std::string& path : g_temporary)
+        DeleteFileA(path.c_str());
+    g_temporary.clear();
+}
+
+// Ctrl-C, Ctrl-Break, the window closed, the user logging off or the system shutting down:
+// undo, then let the default handler end the process.
+BOOL WINAPI onConsoleEvent(DWORD) {
+    undoAll();
+    return FALSE;
+}
+
+extern "C" void onExit() {
+    undoAll();
+}
+
+// abort() and a failed assertion: undo, then the default action ends the run.
+extern "C" void onAbort(int signalNumber) {
+    undoAll();
+    std::signal(signalNumber, SIG_DFL);
+    std::raise(signalNumber);
+}
+
+std::terminate_handler g_previousTerminate = nullptr;
+
+// An exception that nothing catches, or one thrown where none may be: undo, then let the
+// previous handler report it and abort.
+[[noreturn]] void onTerminate() {
+    undoAll();
+    if (g_previousTerminate)
+        g_previousTerminate();
+    std::abort();
+}
+
+}  // namespace
+
+void installHandlers() {
+    static std::atomic<bool> installed{false};
+    if (installed.exchange(true))
+        return;
+    std::atexit(onExit);
+    g_previousTerminate = std::set_terminate(onTerminate);
+    std::signal(SIGABRT, onAbort);
+    SetConsoleCtrlHandler(onConsoleEvent, TRUE);
+}
+
+void registerTemporaryFile(const char* path) {
+    installHandlers();
+    const std::lock_guard<std::mutex> hold(g_lock);
+    g_temporary.emplace_back(path);
+}
+
+void forgetTemporaryFile(const char* path) {
+    const std::lock_guard<std::mutex> hold(g_lock);
+    for (auto it = g_temporary.begin(); it != g_temporary.end(); ++it) {
+        if (*it == path) {
+            g_temporary.erase(it);
+            return;
+        }
+    }
+}
+
+void rememberTerminal(int, const void* settings) {
+    installHandlers();
+    const std::lock_guard<std::mutex> hold(g_lock);
+    g_console = *static_cast<const SavedConsoleMode*>(settings);
+    g_consoleSaved = true;
+}
+
+void forgetTerminal() {
+    const std::lock_guard<std::mutex> hold(g_lock);
+    g_consoleSaved = false;
+}
+
+}  // namespace orfzelk::cleanup

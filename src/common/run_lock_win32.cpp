@@ -1,0 +1,100 @@
+#include <windows.h>
+
+#include <string>
+
+#include "common/file_system_win32.h"
+#include "common/run_lock.h"
+
+namespace orfzelk {
+namespace {
+
+// More than any process id has digits; the rest of the file is not read.
+constexpr DWORD kHolderTextLimit = 32;
+// The lock covers one byte far beyond the file's end: the bytes of the file stay readable for
+// a later run that wants to name the holder, and no real content ever reaches that offset.
+constexpr DWORD kLockOffsetHigh = 0x40000000;
+
+// LockFileEx belongs to the handle: a second open of the same file, even in this process, does
+// not share it. The system drops it with the handle, however the process ends.
+class Win32RunLock final : public RunLock {
+  public:
+    explicit Win32RunLock(HANDLE file) : file_(file) {}
+    ~Win32RunLock() override { CloseHandle(file_); }
+    Win32RunLock(const Win32RunLock&) = delete;
+    Win32RunLock& operator=(const Win32RunLock&) = delete;
+
+  private:
+    HANDLE file_;
+};
+
+std::string reasonOf(DWORD error) {
+    if (error == ERROR_ACCESS_DENIED)
+        return "access is denied";
+    return "Windows error " + std::to_string(error);
+}
+
+std::string holderOf(HANDLE file) {
+    char text[kHolderTextLimit];
+    DWORD got = 0;
+    OVERLAPPED start{};
+    if (!ReadFile(file, text, sizeof text, &got, &start))
+        return {};
+    std::string digits;
+    for (DWORD i = 0; i < got && text[i] >= '0' && text[i] <= '9'; ++i)
+        digits += text[i];
+    return digits;
+}
+
+void writeOwnId(HANDLE file) {
+    const std::string text = std::to_string(GetCurrentProcessId()) + "\n";
+    DWORD written = 0;
+    if (SetFilePointer(file, 0, nullptr, FILE_BEGIN) == 0 && SetEndOfFile(file) &&
+        WriteFile(file, text.data(), static_cast<DWORD>(text.size()), &written, nullptr))
+        FlushFileBuffers(file);
+}
+
+}  // namespace
+
+RunLockAttempt tryRunLock(const std::string& hostPath) {
+    RunLockAttempt attempt;
+    const std::wstring path = widenAnsi(hostPath);
+    const DWORD attributes = GetFileAttributesW(path.c_str());
+    if (attributes != INVALID_FILE_ATTRIBUTES && (attributes & FILE_ATTRIBUTE_DIRECTORY)) {
+        attempt.reason = "it is a directory";
+        return attempt;
+    }
+    constexpr DWORD kShare = FILE_SHARE_READ | FILE_SHARE_WRITE;
+    bool writable = true;
+    HANDLE file = CreateFileW(path.c_str(), GENERIC_READ | GENERIC_WRITE, kShare, nullptr,
+                              OPEN_ALWAYS, FILE_ATTRIBUTE_NORMAL, nullptr);
+    if (file == INVALID_HANDLE_VALUE && GetLastError() == ERROR_ACCESS_DENIED) {
+        // A lock file that someone else made read-only still locks; it only names no holder.
+        writable = false;
+        file = CreateFileW(path.c_str(), GENERIC_READ, kShare, nullptr, OPEN_EXISTING,
+                           FILE_ATTRIBUTE_NORMAL, nullptr);
+    }
+    if (file == INVALID_HANDLE_VALUE) {
+        attempt.reason = reasonOf(GetLastError());
+        return attempt;
+    }
+    OVERLAPPED region{};
+    region.OffsetHigh = kLockOffsetHigh;
+    if (!LockFileEx(file, LOCKFILE_EXCLUSIVE_LOCK | LOCKFILE_FAIL_IMMEDIATELY, 0, 1, 0, &region)) {
+        const DWORD error = GetLastError();
+        if (error == ERROR_LOCK_VIOLATION || error == ERROR_IO_PENDING) {
+            attempt.status = RunLockAttempt::Status::busy;
+            attempt.holder = holderOf(file);
+        } else {
+            attempt.reason = reasonOf(error);
+        }
+        CloseHandle(file);
+        return attempt;
+    }
+    if (writable)
+        writeOwnId(file);
+    attempt.status = RunLockAttempt::Status::acquired;
+    attempt.lock = std::make_unique<Win32RunLock>(file);
+    return attempt;
+}
+
+}  // namespace orfzelk

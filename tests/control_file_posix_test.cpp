@@ -1,0 +1,70 @@
+// The control-file update on POSIX: permission bits and owners.
+#include <sys/stat.h>
+#include <unistd.h>
+
+#include <gtest/gtest.h>
+
+#include "common/control_file.h"
+#include "support/in_process.h"
+
+namespace orfzelk {
+namespace {
+
+using testing::InProcess;
+
+EditDecision appendLine(const LineList& current, LineWriter& out) {
+    for (const Line& line : current)
+        out.copy(line);
+    out.add("added");
+    return EditDecision::commit;
+}
+
+mode_t modeOf(const testing::TempDir& dir, const char* name) {
+    struct stat info {};
+    EXPECT_EQ(stat(dir.file(name).c_str(), &info), 0) << name;
+    return info.st_mode & 07777;
+}
+
+TEST(control_file_posix_test, a_backup_is_as_private_as_its_control_file) {
+    const struct {
+        const char* backup;
+        mode_t oldBackupMode;  // 0: no old backup
+    } cases[] = {{"squish.bak", 0}, {"squish.bak", 0644}, {"squish.wrk", 0666}};
+    for (const auto& c : cases) {
+        InProcess run;
+        run.dir.write("squish.cfg", "Password secret\r\n");
+        run.dir.setMode("squish.cfg", 0600);
+        if (c.oldBackupMode) {
+            run.dir.write(c.backup, "older\r\n");
+            run.dir.setMode(c.backup, c.oldBackupMode);
+        }
+        ASSERT_EQ(updateControlFile(run.files, run.console, "squish.cfg", c.backup, appendLine),
+                  UpdateOutcome::updated);
+        EXPECT_EQ(modeOf(run.dir, c.backup), 0600u) << c.backup << " " << c.oldBackupMode;
+        EXPECT_EQ(modeOf(run.dir, "squish.cfg"), 0600u);
+        EXPECT_EQ(run.dir.read(c.backup), "Password secret\r\n");
+    }
+}
+
+TEST(control_file_posix_test, run_as_root_the_files_keep_their_owner_and_group) {
+    if (geteuid() != 0)
+        GTEST_SKIP() << "only root may give a file to another owner";
+    constexpr uid_t kOperator = 4321;
+    constexpr gid_t kGroup = 8765;
+    InProcess run;
+    run.dir.write("mail.bat", "old\r\n");
+    run.dir.write("mail.bak", "root's old backup\r\n");
+    ASSERT_EQ(chown(run.dir.file("mail.bat").c_str(), kOperator, kGroup), 0);
+    ASSERT_EQ(updateControlFile(run.files, run.console, "mail.bat", "mail.bak", appendLine),
+              UpdateOutcome::updated);
+    for (const char* name : {"mail.bat", "mail.bak"}) {
+        struct stat info {};
+        ASSERT_EQ(stat(run.dir.file(name).c_str(), &info), 0);
+        EXPECT_EQ(info.st_uid, kOperator) << name;
+        EXPECT_EQ(info.st_gid, kGroup) << name;
+    }
+    EXPECT_EQ(run.dir.read("mail.bat"), "old\r\nadded\r\n");
+}
+
+}  // namespace
+}  // namespace orfzelk

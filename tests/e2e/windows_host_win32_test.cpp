@@ -1,0 +1,111 @@
+// orfzelk.exe as a batch file or an operator starts it on Windows, through pipes.
+#include <windows.h>
+
+#include <gtest/gtest.h>
+
+#include <string>
+
+#include "orphan_point.h"
+#include "support/run_program.h"
+#include "support/temp_dir.h"
+
+namespace orfzelk {
+namespace {
+
+namespace point = testing::point;
+using testing::ProgramRun;
+using testing::runOrfzelkBinary;
+using testing::TempDir;
+
+// The point on drive C:, which lives in `drive` below the test's directory.
+void setUpPoint(const TempDir& dir, const std::string& drive = "cdrive") {
+    dir.write("Vor.Cfg", point::vorCfg());
+    dir.write(drive + "/FIDO/Msg/Bad.Sqd", point::badSqd());
+    dir.write("squish.cfg", point::kSquishCfg);
+    dir.write("msged.cfg", point::kMsgedCfg);
+    dir.write("mail.bat", point::kMailBat);
+}
+
+ProgramRun run(const TempDir& dir, const std::vector<std::string>& arguments,
+               const std::string& keys, const std::string& drive = "cdrive") {
+    return runOrfzelkBinary(arguments, {dir.path(), keys, {{"ORFZELK_DRIVE_C", dir.file(drive)}}});
+}
+
+TEST(windows_host_win32_test, drive_c_is_found_where_orfzelk_drive_c_says) {
+    TempDir dir;
+    setUpPoint(dir, "moved");
+    const ProgramRun moved = run(dir, {}, "NNN", "moved");
+    EXPECT_NE(moved.out.find(point::kSummary), std::string::npos) << moved.out << moved.err;
+    EXPECT_EQ(moved.err, "");
+    const ProgramRun elsewhere = run(dir, {}, "NNN", "cdrive");
+    EXPECT_EQ(elsewhere.out.find(point::kSummary), std::string::npos);
+    EXPECT_EQ(elsewhere.err, "\n\r\aOpen C:\\FIDO\\Msg\\Bad.Sqd failed!\n\r");
+}
+
+TEST(windows_host_win32_test, toss_answer_gives_errorlevel_1_and_the_files_keep_their_names) {
+    TempDir dir;
+    dir.write("VOR.CFG", point::vorCfg());
+    dir.write("cdrive/fido/msg/BAD.SQD", point::badSqd());
+    dir.write("Squish.Cfg", point::kSquishCfg);
+    dir.write("MSGED.CFG", point::kMsgedCfg);
+    dir.write("Mail.Bat", point::kMailBat);
+    const ProgramRun toss = run(dir, {}, "YYYY");
+    EXPECT_FALSE(toss.timedOut);
+    EXPECT_EQ(toss.exitCode, 1) << toss.out << toss.err;
+    EXPECT_EQ(dir.read("Squish.Cfg"), point::kSquishCfgUpdated);
+    EXPECT_EQ(dir.read("MSGED.CFG"), point::kMsgedCfgUpdated);
+    EXPECT_EQ(dir.read("Mail.Bat"), point::kMailBatWithNewAreas);
+    EXPECT_TRUE(dir.holdsSpelling("Squish.Cfg"));
+    EXPECT_TRUE(dir.holdsSpelling("MSGED.CFG"));
+    EXPECT_TRUE(dir.holdsSpelling("Mail.Bat"));
+    EXPECT_EQ(run(dir, {}, "YYYN").exitCode, 0);
+}
+
+TEST(windows_host_win32_test, line_ends_pass_the_pipes_byte_for_byte) {
+    TempDir dir;
+    setUpPoint(dir);
+    // Typed lines end in CR LF as a Windows program sends them; what the program prints keeps
+    // its bare LF and its LF CR.
+    const ProgramRun add = run(dir, {"-a"}, ".echo.test\r\n\r\nyyy.");
+    EXPECT_EQ(add.exitCode, 0);
+    EXPECT_NE(add.out.find("+ New Area #1 _ + New Area #2 _ "), std::string::npos) << add.out;
+    EXPECT_EQ(add.out.find("\r\n"), std::string::npos) << "no CR added before a LF";
+    EXPECT_NE(dir.read("squish.cfg").find("ECHO.TEST"), std::string::npos);
+    TempDir empty;
+    const ProgramRun noSite = run(empty, {"-l"}, "");
+    EXPECT_TRUE(noSite.out.ends_with("\n\aVor.Cfg open failed!\n\r")) << noSite.out;
+}
+
+TEST(windows_host_win32_test, read_only_or_held_files_are_refused_and_stay_as_they_were) {
+    TempDir dir;
+    setUpPoint(dir);
+    dir.setMode("squish.cfg", 0444);  // the read-only attribute
+    const ProgramRun readOnly = run(dir, {"-x"}, ".1\n\ny\r");
+    dir.setMode("squish.cfg", 0644);
+    EXPECT_EQ(readOnly.exitCode, 0);
+    EXPECT_NE(readOnly.err.find("Can't update squish.cfg: the file is read-only"),
+              std::string::npos)
+        << readOnly.err;
+    EXPECT_EQ(dir.read("squish.cfg"), point::kSquishCfg);
+    EXPECT_FALSE(dir.exists("squish.bak"));
+
+    // An editor that holds mail.bat open without sharing (the removal above took the area out
+    // of mail.bat, which was writable).
+    dir.write("mail.bat", point::kMailBat);
+    const HANDLE editor = CreateFileA(dir.file("mail.bat").c_str(), GENERIC_READ | GENERIC_WRITE, 0,
+                                      nullptr, OPEN_EXISTING, FILE_ATTRIBUTE_NORMAL, nullptr);
+    ASSERT_NE(editor, INVALID_HANDLE_VALUE);
+    dir.write("mail.bak", "older backup");
+    const ProgramRun held = run(dir, {}, "NNY ");
+    CloseHandle(editor);
+    EXPECT_EQ(held.exitCode, 0);
+    EXPECT_NE(held.err.find("Can't update mail.bat: it could not be read (another program has "
+                            "the file open); mail.bat is unchanged."),
+              std::string::npos)
+        << held.err;
+    EXPECT_EQ(dir.read("mail.bat"), point::kMailBat);
+    EXPECT_EQ(dir.read("mail.bak"), "older backup");
+}
+
+}  // namespace
+}  // namespace orfzelk

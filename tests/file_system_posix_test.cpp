@@ -1,0 +1,172 @@
+#include <gtest/gtest.h>
+#include <sys/stat.h>
+#include <unistd.h>
+
+#include <cerrno>
+#include <filesystem>
+#include <new>
+
+#include "common/file_system_posix.h"
+#include "support/temp_dir.h"
+
+namespace orfzelk {
+namespace {
+
+using testing::TempDir;
+
+PosixFileSystem filesIn(const TempDir& dir, PosixCalls calls = PosixCalls::real()) {
+    DriveMap drives;
+    drives.set('C', dir.path() + "/cdrive");
+    return PosixFileSystem(dir.path(), drives, calls);
+}
+
+bool onlyFiles(const TempDir& dir, std::initializer_list<const char*> names) {
+    std::size_t count = 0;
+    for ([[maybe_unused]] const auto& entry : std::filesystem::directory_iterator(dir.path())) {
+        ++count;
+    }
+    for (const char* name : names) {
+        if (!dir.exists(name))
+            return false;
+    }
+    return count == names.size();
+}
+
+TEST(file_system_posix_test, prefers_the_exact_spelling_then_the_first_match) {
+    TempDir dir;
+    dir.write("b.cfg", "exact");
+    dir.write("B.CFG", "upper");
+    dir.write("B.cfg", "mixed");
+    PosixFileSystem files = filesIn(dir);
+    std::string bytes;
+    ASSERT_TRUE(files.readFile("b.cfg", bytes).ok());
+    EXPECT_EQ(bytes, "exact");
+    ASSERT_TRUE(files.readFile("b.CFG", bytes).ok());
+    EXPECT_EQ(bytes, "upper");  // "B.CFG" sorts before "B.cfg" and "b.cfg"
+}
+
+TEST(file_system_posix_test, maps_dos_paths_through_drives_and_case) {
+    TempDir dir;
+    dir.write("cdrive/FIDO/msg/BAD.SQD", "bad");
+    dir.write("sub/Area/x.txt", "rel");
+    PosixFileSystem files = filesIn(dir);
+    EXPECT_EQ(files.hostPath("C:\\FIDO\\Msg\\Bad.Sqd"), dir.path() + "/cdrive/FIDO/msg/BAD.SQD");
+    EXPECT_EQ(files.hostPath("c:\\fido\\MSG\\bad.sqd"), dir.path() + "/cdrive/FIDO/msg/BAD.SQD");
+    EXPECT_TRUE(files.exists("C:\\FIDO\\Msg\\Bad.Sqd"));
+    EXPECT_TRUE(files.exists("SUB\\area\\X.TXT"));
+    EXPECT_FALSE(files.exists("D:\\FIDO\\Msg\\Bad.Sqd"));  // D: is the root here
+    EXPECT_EQ(files.hostPath("C:\\FIDO\\New\\Bad.Sqd"), dir.path() + "/cdrive/FIDO/New/Bad.Sqd");
+
+    DriveMap unmapped;
+    PosixFileSystem rooted(dir.path(), unmapped);  // an unmapped drive is the root
+    EXPECT_EQ(rooted.hostPath("C:\\tmp"), "/tmp");
+}
+
+TEST(file_system_posix_test, replace_keeps_permission_bits_and_links) {
+    TempDir dir;
+    dir.write("real/squish.cfg", "old");
+    dir.setMode("real/squish.cfg", 0640);
+    ASSERT_EQ(symlink((dir.path() + "/real/squish.cfg").c_str(), dir.file("squish.cfg").c_str()),
+              0);
+    PosixFileSystem files = filesIn(dir);
+    ASSERT_TRUE(files.replaceFile("squish.cfg", "new").ok());
+    struct stat link {};
+    ASSERT_EQ(lstat(dir.file("squish.cfg").c_str(), &link), 0);
+    EXPECT_TRUE(S_ISLNK(link.st_mode));
+    EXPECT_EQ(dir.read("real/squish.cfg"), "new");
+    struct stat target {};
+    ASSERT_EQ(stat(dir.file("real/squish.cfg").c_str(), &target), 0);
+    EXPECT_EQ(target.st_mode & 07777, 0640u);
+}
+
+TEST(file_system_posix_test, a_dangling_link_stays_a_link_and_its_target_is_made) {
+    TempDir dir;
+    dir.makeDirectory("backups");
+    ASSERT_EQ(symlink("backups/squish.bak", dir.file("squish.bak").c_str()), 0);
+    PosixFileSystem files = filesIn(dir);
+    ASSERT_TRUE(files.replaceFile("squish.bak", "backup").ok());
+    struct stat link {};
+    ASSERT_EQ(lstat(dir.file("squish.bak").c_str(), &link), 0);
+    EXPECT_TRUE(S_ISLNK(link.st_mode));
+    EXPECT_EQ(dir.read("backups/squish.bak"), "backup");
+}
+
+TEST(file_system_posix_test, read_only_file_or_directory_is_refused_and_left_alone) {
+    TempDir dir;
+    dir.write("squish.cfg", "old");
+    dir.setMode("squish.cfg", 0444);
+    PosixFileSystem files = filesIn(dir);
+    EXPECT_FALSE(files.isWritable("squish.cfg"));
+    FileResult result = files.replaceFile("squish.cfg", "new");
+    EXPECT_EQ(result.status, FileResult::Status::failed);
+    EXPECT_EQ(result.reason, "the file is read-only");
+    EXPECT_EQ(dir.read("squish.cfg"), "old");
+
+    dir.setMode("squish.cfg", 0644);
+    EXPECT_TRUE(files.isWritable("squish.cfg"));
+    dir.setMode(".", 0555);
+    result = files.replaceFile("squish.cfg", "new");
+    EXPECT_EQ(result.reason, "the directory is read-only");
+    EXPECT_FALSE(files.replaceFile("squish.bak", "b").ok());
+    dir.setMode(".", 0755);
+    EXPECT_EQ(dir.read("squish.cfg"), "old");
+    EXPECT_TRUE(onlyFiles(dir, {"squish.cfg"}));
+}
+
+// Each step of the replace failing on demand: the old content stays and no temporary file is
+// left behind.
+ssize_t failingWrite(int, const void*, size_t) {
+    errno = ENOSPC;
+    return -1;
+}
+ssize_t shortWrite(int fd, const void* data, size_t size) {
+    return ::write(fd, data, size > 2 ? 2 : size);
+}
+int failingSync(int) {
+    errno = EIO;
+    return -1;
+}
+int failingRename(const char*, const char*) {
+    errno = EXDEV;
+    return -1;
+}
+
+[[noreturn]] ssize_t throwingWrite(int, const void*, size_t) {
+    throw std::bad_alloc();
+}
+
+TEST(file_system_posix_test, failed_replace_leaves_the_file_byte_identical) {
+    const struct {
+        PosixCalls calls;
+        const char* reason;
+    } cases[] = {
+        {{failingWrite, ::fsync, ::rename}, "write failed: No space left on device"},
+        {{::write, failingSync, ::rename}, "sync failed: Input/output error"},
+        {{::write, ::fsync, failingRename}, "rename failed: Invalid cross-device link"},
+    };
+    for (const auto& c : cases) {
+        TempDir dir;
+        dir.write("msged.cfg", "old\r\n");
+        PosixFileSystem files = filesIn(dir, c.calls);
+        const FileResult result = files.replaceFile("msged.cfg", "new content\r\n");
+        EXPECT_EQ(result.reason, c.reason);
+        EXPECT_EQ(dir.read("msged.cfg"), "old\r\n");
+        EXPECT_TRUE(onlyFiles(dir, {"msged.cfg"})) << c.reason;
+    }
+    {
+        // A fault of the program's own in the middle of a replace.
+        TempDir dir;
+        dir.write("msged.cfg", "old\r\n");
+        PosixFileSystem files = filesIn(dir, {throwingWrite, ::fsync, ::rename});
+        EXPECT_THROW(files.replaceFile("msged.cfg", "new"), std::bad_alloc);
+        EXPECT_EQ(dir.read("msged.cfg"), "old\r\n");
+        EXPECT_TRUE(onlyFiles(dir, {"msged.cfg"}));
+    }
+    TempDir dir;
+    PosixFileSystem files = filesIn(dir, {shortWrite, ::fsync, ::rename});
+    ASSERT_TRUE(files.replaceFile("new.cfg", "partial writes add up").ok());
+    EXPECT_EQ(dir.read("new.cfg"), "partial writes add up");
+}
+
+}  // namespace
+}  // namespace orfzelk

@@ -1,0 +1,209 @@
+// The Windows file system on a temporary directory: drives, attributes, files held open by
+// other programs, failing steps of the replace, the run lock.
+#include <windows.h>
+
+#include <gtest/gtest.h>
+
+#include <filesystem>
+#include <new>
+#include <string>
+
+#include "common/control_file.h"
+#include "common/file_system_win32.h"
+#include "common/run_lock.h"
+#include "support/in_process.h"
+
+namespace orfzelk {
+namespace {
+
+using testing::InProcess;
+using testing::TempDir;
+
+Win32FileSystem filesIn(const TempDir& dir, Win32Calls calls = Win32Calls::real()) {
+    DriveMap drives;
+    drives.set('C', dir.path() + "\\cdrive");
+    return Win32FileSystem(dir.path(), drives, calls);
+}
+
+std::size_t entriesIn(const TempDir& dir) {
+    std::size_t count = 0;
+    for ([[maybe_unused]] const auto& entry : std::filesystem::directory_iterator(dir.path()))
+        ++count;
+    return count;
+}
+
+// A file that another program holds open, with the sharing it allows others.
+class HeldOpen {
+  public:
+    HeldOpen(const std::string& path, DWORD share)
+        : file_(CreateFileA(path.c_str(), GENERIC_READ | GENERIC_WRITE, share, nullptr,
+                            OPEN_EXISTING, FILE_ATTRIBUTE_NORMAL, nullptr)) {}
+    ~HeldOpen() {
+        if (held())
+            CloseHandle(file_);
+    }
+    bool held() const { return file_ != INVALID_HANDLE_VALUE; }
+
+  private:
+    HANDLE file_;
+};
+
+TEST(file_system_win32_test, drive_letters_map_through_the_environment_or_stay_native) {
+    TempDir dir;
+    dir.write("cdrive/FIDO/msg/BAD.SQD", "bad");
+    Win32FileSystem files = filesIn(dir);
+    const std::wstring mapped = widenAnsi(dir.path()) + L"\\cdrive\\FIDO\\msg\\BAD.SQD";
+    EXPECT_EQ(files.hostPath("C:\\FIDO\\Msg\\Bad.Sqd"), mapped);
+    EXPECT_EQ(files.hostPath("c:\\fido\\MSG\\bad.sqd"), mapped);
+    EXPECT_EQ(files.hostPath("C:\\FIDO\\New\\Bad.Sqd"),
+              widenAnsi(dir.path()) + L"\\cdrive\\FIDO\\New\\Bad.Sqd");
+    EXPECT_EQ(files.hostPath("squish.cfg"), widenAnsi(dir.path()) + L"\\squish.cfg");
+    // An unmapped drive is the drive itself.
+    Win32FileSystem native(dir.path(), DriveMap());
+    EXPECT_EQ(native.hostPath("Q:\\NOWHERE\\Bad.Sqd"), L"Q:\\NOWHERE\\Bad.Sqd");
+    // A name never acts as a wildcard.
+    EXPECT_FALSE(files.exists("C:\\FIDO\\msg\\*.SQD"));
+    EXPECT_FALSE(files.exists("C:\\FIDO\\msg\\BAD.SQ?"));
+}
+
+TEST(file_system_win32_test, replace_keeps_the_attributes_and_refuses_read_only) {
+    TempDir dir;
+    dir.write("squish.cfg", "old");
+    const std::string path = dir.file("squish.cfg");
+    ASSERT_TRUE(SetFileAttributesA(path.c_str(), FILE_ATTRIBUTE_HIDDEN | FILE_ATTRIBUTE_ARCHIVE));
+    Win32FileSystem files = filesIn(dir);
+    ASSERT_TRUE(files.replaceFile("SQUISH.CFG", "new").ok());
+    EXPECT_EQ(dir.read("squish.cfg"), "new");
+    EXPECT_TRUE(GetFileAttributesA(path.c_str()) & FILE_ATTRIBUTE_HIDDEN);
+
+    ASSERT_TRUE(SetFileAttributesA(path.c_str(), FILE_ATTRIBUTE_READONLY));
+    EXPECT_FALSE(files.isWritable("squish.cfg"));
+    const FileResult refused = files.replaceFile("squish.cfg", "newer");
+    EXPECT_EQ(refused.reason, "the file is read-only");
+    EXPECT_EQ(dir.read("squish.cfg"), "new");
+    EXPECT_EQ(entriesIn(dir), 1u);
+    SetFileAttributesA(path.c_str(), FILE_ATTRIBUTE_NORMAL);
+}
+
+TEST(file_system_win32_test, a_file_held_open_without_sharing_stays_as_it_was) {
+    InProcess run;
+    run.dir.write("mail.bat", "old\r\n");
+    run.dir.write("mail.bak", "previous\r\n");
+    HeldOpen editor(run.dir.file("mail.bat"), 0);
+    ASSERT_TRUE(editor.held());
+    std::string bytes;
+    EXPECT_EQ(run.files.readFile("mail.bat", bytes).reason, "another program has the file open");
+    auto append = [](const LineList& current, LineWriter& out) {
+        for (const Line& line : current)
+            out.copy(line);
+        out.add("added");
+        return EditDecision::commit;
+    };
+    EXPECT_EQ(updateControlFile(run.files, run.console, "mail.bat", "mail.bak", append),
+              UpdateOutcome::failed);
+    EXPECT_EQ(run.console.direct,
+              "\n\r! Can't update mail.bat: it could not be read (another program has the file "
+              "open); mail.bat is unchanged.\n\r");
+    EXPECT_EQ(run.dir.read("mail.bak"), "previous\r\n");
+    EXPECT_EQ(entriesIn(run.dir), 2u);
+}
+
+TEST(file_system_win32_test, a_file_held_open_for_reading_only_is_not_replaced) {
+    InProcess run;
+    run.dir.write("msged.cfg", "old\r\n");
+    // The other program lets others read, but neither write nor rename it.
+    HeldOpen reader(run.dir.file("msged.cfg"), FILE_SHARE_READ);
+    ASSERT_TRUE(reader.held());
+    const FileResult replaced = run.files.replaceFile("msged.cfg", "new\r\n");
+    EXPECT_FALSE(replaced.ok());
+    EXPECT_NE(replaced.reason.find("replace failed"), std::string::npos) << replaced.reason;
+    EXPECT_EQ(run.dir.read("msged.cfg"), "old\r\n");
+    EXPECT_EQ(entriesIn(run.dir), 1u) << "no temporary file is left behind";
+}
+
+BOOL WINAPI failingWrite(HANDLE, LPCVOID, DWORD, LPDWORD, LPOVERLAPPED) {
+    SetLastError(ERROR_DISK_FULL);
+    return FALSE;
+}
+BOOL WINAPI shortWrite(HANDLE file, LPCVOID data, DWORD size, LPDWORD written,
+                       LPOVERLAPPED overlapped) {
+    return WriteFile(file, data, size > 2 ? 2 : size, written, overlapped);
+}
+BOOL WINAPI failingFlush(HANDLE) {
+    SetLastError(ERROR_WRITE_FAULT);
+    return FALSE;
+}
+[[noreturn]] BOOL WINAPI throwingWrite(HANDLE, LPCVOID, DWORD, LPDWORD, LPOVERLAPPED) {
+    throw std::bad_alloc();
+}
+BOOL WINAPI failingMove(LPCWSTR, LPCWSTR, DWORD) {
+    SetLastError(ERROR_NOT_SAME_DEVICE);
+    return FALSE;
+}
+
+TEST(file_system_win32_test, failed_replace_leaves_the_file_byte_identical) {
+    const struct {
+        Win32Calls calls;
+        const char* step;
+    } cases[] = {
+        {{failingWrite, ::FlushFileBuffers, ::MoveFileExW}, "write failed: the disk is full"},
+        {{::WriteFile, failingFlush, ::MoveFileExW}, "flush failed"},
+        {{::WriteFile, ::FlushFileBuffers, failingMove}, "replace failed"},
+    };
+    for (const auto& c : cases) {
+        TempDir dir;
+        dir.write("msged.cfg", "old\r\n");
+        Win32FileSystem files = filesIn(dir, c.calls);
+        const FileResult result = files.replaceFile("msged.cfg", "new content\r\n");
+        EXPECT_TRUE(result.reason.starts_with(c.step)) << result.reason;
+        EXPECT_EQ(dir.read("msged.cfg"), "old\r\n");
+        EXPECT_EQ(entriesIn(dir), 1u) << c.step;
+    }
+    {
+        // A fault of the program's own in the middle of a replace.
+        TempDir dir;
+        dir.write("msged.cfg", "old\r\n");
+        Win32FileSystem files = filesIn(dir, {throwingWrite, ::FlushFileBuffers, ::MoveFileExW});
+        EXPECT_THROW(files.replaceFile("msged.cfg", "new"), std::bad_alloc);
+        EXPECT_EQ(dir.read("msged.cfg"), "old\r\n");
+        EXPECT_EQ(entriesIn(dir), 1u);
+    }
+    TempDir dir;
+    Win32FileSystem files = filesIn(dir, {shortWrite, ::FlushFileBuffers, ::MoveFileExW});
+    ASSERT_TRUE(files.replaceFile("new.cfg", "partial writes\r\nadd up\n").ok());
+    EXPECT_EQ(dir.read("new.cfg"), "partial writes\r\nadd up\n");
+}
+
+TEST(file_system_win32_test, the_run_lock_is_held_until_released_and_names_its_holder) {
+    TempDir dir;
+    Win32FileSystem files = filesIn(dir);
+    RunLockAttempt first = files.lockRun("orfzelk.lck");
+    ASSERT_EQ(first.status, RunLockAttempt::Status::acquired) << first.reason;
+    const std::string pid = std::to_string(GetCurrentProcessId());
+    EXPECT_EQ(dir.read("orfzelk.lck"), pid + "\n");
+    const RunLockAttempt second = files.lockRun("ORFZELK.LCK");
+    EXPECT_EQ(second.status, RunLockAttempt::Status::busy);
+    EXPECT_EQ(second.holder, pid);
+    first.lock.reset();
+    EXPECT_EQ(files.lockRun("orfzelk.lck").status, RunLockAttempt::Status::acquired);
+    dir.makeDirectory("sub/orfzelk.lck");
+    EXPECT_EQ(files.lockRun("sub\\orfzelk.lck").status, RunLockAttempt::Status::failed);
+}
+
+TEST(file_system_win32_test, leftover_temporaries_go_and_nothing_else) {
+    TempDir dir;
+    dir.write("squish.cfg", "a\r\n");
+    for (const char* name : {".squish.cfg.orfzelk-Ab3dE9", ".SQUISH.CFG.orfzelk-zzzzzz"})
+        dir.write(name, "stale");
+    for (const char* name : {".squish.cfg.orfzelk-12345", ".squish.cfg.a1B2c3", "squish.cfg.bak"})
+        dir.write(name, "someone's");
+    Win32FileSystem files = filesIn(dir);
+    files.removeLeftoverTemporaries("squish.cfg");
+    EXPECT_FALSE(dir.exists(".squish.cfg.orfzelk-Ab3dE9"));
+    EXPECT_FALSE(dir.exists(".SQUISH.CFG.orfzelk-zzzzzz"));
+    EXPECT_EQ(entriesIn(dir), 4u);
+    EXPECT_EQ(dir.read("squish.cfg"), "a\r\n");
+}
+
+}  // namespace
+}  // namespace orfzelk

@@ -1,0 +1,23 @@
+#pragma once
+
+#include <string>
+
+// What the test support needs of the host it runs on (host_posix.cpp, host_win32.cpp).
+namespace orfzelk::testing::host {
+
+// A new, empty directory under the host's directory for temporary files.
+std::string makeTemporaryDirectory();
+
+// POSIX permission bits; on Windows a file without any write bit gets the read-only attribute,
+// and any write bit clears it.
+void setMode(const std::string& path, unsigned mode);
+
+// Whether a directory without write bits keeps new files out. Windows has no such directory: its
+// read-only attribute does not stop new files. Where it is missing, a test leaves out the cases
+// that need it and says so in its output.
+bool readOnlyDirectoriesExist();
+
+// Sets a variable of this process's environment; an empty value removes it.
+void setEnvironment(const std::string& name, const std::string& value);
+
+}  // namespace orfzelk::testing::host
