@@ -133,37 +133,5 @@ TEST(msged_writer_test, block_rules) {
     }
 }
 
-TEST(msged_writer_test, missing_file_ends_process_with_zero_and_touches_nothing) {
-    InProcess run;
-    run.session.pendingAreas.names = {"TEST"};
-    EXPECT_EQ(run.run(insertMsgedAreas), 0);
-    EXPECT_EQ(run.console.out, "\n");
-    EXPECT_EQ(run.console.direct, "\n\rCouldn't open Msged.Cfg!\n\r");
-    EXPECT_FALSE(run.dir.exists("msged.cfg"));
-    EXPECT_FALSE(run.dir.exists("msged.bak"));
-}
-
-TEST(msged_writer_test, failed_update_ends_process_with_zero_and_leaves_files_alone) {
-    const std::string before = "Squish Echo A C:\\A A\r\n";
-    for (const bool readOnlyDirectory : {false, true}) {
-        if (readOnlyDirectory && !testing::host::readOnlyDirectoriesExist())
-            continue;
-        InProcess run;
-        run.session.pendingAreas.names = {"TEST"};
-        run.dir.write("MSGED.CFG", before);
-        if (readOnlyDirectory) {
-            run.dir.setMode(".", 0555);
-        } else {
-            run.dir.setMode("MSGED.CFG", 0444);
-        }
-        EXPECT_EQ(run.run(insertMsgedAreas), 0);
-        run.dir.setMode(".", 0755);
-        EXPECT_EQ(run.dir.read("MSGED.CFG"), before);
-        EXPECT_FALSE(run.dir.exists("msged.bak"));
-        EXPECT_NE(run.console.direct.find("msged.cfg"), std::string::npos) << run.console.direct;
-        EXPECT_EQ(run.console.out.find("editing complete"), std::string::npos);
-    }
-}
-
 }  // namespace
 }  // namespace orfzelk

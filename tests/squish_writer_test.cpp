@@ -215,38 +215,5 @@ TEST(squish_writer_test, long_boss_node_is_written_whole) {
               "EchoArea A C:\\A\r\nEchoArea  X            C:\\M\\X          21:1234/5678.9\r\n");
 }
 
-TEST(squish_writer_test, missing_file_ends_process_with_zero_and_touches_nothing) {
-    InProcess run;
-    run.session.pendingAreas.names = {"TEST"};
-    EXPECT_EQ(run.run(insertSquishAreas), 0);
-    EXPECT_EQ(run.console.out, "\n");
-    EXPECT_EQ(run.console.direct, "\n\rCouldn't open Squish.Cfg!\n\r");
-    EXPECT_FALSE(run.dir.exists("squish.cfg"));
-    EXPECT_FALSE(run.dir.exists("squish.bak"));
-}
-
-TEST(squish_writer_test, failed_update_ends_process_with_zero_and_leaves_files_alone) {
-    const std::string before = "EchoArea A C:\\A\r\n";
-    for (const bool readOnlyDirectory : {false, true}) {
-        if (readOnlyDirectory && !testing::host::readOnlyDirectoriesExist())
-            continue;
-        InProcess run;
-        run.session.pendingAreas.names = {"TEST"};
-        run.dir.write("squish.cfg", before);
-        run.dir.write("squish.bak", "old backup");
-        if (readOnlyDirectory) {
-            run.dir.setMode(".", 0555);
-        } else {
-            run.dir.setMode("squish.cfg", 0444);
-        }
-        EXPECT_EQ(run.run(insertSquishAreas), 0);
-        run.dir.setMode(".", 0755);
-        EXPECT_EQ(run.dir.read("squish.cfg"), before);
-        EXPECT_EQ(run.dir.read("squish.bak"), "old backup");
-        EXPECT_NE(run.console.direct.find("squish.cfg"), std::string::npos) << run.console.direct;
-        EXPECT_EQ(run.console.out.find("editing complete"), std::string::npos);
-    }
-}
-
 }  // namespace
 }  // namespace orfzelk

@@ -1,0 +1,79 @@
+#include "writers/writer_frame.h"
+
+#include <gtest/gtest.h>
+
+#include <optional>
+#include <string>
+
+#include "support/host.h"
+#include "support/in_process.h"
+#include "writers/msged_writer.h"
+#include "writers/squish_writer.h"
+
+namespace orfzelk {
+namespace {
+
+using testing::InProcess;
+
+// The two writers of new areas in their shared frame: the control file as the writer names it
+// and as the test spells it on disk, an area line it holds, and the backup it may hold already.
+struct NewAreaWriterCase {
+    void (*writer)(Session&);
+    const char* controlName;
+    const char* fileOnDisk;
+    const char* backup;
+    const char* missingMessage;
+    std::string before;
+    std::optional<std::string> oldBackup;
+};
+
+const NewAreaWriterCase kWriters[] = {
+    {insertSquishAreas, "squish.cfg", "squish.cfg", "squish.bak",
+     "\n\rCouldn't open Squish.Cfg!\n\r", "EchoArea A C:\\A\r\n", "old backup"},
+    {insertMsgedAreas, "msged.cfg", "MSGED.CFG", "msged.bak", "\n\rCouldn't open Msged.Cfg!\n\r",
+     "Squish Echo A C:\\A A\r\n", std::nullopt},
+};
+
+TEST(writer_frame_test, missing_file_ends_process_with_zero_and_touches_nothing) {
+    for (const NewAreaWriterCase& c : kWriters) {
+        InProcess run;
+        run.session.pendingAreas.names = {"TEST"};
+        EXPECT_EQ(run.run(c.writer), 0) << c.controlName;
+        EXPECT_EQ(run.console.out, "\n") << c.controlName;
+        EXPECT_EQ(run.console.direct, c.missingMessage) << c.controlName;
+        EXPECT_FALSE(run.dir.exists(c.fileOnDisk)) << c.controlName;
+        EXPECT_FALSE(run.dir.exists(c.backup)) << c.controlName;
+    }
+}
+
+TEST(writer_frame_test, failed_update_ends_process_with_zero_and_leaves_files_alone) {
+    for (const NewAreaWriterCase& c : kWriters) {
+        for (const bool readOnlyDirectory : {false, true}) {
+            if (readOnlyDirectory && !testing::host::readOnlyDirectoriesExist())
+                continue;
+            InProcess run;
+            run.session.pendingAreas.names = {"TEST"};
+            run.dir.write(c.fileOnDisk, c.before);
+            if (c.oldBackup)
+                run.dir.write(c.backup, *c.oldBackup);
+            if (readOnlyDirectory) {
+                run.dir.setMode(".", 0555);
+            } else {
+                run.dir.setMode(c.fileOnDisk, 0444);
+            }
+            EXPECT_EQ(run.run(c.writer), 0) << c.controlName;
+            run.dir.setMode(".", 0755);
+            EXPECT_EQ(run.dir.read(c.fileOnDisk), c.before) << c.controlName;
+            if (c.oldBackup)
+                EXPECT_EQ(run.dir.read(c.backup), *c.oldBackup) << c.controlName;
+            else
+                EXPECT_FALSE(run.dir.exists(c.backup)) << c.controlName;
+            EXPECT_NE(run.console.direct.find(c.controlName), std::string::npos)
+                << run.console.direct;
+            EXPECT_EQ(run.console.out.find("editing complete"), std::string::npos) << c.controlName;
+        }
+    }
+}
+
+}  // namespace
+}  // namespace orfzelk
