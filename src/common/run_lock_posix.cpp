@@ -37,10 +37,12 @@ std::string holderOf(int fd) {
     return digits;
 }
 
+// The pid is only there to be named to another run while this one lives; another run reads it
+// from the same cache, so it is not synced to the disk (which would cost every run a disk wait).
 void writeOwnId(int fd) {
     const std::string text = std::to_string(getpid()) + "\n";
-    if (ftruncate(fd, 0) == 0 && pwrite(fd, text.data(), text.size(), 0) > 0)
-        fdatasync(fd);
+    if (ftruncate(fd, 0) == 0)
+        (void)pwrite(fd, text.data(), text.size(), 0);
 }
 
 }  // namespace

@@ -45,12 +45,13 @@ std::string holderOf(HANDLE file) {
     return digits;
 }
 
+// The pid is only there to be named to another run while this one lives; it is not flushed to
+// the disk, which would cost every run a disk wait.
 void writeOwnId(HANDLE file) {
     const std::string text = std::to_string(GetCurrentProcessId()) + "\n";
     DWORD written = 0;
-    if (SetFilePointer(file, 0, nullptr, FILE_BEGIN) == 0 && SetEndOfFile(file) &&
-        WriteFile(file, text.data(), static_cast<DWORD>(text.size()), &written, nullptr))
-        FlushFileBuffers(file);
+    if (SetFilePointer(file, 0, nullptr, FILE_BEGIN) == 0 && SetEndOfFile(file))
+        WriteFile(file, text.data(), static_cast<DWORD>(text.size()), &written, nullptr);
 }
 
 }  // namespace
