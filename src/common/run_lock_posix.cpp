@@ -39,10 +39,13 @@ std::string holderOf(int fd) {
 
 // The pid is only there to be named to another run while this one lives; another run reads it
 // from the same cache, so it is not synced to the disk (which would cost every run a disk wait).
+// It is written over the old one and the rest cut off after it: a file cut to nothing and written
+// anew is flushed to the disk at its close by some file systems (ext4), a wait at every run. A
+// reader meanwhile sees the new digits up to their line end.
 void writeOwnId(int fd) {
     const std::string text = std::to_string(getpid()) + "\n";
-    if (ftruncate(fd, 0) == 0)
-        (void)pwrite(fd, text.data(), text.size(), 0);
+    if (pwrite(fd, text.data(), text.size(), 0) == static_cast<ssize_t>(text.size()))
+        (void)ftruncate(fd, static_cast<off_t>(text.size()));
 }
 
 }  // namespace
