@@ -389,6 +389,25 @@ TEST(bad_message_scan_test, squish_base_is_read_by_its_frames) {
          {{area("FIRST.AREA") + "\0"s + area("AFTER.NUL"), "text"}},
          1,
          {"FIRST.AREA"}},
+        {"a NUL far into long control information ends it too",
+         {{msgid + msgid + msgid + msgid + area("FIRST.AREA") + msgid + "\0"s + area("AFTER.NUL"),
+           "text"}},
+         1,
+         {"FIRST.AREA"}},
+        {"a NUL inside a tag or right after it",
+         {{"\x01"
+           "AR\0EA:CUT.TAG"s,
+           "text"},
+          {"\x01"
+           "AREA\0"s +
+               area("AFTER.TAG"),
+           "text"},
+          {"\x01"
+           "AREA:\0"s +
+               area("AFTER.COLON"),
+           "text"}},
+         2,
+         {}},
         {"live frames without an AREA kludge",
          {{msgid, "text"}, {"", ""}, {area("") + msgid, "text"}},
          1,

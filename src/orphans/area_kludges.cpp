@@ -35,7 +35,18 @@ bool isLetterA(char c) {
     return (c | 0x20) == 'a';
 }
 
+// The search for an AREA kludge's SOH. Within one frame's control information a NUL ends the
+// search as well (kStopAtNul): one pass finds both, where a search for the NUL first would read
+// the bytes twice.
+template <bool kStopAtNul>
 const char* findCandidatePlain(const char* p, const char* end) {
+    if constexpr (kStopAtNul) {
+        for (; p < end; ++p) {
+            if (*p == '\0' || (*p == kSoh && (p + 1 == end || isLetterA(p[1]))))
+                return p;
+        }
+        return end;
+    }
     while (p < end) {
         const void* soh = std::memchr(p, kSoh, static_cast<std::size_t>(end - p));
         if (!soh)
@@ -50,6 +61,7 @@ const char* findCandidatePlain(const char* p, const char* end) {
 
 #ifdef ORFZELK_X86_SIMD
 // Sixteen positions at a time: an SOH whose next byte is an A of either case.
+template <bool kStopAtNul>
 const char* findCandidateSse2(const char* p, const char* end) {
     const __m128i soh = _mm_set1_epi8(kSoh);
     const __m128i bit5 = _mm_set1_epi8(0x20);
@@ -57,29 +69,35 @@ const char* findCandidateSse2(const char* p, const char* end) {
     while (end - p > 16) {
         const __m128i here = _mm_loadu_si128(reinterpret_cast<const __m128i*>(p));
         const __m128i next = _mm_loadu_si128(reinterpret_cast<const __m128i*>(p + 1));
-        const __m128i hits =
+        __m128i hits =
             _mm_and_si128(_mm_cmpeq_epi8(here, soh), _mm_cmpeq_epi8(_mm_or_si128(next, bit5), a));
+        if constexpr (kStopAtNul)
+            hits = _mm_or_si128(hits, _mm_cmpeq_epi8(here, _mm_setzero_si128()));
         if (const int mask = _mm_movemask_epi8(hits))
             return p + __builtin_ctz(static_cast<unsigned>(mask));
         p += 16;
     }
-    return findCandidatePlain(p, end);
+    return findCandidatePlain<kStopAtNul>(p, end);
 }
 
+template <bool kStopAtNul>
+__attribute__((target("avx2"))) __m256i candidateHits(const char* at) {
+    const __m256i here = _mm256_loadu_si256(reinterpret_cast<const __m256i*>(at));
+    const __m256i next = _mm256_loadu_si256(reinterpret_cast<const __m256i*>(at + 1));
+    const __m256i hits = _mm256_and_si256(
+        _mm256_cmpeq_epi8(here, _mm256_set1_epi8(kSoh)),
+        _mm256_cmpeq_epi8(_mm256_or_si256(next, _mm256_set1_epi8(0x20)), _mm256_set1_epi8('a')));
+    if constexpr (kStopAtNul)
+        return _mm256_or_si256(hits, _mm256_cmpeq_epi8(here, _mm256_setzero_si256()));
+    return hits;
+}
+
+template <bool kStopAtNul>
 __attribute__((target("avx2"))) const char* findCandidateAvx2(const char* p, const char* end) {
-    const __m256i soh = _mm256_set1_epi8(kSoh);
-    const __m256i bit5 = _mm256_set1_epi8(0x20);
-    const __m256i a = _mm256_set1_epi8('a');
-#define ORFZELK_HITS(at)                                                                           \
-    _mm256_and_si256(                                                                              \
-        _mm256_cmpeq_epi8(_mm256_loadu_si256(reinterpret_cast<const __m256i*>(at)), soh),          \
-        _mm256_cmpeq_epi8(                                                                         \
-            _mm256_or_si256(_mm256_loadu_si256(reinterpret_cast<const __m256i*>((at) + 1)), bit5), \
-            a))
     // Most of a block holds no candidate at all: 64 positions a step, with one test for both.
     while (end - p > 64) {
-        const __m256i low = ORFZELK_HITS(p);
-        const __m256i high = ORFZELK_HITS(p + 32);
+        const __m256i low = candidateHits<kStopAtNul>(p);
+        const __m256i high = candidateHits<kStopAtNul>(p + 32);
         if (!_mm256_testz_si256(_mm256_or_si256(low, high), _mm256_or_si256(low, high))) {
             if (const auto mask = static_cast<unsigned>(_mm256_movemask_epi8(low)))
                 return p + __builtin_ctz(mask);
@@ -88,30 +106,42 @@ __attribute__((target("avx2"))) const char* findCandidateAvx2(const char* p, con
         p += 64;
     }
     while (end - p > 32) {
-        if (const auto mask = static_cast<unsigned>(_mm256_movemask_epi8(ORFZELK_HITS(p))))
+        if (const auto mask =
+                static_cast<unsigned>(_mm256_movemask_epi8(candidateHits<kStopAtNul>(p))))
             return p + __builtin_ctz(mask);
         p += 32;
     }
-#undef ORFZELK_HITS
-    return findCandidateSse2(p, end);
+    return findCandidateSse2<kStopAtNul>(p, end);
 }
 
 using FindCandidate = const char* (*)(const char*, const char*);
 
-FindCandidate chooseFindCandidate() {
+bool hasAvx2() {
     __builtin_cpu_init();
-    return __builtin_cpu_supports("avx2") ? findCandidateAvx2 : findCandidateSse2;
+    return __builtin_cpu_supports("avx2");
 }
 #endif
+
+// The first NUL in [p, end), or the first SOH followed by 'A' or 'a' or that is the last byte,
+// whichever comes first; `end` when there is neither.
+const char* findControlCandidate(const char* p, const char* end) {
+#ifdef ORFZELK_X86_SIMD
+    static const FindCandidate find = hasAvx2() ? findCandidateAvx2<true> : findCandidateSse2<true>;
+    return find(p, end);
+#else
+    return findCandidatePlain<true>(p, end);
+#endif
+}
 
 }  // namespace
 
 const char* findAreaCandidate(const char* p, const char* end) {
 #ifdef ORFZELK_X86_SIMD
-    static const FindCandidate find = chooseFindCandidate();
+    static const FindCandidate find =
+        hasAvx2() ? findCandidateAvx2<false> : findCandidateSse2<false>;
     return find(p, end);
 #else
-    return findCandidatePlain(p, end);
+    return findCandidatePlain<false>(p, end);
 #endif
 }
 
@@ -228,22 +258,21 @@ std::string AreaFindings::notices() const {
 }
 
 std::size_t scanControlInformation(const char* data, std::size_t size, AreaFindings& findings) {
-    const void* nul = std::memchr(data, '\0', size);
-    const char* const end = nul ? static_cast<const char*>(nul) : data + size;
+    const char* const end = data + size;
     const char* p = data;
     for (;;) {
-        const char* soh = findAreaCandidate(p, end);
-        if (soh == end)
-            break;
+        const char* soh = findControlCandidate(p, end);
+        if (soh == end || *soh == '\0')
+            return static_cast<std::size_t>(soh - data);  // a NUL ends the control information
         p = soh + 1;
         const auto left = static_cast<std::size_t>(end - p);
-        if (left < kAreaTag.size())
-            break;  // a part of a tag at the end is no kludge
-        if (!isAreaTag(p))
+        // A part of a tag at the end is no kludge, nor is one cut by a NUL: the search goes on
+        // to that NUL.
+        if (left < kAreaTag.size() || !isAreaTag(p))
             continue;
-        if (left == kAreaTag.size()) {
+        if (left == kAreaTag.size() || p[kAreaTag.size()] == '\0') {
             findings.take({}, 0);  // the tag alone ends the control information
-            break;
+            return static_cast<std::size_t>(p + kAreaTag.size() - data);
         }
         const char* name = p + kAreaTag.size() + 1;
         const char* q = name;
@@ -255,7 +284,6 @@ std::size_t scanControlInformation(const char* data, std::size_t size, AreaFindi
         // The terminator is looked at again: an SOH there starts the next kludge.
         p = q;
     }
-    return static_cast<std::size_t>(end - data);
 }
 
 void KludgeScanner::feed(const char* data, std::size_t size) {
