@@ -13,6 +13,7 @@ namespace {
 constexpr std::string_view kAreaKeyword = "EchoArea";
 constexpr std::string_view kAccessFailure = "\n\rAccess Failure!\n\r";
 
+// Where the word of the area text that starts at `from` ends (see endsAreaWord).
 std::size_t wordEnd(std::string_view text, std::size_t from) {
     while (from < text.size() && !endsAreaWord(text[from]))
         ++from;
