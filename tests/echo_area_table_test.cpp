@@ -69,6 +69,12 @@ TEST(echo_area_table_test, reads_path_and_limit_text_of_each_area_line) {
         // A tab ends the path and the limit text as a space does.
         {"EchoArea\tA\tC:\\Msg\\A\t-$m200\t-0", {{"C:\\Msg\\A", "-$M200"}}},
         {"EchoArea A C:\\Msg\\A -$m7\t-0", {{"C:\\Msg\\A", "-$M7"}}},
+        // So does any other control byte: a bare CR never reaches the path or the limit.
+        {"EchoArea A C:\\Msg\\A\r-$m200\r   2:2448/44", {{"C:\\Msg\\A", "-$M200"}}},
+        {"EchoArea A C:\\Msg\\A\r", {{"C:\\Msg\\A", "n/a"}}},
+        {"EchoArea A C:\\Msg\\A\x01"
+         "B -$m9\x7F",
+         {{"C:\\Msg\\A", "-$M9"}}},
     };
     for (const auto& c : cases)
         EXPECT_EQ(scanLine(c.line), c.rows) << c.line;

@@ -88,7 +88,7 @@ TEST(limit_editor_test, refuses_bad_numbers_and_limits_and_asks_again) {
 }
 
 TEST(limit_editor_test, input_ends_by_itself_once_every_area_is_taken) {
-    InProcess run("1\n10\n1\n11\n3\n30\nn");
+    InProcess run("1\n10\n2\n11\n3\n30\nn");
     EXPECT_EQ(runEditor(run, kThreeAreas), 0);
     EXPECT_EQ(run.console.out, kAreaPrompt + kLimitPrompt + "\n" + kAreaPrompt + kLimitPrompt +
                                    "\n" + kAreaPrompt + kLimitPrompt + "\n" + endOfInput(3) +
@@ -106,28 +106,57 @@ TEST(limit_editor_test, ends_without_a_question_when_nothing_is_chosen) {
     }
 }
 
-TEST(limit_editor_test, sorts_entries_stably_and_the_repeated_area_is_applied_once) {
-    InProcess run("3\n30\n1\n10\n3\n33\n2\n20\nyk");
+TEST(limit_editor_test, an_area_typed_again_takes_the_limit_typed_last_and_the_rest_still_apply) {
+    // Area 1 twice, before and after other areas: every area gets its limit, and the entry count
+    // and the summary count each area once.
+    InProcess run("3\n30\n1\n10\n4\n40\n1\n11\n2\n20\nyk");
     EXPECT_EQ(runEditor(run, dos("EchoArea ONE C:\\Msg\\One -$m1\n"
                                  "EchoArea TWO C:\\Msg\\Two -$m2\n"
                                  "EchoArea THREE C:\\Msg\\Three -$m3\n"
                                  "EchoArea FOUR C:\\Msg\\Four -$m4\n")),
               0);
     EXPECT_EQ(run.session.chosenAreas.areas,
-              (std::vector<ChosenArea>{{0, "10"}, {1, "20"}, {2, "30"}, {2, "33"}}));
-    EXPECT_EQ(run.dir.read("squish.cfg"), dos("EchoArea ONE C:\\Msg\\One -$m10\n"
+              (std::vector<ChosenArea>{{0, "11"}, {1, "20"}, {2, "30"}, {3, "40"}}));
+    EXPECT_EQ(run.dir.read("squish.cfg"), dos("EchoArea ONE C:\\Msg\\One -$m11\n"
                                               "EchoArea TWO C:\\Msg\\Two -$m20\n"
                                               "EchoArea THREE C:\\Msg\\Three -$m30\n"
-                                              "EchoArea FOUR C:\\Msg\\Four -$m4\n"));
+                                              "EchoArea FOUR C:\\Msg\\Four -$m40\n"));
     const std::string& out = run.console.out;
-    EXPECT_NE(out.find(endOfInput(4) + kConfirm + "y\nSorted list:\r\xB2 Searching C:\\Msg\\One"),
+    EXPECT_NE(out.find(kLimitPrompt + "\nArea 1 was chosen before: the limit typed last counts.\n" +
+                       kAreaPrompt + kLimitPrompt + "\n" + endOfInput(4) + kConfirm +
+                       "y\nSorted list:" + searching("C:\\Msg\\One")),
               std::string::npos)
         << out;
-    // The second entry for THREE is sought in the line after THREE's and to the end.
-    EXPECT_NE(out.find("-$m30\n" + searching("C:\\Msg\\Three") +
-                       "\n4 lines scanned .. 3 matches found .. 3 Areas searched out of 4.."),
-              std::string::npos)
+    EXPECT_TRUE(
+        out.ends_with("\n4 lines scanned .. 4 matches found .. 4 Areas searched out of 4.."
+                      "\nPress any key to continue "))
         << out;
+}
+
+TEST(limit_editor_test, rewrites_the_flag_the_listing_shows_and_never_a_path) {
+    const struct {
+        std::string line;
+        std::string rewritten;  // empty: the editor cannot process the line
+    } cases[] = {
+        // A "-$" before the path is not the area's flag: the one after the path is rewritten.
+        {"EchoArea A -$m9 C:\\Msg\\A -$m200 -0", "EchoArea A -$m9 C:\\Msg\\A -$m50  -0"},
+        {"EchoArea -$mX C:\\Msg\\A -$M200", "EchoArea -$mX C:\\Msg\\A -$M50"},
+        // The flag the listing shows is of another kind, or stands inside the path: the line is
+        // left as it is rather than a later flag or the path rewritten.
+        {"EchoArea A C:\\Msg\\A -$d30 -$m200", ""},
+        {"EchoArea A C:\\Msg\\A-$m9 -$m200", ""},
+        // A control byte ends the path, so the flag after it starts a word.
+        {"EchoArea A C:\\Msg\\A\x16-$m200 -0", "EchoArea A C:\\Msg\\A\x16-$m50  -0"},
+    };
+    for (const auto& c : cases) {
+        InProcess run("1\n50\n\nyk");
+        EXPECT_EQ(runEditor(run, dos(c.line + "\n")), 0);
+        const std::string expected = c.rewritten.empty() ? c.line : c.rewritten;
+        EXPECT_EQ(run.dir.read("squish.cfg"), dos(expected + "\n")) << c.line;
+        EXPECT_EQ(run.console.out.find("Cannot process area 1 ") != std::string::npos,
+                  c.rewritten.empty())
+            << run.console.out;
+    }
 }
 
 TEST(limit_editor_test, rewrites_the_value_after_the_flag_letter_without_overwriting_text) {

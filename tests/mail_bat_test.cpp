@@ -72,6 +72,19 @@ TEST(mail_bat_test, regenerates_region_between_markers_and_keeps_the_rest) {
     EXPECT_EQ(point.session.echoAreas[1].areaPath, "C:\\FIDO\\Msg\\FIDOTEST");
 }
 
+TEST(mail_bat_test, a_bare_cr_in_an_area_line_of_squish_cfg_reaches_no_new_line) {
+    MailBatPoint point;
+    point.dir.write("squish.cfg",
+                    "EchoArea LOCAL C:\\FIDO\\Msg\\LOCAL\r-$m200\r\n"
+                    "EchoArea FIDO.TEST C:\\FIDO\\Msg\\FIDOTEST\r\r\n");
+    EXPECT_EQ(point.run(rewriteMailBat), std::nullopt);
+    const std::string written = point.dir.read("mail.bat");
+    EXPECT_EQ(written, kHead + regionFor("\r\n") + "\r\n" + kEndAndTail);
+    for (std::size_t cr = written.find('\r'); cr != std::string::npos;
+         cr = written.find('\r', cr + 1))
+        EXPECT_EQ(written[cr + 1], '\n') << "a bare CR at " << cr;
+}
+
 TEST(mail_bat_test, two_rewrites_in_a_row_give_the_same_file) {
     MailBatPoint point;
     point.session.site.useOs2Tools = true;

@@ -174,6 +174,27 @@ TEST(manual_entry_test, yes_to_all_adds_the_areas_everywhere) {
     EXPECT_TRUE(run.console.inputExhausted());
 }
 
+TEST(manual_entry_test, a_file_without_area_lines_is_left_alone_and_not_counted_as_updated) {
+    // msged.cfg reads its areas some other way: it holds no "Squish Echo" line to add after.
+    ManualEntryRun run("fido.test\n\nyyy.");
+    const std::string noAreas = dos("Name Joe Sysop\nAreaFile Squish\n");
+    run.dir.write("msged.cfg", noAreas);
+    EXPECT_EQ(run.enter(), std::nullopt);
+    EXPECT_EQ(run.dir.read("msged.cfg"), noAreas);
+    EXPECT_FALSE(run.dir.exists("msged.bak"));
+    EXPECT_NE(run.console.out.find(
+                  "\nAdding Orphan areas to your Msged.Cfg - Msged.Cfg left unchanged: it holds no "
+                  "\"Squish Echo\" line to add the new areas after!\n\nUpdate MAIL.BAT? y/n y"),
+              std::string::npos)
+        << run.console.out;
+    EXPECT_EQ(run.console.out.find("Msged.Cfg editing complete"), std::string::npos);
+    // The other files are updated as asked, and only squish.cfg counts.
+    EXPECT_NE(run.dir.read("squish.cfg"), kSquishCfg);
+    expectSectionsFor(run.dir.read("mail.bat"),
+                      {"C:\\MAIL\\Msg\\LOCAL", "C:\\MAIL\\Msg\\FIDOTEST"});
+    EXPECT_EQ(run.session.updateCount, 1);
+}
+
 TEST(manual_entry_test, closing_notice_follows_the_count_of_updated_files) {
     const struct {
         const char* answers;

@@ -116,11 +116,11 @@ TEST(msged_writer_test, block_rules) {
          "Squish Echo A C:\\A A\r\n",
          {"TEST", "TEST"},
          "Squish Echo A C:\\A A\r\n" + kTestLine + "\r\n"},
-        {"only Fido areas: copied unchanged",
+        {"only Fido areas: left as it is",
          "Fido Echo A C:\\A A\r\n",
          {"TEST"},
          "Fido Echo A C:\\A A\r\n"},
-        {"no pending area: copied unchanged",
+        {"no pending area: left as it is",
          "Squish Echo A C:\\A A\r\n",
          {},
          "Squish Echo A C:\\A A\r\n"},
@@ -129,7 +129,13 @@ TEST(msged_writer_test, block_rules) {
         const testing::WriterRun run = runWriter(c.before, c.pending);
         EXPECT_EQ(run.exitCode, std::nullopt) << c.what;
         EXPECT_EQ(run.file, c.after) << c.what;
-        EXPECT_EQ(run.backup, c.before) << c.what;
+        // A file that gets no new line is left untouched, without a backup, and not reported
+        // as edited.
+        const bool gotLines = c.after != c.before;
+        EXPECT_EQ(run.updated, gotLines) << c.what;
+        EXPECT_EQ(run.backup, gotLines ? c.before : "<missing>") << c.what;
+        EXPECT_EQ(run.out.find("editing complete") != std::string::npos, gotLines) << c.what;
+        EXPECT_EQ(run.out.find("left unchanged") == std::string::npos, gotLines) << c.what;
     }
 }
 

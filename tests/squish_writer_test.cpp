@@ -125,7 +125,7 @@ TEST(squish_writer_test, block_rules) {
          "EchoArea A C:\\A\r\n",
          {"TEST", "test"},
          "EchoArea A C:\\A\r\n" + added + "\r\n"},
-        {"no area line: copied unchanged",
+        {"no area line: left as it is",
          "; nothing\r\nAddress 9:99/99.1\r\n",
          {"TEST"},
          "; nothing\r\nAddress 9:99/99.1\r\n"},
@@ -141,13 +141,19 @@ TEST(squish_writer_test, block_rules) {
          "EchoArea A C:\\A\x1a",
          {"TEST"},
          "EchoArea A C:\\A\r\n" + added + "\r\n\x1a"},
-        {"no pending area: copied unchanged", "EchoArea A C:\\A\r\nx", {}, "EchoArea A C:\\A\r\nx"},
+        {"no pending area: left as it is", "EchoArea A C:\\A\r\nx", {}, "EchoArea A C:\\A\r\nx"},
     };
     for (const auto& c : cases) {
         const testing::WriterRun run = runWriter(c.before, c.pending);
         EXPECT_EQ(run.exitCode, std::nullopt) << c.what;
         EXPECT_EQ(run.file, c.after) << c.what;
-        EXPECT_EQ(run.backup, c.before) << c.what;
+        // A file that gets no new line is left untouched, without a backup, and not reported
+        // as edited.
+        const bool gotLines = c.after != c.before;
+        EXPECT_EQ(run.updated, gotLines) << c.what;
+        EXPECT_EQ(run.backup, gotLines ? c.before : "<missing>") << c.what;
+        EXPECT_EQ(run.out.find("editing complete") != std::string::npos, gotLines) << c.what;
+        EXPECT_EQ(run.out.find("left unchanged") == std::string::npos, gotLines) << c.what;
     }
 }
 

@@ -18,7 +18,7 @@ using testing::InProcess;
 // The two writers of new areas in their shared frame: the control file as the writer names it
 // and as the test spells it on disk, an area line it holds, and the backup it may hold already.
 struct NewAreaWriterCase {
-    void (*writer)(Session&);
+    bool (*writer)(Session&);
     const char* controlName;
     const char* fileOnDisk;
     const char* backup;

@@ -13,10 +13,9 @@ namespace {
 constexpr std::string_view kAreaKeyword = "EchoArea";
 constexpr std::string_view kAccessFailure = "\n\rAccess Failure!\n\r";
 
-// Where a word of the area text ends: at a blank (a space or a tab, as the tosser reads the
-// line) or at the line end.
+// Where the word of the area text that starts at `from` ends (see endsAreaWord).
 std::size_t wordEnd(std::string_view text, std::size_t from) {
-    while (from < text.size() && !isBlank(text[from]))
+    while (from < text.size() && !endsAreaWord(text[from]))
         ++from;
     return from;
 }
@@ -28,13 +27,21 @@ bool givesRow(std::string_view line) {
 
 }  // namespace
 
+std::size_t limitFlagAt(std::string_view line) {
+    if (!givesRow(line))
+        return std::string_view::npos;
+    const std::size_t area = line.find(':') - 1;
+    return line.find("-$", area);
+}
+
 std::optional<EchoAreaRow> readEchoAreaLine(std::string_view line) {
     if (!givesRow(line))
         return std::nullopt;
-    const std::size_t colon = line.find(':');
-    std::string area(line.substr(colon - 1));
+    const std::size_t areaStart = line.find(':') - 1;
+    std::string area(line.substr(areaStart));
     std::string limit = "n/a";
-    if (const std::size_t flag = area.find("-$"); flag != std::string::npos) {
+    if (const std::size_t flagAt = limitFlagAt(line); flagAt != std::string_view::npos) {
+        const std::size_t flag = flagAt - areaStart;
         for (std::size_t i = flag; i < area.size(); ++i)
             area[i] = toUpperAscii(area[i]);
         limit = area.substr(flag, wordEnd(area, flag) - flag);

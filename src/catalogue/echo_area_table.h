@@ -7,6 +7,7 @@
 #include "common/control_files.h"
 #include "common/lines.h"
 #include "common/session.h"
+#include "common/text.h"
 
 namespace orfzelk {
 
@@ -18,12 +19,22 @@ inline constexpr std::size_t kMaxLimitTextLength = 7;
 // returns false.
 bool scanEchoAreas(Session& session);
 
+// Where a word of an area line ends: at a blank (a space or a tab, as the tosser reads the line),
+// at any other control byte (a bare CR, say, which must never reach a path), or at the line end.
+constexpr bool endsAreaWord(char c) {
+    return c == ' ' || isControlByte(c);
+}
+
 // A line whose first 8 characters are "EchoArea" in any letter case: an area line of squish.cfg.
 bool isEchoAreaLine(std::string_view line);
 
 // The path and limit of the row that an area line gives (without its place and text), or nothing
 // for a line that gives none.
 std::optional<EchoAreaRow> readEchoAreaLine(std::string_view line);
+
+// Where the "-$" flag that gives the row's limit stands in an area line: the first one from the
+// drive letter on. npos for a line without one or without a row.
+std::size_t limitFlagAt(std::string_view line);
 
 // The path of the row that an area line gives, as it stands in the line (the row's path may
 // differ from it in letter case); empty for a line that gives no row.

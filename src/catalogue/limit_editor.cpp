@@ -33,6 +33,7 @@ constexpr std::string_view kNotice =
 constexpr std::string_view kAreaPrompt = "\rArea number to change maximum message limit for    - ";
 constexpr std::string_view kLimitPrompt = "Maximum allowable number of messages for this area - ";
 constexpr std::string_view kLimitNotNumber = "\aDigits only, or nothing to clear the limit!\n";
+constexpr const char* kChosenAgain = "Area %zu was chosen before: the limit typed last counts.\n";
 constexpr std::string_view kConfirm = "\nUpdate your SQUISH.CFG? y/n ";
 constexpr std::string_view kSorted = "\nSorted list:";
 constexpr std::string_view kCannotAccess =
@@ -68,8 +69,8 @@ std::string readLimit(Console& console) {
     }
 }
 
-// Pairs of area number and limit until an empty line, or until as many have been taken as the
-// table has areas. The same area may be taken more than once.
+// Pairs of area number and limit until an empty line, or until every area of the table has one.
+// An area typed again keeps one entry, with the limit typed last.
 void takeEntries(Session& session) {
     Console& console = session.console;
     ChosenAreas& chosen = session.chosenAreas;
@@ -90,30 +91,35 @@ void takeEntries(Session& session) {
         }
         std::string limit = readLimit(console);
         console.write("\n");
-        chosen.areas.push_back({*row, std::move(limit)});
+        const auto earlier = std::find_if(chosen.areas.begin(), chosen.areas.end(),
+                                          [&](const ChosenArea& area) { return area.row == *row; });
+        if (earlier == chosen.areas.end()) {
+            chosen.areas.push_back({*row, std::move(limit)});
+            continue;
+        }
+        earlier->limit = std::move(limit);
+        console.write(formatText(kChosenAgain, *row + 1));
     }
 }
 
-// Ascending row numbers; entries for the same row keep the order in which they were typed.
+// Ascending row numbers: the order in which the pass meets the areas' lines.
 void sortEntries(ChosenAreas& chosen) {
     std::stable_sort(chosen.areas.begin(), chosen.areas.end(),
                      [](const ChosenArea& a, const ChosenArea& b) { return a.row < b.row; });
 }
 
-// The limit flag: "-$M", "-$m" or "-$ " at the start of a word. Gives the position of its "-",
-// or npos.
+// The limit flag of an area line: the "-$" that the echo area table reads the area's limit from,
+// when it stands at the start of a word and is "-$M", "-$m" or "-$ ". Gives the position of its
+// "-", or npos: the table's "-$" inside a word (of the path, say) or of another kind is no flag
+// this editor may rewrite, and a "-$" elsewhere in the line is not the one the listing showed.
 std::size_t findLimitFlag(std::string_view text) {
-    for (std::size_t at = text.find("-$"); at != std::string_view::npos;
-         at = text.find("-$", at + 1)) {
-        if (at > 0 && !isBlank(text[at - 1]))
-            continue;
-        if (at + 2 < text.size()) {
-            const char letter = text[at + 2];
-            if (letter == 'M' || letter == 'm' || letter == ' ')
-                return at;
-        }
-    }
-    return std::string_view::npos;
+    const std::size_t at = limitFlagAt(text);
+    if (at == std::string_view::npos || at + 2 >= text.size())
+        return std::string_view::npos;
+    if (at > 0 && !endsAreaWord(text[at - 1]))
+        return std::string_view::npos;
+    const char letter = text[at + 2];
+    return letter == 'M' || letter == 'm' || letter == ' ' ? at : std::string_view::npos;
 }
 
 // Writes `limit` into the four value columns after the flag letter, which keeps its case. When
@@ -124,7 +130,7 @@ std::string rewriteLimit(std::string_view text, std::size_t flag, std::string_vi
     const std::size_t value = flag + 3;  // after "-$" and the flag letter
     std::size_t valueEnd = value;        // a blank flag letter has no value of its own
     if (text[flag + 2] != ' ') {
-        while (valueEnd < text.size() && !isBlank(text[valueEnd]))
+        while (valueEnd < text.size() && !endsAreaWord(text[valueEnd]))
             ++valueEnd;
     }
     std::size_t nextText = valueEnd;

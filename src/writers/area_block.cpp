@@ -15,7 +15,7 @@ bool PendingNameSet::names(std::string_view tag) const {
     return !tag.empty() && names_.find(tag) != names_.end();
 }
 
-void copyAddingAfterFirstBlock(const LineList& lines, const AreaBlockRules& rules,
+bool copyAddingAfterFirstBlock(const LineList& lines, const AreaBlockRules& rules,
                                const PendingNameSet& pending,
                                const std::vector<std::string>& newLines, LineWriter& out) {
     bool inBlock = false;
@@ -37,6 +37,7 @@ void copyAddingAfterFirstBlock(const LineList& lines, const AreaBlockRules& rule
     }
     if (inBlock && !added)
         addNewLines();
+    return added;
 }
 
 }  // namespace orfzelk

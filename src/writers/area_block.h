@@ -31,7 +31,8 @@ struct AreaBlockRules {
 // Copies the lines of a control file: every line of a block that names a pending area is left
 // out; the new lines go directly after the first block (after the file's last line when that
 // block ends the file). Every other line is copied unchanged, in its place, with its own end.
-void copyAddingAfterFirstBlock(const LineList& lines, const AreaBlockRules& rules,
+// Gives whether the file has a block, and so whether the new lines were written.
+bool copyAddingAfterFirstBlock(const LineList& lines, const AreaBlockRules& rules,
                                const PendingNameSet& pending,
                                const std::vector<std::string>& newLines, LineWriter& out);
 

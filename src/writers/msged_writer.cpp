@@ -64,10 +64,15 @@ std::string_view msgedAreaTag(std::string_view text) {
 
 }  // namespace
 
-void insertMsgedAreas(Session& session) {
-    addNewAreas(
+bool insertMsgedAreas(Session& session) {
+    return addNewAreas(
         session,
-        {kMsgedFrame, {startsSquishEcho, continuesMsgedBlock, msgedAreaTag}, squishEchoLines});
+        {kMsgedFrame,
+         {startsSquishEcho, continuesMsgedBlock, msgedAreaTag},
+         squishEchoLines,
+         " - Msged.Cfg left unchanged: it holds no \"Squish Echo\" line to add the new areas "
+         "after!\n",
+         " - Msged.Cfg left unchanged: no new area to add!\n"});
 }
 
 }  // namespace orfzelk

@@ -78,8 +78,12 @@ NewAreaLines echoAreaLines(const Session& session, const std::vector<NewArea>& n
 
 }  // namespace
 
-void insertSquishAreas(Session& session) {
-    addNewAreas(session, {kSquishFrame, kSquishBlocks, echoAreaLines});
+bool insertSquishAreas(Session& session) {
+    return addNewAreas(
+        session,
+        {kSquishFrame, kSquishBlocks, echoAreaLines,
+         " - Squish.Cfg left unchanged: it holds no EchoArea line to add the new areas after!",
+         " - Squish.Cfg left unchanged: no new area to add!"});
 }
 
 }  // namespace orfzelk

@@ -16,14 +16,14 @@ void askControlFileUpdates(Session& session, const UpdateQuestions& questions) {
     // Both writers add the same areas with the same message bases, whatever is answered.
     settleNewAreas(session);
     if (askYesNo(console, questions.squishCfg)) {
-        insertSquishAreas(session);
-        ++session.updateCount;
+        if (insertSquishAreas(session))
+            ++session.updateCount;
     } else {
         console.write(std::string(kSquishCfgDeclined) + "\n");
     }
     if (askYesNo(console, questions.msgedCfg)) {
-        insertMsgedAreas(session);
-        ++session.updateCount;
+        if (insertMsgedAreas(session))
+            ++session.updateCount;
     } else {
         console.write(std::string(kMsgedCfgDeclined) + "\n");
     }

@@ -26,17 +26,30 @@ bool writeControlFile(Session& session, const WriterFrame& frame,
     return false;
 }
 
-void addNewAreas(Session& session, const NewAreaWriter& writer) {
+bool addNewAreas(Session& session, const NewAreaWriter& writer) {
+    bool leftUnchanged = false;
     const auto makeEdit = [&]() -> LineEdit {
         return [&, &newAreas = newAreasOf(session)](const LineList& current, LineWriter& out) {
             const NewAreaLines added = writer.newLines(session, newAreas, current);
-            copyAddingAfterFirstBlock(current, writer.blocks, PendingNameSet(added.replacedNames),
-                                      added.lines, out);
-            return EditDecision::commit;
+            std::string_view report;
+            if (added.lines.empty())
+                report = writer.nothingNew;
+            else if (!copyAddingAfterFirstBlock(current, writer.blocks,
+                                                PendingNameSet(added.replacedNames), added.lines,
+                                                out))
+                report = writer.noBlock;
+            if (report.empty())
+                return EditDecision::commit;
+            session.console.write(report);
+            leftUnchanged = true;
+            return EditDecision::abandon;
         };
     };
-    if (!writeControlFile(session, writer.frame, makeEdit))
+    if (writeControlFile(session, writer.frame, makeEdit))
+        return true;
+    if (!leftUnchanged)
         endProcess(kExitDone);
+    return false;
 }
 
 }  // namespace orfzelk

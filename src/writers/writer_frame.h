@@ -34,18 +34,23 @@ struct NewAreaLines {
 };
 
 // A writer of the settled new areas: its frame, how it knows its area lines, and its new lines
-// made from the current ones (it shows its progress there).
+// made from the current ones (it shows its progress there). A file it cannot add to is left as
+// it is with one of its two reports, which complete the progress line as `completed` does.
 struct NewAreaWriter {
     WriterFrame frame;
     AreaBlockRules blocks;
     NewAreaLines (*newLines)(const Session& session, const std::vector<NewArea>& newAreas,
                              const LineList& current);
+    std::string_view noBlock;     // the file holds no block of area lines to add after
+    std::string_view nothingNew;  // no new line to add: every area is left out
 };
 
 // The frame of the squish.cfg and msged.cfg writers: the new areas are settled (when that has not
 // happened yet) once the file is known to exist; every line is copied in its place except those
-// of a replaced name, and the new lines go after the first block. The run ends when the file is
-// not replaced.
-void addNewAreas(Session& session, const NewAreaWriter& writer);
+// of a replaced name, and the new lines go after the first block. Gives whether the file was
+// replaced with the new lines in it. A file without a block of area lines, or with nothing to
+// add, is left untouched (no backup either) with its report, and the run goes on; the run ends
+// when the file is missing or cannot be replaced.
+bool addNewAreas(Session& session, const NewAreaWriter& writer);
 
 }  // namespace orfzelk

@@ -1,6 +1,8 @@
 // The EchoArea lines of squish.cfg, as the echo area table and the defined areas read them. Every
 // row comes from an EchoArea line of its own, in file order, which read again gives the row;
-// every EchoArea line's tag is defined.
+// every EchoArea line's tag is defined; no path or limit holds a blank or a control byte.
+#include <algorithm>
+
 #include "catalogue/defined_areas.h"
 #include "catalogue/echo_area_table.h"
 #include "fuzz_support.h"
@@ -27,7 +29,12 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
         FUZZ_CHECK(again && again->areaPath == area.areaPath && again->areaLimit == area.areaLimit);
         FUZZ_CHECK(equalsIgnoreCase(echoAreaPathText(area.lineText), area.areaPath));
         FUZZ_CHECK(area.areaLimit.size() <= kMaxLimitTextLength);
-        FUZZ_CHECK(area.areaPath.find_first_of(" \t\n") == std::string::npos);
+        // A path or limit ends at a blank or any control byte, so no new line of mail.bat that
+        // names the path carries a bare CR.
+        for (const std::string* text : {&area.areaPath, &area.areaLimit}) {
+            FUZZ_CHECK(
+                std::none_of(text->begin(), text->end(), [](char c) { return endsAreaWord(c); }));
+        }
     }
 
     const DefinedAreas defined = readDefinedAreas(files);

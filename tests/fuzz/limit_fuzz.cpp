@@ -1,11 +1,11 @@
 // The limit rewrite over any squish.cfg. The input holds the typed lines (area numbers and
 // limits, then the answer), up to an empty line twice, then squish.cfg. Every line other than
 // the chosen areas' lines stays byte-identical and in order, the file keeps its number of lines,
-// the areas read again keep their paths, and when no area is chosen twice, each chosen area
-// whose flag is "-$m" shows the typed limit once the file was rewritten, unless the editor said it
+// the areas read again keep their paths, every area is chosen once, and each chosen area whose
+// flag is "-$m" shows the limit typed last once the file was rewritten, unless the editor said it
 // cannot process the line.
 #include <algorithm>
-#include <map>
+#include <set>
 
 #include "catalogue/echo_area_table.h"
 #include "catalogue/limit_editor.h"
@@ -48,34 +48,20 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
             FUZZ_CHECK(isEchoAreaLine(before[i]) && isEchoAreaLine(after[i]));
     }
 
-    // A flag before an area's path is one the table does not read; the editor rewrites it, and
-    // with it whatever of the path its value runs into.
-    for (const std::string& line : before) {
-        const std::size_t colon = line.find(':');
-        const std::size_t flag = line.find("-$");
-        if (isEchoAreaLine(line) && colon != std::string::npos && flag != std::string::npos &&
-            flag + 1 < colon)
-            return 0;
-    }
     Session again(console, files);
     FUZZ_CHECK(scanEchoAreas(again));
     FUZZ_CHECK(pathsOf(again.echoAreas) == pathsOf(table));
+    // An area typed again has one entry, with the limit typed last.
     const ChosenAreas& chosen = session.chosenAreas;
-    // An area chosen twice is sought again after its line, so the entries after it are not met.
-    std::map<std::size_t, int> times;
-    for (const ChosenArea& area : chosen.areas) {
-        if (++times[area.row] > 1)
-            return 0;
-    }
+    std::set<std::size_t> rows;
+    for (const ChosenArea& area : chosen.areas)
+        FUZZ_CHECK(rows.insert(area.row).second);
     for (const ChosenArea& area : chosen.areas) {
         const std::size_t row = area.row;
-        // The editor takes a flag only at the start of a word, and says when it finds none.
+        // The editor rewrites the flag the table reads, when it starts a word, and says when it
+        // cannot.
         const std::string refused = formatText("Cannot process area %zu ", row + 1);
-        // The table reads the first "-$" after the drive letter, the editor the first flag in
-        // the line: they agree on a line with one flag.
-        const std::string& own = table[row].lineText;
-        const bool oneFlag = own.find("-$") == own.rfind("-$");
-        if (oneFlag && files.exists("squish.wrk") && table[row].areaLimit.rfind("-$M", 0) == 0 &&
+        if (files.exists("squish.wrk") && table[row].areaLimit.rfind("-$M", 0) == 0 &&
             console.out.find(refused) == std::string::npos)
             FUZZ_CHECK(again.echoAreas[row].areaLimit == "-$M" + area.limit);
     }

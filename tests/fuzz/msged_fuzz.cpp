@@ -2,7 +2,8 @@
 // the lines of areas it replaces. The first bytes of the input name the pending areas (one a
 // line, up to an empty line), the rest is msged.cfg. Every line that is not an area line of a
 // pending area stays byte-identical and in order, each pending area gets one line (a file with
-// no block of area lines gets none), and a second run over the result changes no line.
+// no block of area lines gets none, is left untouched and is not reported as edited), and a
+// second run over the result changes no line.
 #include "common/area_name.h"
 #include "fuzz_support.h"
 #include "writers/msged_writer.h"
@@ -17,7 +18,11 @@ std::string write(const std::vector<std::string>& names, const std::string& msge
     Session session(console, files);
     session.site.messagePath = "C:\\FIDO\\Msg";
     session.pendingAreas.names = names;
-    FUZZ_CHECK(!runTool(session, insertMsgedAreas));
+    bool updated = false;
+    FUZZ_CHECK(!runTool(session, [&](Session& run) { updated = insertMsgedAreas(run); }));
+    // Success is reported only for a file that got its new lines; any other is left untouched.
+    FUZZ_CHECK(updated == (console.out.find("editing complete") != std::string::npos));
+    FUZZ_CHECK(updated || (*files.get("msged.cfg") == msgedCfg && !files.exists("msged.bak")));
     return *files.get("msged.cfg");
 }
 

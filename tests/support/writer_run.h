@@ -11,18 +11,19 @@
 namespace orfzelk::testing {
 
 // What one run of a writer of new areas left: its exit code (none when it returned), its control
-// file and backup afterwards, and the console's two outputs.
+// file and backup afterwards, the console's two outputs, and whether it said it updated the file.
 struct WriterRun {
     std::optional<int> exitCode;
     std::string file;
     std::string backup;
     std::string out;
     std::string direct;
+    bool updated = false;
 };
 
 // Runs `writer` on a point whose only file is `files.control` with `content`, with these names
 // pending, the message root C:\MAIL\Msg and the boss node 9:99/99.
-inline WriterRun runWriter(void (*writer)(Session&), const ControlFileNames& files,
+inline WriterRun runWriter(bool (*writer)(Session&), const ControlFileNames& files,
                            const std::string& content, const std::vector<std::string>& pending) {
     InProcess run;
     run.session.site.messagePath = "C:\\MAIL\\Msg";
@@ -31,9 +32,11 @@ inline WriterRun runWriter(void (*writer)(Session&), const ControlFileNames& fil
     const std::string control(files.control);
     const std::string backup(files.backup);
     run.dir.write(control, content);
-    const std::optional<int> exitCode = run.run(writer);
-    return {exitCode, run.dir.read(control), run.dir.read(backup), run.console.out,
-            run.console.direct};
+    bool updated = false;
+    const std::optional<int> exitCode =
+        run.run([&](Session& session) { updated = writer(session); });
+    return {exitCode,        run.dir.read(control), run.dir.read(backup),
+            run.console.out, run.console.direct,    updated};
 }
 
 }  // namespace orfzelk::testing
