@@ -44,8 +44,10 @@ std::string holderOf(int fd) {
 // reader meanwhile sees the new digits up to their line end.
 void writeOwnId(int fd) {
     const std::string text = std::to_string(getpid()) + "\n";
-    if (pwrite(fd, text.data(), text.size(), 0) == static_cast<ssize_t>(text.size()))
-        (void)ftruncate(fd, static_cast<off_t>(text.size()));
+    const bool written =
+        pwrite(fd, text.data(), text.size(), 0) == static_cast<ssize_t>(text.size());
+    // A note that could not be written names no holder rather than an old one.
+    (void)ftruncate(fd, written ? static_cast<off_t>(text.size()) : 0);
 }
 
 }  // namespace
