@@ -2,7 +2,9 @@
 
 #include <algorithm>
 #include <cstring>
+#include <limits>
 #include <memory>
+#include <string_view>
 
 #include "common/text.h"
 
@@ -43,12 +45,13 @@ struct FrameHeader {
     }
 };
 
-// The file seen through one block: bytes at any offset are had by reading on when they lie a
-// little ahead, and by a seek to the page they start in otherwise. Each read fills the block from
-// its start, so the read target stays page-aligned.
+// The file seen through one block: a mapped window of the file where the reader gives one, else
+// a buffer. Bytes at any offset are had by reading on when they lie a little ahead, and by a seek
+// to the page they start in otherwise. Each read fills the buffer from its start, so the read
+// target stays page-aligned.
 class BlockCursor {
   public:
-    explicit BlockCursor(ByteReader& reader) : reader_(reader), block_(std::make_unique<Block>()) {}
+    explicit BlockCursor(ByteReader& reader) : reader_(reader) {}
 
     // Hands the bytes [offset, offset + count) to `piece` as they lie in the block, in one or more
     // parts; `piece` returns false to stop early. False when the file gave fewer bytes.
@@ -60,7 +63,7 @@ class BlockCursor {
             const std::size_t at = static_cast<std::size_t>(offset - blockStart_);
             const std::size_t n =
                 static_cast<std::size_t>(std::min<std::uint64_t>(count, blockLength_ - at));
-            if (!piece(block_->bytes + at, n))
+            if (!piece(data_ + at, n))
                 return true;
             offset += n;
             count -= n;
@@ -72,7 +75,7 @@ class BlockCursor {
     const char* view(std::uint64_t offset, std::size_t count) {
         if (!load(offset) || offset - blockStart_ + count > blockLength_)
             return nullptr;
-        return block_->bytes + (offset - blockStart_);
+        return data_ + (offset - blockStart_);
     }
 
     bool copy(std::uint64_t offset, std::size_t count, unsigned char* out) {
@@ -87,6 +90,30 @@ class BlockCursor {
     bool load(std::uint64_t offset) {
         if (offset >= blockStart_ && offset - blockStart_ < blockLength_)
             return true;
+        if (viewing_) {
+            if (offset >= reader_.size())
+                return false;
+            const std::uint64_t start = offset - offset % kScanViewWindow;
+            const std::size_t length = static_cast<std::size_t>(
+                std::min<std::uint64_t>(kScanViewWindow, reader_.size() - start));
+            const std::string_view window = reader_.view(start, length);
+            if (!window.empty()) {
+                data_ = window.data();
+                blockStart_ = start;
+                blockLength_ = length;
+                return true;
+            }
+            if (!reader_.error().empty())
+                return false;
+            // The host maps nothing: read from here on.
+            viewing_ = false;
+            blockLength_ = 0;
+            filePosition_ = std::numeric_limits<std::uint64_t>::max();
+        }
+        if (!block_) {
+            block_ = std::make_unique<Block>();
+            data_ = block_->bytes;
+        }
         // Just ahead, the next read takes it; anywhere else is worth a seek.
         if (offset < filePosition_ || offset - filePosition_ >= kScanBlockSize) {
             const std::uint64_t page = offset - offset % kScanBlockAlignment;
@@ -106,7 +133,9 @@ class BlockCursor {
     }
 
     ByteReader& reader_;
-    std::unique_ptr<Block> block_;
+    std::unique_ptr<Block> block_;  // made only when the reader gives no views
+    const char* data_ = nullptr;
+    bool viewing_ = true;
     std::uint64_t blockStart_ = 0;
     std::uint64_t blockLength_ = 0;
     std::uint64_t filePosition_ = 0;  // where the next read starts
@@ -134,10 +163,7 @@ WalkOutcome broken(std::string problem, std::uint64_t offset) {
     return {WalkOutcome::Kind::broken, std::move(problem), offset};
 }
 
-}  // namespace
-
-WalkOutcome walkSquishBase(ByteReader& reader, AreaFindings& findings,
-                           std::vector<ControlSpan>* spans) {
+WalkOutcome walkChain(ByteReader& reader, AreaFindings& findings, std::vector<ControlSpan>* spans) {
     using namespace squish;
     const std::uint64_t size = reader.size();
     const auto failed = [&](std::uint64_t offset) {
@@ -219,11 +245,39 @@ WalkOutcome walkSquishBase(ByteReader& reader, AreaFindings& findings,
     return {WalkOutcome::Kind::walked, {}, 0};
 }
 
+}  // namespace
+
+WalkOutcome walkSquishBase(ByteReader& reader, AreaFindings& findings,
+                           std::vector<ControlSpan>* spans) {
+    WalkOutcome outcome = walkChain(reader, findings, spans);
+    // A mapped file cut short reads as zeros, which may look like anything: the reader knows.
+    if (outcome.kind != WalkOutcome::Kind::readFailed && !reader.error().empty())
+        return {WalkOutcome::Kind::readFailed, {}, outcome.offset};
+    return outcome;
+}
+
 bool scanAllBytes(ByteReader& reader, AreaFindings& findings) {
     KludgeScanner scanner(findings);
+    const std::uint64_t size = reader.size();
+    std::uint64_t at = 0;
+    while (at < size) {
+        const std::size_t length =
+            static_cast<std::size_t>(std::min<std::uint64_t>(kScanViewWindow, size - at));
+        const std::string_view window = reader.view(at, length);
+        if (window.empty())
+            break;
+        scanner.feed(window.data(), window.size());
+        at += length;
+    }
+    if (!reader.error().empty())
+        return false;
+    // What the views did not give (all of it, where the host maps nothing; what the file grew
+    // by since it was opened) is read.
+    if (!reader.seek(at))
+        return false;
     const auto block = std::make_unique<Block>();
-    while (const std::size_t size = reader.read(block->bytes, kScanBlockSize))
-        scanner.feed(block->bytes, size);
+    while (const std::size_t got = reader.read(block->bytes, kScanBlockSize))
+        scanner.feed(block->bytes, got);
     if (!reader.error().empty())
         return false;
     scanner.finish();

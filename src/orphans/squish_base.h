@@ -47,14 +47,15 @@ struct WalkOutcome {
 // control information of every live frame to `findings`. Deleted (free) frames, the slack of a
 // frame after its message, the binary message headers and the message texts are never looked at.
 // Every frame on the chain must be whole and consistent; at the first that is not, the walk stops
-// (what `findings` got by then is meant to be dropped). Reads go through large sequential blocks
-// and seek only where the chain jumps or a long stretch can be skipped. When `spans` is given, it
+// (what `findings` got by then is meant to be dropped). The file is seen through mapped windows
+// where the reader gives them; else reads go through large sequential blocks and seek only where
+// the chain jumps or a long stretch can be skipped. When `spans` is given, it
 // receives the control spans looked at.
 WalkOutcome walkSquishBase(ByteReader& reader, AreaFindings& findings,
                            std::vector<ControlSpan>* spans = nullptr);
 
-// Gives the AREA kludges of every byte of the file, from the reader's current position on, to
-// `findings`. False when the reader failed.
+// Gives the AREA kludges of every byte of the file, from its start, to `findings`: through mapped
+// windows where the reader gives them, else read in blocks. False when the reader failed.
 bool scanAllBytes(ByteReader& reader, AreaFindings& findings);
 
 }  // namespace orfzelk
