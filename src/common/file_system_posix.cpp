@@ -86,14 +86,12 @@ extern "C" void onBusError(int signalNumber, siginfo_t* info, void* context) {
         g_viewCutShort = 1;
         return;  // the access is made again, on the zero pages
     }
-    // Not ours: the previous action takes the fault when the access is made again.
-    if (g_previousBusAction.sa_flags & SA_SIGINFO) {
-        if (g_previousBusAction.sa_sigaction) {
-            g_previousBusAction.sa_sigaction(signalNumber, info, context);
-            return;
-        }
-    }
+    // Not ours: the action from before takes the fault when the access is made again, or at
+    // once for a signal that some process sent.
     sigaction(SIGBUS, &g_previousBusAction, nullptr);
+    if (info->si_code <= 0)
+        raise(signalNumber);
+    static_cast<void>(context);
 }
 
 void installBusHandler() {
@@ -151,8 +149,7 @@ class PosixByteReader final : public ByteReader {
     }
     std::uint64_t size() const override { return size_; }
     const std::string& error() const override {
-        if (mapped_ && g_viewCutShort)
-            cutShort_ = true;
+        noteCutShort();
         return cutShort_ ? cutShortReason() : error_;
     }
 
@@ -178,6 +175,7 @@ class PosixByteReader final : public ByteReader {
         g_viewLength.store(length);
         mapped_ = static_cast<char*>(base);
         mappedLength_ = length;
+        mappedEnd_ = offset + size;
         return {mapped_ + (offset - start), size};
     }
 
@@ -185,11 +183,21 @@ class PosixByteReader final : public ByteReader {
     // Mappings start at a multiple of this (the page size of every host, and Windows' grain).
     static constexpr std::uint64_t kViewAlignment = std::uint64_t{64} * 1024;
 
+    // Cut short beneath the live view: the handler saw an access fault, or the file now ends
+    // inside the view, whose last page then reads as zeros past the end without a fault.
+    void noteCutShort() const {
+        if (!mapped_ || cutShort_)
+            return;
+        struct stat info {};
+        if (g_viewCutShort || fstat(fd_, &info) != 0 ||
+            static_cast<std::uint64_t>(info.st_size) < mappedEnd_)
+            cutShort_ = true;
+    }
+
     void unmap() {
         if (!mapped_)
             return;
-        if (g_viewCutShort)
-            cutShort_ = true;
+        noteCutShort();
         g_viewLength.store(0);
         g_viewBase.store(nullptr);
         munmap(mapped_, mappedLength_);
@@ -201,6 +209,7 @@ class PosixByteReader final : public ByteReader {
     std::string error_;
     char* mapped_ = nullptr;
     std::size_t mappedLength_ = 0;
+    std::uint64_t mappedEnd_ = 0;  // in the file
     mutable bool cutShort_ = false;
 };
 
