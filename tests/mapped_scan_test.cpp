@@ -97,7 +97,7 @@ SquishBase baseAcrossWindows() {
     const std::vector<std::size_t> cutAt = {3, 9, 5};  // bytes of the kludge before the edge
     std::vector<SquishFrame> frames;
     std::uint64_t end = 256;
-    int serial = 0;
+    std::size_t serial = 0;
     const auto add = [&](SquishFrame frame) {
         end += kFrameOverhead + frame.control.size() + frame.text.size() + frame.slack.size();
         frames.push_back(std::move(frame));
