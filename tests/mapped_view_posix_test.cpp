@@ -51,7 +51,7 @@ class CuttingReader final : public ByteReader {
 
 std::string bigBase() {
     std::vector<testing::SquishFrame> frames;
-    for (int i = 0; i < 3000; ++i)
+    for (std::size_t i = 0; i < 4 * kScanViewWindow / 1000; ++i)
         frames.push_back(
             {"\x01"
              "AREA:AREA" +

@@ -19,7 +19,7 @@ inline constexpr std::size_t kScanBlockSize = std::size_t{128} * 1024;
 inline constexpr std::size_t kScanBlockAlignment = 4096;
 // Where the file can be mapped, it is seen through windows of this size instead, one at a time:
 // no copy at all, and no more memory than one window.
-inline constexpr std::size_t kScanViewWindow = std::size_t{1} * 1024 * 1024;
+inline constexpr std::size_t kScanViewWindow = std::size_t{2} * 1024 * 1024;
 
 // What the AREA kludges of Bad.Sqd amount to: the homeless messages, the new areas in the order
 // of their first kludge, and the notices about the names that are not offered. Nothing reaches
