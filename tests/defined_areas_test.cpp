@@ -11,10 +11,11 @@ TEST(defined_areas_test, tags_of_echo_area_lines_match_in_any_letter_case) {
         "echoarea\tSecure  C:\\FIDO\\Msg\\SECURE -0\r\n"
         "; EchoArea COMMENTED C:\\FIDO\\Msg\\COMMENT\r\n"
         "NetArea NETMAIL C:\\FIDO\\Msg\\NETMAIL\r\n"
-        "EchoArea\r\n";
+        "EchoArea\r\n"
+        "EchoArea LAST\r";  // a last line that ends in a bare CR
     const DefinedAreas defined = definedAreasOf(LineList(bytes));
-    EXPECT_EQ(defined.size(), 2u);
-    for (const char* name : {"FIDO.SYSOP", "fido.sysop", "SECURE", "secure"})
+    EXPECT_EQ(defined.size(), 3u);
+    for (const char* name : {"FIDO.SYSOP", "fido.sysop", "SECURE", "secure", "LAST"})
         EXPECT_TRUE(defined.defines(name)) << name;
     for (const char* name : {"COMMENTED", "NETMAIL", "FIDO", "", "C:\\FIDO\\Msg\\SECURE"})
         EXPECT_FALSE(defined.defines(name)) << name;

@@ -30,7 +30,8 @@ bool DefinedAreas::defines(std::string_view name) const {
 }
 
 std::string_view echoAreaTag(std::string_view line) {
-    return isEchoAreaLine(line) ? firstWord(skipWord(line)) : std::string_view();
+    // The tag ends at a blank or a control byte: a last line may end in a bare CR.
+    return isEchoAreaLine(line) ? upToControlByte(firstWord(skipWord(line))) : std::string_view();
 }
 
 DefinedAreas definedAreasOf(const LineList& lines) {

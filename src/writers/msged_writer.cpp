@@ -56,10 +56,11 @@ std::string_view msgedAreaTag(std::string_view text) {
         name = firstWord(rest);
         rest = skipWord(rest);
     }
+    // A word ends at a control byte too: a last line may end in a bare CR.
     const std::string_view afterPath = skipWord(rest);
-    if (!firstWord(rest).empty() && !firstWord(afterPath).empty())
-        return firstWord(afterPath);
-    return firstWord(name);
+    if (!firstWord(rest).empty() && !upToControlByte(firstWord(afterPath)).empty())
+        return upToControlByte(firstWord(afterPath));
+    return upToControlByte(firstWord(name));
 }
 
 }  // namespace

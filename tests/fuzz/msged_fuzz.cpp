@@ -29,10 +29,11 @@ std::string write(const std::vector<std::string>& names, const std::string& msge
 // A last line without a line end gets one when lines follow it, so a CR at its end may become
 // part of that line end.
 bool sameLine(std::string_view a, std::string_view b) {
-    const auto bare = [](std::string_view text) {
-        return !text.empty() && text.back() == '\r' ? text.substr(0, text.size() - 1) : text;
+    const auto lessOneCr = [](std::string_view longer, std::string_view shorter) {
+        return longer.size() == shorter.size() + 1 && longer.back() == '\r' &&
+               longer.starts_with(shorter);
     };
-    return bare(a) == bare(b);
+    return a == b || lessOneCr(a, b) || lessOneCr(b, a);
 }
 
 bool namesPendingArea(std::string_view line, const std::vector<std::string>& names) {
