@@ -22,8 +22,6 @@
 namespace orfzelk {
 namespace {
 
-constexpr std::size_t kReadBlock = std::size_t{64} * 1024;
-
 std::string systemReason(int error) {
     return std::strerror(error);
 }
@@ -435,13 +433,7 @@ FileResult PosixFileSystem::readFile(std::string_view name, std::string& bytes) 
     if (!opened.ok())
         return opened;
     PosixByteReader reader(fd);
-    bytes.clear();
-    std::string block(kReadBlock, '\0');
-    while (const std::size_t n = reader.read(block.data(), block.size()))
-        bytes.append(block, 0, n);
-    if (!reader.error().empty())
-        return FileResult::failure(reader.error());
-    return FileResult::success();
+    return readRemaining(reader, bytes);
 }
 
 FileResult PosixFileSystem::openReader(std::string_view name, std::unique_ptr<ByteReader>& reader) {

@@ -11,7 +11,6 @@
 namespace orfzelk {
 namespace {
 
-constexpr std::size_t kReadBlock = 64 * 1024;
 // Attempts at a free name for the temporary file before giving up.
 constexpr int kTemporaryNameAttempts = 100;
 // A replace writes its new content to ".<name>.orfzelk-XXXXXX" beside the file and renames it
@@ -341,13 +340,7 @@ FileResult Win32FileSystem::readFile(std::string_view name, std::string& bytes) 
     if (!opened.ok())
         return opened;
     Win32ByteReader reader(file);
-    bytes.clear();
-    std::string block(kReadBlock, '\0');
-    while (const std::size_t n = reader.read(block.data(), block.size()))
-        bytes.append(block, 0, n);
-    if (!reader.error().empty())
-        return FileResult::failure(reader.error());
-    return FileResult::success();
+    return readRemaining(reader, bytes);
 }
 
 FileResult Win32FileSystem::openReader(std::string_view name, std::unique_ptr<ByteReader>& reader) {

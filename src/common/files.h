@@ -48,6 +48,10 @@ class ByteReader {
     }
 };
 
+// Reads everything the reader has left into `bytes`, block by block; a read error fails with its
+// reason.
+FileResult readRemaining(ByteReader& reader, std::string& bytes);
+
 // The file system as the tools see it. Names are given as the program spells them: a plain file
 // name in the current directory ("squish.cfg") or a DOS path ("C:\FIDO\Msg\Bad.Sqd"). Every
 // component is matched without regard to the case of ASCII letters: an existing file whose name
