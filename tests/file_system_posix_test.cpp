@@ -20,18 +20,6 @@ PosixFileSystem filesIn(const TempDir& dir, PosixCalls calls = PosixCalls::real(
     return PosixFileSystem(dir.path(), drives, calls);
 }
 
-bool onlyFiles(const TempDir& dir, std::initializer_list<const char*> names) {
-    std::size_t count = 0;
-    for ([[maybe_unused]] const auto& entry : std::filesystem::directory_iterator(dir.path())) {
-        ++count;
-    }
-    for (const char* name : names) {
-        if (!dir.exists(name))
-            return false;
-    }
-    return count == names.size();
-}
-
 TEST(file_system_posix_test, prefers_the_exact_spelling_then_the_first_match) {
     TempDir dir;
     dir.write("b.cfg", "exact");
@@ -110,7 +98,7 @@ TEST(file_system_posix_test, read_only_file_or_directory_is_refused_and_left_alo
     EXPECT_FALSE(files.replaceFile("squish.bak", "b").ok());
     dir.setMode(".", 0755);
     EXPECT_EQ(dir.read("squish.cfg"), "old");
-    EXPECT_TRUE(onlyFiles(dir, {"squish.cfg"}));
+    EXPECT_TRUE(dir.holdsOnly({"squish.cfg"}));
 }
 
 // Each step of the replace failing on demand: the old content stays and no temporary file is
@@ -151,7 +139,7 @@ TEST(file_system_posix_test, failed_replace_leaves_the_file_byte_identical) {
         const FileResult result = files.replaceFile("msged.cfg", "new content\r\n");
         EXPECT_EQ(result.reason, c.reason);
         EXPECT_EQ(dir.read("msged.cfg"), "old\r\n");
-        EXPECT_TRUE(onlyFiles(dir, {"msged.cfg"})) << c.reason;
+        EXPECT_TRUE(dir.holdsOnly({"msged.cfg"})) << c.reason;
     }
     {
         // A fault of the program's own in the middle of a replace.
@@ -160,7 +148,7 @@ TEST(file_system_posix_test, failed_replace_leaves_the_file_byte_identical) {
         PosixFileSystem files = filesIn(dir, {throwingWrite, ::fsync, ::rename});
         EXPECT_THROW(files.replaceFile("msged.cfg", "new"), std::bad_alloc);
         EXPECT_EQ(dir.read("msged.cfg"), "old\r\n");
-        EXPECT_TRUE(onlyFiles(dir, {"msged.cfg"}));
+        EXPECT_TRUE(dir.holdsOnly({"msged.cfg"}));
     }
     TempDir dir;
     PosixFileSystem files = filesIn(dir, {shortWrite, ::fsync, ::rename});

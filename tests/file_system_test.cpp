@@ -19,18 +19,6 @@ std::unique_ptr<FileSystem> filesIn(const TempDir& dir) {
     return makeHostFileSystem(dir.path(), drives);
 }
 
-bool onlyFiles(const TempDir& dir, std::initializer_list<const char*> names) {
-    std::size_t count = 0;
-    for ([[maybe_unused]] const auto& entry : std::filesystem::directory_iterator(dir.path())) {
-        ++count;
-    }
-    for (const char* name : names) {
-        if (!dir.exists(name))
-            return false;
-    }
-    return count == names.size();
-}
-
 TEST(file_system_test, resolves_names_ignoring_ascii_case) {
     TempDir dir;
     dir.write("Squish.Cfg", "old");
@@ -43,7 +31,7 @@ TEST(file_system_test, resolves_names_ignoring_ascii_case) {
     // The existing spelling is the one replaced; no second file appears.
     ASSERT_TRUE(files->replaceFile("SQUISH.cfg", "new").ok());
     EXPECT_EQ(dir.read("Squish.Cfg"), "new");
-    EXPECT_TRUE(onlyFiles(dir, {"Squish.Cfg"}));
+    EXPECT_TRUE(dir.holdsOnly({"Squish.Cfg"}));
     EXPECT_EQ(std::filesystem::directory_iterator(dir.path())->path().filename(), "Squish.Cfg");
     // A new file gets the spelling the program uses.
     ASSERT_TRUE(files->replaceFile("Mail.Bak", "b").ok());
@@ -123,7 +111,7 @@ TEST(file_system_test, read_only_file_is_refused_and_left_alone) {
     EXPECT_EQ(result.status, FileResult::Status::failed);
     EXPECT_EQ(result.reason, "the file is read-only");
     EXPECT_EQ(dir.read("squish.cfg"), "old");
-    EXPECT_TRUE(onlyFiles(dir, {"squish.cfg"}));
+    EXPECT_TRUE(dir.holdsOnly({"squish.cfg"}));
     dir.setMode("squish.cfg", 0644);
     EXPECT_TRUE(files->isWritable("squish.cfg"));
 }

@@ -51,6 +51,17 @@ bool TempDir::holdsSpelling(std::string_view name) const {
     return false;
 }
 
+bool TempDir::holdsOnly(std::initializer_list<const char*> names) const {
+    std::size_t count = 0;
+    for ([[maybe_unused]] const auto& entry : std::filesystem::directory_iterator(path_))
+        ++count;
+    for (const char* name : names) {
+        if (!exists(name))
+            return false;
+    }
+    return count == names.size();
+}
+
 void TempDir::makeDirectory(std::string_view name) const {
     std::filesystem::create_directories(file(name));
 }

@@ -1,5 +1,6 @@
 #pragma once
 
+#include <initializer_list>
 #include <string>
 #include <string_view>
 
@@ -26,6 +27,8 @@ class TempDir {
     // Whether the directory holds an entry of exactly this spelling (exists() follows the host's
     // rules, which on Windows ignore case).
     bool holdsSpelling(std::string_view name) const;
+    // Whether the directory holds these entries and nothing else.
+    bool holdsOnly(std::initializer_list<const char*> names) const;
     void makeDirectory(std::string_view name) const;
     void setMode(std::string_view name, unsigned mode) const;
 
