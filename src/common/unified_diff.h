@@ -1,0 +1,22 @@
+#pragma once
+
+#include <cstddef>
+#include <string>
+#include <string_view>
+
+namespace orfzelk {
+
+// Lines of unchanged context around each change, as `diff -u` shows them.
+inline constexpr std::size_t kDiffContextLines = 3;
+
+// The change from one content of a file to another as `diff -u --label NAME --label NAME` shows
+// it: the headers "--- NAME" and "+++ NAME", then hunks "@@ -a,b +c,d @@" of kept (" "), removed
+// ("-") and added ("+") lines, with kDiffContextLines lines of context and nearby changes in one
+// hunk. The bytes are compared as they are: each line keeps its own line end, so a CRLF line is
+// shown with its CR before the LF, and a line that differs only in its line end is changed. A
+// last line without line end is followed by "\ No newline at end of file". Equal contents give
+// nothing. The change found is a shortest one; time grows with the lines times the changed lines,
+// memory only with the lines.
+std::string unifiedDiff(std::string_view fileName, std::string_view before, std::string_view after);
+
+}  // namespace orfzelk
