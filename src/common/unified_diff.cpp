@@ -155,9 +155,9 @@ class Comparison {
     Index offset_;  // diagonals run from -(lines of b) - 1 on
 };
 
-// Of the equally short changes, `diff` shows a run of changed lines joined with a neighbouring
-// run where sliding it over equal lines can, then as far down as it goes, unless that leaves
-// the run beside a change of the other side. The same here, so the hunks read as diff's do.
+// Among equally short changes, diff slides each run of changed lines over equal lines to join its
+// neighbours, then as far down as it goes, but back to where it faces a change of the other text
+// if it passed one. The same here, so that the hunks read as diff's do.
 void slideChanges(const std::vector<Index>& numbers, ChangeMarks& changed, ChangeMarks& other) {
     const Index end = static_cast<Index>(numbers.size());
     Index i = 0;

@@ -15,8 +15,9 @@ inline constexpr std::size_t kDiffContextLines = 3;
 // hunk. The bytes are compared as they are: each line keeps its own line end, so a CRLF line is
 // shown with its CR before the LF, and a line that differs only in its line end is changed. A
 // last line without line end is followed by "\ No newline at end of file". Equal contents give
-// nothing. The change found is a shortest one; time grows with the lines times the changed lines,
-// memory only with the lines.
+// nothing. The change found is a shortest one; where lines repeat, diff may show an equally short
+// one that places a change elsewhere among the equal lines. Time grows with the lines times the
+// changed lines, memory only with the lines.
 std::string unifiedDiff(std::string_view fileName, std::string_view before, std::string_view after);
 
 }  // namespace orfzelk
