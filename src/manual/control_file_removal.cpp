@@ -116,14 +116,18 @@ bool removeAreasFromSquishCfg(Session& session) {
                               }
                               return EditDecision::commit;
                           });
+    if (outcome == UpdateOutcome::updated)
+        return true;
     if (outcome == UpdateOutcome::missing)
         missingFileMessage(session.console, kSquishPass.shownName);
     if (listingStale) {
         session.console.write(
             "\a! The EchoArea lines of Squish.Cfg changed after they were listed: no control "
             "file was changed.\n  Please run again.\n");
+    } else if (outcome != UpdateOutcome::missing) {
+        session.console.write("  Msged.Cfg and Mail.Bat are left as they are too.\n");
     }
-    return !listingStale;
+    return false;
 }
 
 // Every chosen area loses the first msged.cfg area line that names its path as a word, wherever
