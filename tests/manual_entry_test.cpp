@@ -108,7 +108,8 @@ TEST(manual_entry_test, a_refused_name_is_asked_for_again) {
     const std::string rule =
         " = can't be an area name:\n"
         "  1-39 ASCII characters, no blanks, none of \"*+,/:;<=>?[\\]|&%^, not only dots,\n"
-        "  no \"-\" first, no \"-$\", no DOS device (CON, PRN, AUX, NUL, COM1-9, LPT1-9).\n";
+        "  no \"-\" first, no \"-$\", no DOS device (CON, PRN, AUX, NUL, COM0-9, LPT0-9,\n"
+        "  CLOCK$, KBD$, SCREEN$, MOUSE$, POINTER$, CONIN$, CONOUT$).\n";
     EXPECT_EQ(run.console.transcript,
               std::string(kInstructions) + prompt(1) + prompt(2) + "\a= bad\\x20name" + rule +
                   prompt(2) + "\a= " + tooLong + rule + prompt(2) + "\a= \\x20\\x20\\x20" + rule +
