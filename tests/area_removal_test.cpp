@@ -337,6 +337,25 @@ TEST_F(area_removal_test, two_areas_on_one_path_are_told_apart_by_their_rows) {
     EXPECT_EQ(run.console.out, "  Area C:\\M\\SHARED was not found in Msged.Cfg\n");
 }
 
+TEST_F(area_removal_test, a_staying_area_keeps_a_base_it_resolves_to_however_written) {
+    const std::string squishCfg =
+        dos("EchoArea OLD c:\\m\\.\\Shared\\\\ -$m10\n"
+            "EchoArea NEW C:\\M\\SHARED -$m20\n");
+    const std::string msgedCfg = dos("Squish Echo \"NEW\" C:\\M\\SHARED NEW\n");
+    run.dir.write("squish.cfg", squishCfg);
+    run.dir.write("msged.cfg", msgedCfg);
+    ASSERT_TRUE(scanEchoAreas(run.session));
+    run.console.out.clear();
+    choose({2});
+    removeAreasFromSquishCfg(run.session);
+    removeAreasFromMsgedCfg(run.session);
+    EXPECT_EQ(run.dir.read("squish.cfg"), without(squishCfg, {"EchoArea NEW C:\\M\\SHARED -$m20"}));
+    EXPECT_EQ(run.dir.read("msged.cfg"), msgedCfg);
+    EXPECT_EQ(run.console.out,
+              "  Area C:\\M\\SHARED is still used by an area that stays in Squish.Cfg: its lines "
+              "in Msged.Cfg are kept\n");
+}
+
 TEST_F(area_removal_test, squish_cfg_loses_the_line_the_area_was_read_from) {
     // The reader upper-cases a path from a "-$" in it on; the line it came from is still the
     // area's own line.
