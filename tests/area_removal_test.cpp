@@ -337,6 +337,25 @@ TEST_F(area_removal_test, two_areas_on_one_path_are_told_apart_by_their_rows) {
     EXPECT_EQ(run.console.out, "  Area C:\\M\\SHARED was not found in Msged.Cfg\n");
 }
 
+TEST_F(area_removal_test, a_staying_area_keeps_a_base_it_resolves_to_however_written) {
+    const std::string squishCfg =
+        dos("EchoArea OLD c:\\m\\.\\Shared\\\\ -$m10\n"
+            "EchoArea NEW C:\\M\\SHARED -$m20\n");
+    const std::string msgedCfg = dos("Squish Echo \"NEW\" C:\\M\\SHARED NEW\n");
+    run.dir.write("squish.cfg", squishCfg);
+    run.dir.write("msged.cfg", msgedCfg);
+    ASSERT_TRUE(scanEchoAreas(run.session));
+    run.console.out.clear();
+    choose({2});
+    removeAreasFromSquishCfg(run.session);
+    removeAreasFromMsgedCfg(run.session);
+    EXPECT_EQ(run.dir.read("squish.cfg"), without(squishCfg, {"EchoArea NEW C:\\M\\SHARED -$m20"}));
+    EXPECT_EQ(run.dir.read("msged.cfg"), msgedCfg);
+    EXPECT_EQ(run.console.out,
+              "  Area C:\\M\\SHARED is still used by an area that stays in Squish.Cfg: its lines "
+              "in Msged.Cfg are kept\n");
+}
+
 TEST_F(area_removal_test, squish_cfg_loses_the_line_the_area_was_read_from) {
     // The reader upper-cases a path from a "-$" in it on; the line it came from is still the
     // area's own line.
@@ -472,7 +491,7 @@ TEST_F(area_removal_dialogue_test, entries_7_3_7_are_confirmed_sorted_and_remove
                   "\nAccessing Squish.Cfg .. Standby..\n"
                   "Accessing Msged.Cfg  .. Standby..\n"
                   "Accessing Mail.Bat   .. Standby..\n"
-                  "\n3 Areas deleted out of the 3 specified..\n"
+                  "\n2 Areas deleted out of the 3 specified..\n"
                   "Press ENTER to continue.. \n");
     EXPECT_TRUE(run->console.inputExhausted());
     EXPECT_EQ(run->dir.read("squish.cfg"),
@@ -590,19 +609,34 @@ TEST_F(area_removal_dialogue_test, a_missing_msged_cfg_lets_the_mail_bat_pass_ru
     EXPECT_EQ(run->dir.read("mail.bat").find("SQInfo C:\\MAIL\\MSG\\LOCAL -q"), std::string::npos);
 }
 
-TEST_F(area_removal_dialogue_test, a_read_only_squish_cfg_stays_and_the_others_go_on) {
-    EXPECT_EQ(
-        dialogue("2\n\ny\r", [](const testing::TempDir& dir) { dir.setMode("squish.cfg", 0444); }),
-        0);
-    EXPECT_EQ(run->dir.read("squish.cfg"), kSquishCfg);
-    EXPECT_FALSE(run->dir.exists("squish.bak"));
-    EXPECT_NE(run->console.direct.find("squish.cfg"), std::string::npos) << run->console.direct;
-    EXPECT_EQ(run->dir.read("msged.cfg"),
-              without(kMsgedCfg, {"Squish Echo \"LOCAL Echo\" C:\\MAIL\\MSG\\LOCAL LOCAL"}));
-    EXPECT_EQ(run->dir.read("msged.bak"), kMsgedCfg);
-    EXPECT_TRUE(
-        afterListing().ends_with("\n1 Area deleted out of the 1 specified..\n"
-                                 "Press ENTER to continue.. \n"));
+TEST_F(area_removal_dialogue_test, while_squish_cfg_is_unchanged_no_file_loses_an_area) {
+    // Read-only, changed since the listing, or its backup refused: the other two passes do not
+    // run and nothing counts as deleted.
+    const struct {
+        const char* what;
+        Change change;
+    } cases[] = {
+        {"read-only", [](const testing::TempDir& dir) { dir.setMode("squish.cfg", 0444); }},
+        {"backup refused",
+         [](const testing::TempDir& dir) {
+             dir.write("squish.bak", "old");
+             dir.setMode("squish.bak", 0444);
+         }},
+    };
+    for (const auto& c : cases) {
+        EXPECT_EQ(dialogue("2\n\ny\r", c.change), 0) << c.what;
+        EXPECT_EQ(run->dir.read("squish.cfg"), kSquishCfg) << c.what;
+        EXPECT_EQ(run->dir.read("msged.cfg"), kMsgedCfg) << c.what;
+        EXPECT_EQ(run->dir.read("mail.bat"), kMailBat) << c.what;
+        EXPECT_FALSE(run->dir.exists("msged.bak")) << c.what;
+        EXPECT_FALSE(run->dir.exists("mail.bak")) << c.what;
+        EXPECT_NE(run->console.direct.find("squish."), std::string::npos) << run->console.direct;
+        EXPECT_TRUE(
+            afterListing().ends_with("  Msged.Cfg and Mail.Bat are left as they are too.\n"
+                                     "\n0 Areas deleted out of the 1 specified..\n"
+                                     "Press ENTER to continue.. \n"))
+            << c.what << ": " << afterListing();
+    }
 }
 
 }  // namespace

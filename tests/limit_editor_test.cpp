@@ -172,8 +172,15 @@ TEST(limit_editor_test, rewrites_the_value_after_the_flag_letter_without_overwri
         {"EchoArea A C:\\Msg\\A -$M200    -0", "50", "EchoArea A C:\\Msg\\A -$M50     -0"},
         {"EchoArea A C:\\Msg\\A -$m200 -0", "50", "EchoArea A C:\\Msg\\A -$m50  -0"},
         {"EchoArea A C:\\Msg\\A -$m200    ", "1000", "EchoArea A C:\\Msg\\A -$m1000   "},
-        // A blank flag letter stays blank.
-        {"EchoArea A C:\\Msg\\A -$     -0", "75", "EchoArea A C:\\Msg\\A -$ 75  -0"},
+        // A bare flag gets the limit letter, or the tosser would read the value as a link: in
+        // place of a spare blank, else in front of the text after it; with no limit it stays.
+        {"EchoArea A C:\\Msg\\A -$     -0", "75", "EchoArea A C:\\Msg\\A -$M75  -0"},
+        {"EchoArea A C:\\Msg\\A -$ -0  2:2448/44", "50",
+         "EchoArea A C:\\Msg\\A -$M50   -0  2:2448/44"},
+        {"EchoArea A C:\\Msg\\A -$\t-0", "50", "EchoArea A C:\\Msg\\A -$M50  \t-0"},
+        {"EchoArea A C:\\Msg\\A -$", "50", "EchoArea A C:\\Msg\\A -$M50"},
+        {"EchoArea A C:\\Msg\\A -$ ", "1000", "EchoArea A C:\\Msg\\A -$M1000"},
+        {"EchoArea A C:\\Msg\\A -$ -0", "", "EchoArea A C:\\Msg\\A -$ -0"},
         // The line end within the four columns.
         {"EchoArea A C:\\Msg\\A -$m200", "1000", "EchoArea A C:\\Msg\\A -$m1000"},
         {"EchoArea A C:\\Msg\\A -$m200", "50", "EchoArea A C:\\Msg\\A -$m50"},
@@ -183,7 +190,6 @@ TEST(limit_editor_test, rewrites_the_value_after_the_flag_letter_without_overwri
         // Text too close for the new value moves right.
         {"EchoArea A C:\\Msg\\A -$m200 -0", "1000", "EchoArea A C:\\Msg\\A -$m1000 -0"},
         {"EchoArea A C:\\Msg\\A -$m2 -0", "1000", "EchoArea A C:\\Msg\\A -$m1000 -0"},
-        {"EchoArea A C:\\Msg\\A -$ -0", "50", "EchoArea A C:\\Msg\\A -$ 50   -0"},
         {"EchoArea\tA\tC:\\Msg\\A\t-$m200\t-0", "1000", "EchoArea\tA\tC:\\Msg\\A\t-$m1000\t-0"},
         // Only the flag itself is rewritten, not a "$" before it.
         {"EchoArea A$-$mB C:\\Msg\\A -$m200 -0", "50", "EchoArea A$-$mB C:\\Msg\\A -$m50  -0"},
@@ -197,6 +203,11 @@ TEST(limit_editor_test, rewrites_the_value_after_the_flag_letter_without_overwri
         EXPECT_NE(run.console.out.find("Matched!\n\xB0 " + c.line + "\n\xB2 " + c.rewritten + "\n"),
                   std::string::npos)
             << run.console.out;
+        // The listing then shows the limit as one flag, as the tosser reads it.
+        if (!c.limit.empty()) {
+            EXPECT_EQ(readEchoAreaLine(c.rewritten)->areaLimit, upperAscii("-$m" + c.limit))
+                << c.rewritten;
+        }
     }
 }
 

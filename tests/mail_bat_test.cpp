@@ -4,7 +4,9 @@
 
 #include <cstdio>
 
+#include "support/batch_line_check.h"
 #include "support/in_process.h"
+#include "support/maintenance_region.h"
 #include "writers/maintenance_sections.h"
 
 namespace orfzelk {
@@ -83,6 +85,47 @@ TEST(mail_bat_test, a_bare_cr_in_an_area_line_of_squish_cfg_reaches_no_new_line)
     for (std::size_t cr = written.find('\r'); cr != std::string::npos;
          cr = written.find('\r', cr + 1))
         EXPECT_EQ(written[cr + 1], '\n') << "a bare CR at " << cr;
+}
+
+TEST(mail_bat_test, a_path_a_batch_interpreter_would_act_on_never_reaches_the_region) {
+    // One area per character that cmd, OS/2's cmd or 4DOS act on; each is left out with one
+    // notice naming its line, and the region is written for the others.
+    std::string squishCfg =
+        "EchoArea LOCAL C:\\FIDO\\Msg\\LOCAL\r\n"
+        "EchoArea EVIL C:\\FIDO\\Msg\\X&del,/q,C:\\FIDO\\*.*\r\n";
+    std::string notices;
+    int line = 2;
+    for (const char c : std::string_view("|<>^%,;=\"")) {
+        const std::string path = std::string("C:\\FIDO\\Msg\\A") + c + "B";
+        squishCfg += "EchoArea BAD" + std::to_string(line) + " " + path + " -$m50\r\n";
+        ++line;
+        notices += "\n! Squish.Cfg line " + std::to_string(line) + ": the path " + path;
+    }
+    squishCfg += "EchoArea FIDO.TEST C:\\FIDO\\Msg\\FIDOTEST\r\n";
+    MailBatPoint point;
+    point.dir.write("squish.cfg", squishCfg);
+    EXPECT_EQ(point.run(rewriteMailBat), std::nullopt);
+    EXPECT_EQ(point.dir.read("mail.bat"),
+              kHead +
+                  testing::maintenanceRegion("C:\\FIDO\\Msg",
+                                             {"C:\\FIDO\\Msg\\LOCAL", "C:\\FIDO\\Msg\\FIDOTEST"}) +
+                  "\r\n" + kEndAndTail);
+    const std::string mailBat = point.dir.read("mail.bat");
+    const std::string region =
+        mailBat.substr(kHead.size(), mailBat.find(":DOS menu") - kHead.size());
+    for (const Line& written : LineList(region))
+        EXPECT_EQ(testing::unsafeCommandLine(written.text), "") << written.text;
+    // One notice per area, each naming its line of squish.cfg.
+    std::string shown;
+    for (std::size_t at = point.console.out.find("\n! Squish.Cfg line "); at != std::string::npos;
+         at = point.console.out.find("\n! Squish.Cfg line ", at + 1)) {
+        const std::size_t holds = point.console.out.find(" holds one of", at);
+        shown += point.console.out.substr(at, holds - at);
+    }
+    EXPECT_EQ(shown,
+              "\n! Squish.Cfg line 2: the path C:\\FIDO\\Msg\\X&del,/q,C:\\FIDO\\*.*" + notices);
+    EXPECT_NE(point.console.out.find("the area is left out of the maintenance sections.\n"),
+              std::string::npos);
 }
 
 TEST(mail_bat_test, two_rewrites_in_a_row_give_the_same_file) {

@@ -32,6 +32,7 @@ std::string declinedQuestions() {
 
 const std::string kSquishCfg =
     dos("; Squish configuration\n"
+        "NetArea NETMAIL C:\\MAIL\\Msg\\NETMAIL\n"
         "EchoArea LOCAL C:\\MAIL\\Msg\\LOCAL -$m200 9:99/99\n"
         "; VOR MaxMsg -$m200\n"
         "Pack Modify\n");
@@ -69,16 +70,17 @@ struct ManualEntryRun : InProcess {
 };
 
 TEST(manual_entry_test, names_are_upper_cased_and_numbered_a_repeated_or_defined_one_refused) {
-    // LOCAL is an area of squish.cfg; a name counts as typed before in any letter case.
-    ManualEntryRun run("fido.test\nSysop.Chat\nFIDO.Test\nlocal\nnew\n\nnnn.");
+    // LOCAL and NETMAIL are areas of squish.cfg; a name counts as typed before in any letter case.
+    ManualEntryRun run("fido.test\nSysop.Chat\nFIDO.Test\nlocal\nNetMail\nnew\n\nnnn.");
     EXPECT_EQ(run.enter(), std::nullopt);
     EXPECT_EQ(run.session.pendingAreas.names,
               (std::vector<std::string>{"FIDO.TEST", "SYSOP.CHAT", "NEW"}));
-    EXPECT_EQ(run.console.transcript, std::string(kInstructions) + prompt(1) + prompt(2) +
-                                          prompt(3) + "\a= FIDO.Test = was entered already!\n" +
-                                          prompt(3) +
-                                          "\a= local = is an area of Squish.Cfg already!\n" +
-                                          prompt(3) + prompt(4) + declinedQuestions());
+    EXPECT_EQ(run.console.transcript,
+              std::string(kInstructions) + prompt(1) + prompt(2) + prompt(3) +
+                  "\a= FIDO.Test = was entered already!\n" + prompt(3) +
+                  "\a= local = is an area of Squish.Cfg already!\n" + prompt(3) +
+                  "\a= NetMail = is an area of Squish.Cfg already!\n" + prompt(3) + prompt(4) +
+                  declinedQuestions());
     EXPECT_TRUE(run.console.inputExhausted());  // the closing key was read
     EXPECT_EQ(run.session.updateCount, 0);
     run.expectFilesUntouched();
@@ -108,7 +110,8 @@ TEST(manual_entry_test, a_refused_name_is_asked_for_again) {
     const std::string rule =
         " = can't be an area name:\n"
         "  1-39 ASCII characters, no blanks, none of \"*+,/:;<=>?[\\]|&%^, not only dots,\n"
-        "  no \"-\" first, no \"-$\", no DOS device (CON, PRN, AUX, NUL, COM1-9, LPT1-9).\n";
+        "  no \"-\" first, no \"-$\", no DOS device (CON, PRN, AUX, NUL, COM0-9, LPT0-9,\n"
+        "  CLOCK$, KBD$, SCREEN$, MOUSE$, POINTER$, CONIN$, CONOUT$).\n";
     EXPECT_EQ(run.console.transcript,
               std::string(kInstructions) + prompt(1) + prompt(2) + "\a= bad\\x20name" + rule +
                   prompt(2) + "\a= " + tooLong + rule + prompt(2) + "\a= \\x20\\x20\\x20" + rule +
@@ -153,6 +156,7 @@ TEST(manual_entry_test, yes_to_all_adds_the_areas_everywhere) {
     EXPECT_EQ(run.enter(), std::nullopt);
     EXPECT_EQ(run.dir.read("squish.cfg"),
               dos("; Squish configuration\n"
+                  "NetArea NETMAIL C:\\MAIL\\Msg\\NETMAIL\n"
                   "EchoArea LOCAL C:\\MAIL\\Msg\\LOCAL -$m200 9:99/99\n"
                   "EchoArea  FIDO.TEST    C:\\MAIL\\Msg\\FIDOTEST  -$m200    9:99/99\n"
                   "; VOR MaxMsg -$m200\n"

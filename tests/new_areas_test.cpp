@@ -95,6 +95,73 @@ TEST(new_areas_test, the_names_are_settled_once_before_the_questions) {
               std::string::npos);
 }
 
+TEST(new_areas_test, a_base_is_taken_however_it_is_written_and_whichever_file_names_it) {
+    // The new area FIDO.NEW.SYSOP shortens to FIDOYSOP; each case names that base, or not.
+    const struct {
+        const char* what;
+        const char* messagePath;
+        std::string squishCfg;
+        std::string msgedCfg;
+        const char* shortName;
+    } cases[] = {
+        {"a message root with a trailing backslash", "C:\\FIDO\\\\Msg",
+         "EchoArea FIDO.SYSOP C:\\FIDO\\Msg\\FIDOYSOP -$m200\r\n", "", "FIDOYSO1"},
+        {"an area path without drive", "C:\\FIDO\\Msg",
+         "EchoArea FIDO.SYSOP \\FIDO\\Msg\\FIDOYSOP -$m200\r\n", "", "FIDOYSO1"},
+        {"a message root without drive", "\\FIDO\\Msg",
+         "EchoArea FIDO.SYSOP D:\\FIDO\\Msg\\FIDOYSOP\r\n", "", "FIDOYSO1"},
+        {"dots, doubled backslashes and letter case", "C:\\FIDO\\Msg",
+         "EchoArea FIDO.SYSOP c:\\fido\\.\\OLD\\..\\msg\\\\FidoYsop\\\r\n", "", "FIDOYSO1"},
+        {"the base of a netmail area", "C:\\FIDO\\Msg",
+         "NetArea NETMAIL C:\\FIDO\\Msg\\FIDOYSOP\r\n", "", "FIDOYSO1"},
+        {"a private base of msged.cfg", "C:\\FIDO\\Msg", "",
+         "Squish Local \"Private notes\" C:\\FIDO\\Msg\\FIDOYSOP\r\n", "FIDOYSO1"},
+        {"an indented Fido area of msged.cfg", "C:\\FIDO\\Msg", "",
+         "  Fido Netmail Mail c:\\FIDO\\MSG\\fidoysop\r\n", "FIDOYSO1"},
+        {"the msged.cfg echo line of the new area itself, which is replaced", "C:\\FIDO\\Msg", "",
+         "Squish Echo \"FIDO.NEW.SYSOP\" C:\\FIDO\\Msg\\FIDOYSOP FIDO.NEW.SYSOP\r\n", "FIDOYSOP"},
+        {"another drive", "C:\\FIDO\\Msg", "EchoArea FIDO.SYSOP D:\\FIDO\\Msg\\FIDOYSOP\r\n", "",
+         "FIDOYSOP"},
+        {"a comment of msged.cfg", "C:\\FIDO\\Msg", "",
+         "; Squish Echo \"OLD\" C:\\FIDO\\Msg\\FIDOYSOP OLD\r\n", "FIDOYSOP"},
+        {"a directory below the base", "C:\\FIDO\\Msg",
+         "EchoArea FIDO.SYSOP C:\\FIDO\\Msg\\FIDOYSOP\\SUB\r\n", "", "FIDOYSOP"},
+    };
+    for (const auto& c : cases) {
+        InProcess run;
+        run.session.site.messagePath = c.messagePath;
+        run.session.pendingAreas.names = {"FIDO.NEW.SYSOP"};
+        run.dir.write("squish.cfg", c.squishCfg);
+        run.dir.write("msged.cfg", c.msgedCfg);
+        settleNewAreas(run.session);
+        ASSERT_EQ(run.session.pendingAreas.newAreas.size(), 1u) << c.what;
+        EXPECT_EQ(run.session.pendingAreas.newAreas[0].shortName, c.shortName) << c.what;
+        EXPECT_EQ(run.console.out.find(" is in use.\n") != std::string::npos,
+                  std::string_view(c.shortName) != "FIDOYSOP")
+            << c.what << ": " << run.console.out;
+    }
+}
+
+TEST(new_areas_test, the_tags_of_every_kind_of_area_are_defined) {
+    // The netmail, bad-message, dupe and local areas of squish.cfg are no new areas.
+    InProcess run;
+    run.session.site.messagePath = "C:\\FIDO\\Msg";
+    run.session.pendingAreas.names = {"NETMAIL", "BAD_MSGS", "DUPES", "PRIVATE", "NEW"};
+    run.dir.write("squish.cfg", dos("NetArea NETMAIL C:\\FIDO\\Msg\\NET\n"
+                                    "BadArea BAD_MSGS C:\\FIDO\\Msg\\BAD\n"
+                                    "DupeArea DUPES C:\\FIDO\\Msg\\DUPES\n"
+                                    "LocalArea Private C:\\FIDO\\Msg\\PRIV\n"));
+    settleNewAreas(run.session);
+    ASSERT_EQ(run.session.pendingAreas.newAreas.size(), 1u);
+    EXPECT_EQ(run.session.pendingAreas.newAreas[0].name, "NEW");
+    for (const char* name : {"NETMAIL", "BAD_MSGS", "DUPES", "PRIVATE"}) {
+        EXPECT_NE(
+            run.console.out.find(std::string("Area ") + name + " is defined in Squish.Cfg already"),
+            std::string::npos)
+            << name;
+    }
+}
+
 TEST(new_areas_test, variants_replace_the_last_character_and_are_never_a_device) {
     const std::vector<std::string> variants = shortNameVariants("FIDOYSO_");
     ASSERT_EQ(variants.size(), 35u);

@@ -198,6 +198,40 @@ TEST(startup_test, missing_vor_cfg_ends_after_the_banner) {
     EXPECT_EQ(recorder.calls, Calls{"removal"});
 }
 
+TEST(startup_test, a_root_or_boss_address_that_would_not_stand_as_one_word_ends_the_run) {
+    // Refused before any tool runs, so nothing is written; the message names the line.
+    const std::string refusal17 =
+        "\aVor.Cfg line 17, the message root, holds a blank or one of & | < > ^ % , ; = \": ";
+    const std::string refusal25 =
+        "\aVor.Cfg line 25, the boss node address, holds a blank or one of & | < > ^ % , ; = "
+        "\": ";
+    const std::string fix = "\nPlease correct that line: nothing was changed.\n";
+    const struct {
+        testing::VorCfgValues values;
+        std::string refusal;
+    } cases[] = {
+        {{"C:\\Fido Point", "2:240/5853", "DOS"}, refusal17 + "C:\\Fido\\x20Point" + fix},
+        {{"C:\\FIDO\t\\X", "2:240/5853", "DOS"}, refusal17 + "C:\\FIDO\\x09\\X" + fix},
+        {{"C:\\FIDO&del", "2:240/5853", "DOS"}, refusal17 + "C:\\FIDO&del" + fix},
+        {{"C:\\FI%DO%", "2:240/5853", "DOS"}, refusal17 + "C:\\FI%DO%" + fix},
+        {{"C:\\FIDO", "2:240/5853 2:2448/44", "DOS"}, refusal25 + "2:240/5853\\x202:2448/44" + fix},
+        {{"C:\\F;O", "2:240/5853|x", "DOS"},
+         refusal17 + "C:\\F;O" + fix + refusal25 + "2:240/5853|x" + fix},
+    };
+    for (const auto& c : cases) {
+        for (const std::string argument : {"", "-a"}) {
+            InProcess run;
+            run.dir.write("Vor.Cfg", vorCfg(c.values));
+            Recorder recorder;
+            EXPECT_EQ(runOrfzelk({argument}, run.console, run.files, recorder.keepingContracts()),
+                      kExitDone);
+            EXPECT_EQ(run.console.out, (argument.empty() ? kScannerBanner : kAddBanner) + c.refusal)
+                << c.values.messageRoot;
+            EXPECT_TRUE(recorder.calls.empty()) << c.values.messageRoot;
+        }
+    }
+}
+
 TEST(startup_test, a_tool_that_returns_ends_the_run_and_exit_codes_pass_through) {
     const struct {
         std::string argument;
@@ -281,6 +315,14 @@ TEST(startup_test, site_values_are_whole_lines) {
          vorCfg({longPath, "21:1/100", "OS2"}),
          {longPath + "\\Msg", "21:1/100", "OS2", false}},
         {"Vor.Cfg", vorCfg({"C:\\FIDO", "", ""}), {"C:\\FIDO\\Msg", "", "", false}},
+        // Blanks, tabs and backslashes after the root are dropped.
+        {"Vor.Cfg",
+         vorCfg({"C:\\FIDO ", "1:1/1", "DOS"}),
+         {"C:\\FIDO\\Msg", "1:1/1", "DOS", false}},
+        {"Vor.Cfg",
+         vorCfg({"C:\\FIDO\\ \t\\\\", "1:1/1", "DOS"}),
+         {"C:\\FIDO\\Msg", "1:1/1", "DOS", false}},
+        {"Vor.Cfg", vorCfg({"C:\\", "1:1/1", "DOS"}), {"C:\\Msg", "1:1/1", "DOS", false}},
         {"Vor.Cfg",
          vorCfg({"C:\\FIDO", "1:1/1", " OS/2"}),
          {"C:\\FIDO\\Msg", "1:1/1", " OS/2", false}},

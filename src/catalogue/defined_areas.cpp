@@ -1,5 +1,6 @@
 #include "catalogue/defined_areas.h"
 
+#include "catalogue/area_lines.h"
 #include "catalogue/echo_area_table.h"
 #include "common/control_files.h"
 #include "common/text.h"
@@ -37,7 +38,7 @@ std::string_view echoAreaTag(std::string_view line) {
 DefinedAreas definedAreasOf(const LineList& lines) {
     DefinedAreas defined;
     for (const Line& line : lines)
-        defined.add(echoAreaTag(line.text));
+        defined.add(squishAreaTag(line.text));
     return defined;
 }
 

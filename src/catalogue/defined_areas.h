@@ -21,8 +21,9 @@ struct AsciiCaseEqual {
 };
 using AsciiCaseSet = std::unordered_set<std::string, AsciiCaseHash, AsciiCaseEqual>;
 
-// The area tags that the EchoArea lines of squish.cfg define, ASCII letter case ignored. A name
-// found here is no new area: its line is the operator's and is never replaced.
+// The area tags that squish.cfg defines (its echo areas and its netmail, local, bad-message and
+// dupe areas), ASCII letter case ignored. A name found here is no new area: its line is the
+// operator's and is never replaced.
 class DefinedAreas {
   public:
     void add(std::string_view tag);

@@ -25,6 +25,9 @@ constexpr std::size_t kNumberFieldLength = 9;
 constexpr std::size_t kLimitFieldLength = 4;
 // The columns after the flag letter that hold the limit value.
 constexpr std::size_t kValueColumns = 4;
+// The letter a bare "-$" gets with its limit: the listing shows every flag in upper case, so the
+// file then reads as the listing shows it.
+constexpr char kBareFlagLetter = 'M';
 
 constexpr std::string_view kNotice =
     "\nCAREFULLY! record the area number of the area(s) you wish to set a static\n"
@@ -109,30 +112,52 @@ void sortEntries(ChosenAreas& chosen) {
 }
 
 // The limit flag of an area line: the "-$" that the echo area table reads the area's limit from,
-// when it stands at the start of a word and is "-$M", "-$m" or "-$ ". Gives the position of its
-// "-", or npos: the table's "-$" inside a word (of the path, say) or of another kind is no flag
-// this editor may rewrite, and a "-$" elsewhere in the line is not the one the listing showed.
+// when it stands at the start of a word and is "-$M", "-$m" or a bare "-$" (a blank or the line
+// end after it). Gives the position of its "-", or npos: the table's "-$" inside a word (of the
+// path, say) or of another kind is no flag this editor may rewrite, and a "-$" elsewhere in the
+// line is not the one the listing showed.
 std::size_t findLimitFlag(std::string_view text) {
     const std::size_t at = limitFlagAt(text);
-    if (at == std::string_view::npos || at + 2 >= text.size())
+    if (at == std::string_view::npos)
         return std::string_view::npos;
     if (at > 0 && !endsAreaWord(text[at - 1]))
         return std::string_view::npos;
+    if (at + 2 == text.size())
+        return at;
     const char letter = text[at + 2];
-    return letter == 'M' || letter == 'm' || letter == ' ' ? at : std::string_view::npos;
+    return letter == 'M' || letter == 'm' || isBlank(letter) ? at : std::string_view::npos;
+}
+
+// A bare "-$" names the base's format only: the tosser would read a value after its blank as a
+// link. It gets the limit letter, in the case the listing shows, in place of a blank that has
+// another blank or the line end after it, else in front of the text that follows.
+std::string withLimitLetter(std::string_view text, std::size_t flag) {
+    std::string line(text);
+    const std::size_t letter = flag + 2;
+    const bool spareBlank = letter < line.size() && isBlank(line[letter]) &&
+                            (letter + 1 == line.size() || isBlank(line[letter + 1]));
+    if (spareBlank)
+        line[letter] = kBareFlagLetter;
+    else
+        line.insert(letter, 1, kBareFlagLetter);
+    return line;
 }
 
 // Writes `limit` into the four value columns after the flag letter, which keeps its case. When
 // the old value and its blanks fill those columns the line keeps its length; when the old value
 // is longer, or other text stands closer than the new value needs, the old value is replaced
-// whole and the following text moves so that nothing of it is overwritten.
-std::string rewriteLimit(std::string_view text, std::size_t flag, std::string_view limit) {
+// whole and the following text moves so that nothing of it is overwritten. A bare flag with no
+// limit to give stays as it is.
+std::string rewriteLimit(std::string_view original, std::size_t flag, std::string_view limit) {
+    const bool bare = flag + 2 == original.size() || isBlank(original[flag + 2]);
+    if (bare && limit.empty())
+        return std::string(original);
+    const std::string withLetter = bare ? withLimitLetter(original, flag) : std::string(original);
+    const std::string_view text = withLetter;
     const std::size_t value = flag + 3;  // after "-$" and the flag letter
-    std::size_t valueEnd = value;        // a blank flag letter has no value of its own
-    if (text[flag + 2] != ' ') {
-        while (valueEnd < text.size() && !endsAreaWord(text[valueEnd]))
-            ++valueEnd;
-    }
+    std::size_t valueEnd = value;
+    while (valueEnd < text.size() && !endsAreaWord(text[valueEnd]))
+        ++valueEnd;
     std::size_t nextText = valueEnd;
     while (nextText < text.size() && isBlank(text[nextText]))
         ++nextText;

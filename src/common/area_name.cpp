@@ -9,9 +9,13 @@ namespace {
 
 constexpr std::string_view kForbidden = "\"*+,/:;<=>?[\\]|&%^";
 constexpr std::string_view kFlagStart = "-$";
+constexpr std::string_view kBatchMetacharacters = "&|<>^%,;=\"";
 constexpr std::size_t kShortNameHalf = kShortNameLength / 2;
 
-constexpr std::array<std::string_view, 4> kDevices = {"CON", "PRN", "AUX", "NUL"};
+constexpr std::array<std::string_view, 11> kDevices = {"CON",      "PRN",    "AUX",     "NUL",
+                                                       "CLOCK$",   "KBD$",   "SCREEN$", "MOUSE$",
+                                                       "POINTER$", "CONIN$", "CONOUT$"};
+// Each followed by one digit, 0 to 9.
 constexpr std::array<std::string_view, 2> kNumberedDevices = {"COM", "LPT"};
 
 bool isPrintable(char c) {
@@ -39,7 +43,7 @@ bool isDosDeviceName(std::string_view shortName) {
             return true;
     }
     for (const std::string_view device : kNumberedDevices) {
-        if (base.size() == device.size() + 1 && base.starts_with(device) && base.back() >= '1' &&
+        if (base.size() == device.size() + 1 && base.starts_with(device) && base.back() >= '0' &&
             base.back() <= '9')
             return true;
     }
@@ -66,8 +70,17 @@ bool isSafeAreaName(std::string_view name) {
 std::string areaNameRule() {
     return formatText(
         "  1-%zu ASCII characters, no blanks, none of \"*+,/:;<=>?[\\]|&%%^, not only dots,\n"
-        "  no \"-\" first, no \"-$\", no DOS device (CON, PRN, AUX, NUL, COM1-9, LPT1-9).\n",
+        "  no \"-\" first, no \"-$\", no DOS device (CON, PRN, AUX, NUL, COM0-9, LPT0-9,\n"
+        "  CLOCK$, KBD$, SCREEN$, MOUSE$, POINTER$, CONIN$, CONOUT$).\n",
         kMaxAreaNameLength);
+}
+
+bool isBatchSafeText(std::string_view text) {
+    for (const char c : text) {
+        if (c == ' ' || isControlByte(c) || kBatchMetacharacters.find(c) != std::string_view::npos)
+            return false;
+    }
+    return true;
 }
 
 std::string showAreaName(std::string_view name) {

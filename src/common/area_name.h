@@ -13,8 +13,9 @@ inline constexpr std::size_t kShortNameLength = 8;
 // enough, else its first and last four characters with every dot made an underscore.
 std::string makeShortName(std::string_view name);
 
-// Whether a short name, before its first dot, names a DOS device (CON, PRN, AUX, NUL, COM1-COM9,
-// LPT1-LPT9, any letter case): a message base of that name would open the device instead.
+// Whether a short name, before its first dot, names a DOS device (CON, PRN, AUX, NUL, COM0-COM9,
+// LPT0-LPT9, CLOCK$, KBD$, SCREEN$, MOUSE$, POINTER$, CONIN$, CONOUT$, any letter case): a message
+// base of that name would open the device instead.
 bool isDosDeviceName(std::string_view shortName);
 
 // Whether an area name may go into the control files and the batch file: at most 39
@@ -26,6 +27,11 @@ bool isSafeAreaName(std::string_view name);
 
 // The rule above in words, for the operator: the lines that follow a refused name.
 std::string areaNameRule();
+
+// Whether a text stands as one word, taken literally, in a command line of a batch file: no
+// blank, no control byte, and none of & | < > ^ % , ; = " (command interpreters split commands
+// at &, | and ^, redirect at < and >, expand at %, and read , ; = as blanks).
+bool isBatchSafeText(std::string_view text);
 
 // The name for the console: every byte outside 0x21-0x7E shown as \xNN.
 std::string showAreaName(std::string_view name);

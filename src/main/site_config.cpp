@@ -4,6 +4,7 @@
 #include <string_view>
 #include <vector>
 
+#include "common/area_name.h"
 #include "common/control_files.h"
 #include "common/lines.h"
 #include "common/process_end.h"
@@ -26,6 +27,21 @@ std::string nameLines(const std::vector<int>& numbers) {
         text += std::to_string(numbers[i]);
     }
     return text;
+}
+
+// The message root without the blanks, tabs and backslashes after it: "C:\FIDO " and
+// "C:\FIDO\" are C:\FIDO, which the message directory is appended to.
+std::string withoutTrailingSeparators(std::string root) {
+    while (!root.empty() && (isBlank(root.back()) || root.back() == '\\'))
+        root.pop_back();
+    return root;
+}
+
+// The refusal of a value of Vor.Cfg that must stand as one word in the control files.
+std::string refusedValue(int line, std::string_view what, std::string_view value) {
+    return formatText("\aVor.Cfg line %d, the %s, holds a blank or one of & | < > ^ %% , ; = \": ",
+                      line, std::string(what).c_str()) +
+           showAreaName(value) + "\nPlease correct that line: nothing was changed.\n";
 }
 
 std::string missingLinesWarning(std::size_t lineCount, const std::vector<int>& missing) {
@@ -63,8 +79,17 @@ void loadSiteConfig(Session& session) {
         return std::string(text.substr(0, text.find('\r')));
     };
     SiteConfig& site = session.site;
-    site.messagePath = lineText(kMessagePathLine);
+    site.messagePath = withoutTrailingSeparators(lineText(kMessagePathLine));
     site.bossNodeAddress = lineText(kBossNodeLine);
+    if (!isBatchSafeText(site.messagePath) || !isBatchSafeText(site.bossNodeAddress)) {
+        if (!isBatchSafeText(site.messagePath))
+            session.console.write(refusedValue(kMessagePathLine, "message root", site.messagePath));
+        if (!isBatchSafeText(site.bossNodeAddress)) {
+            session.console.write(
+                refusedValue(kBossNodeLine, "boss node address", site.bossNodeAddress));
+        }
+        endProcess(kExitDone);
+    }
     site.osName = lineText(kOsNameLine);
     site.useOs2Tools = startsWithIgnoreCase(site.osName, kOs2Prefix);
     if (lines.size() >= static_cast<std::size_t>(kMessagePathLine))

@@ -88,18 +88,21 @@ void removeEchoAreas(Session& session) {
         endProcess(kExitDone);
     }
     console.write("\nAccessing Squish.Cfg .. Standby..\n");
-    if (!removeAreasFromSquishCfg(session)) {
-        console.write("Press ENTER to continue.. ");
-        waitForKey(console);
-        console.write("\n");
-        endProcess(kExitDone);
+    // An area counts as deleted once its line has left squish.cfg, each area once; while
+    // squish.cfg is unchanged the other files keep the areas too.
+    std::size_t deleted = 0;
+    if (removeAreasFromSquishCfg(session)) {
+        for (std::size_t i = 0; i < chosenCount; ++i) {
+            if (i == 0 || chosen[i].row != chosen[i - 1].row)
+                ++deleted;
+        }
+        console.write("Accessing Msged.Cfg  .. Standby..\n");
+        removeAreasFromMsgedCfg(session);
+        console.write("Accessing Mail.Bat   .. Standby..\n");
+        removeAreasFromMailBat(session);
     }
-    console.write("Accessing Msged.Cfg  .. Standby..\n");
-    removeAreasFromMsgedCfg(session);
-    console.write("Accessing Mail.Bat   .. Standby..\n");
-    removeAreasFromMailBat(session);
 
-    console.write(formatText("\n%zu ", chosenCount) + (chosenCount == 1 ? "Area" : "Areas") +
+    console.write(formatText("\n%zu ", deleted) + (deleted == 1 ? "Area" : "Areas") +
                   formatText(" deleted out of the %zu specified..\n", chosenCount));
     console.write("Press ENTER to continue.. ");
     waitForKey(console);

@@ -12,6 +12,7 @@
 #include <unordered_set>
 #include <vector>
 
+#include "catalogue/area_lines.h"
 #include "catalogue/echo_area_table.h"
 #include "common/control_file.h"
 #include "common/control_files.h"
@@ -36,20 +37,20 @@ std::vector<std::size_t> chosenRows(const Session& session) {
 }
 
 // The paths whose lines leave msged.cfg and mail.bat: those of the chosen rows, one entry per
-// row, except a path that an area staying in squish.cfg still uses (letter case ignored, as the
-// file system ignores it). Such a path is named in a notice, and its lines stay.
+// row, except a path that an area staying in squish.cfg still uses (compared as the base it
+// resolves to, not as text). Such a path is named in a notice, and its lines stay.
 std::vector<std::string> removablePaths(Session& session, std::string_view shownName) {
     const std::vector<std::size_t> rows = chosenRows(session);
     std::unordered_set<std::size_t> chosen(rows.begin(), rows.end());
-    std::unordered_set<std::string> stayingPaths;
+    MessageBases stayingPaths;
     for (std::size_t row = 0; row < session.echoAreas.size(); ++row) {
         if (chosen.count(row) == 0)
-            stayingPaths.insert(upperAscii(session.echoAreas[row].areaPath));
+            stayingPaths.add(session.echoAreas[row].areaPath);
     }
     std::vector<std::string> paths;
     for (const std::size_t row : rows) {
         const std::string& path = session.echoAreas[row].areaPath;
-        if (stayingPaths.count(upperAscii(path)) != 0) {
+        if (stayingPaths.contains(path)) {
             session.console.write("  Area " + path + " is still used by an area that stays in " +
                                   "Squish.Cfg: its lines in " + std::string(shownName) +
                                   " are kept\n");
@@ -116,14 +117,18 @@ bool removeAreasFromSquishCfg(Session& session) {
                               }
                               return EditDecision::commit;
                           });
+    if (outcome == UpdateOutcome::updated)
+        return true;
     if (outcome == UpdateOutcome::missing)
         missingFileMessage(session.console, kSquishPass.shownName);
     if (listingStale) {
         session.console.write(
             "\a! The EchoArea lines of Squish.Cfg changed after they were listed: no control "
             "file was changed.\n  Please run again.\n");
+    } else if (outcome != UpdateOutcome::missing) {
+        session.console.write("  Msged.Cfg and Mail.Bat are left as they are too.\n");
     }
-    return !listingStale;
+    return false;
 }
 
 // Every chosen area loses the first msged.cfg area line that names its path as a word, wherever

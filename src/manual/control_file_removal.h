@@ -5,8 +5,9 @@
 namespace orfzelk {
 
 // Each drops the lines of the chosen areas from its file, behind a backup; each returns, also
-// after its own failure message. The squish.cfg pass changes nothing and returns false when the
-// EchoArea lines are no longer those that were listed: then no other file may change either.
+// after its own failure message. The squish.cfg pass gives whether squish.cfg was changed: it
+// changes nothing when the EchoArea lines are no longer those that were listed, or when the file
+// is missing or cannot be replaced, and then no other file may change either.
 bool removeAreasFromSquishCfg(Session& session);
 void removeAreasFromMsgedCfg(Session& session);
 void removeAreasFromMailBat(Session& session);

@@ -1,19 +1,42 @@
 #include "writers/maintenance_sections.h"
 
 #include <string>
+#include <vector>
+
+#include "common/area_name.h"
+#include "common/text.h"
 
 namespace orfzelk {
 namespace {
 
+// The rows whose path a batch interpreter takes as it stands; every other row is left out of the
+// sections, with one notice naming its line of squish.cfg.
+std::vector<const EchoAreaRow*> batchSafeRows(const EchoAreaTable& table, Console& console) {
+    std::vector<const EchoAreaRow*> rows;
+    rows.reserve(table.size());
+    for (const EchoAreaRow& row : table.rows) {
+        if (isBatchSafeText(row.areaPath)) {
+            rows.push_back(&row);
+            continue;
+        }
+        console.write(formatText("\n! Squish.Cfg line %zu: the path ", row.lineIndex + 1) +
+                      showAreaName(row.areaPath) +
+                      " holds one of & | < > ^ % , ; = \" that the batch file would act on;"
+                      " the area is left out of the maintenance sections.\n");
+    }
+    return rows;
+}
+
 // One utility line per echo area, in table order.
-void writeToolLines(const Session& session, LineWriter& out, std::string_view plainTool,
-                    std::string_view os2Tool, std::string_view gap, std::string_view tail) {
+void writeToolLines(const Session& session, const std::vector<const EchoAreaRow*>& rows,
+                    LineWriter& out, std::string_view plainTool, std::string_view os2Tool,
+                    std::string_view gap, std::string_view tail) {
     const std::string_view tool = session.site.useOs2Tools ? os2Tool : plainTool;
     std::string line;
-    for (const EchoAreaRow& row : session.echoAreas.rows) {
+    for (const EchoAreaRow* row : rows) {
         line.assign(tool);
         line += gap;
-        line += row.areaPath;
+        line += row->areaPath;
         line += tail;
         out.add(line);
     }
@@ -23,24 +46,25 @@ void writeToolLines(const Session& session, LineWriter& out, std::string_view pl
 
 void writeMaintenanceSections(const Session& session, LineWriter& out) {
     const std::string& messagePath = session.site.messagePath;
+    const std::vector<const EchoAreaRow*> rows = batchSafeRows(session.echoAreas, session.console);
 
     out.add(":sqp");
     out.add("cls");
-    writeToolLines(session, out, "SQPack", "SQPackP", "  ", "");
+    writeToolLines(session, rows, out, "SQPack", "SQPackP", "  ", "");
     out.add("PAUSE");
     out.add("goto sqmnt");
 
     out.add("REM  for SQInfo (structural information) on all message areas *");
     out.add(":sqi");
     out.add("cls");
-    writeToolLines(session, out, "SQInfo", "SQInfoP", " ", " -q");
+    writeToolLines(session, rows, out, "SQInfo", "SQInfoP", " ", " -q");
     out.add("PAUSE");
     out.add("goto sqmnt");
 
     out.add("REM  for SQFix (fixing) all message areas * lastread pointer will be lost!");
     out.add(":sqf");
     out.add("cls");
-    writeToolLines(session, out, "SQFix", "SQFixP", " ", "");
+    writeToolLines(session, rows, out, "SQFix", "SQFixP", " ", "");
     out.add("echo.");
     out.add("if not exist " + messagePath + "\\*.XX? goto keepem");
     out.add("echo Delete bad area (*.XX?) msg files? n/y");
@@ -57,14 +81,14 @@ void writeMaintenanceSections(const Session& session, LineWriter& out) {
     out.add("REM  for SQREIDX (fixing) all message areas * Index structure");
     out.add(":sqr");
     out.add("cls");
-    writeToolLines(session, out, "SQReidx", "SQReidxP", " ", "");
+    writeToolLines(session, rows, out, "SQReidx", "SQReidxP", " ", "");
     out.add("PAUSE");
     out.add("goto sqmnt");
 
     out.add("REM  for SQSET (setting) squish msg areas *");
     out.add(":sqs");
     out.add("cls");
-    writeToolLines(session, out, "SQSet", "SQSetP", " ", "");
+    writeToolLines(session, rows, out, "SQSet", "SQSetP", " ", "");
     out.add("echo.");
     out.add("echo SQSet operation(s) complete. Please run SQPack");
     out.add("PAUSE");

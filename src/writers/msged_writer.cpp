@@ -42,28 +42,50 @@ bool continuesMsgedBlock(std::string_view text) {
     return startsSquishEcho(text) || startsWithIgnoreCase(text, kFidoKeyword);
 }
 
-// An area line reads: format, area kind, name (quoted when it holds blanks), path, tag. The tag
-// is the word after the path; a line without one is tagged by the first word of its name. The
-// words of the keyword and of the name never count.
-std::string_view msgedAreaTag(std::string_view text) {
-    std::string_view rest = skipWord(skipWord(text));
+// The words of an msged.cfg area line: format, area kind, name (quoted when it holds blanks),
+// path, tag. A word ends at a control byte too: a last line may end in a bare CR.
+struct MsgedAreaWords {
     std::string_view name;
+    std::string_view path;
+    std::string_view tag;
+};
+
+MsgedAreaWords msgedAreaWords(std::string_view text) {
+    std::string_view rest = skipWord(skipWord(text));
+    MsgedAreaWords words;
     if (!rest.empty() && rest.front() == '"') {
         const std::size_t close = rest.find('"', 1);
-        name = rest.substr(1, close == std::string_view::npos ? close : close - 1);
+        words.name = rest.substr(1, close == std::string_view::npos ? close : close - 1);
         rest = close == std::string_view::npos ? std::string_view() : rest.substr(close + 1);
     } else {
-        name = firstWord(rest);
+        words.name = firstWord(rest);
         rest = skipWord(rest);
     }
-    // A word ends at a control byte too: a last line may end in a bare CR.
-    const std::string_view afterPath = skipWord(rest);
-    if (!firstWord(rest).empty() && !upToControlByte(firstWord(afterPath)).empty())
-        return upToControlByte(firstWord(afterPath));
-    return upToControlByte(firstWord(name));
+    words.path = firstWord(rest);
+    words.tag = upToControlByte(firstWord(skipWord(rest)));
+    return words;
+}
+
+// The tag is the word after the path; a line without one is tagged by the first word of its
+// name. The words of the keyword and of the name never count.
+std::string_view msgedAreaTag(std::string_view text) {
+    const MsgedAreaWords words = msgedAreaWords(text);
+    if (!words.path.empty() && !words.tag.empty())
+        return words.tag;
+    return upToControlByte(firstWord(words.name));
 }
 
 }  // namespace
+
+MsgedArea msgedAreaOf(std::string_view line) {
+    if (isCommentLine(line))
+        return {};
+    const std::string_view keyword = firstWord(line);
+    if (!equalsIgnoreCase(keyword, "Squish") && !equalsIgnoreCase(keyword, "Fido"))
+        return {};
+    return {msgedAreaTag(line), upToControlByte(msgedAreaWords(line).path),
+            continuesMsgedBlock(line)};
+}
 
 bool insertMsgedAreas(Session& session) {
     return addNewAreas(

@@ -2,45 +2,27 @@
 
 #include <optional>
 
+#include "catalogue/area_lines.h"
 #include "catalogue/defined_areas.h"
 #include "catalogue/echo_area_table.h"
 #include "common/area_name.h"
 #include "common/control_files.h"
 #include "common/lines.h"
 #include "common/text.h"
+#include "writers/msged_writer.h"
 
 namespace orfzelk {
 namespace {
 
 constexpr std::string_view kVariantCharacters = "123456789ABCDEFGHIJKLMNOPQRSTUVWXYZ";
 
-// The other areas of squish.cfg, with their message base as the word after the tag: the
-// netmail, local, bad-message and dupe areas.
-constexpr std::string_view kOtherAreaKeywords[] = {"NetArea", "LocalArea", "BadArea", "DupeArea"};
-
-std::string_view otherAreaPath(std::string_view line) {
-    const std::string_view keyword = firstWord(line);
-    if (line.empty() || isBlank(line.front()))
+// The text of a control file, or nothing when it is missing or unreadable.
+std::string textOf(Session& session, std::string_view file) {
+    std::string bytes;
+    if (!session.files.exists(file) || !session.files.readFile(file, bytes).ok())
         return {};
-    for (const std::string_view known : kOtherAreaKeywords) {
-        if (equalsIgnoreCase(keyword, known))
-            return firstWord(skipWord(skipWord(line)));
-    }
-    return {};
+    return std::string(splitDosText(bytes).text);
 }
-
-// The message bases in use, by path, ASCII case ignored as the file system ignores it.
-class TakenBases {
-  public:
-    bool contains(std::string_view path) const { return paths_.find(path) != paths_.end(); }
-    void add(std::string_view path) {
-        if (!contains(path))
-            paths_.emplace(path);
-    }
-
-  private:
-    AsciiCaseSet paths_;
-};
 
 std::string basePath(const Session& session, std::string_view shortName) {
     return session.site.messagePath + "\\" + std::string(shortName);
@@ -72,7 +54,7 @@ void settleNewAreas(Session& session) {
     // their names, and the paths equal to a base one of them could take. The cost stays with
     // the pending list, whatever the number of areas in squish.cfg.
     DefinedAreas pendingNames;
-    TakenBases candidates;
+    MessageBases candidates;
     for (const std::string& name : pending.names) {
         pendingNames.add(name);
         const std::string shortName = makeShortName(name);
@@ -80,19 +62,27 @@ void settleNewAreas(Session& session) {
         for (const std::string& variant : shortNameVariants(shortName))
             candidates.add(basePath(session, variant));
     }
+    // A base is taken when it resolves to one that squish.cfg or msged.cfg names, whatever the
+    // kind of area and however the path is written.
     DefinedAreas defined;
-    TakenBases taken;
-    std::string bytes;
-    if (session.files.exists(kSquishCfg) && session.files.readFile(kSquishCfg, bytes).ok()) {
-        for (const Line& line : LineList(splitDosText(bytes).text)) {
-            if (const std::string_view tag = echoAreaTag(line.text); pendingNames.defines(tag))
-                defined.add(tag);
-            std::string_view path = echoAreaPathText(line.text);
-            if (path.empty())
-                path = otherAreaPath(line.text);
-            if (candidates.contains(path))
-                taken.add(path);
-        }
+    MessageBases taken;
+    const auto take = [&](std::string_view path) {
+        if (candidates.contains(path))
+            taken.add(path);
+    };
+    const std::string squishCfg = textOf(session, kSquishCfg);
+    for (const Line& line : LineList(squishCfg)) {
+        if (const std::string_view tag = squishAreaTag(line.text); pendingNames.defines(tag))
+            defined.add(tag);
+        take(echoAreaPathText(line.text));
+        take(squishAreaBase(line.text));
+    }
+    const std::string msgedCfg = textOf(session, kMsgedCfg);
+    // The echo line of a pending area is one the msged.cfg writer replaces: its base is free.
+    for (const Line& line : LineList(msgedCfg)) {
+        const MsgedArea area = msgedAreaOf(line.text);
+        if (!area.echoBlockLine || !pendingNames.defines(area.tag))
+            take(area.base);
     }
 
     DefinedAreas settled;

@@ -1,5 +1,6 @@
 #include "writers/squish_writer.h"
 
+#include "catalogue/area_lines.h"
 #include "catalogue/defined_areas.h"
 #include "catalogue/echo_area_table.h"
 #include "common/control_file.h"
@@ -60,7 +61,7 @@ NewAreaLines echoAreaLines(const Session& session, const std::vector<NewArea>& n
             names.push_back(area.name);
         const PendingNameSet newNames(names);
         for (const Line& line : current) {
-            if (const std::string_view tag = echoAreaTag(line.text); newNames.names(tag))
+            if (const std::string_view tag = squishAreaTag(line.text); newNames.names(tag))
                 defined.add(tag);
         }
     }

@@ -2,8 +2,8 @@
 // limits, then the answer), up to an empty line twice, then squish.cfg. Every line other than
 // the chosen areas' lines stays byte-identical and in order, the file keeps its number of lines,
 // the areas read again keep their paths, every area is chosen once, and each chosen area whose
-// flag is "-$m" shows the limit typed last once the file was rewritten, unless the editor said it
-// cannot process the line.
+// flag is "-$m", or a bare "-$" given a limit, shows the limit typed last once the file was
+// rewritten, unless the editor said it cannot process the line.
 #include <algorithm>
 #include <set>
 
@@ -61,7 +61,9 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
         // The editor rewrites the flag the table reads, when it starts a word, and says when it
         // cannot.
         const std::string refused = formatText("Cannot process area %zu ", row + 1);
-        if (files.exists("squish.wrk") && table[row].areaLimit.rfind("-$M", 0) == 0 &&
+        const std::string& limit = table[row].areaLimit;
+        const bool bareGetsLimit = limit == "-$" && !area.limit.empty();
+        if (files.exists("squish.wrk") && (limit.rfind("-$M", 0) == 0 || bareGetsLimit) &&
             console.out.find(refused) == std::string::npos)
             FUZZ_CHECK(again.echoAreas[row].areaLimit == "-$M" + area.limit);
     }
