@@ -55,10 +55,15 @@ class ChunkedFiles final : public FileSystem {
         ADD_FAILURE() << "the scan writes nothing";
         return FileResult::failure("read-only");
     }
+    FileResult replaceFileIfUnchanged(std::string_view name, std::string_view bytes,
+                                      std::string_view) override {
+        return replaceFile(name, bytes);
+    }
     FileResult replaceFileLike(std::string_view name, std::string_view bytes,
                                std::string_view) override {
         return replaceFile(name, bytes);
     }
+    FileResult checkLinks(std::string_view) override { return FileResult::success(); }
     RunLockAttempt lockRun(std::string_view) override { return {}; }
     void removeLeftoverTemporaries(std::string_view) override {}
 

@@ -116,7 +116,7 @@ TEST(file_system_win32_test, a_file_held_open_for_reading_only_is_not_replaced) 
     ASSERT_TRUE(reader.held());
     const FileResult replaced = run.files.replaceFile("msged.cfg", "new\r\n");
     EXPECT_FALSE(replaced.ok());
-    EXPECT_NE(replaced.reason.find("replace failed"), std::string::npos) << replaced.reason;
+    EXPECT_NE(replaced.reason.find("rename failed"), std::string::npos) << replaced.reason;
     EXPECT_EQ(run.dir.read("msged.cfg"), "old\r\n");
     EXPECT_EQ(entriesIn(run.dir), 1u) << "no temporary file is left behind";
 }
@@ -147,8 +147,8 @@ TEST(file_system_win32_test, failed_replace_leaves_the_file_byte_identical) {
         const char* step;
     } cases[] = {
         {{failingWrite, ::FlushFileBuffers, ::MoveFileExW}, "write failed: the disk is full"},
-        {{::WriteFile, failingFlush, ::MoveFileExW}, "flush failed"},
-        {{::WriteFile, ::FlushFileBuffers, failingMove}, "replace failed"},
+        {{::WriteFile, failingFlush, ::MoveFileExW}, "sync failed"},
+        {{::WriteFile, ::FlushFileBuffers, failingMove}, "rename failed"},
     };
     for (const auto& c : cases) {
         TempDir dir;

@@ -106,7 +106,7 @@ TEST(run_lock_posix_test, a_lock_that_cannot_be_taken_changes_nothing) {
     EXPECT_EQ(runOrfzelk({"-x"}, run.console, run.files, ran.make()), kExitDone);
     EXPECT_TRUE(ran.tools.empty());
     EXPECT_EQ(run.console.direct,
-              "\n\r! Can't lock orfzelk.lck: Is a directory; nothing was changed.\n\r");
+              "\n\r! Can't lock orfzelk.lck: it is a directory; nothing was changed.\n\r");
 }
 
 TEST(run_lock_posix_test, temporaries_of_a_killed_run_are_removed_under_the_lock) {

@@ -4,9 +4,9 @@
 #include <unistd.h>
 
 #include <cerrno>
-#include <cstring>
 #include <string>
 
+#include "common/file_system_posix.h"
 #include "common/run_lock.h"
 
 namespace orfzelk {
@@ -62,7 +62,7 @@ RunLockAttempt tryRunLock(const std::string& hostPath) {
         fd = open(hostPath.c_str(), O_RDONLY | O_CLOEXEC | O_NOCTTY);
     }
     if (fd < 0) {
-        attempt.reason = std::strerror(errno);
+        attempt.reason = hostFailure(errno).reason;
         return attempt;
     }
     int locked = 0;
@@ -74,7 +74,7 @@ RunLockAttempt tryRunLock(const std::string& hostPath) {
             attempt.status = RunLockAttempt::Status::busy;
             attempt.holder = holderOf(fd);
         } else {
-            attempt.reason = std::strerror(errno);
+            attempt.reason = hostFailure(errno).reason;
         }
         close(fd);
         return attempt;

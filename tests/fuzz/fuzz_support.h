@@ -67,10 +67,15 @@ class MemoryFiles final : public FileSystem {
         put(name, std::string(bytes));
         return FileResult::success();
     }
+    FileResult replaceFileIfUnchanged(std::string_view name, std::string_view bytes,
+                                      std::string_view) override {
+        return replaceFile(name, bytes);
+    }
     FileResult replaceFileLike(std::string_view name, std::string_view bytes,
                                std::string_view) override {
         return replaceFile(name, bytes);
     }
+    FileResult checkLinks(std::string_view) override { return FileResult::success(); }
     // One run at a time is all there is in memory: the lock is always free.
     RunLockAttempt lockRun(std::string_view) override {
         RunLockAttempt attempt;
