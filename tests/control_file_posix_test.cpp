@@ -4,7 +4,11 @@
 
 #include <gtest/gtest.h>
 
+#include <cstdio>
+#include <string>
+
 #include "common/control_file.h"
+#include "common/file_system_posix.h"
 #include "support/in_process.h"
 
 namespace orfzelk {
@@ -64,6 +68,37 @@ TEST(control_file_posix_test, run_as_root_the_files_keep_their_owner_and_group) 
         EXPECT_EQ(info.st_gid, kGroup) << name;
     }
     EXPECT_EQ(run.dir.read("mail.bat"), "old\r\nadded\r\n");
+}
+
+// A slow disk: while the control file's new content is synced (the backup's is the sync before),
+// a peer appends a line to it.
+std::string g_peerTarget;
+int g_syncsBeforeThePeer = 0;
+int syncWhileAPeerAppends(int fd) {
+    const int result = ::fsync(fd);
+    if (g_syncsBeforeThePeer-- == 0) {
+        std::FILE* file = std::fopen(g_peerTarget.c_str(), "ab");
+        std::fputs("peer's line\r\n", file);
+        std::fclose(file);
+    }
+    return result;
+}
+
+TEST(control_file_posix_test, a_line_appended_during_the_sync_is_never_lost) {
+    InProcess run;
+    run.dir.write("squish.cfg", "old\r\n");
+    run.dir.write("squish.bak", "previous\r\n");
+    PosixFileSystem files(run.dir.path(), DriveMap(), {::write, syncWhileAPeerAppends, ::rename});
+    g_peerTarget = run.dir.file("squish.cfg");
+    g_syncsBeforeThePeer = 1;
+    EXPECT_EQ(updateControlFile(files, run.console, "squish.cfg", "squish.bak", appendLine),
+              UpdateOutcome::failed);
+    EXPECT_EQ(run.console.direct,
+              "\n\r! Can't update squish.cfg: the file changed while the program was working; "
+              "squish.cfg is unchanged. Run the program again.\n\r");
+    EXPECT_EQ(run.dir.read("squish.cfg"), "old\r\npeer's line\r\n");
+    EXPECT_EQ(run.dir.read("squish.bak"), "old\r\n");
+    EXPECT_TRUE(run.dir.holdsOnly({"squish.cfg", "squish.bak"}));
 }
 
 }  // namespace

@@ -4,6 +4,7 @@
 
 #include <gtest/gtest.h>
 
+#include <cstdio>
 #include <filesystem>
 #include <new>
 #include <string>
@@ -172,6 +173,26 @@ TEST(file_system_win32_test, failed_replace_leaves_the_file_byte_identical) {
     Win32FileSystem files = filesIn(dir, {shortWrite, ::FlushFileBuffers, ::MoveFileExW});
     ASSERT_TRUE(files.replaceFile("new.cfg", "partial writes\r\nadd up\n").ok());
     EXPECT_EQ(dir.read("new.cfg"), "partial writes\r\nadd up\n");
+}
+
+// A slow disk: while the new content is flushed, a peer appends a line to the file.
+std::string g_peerTarget;
+BOOL WINAPI flushWhileAPeerAppends(HANDLE file) {
+    const BOOL result = FlushFileBuffers(file);
+    std::FILE* peer = std::fopen(g_peerTarget.c_str(), "ab");
+    std::fputs("peer's line\r\n", peer);
+    std::fclose(peer);
+    return result;
+}
+
+TEST(file_system_win32_test, a_line_appended_during_the_flush_is_never_lost) {
+    TempDir dir;
+    dir.write("squish.cfg", "old\r\n");
+    g_peerTarget = dir.file("squish.cfg");
+    Win32FileSystem files = filesIn(dir, {::WriteFile, flushWhileAPeerAppends, ::MoveFileExW});
+    EXPECT_TRUE(files.replaceFileIfUnchanged("squish.cfg", "new\r\n", "old\r\n").changed());
+    EXPECT_EQ(dir.read("squish.cfg"), "old\r\npeer's line\r\n");
+    EXPECT_EQ(entriesIn(dir), 1u) << "no temporary file is left behind";
 }
 
 TEST(file_system_win32_test, the_run_lock_is_held_until_released_and_names_its_holder) {

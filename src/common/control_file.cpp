@@ -56,9 +56,11 @@ UpdateOutcome updateControlFile(FileSystem& files, Console& console, std::string
                       "the backup " + std::string(backupName) + " could not be written (" +
                           backup.reason + ")");
     }
-    if (!stillAsRead(files, controlName, original))
+    // The last look comes inside the replace, once the new content is on the disk.
+    const FileResult replaced = files.replaceFileIfUnchanged(controlName, out.bytes(), original);
+    if (replaced.changed())
         return reportChanged(console, controlName);
-    if (const FileResult replaced = files.replaceFile(controlName, out.bytes()); !replaced.ok()) {
+    if (!replaced.ok()) {
         return report(console, controlName,
                       "the new content could not be written (" + replaced.reason + ")");
     }

@@ -30,8 +30,9 @@ enum class UpdateOutcome {
 //   3. `backupName` receives a byte-exact copy of the old content, with the permission bits
 //      (and, for root, the owner) of the control file;
 //   4. the control file is replaced atomically with the new lines.
-// Right before steps 3 and 4 the control file must still hold the bytes read in step 2; when
-// something else wrote it meanwhile, the update fails with a message asking for a new run.
+// Before step 3, and again in step 4 once the new content is on the disk and right before it is
+// renamed into place, the control file must still hold the bytes read in step 2; when something
+// else wrote it meanwhile, the update fails with a message asking for a new run.
 // Any failure prints one message by direct console output naming the file and the system's
 // reason, and leaves the control file byte-identical.
 UpdateOutcome updateControlFile(FileSystem& files, Console& console, std::string_view controlName,
