@@ -8,6 +8,7 @@
 #include <filesystem>
 #include <new>
 #include <string>
+#include <utility>
 
 #include "common/control_file.h"
 #include "common/file_system_win32.h"
@@ -193,6 +194,38 @@ TEST(file_system_win32_test, a_line_appended_during_the_flush_is_never_lost) {
     EXPECT_TRUE(files.replaceFileIfUnchanged("squish.cfg", "new\r\n", "old\r\n").changed());
     EXPECT_EQ(dir.read("squish.cfg"), "old\r\npeer's line\r\n");
     EXPECT_EQ(entriesIn(dir), 1u) << "no temporary file is left behind";
+}
+
+#ifndef SYMBOLIC_LINK_FLAG_ALLOW_UNPRIVILEGED_CREATE
+#define SYMBOLIC_LINK_FLAG_ALLOW_UNPRIVILEGED_CREATE 0x2
+#endif
+
+bool isLink(const std::string& path) {
+    const DWORD attributes = GetFileAttributesA(path.c_str());
+    return attributes != INVALID_FILE_ATTRIBUTES && (attributes & FILE_ATTRIBUTE_REPARSE_POINT);
+}
+
+TEST(file_system_win32_test, a_control_file_link_stays_a_link_and_a_backup_link_is_replaced) {
+    TempDir dir;
+    dir.write("real/squish.cfg", "old\r\n");
+    dir.write("real/secret", "not a backup\r\n");
+    for (const auto& [link, target] :
+         {std::pair{"squish.cfg", "real/squish.cfg"}, std::pair{"squish.bak", "real/secret"},
+          std::pair{"orfzelk.lck", "real/secret"}}) {
+        if (!CreateSymbolicLinkA(dir.file(link).c_str(), dir.file(target).c_str(),
+                                 SYMBOLIC_LINK_FLAG_ALLOW_UNPRIVILEGED_CREATE) ||
+            !isLink(dir.file(link)))
+            GTEST_SKIP() << "this host made no symbolic link (error " << GetLastError() << ")";
+    }
+    Win32FileSystem files = filesIn(dir);
+    ASSERT_TRUE(files.replaceFile("squish.cfg", "new\r\n").ok());
+    EXPECT_TRUE(isLink(dir.file("squish.cfg")));
+    EXPECT_EQ(dir.read("real/squish.cfg"), "new\r\n");
+    ASSERT_TRUE(files.replaceFileLike("squish.bak", "old\r\n", "squish.cfg").ok());
+    EXPECT_FALSE(isLink(dir.file("squish.bak")));
+    EXPECT_EQ(dir.read("squish.bak"), "old\r\n");
+    EXPECT_EQ(files.lockRun("orfzelk.lck").reason, "it is a symbolic link");
+    EXPECT_EQ(dir.read("real/secret"), "not a backup\r\n");
 }
 
 TEST(file_system_win32_test, the_run_lock_is_held_until_released_and_names_its_holder) {

@@ -2,6 +2,7 @@
 
 #include <string>
 
+#include "common/control_files.h"
 #include "common/text.h"
 
 namespace orfzelk {
@@ -29,12 +30,22 @@ UpdateOutcome reportChanged(Console& console, std::string_view controlName) {
 
 }  // namespace
 
+bool isPointDirectory(FileReader& files) {
+    for (const std::string_view name : {kSiteConfig, kSquishCfg, kMsgedCfg, kMailBat}) {
+        if (files.exists(name))
+            return true;
+    }
+    return false;
+}
+
 UpdateOutcome updateControlFile(FileSystem& files, Console& console, std::string_view controlName,
                                 std::string_view backupName, const LineEdit& edit) {
     if (!files.exists(controlName))
         return UpdateOutcome::missing;
     if (!files.isWritable(controlName))
         return report(console, controlName, "the file is read-only");
+    if (const FileResult links = files.checkLinks(controlName); !links.ok())
+        return report(console, controlName, links.reason);
 
     std::string original;
     if (const FileResult read = files.readFile(controlName, original); !read.ok()) {

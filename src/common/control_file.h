@@ -24,7 +24,8 @@ enum class UpdateOutcome {
 };
 
 // The one way every tool changes a control file:
-//   1. the control file must exist, and may be written (a read-only file fails here);
+//   1. the control file must exist, and may be written (a read-only file fails here, and so does
+//      a link to a file of another owner than the link's);
 //   2. its lines are read and handed to `edit`, which writes the new lines; a Ctrl-Z ends the
 //      lines, and it and whatever follows it stay at the end of the new content;
 //   3. `backupName` receives a byte-exact copy of the old content, with the permission bits
@@ -37,5 +38,9 @@ enum class UpdateOutcome {
 // reason, and leaves the control file byte-identical.
 UpdateOutcome updateControlFile(FileSystem& files, Console& console, std::string_view controlName,
                                 std::string_view backupName, const LineEdit& edit);
+
+// A point directory holds Vor.Cfg or one of the control files. Only there does a run take the
+// run lock, so that a run elsewhere leaves no lock file behind.
+bool isPointDirectory(FileReader& files);
 
 }  // namespace orfzelk

@@ -98,6 +98,8 @@ FileResult faultResult(FileFault fault, std::string_view hostText) {
             return FileResult::failure("another program has the file open");
         case FileFault::foreignLink:
             return FileResult::failure("it is a link to a file of another owner");
+        case FileFault::link:
+            return FileResult::failure("it is a symbolic link");
         case FileFault::other:
             break;
     }

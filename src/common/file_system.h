@@ -26,6 +26,7 @@ enum class FileFault {
     diskFull,
     inUse,
     foreignLink,
+    link,
     other,  // the host's own text
 };
 

@@ -58,15 +58,21 @@ RunLockAttempt tryRunLock(const std::string& hostPath) {
         attempt.reason = faultResult(FileFault::directory).reason;
         return attempt;
     }
+    // Never through a link: a planted one would have this run write into another file.
+    if (attributes != INVALID_FILE_ATTRIBUTES && (attributes & FILE_ATTRIBUTE_REPARSE_POINT)) {
+        attempt.reason = faultResult(FileFault::link).reason;
+        return attempt;
+    }
     constexpr DWORD kShare = FILE_SHARE_READ | FILE_SHARE_WRITE;
     bool writable = true;
-    HANDLE file = CreateFileW(path.c_str(), GENERIC_READ | GENERIC_WRITE, kShare, nullptr,
-                              OPEN_ALWAYS, FILE_ATTRIBUTE_NORMAL, nullptr);
+    HANDLE file =
+        CreateFileW(path.c_str(), GENERIC_READ | GENERIC_WRITE, kShare, nullptr, OPEN_ALWAYS,
+                    FILE_ATTRIBUTE_NORMAL | FILE_FLAG_OPEN_REPARSE_POINT, nullptr);
     if (file == INVALID_HANDLE_VALUE && GetLastError() == ERROR_ACCESS_DENIED) {
         // A lock file that someone else made read-only still locks; it only names no holder.
         writable = false;
         file = CreateFileW(path.c_str(), GENERIC_READ, kShare, nullptr, OPEN_EXISTING,
-                           FILE_ATTRIBUTE_NORMAL, nullptr);
+                           FILE_ATTRIBUTE_NORMAL | FILE_FLAG_OPEN_REPARSE_POINT, nullptr);
     }
     if (file == INVALID_HANDLE_VALUE) {
         attempt.reason = hostFailure(GetLastError()).reason;
