@@ -68,6 +68,22 @@ TEST(file_system_win32_test, drive_letters_map_through_the_environment_or_stay_n
     EXPECT_FALSE(files.exists("C:\\FIDO\\msg\\BAD.SQ?"));
 }
 
+TEST(file_system_win32_test, a_drive_directory_is_read_from_the_wide_environment) {
+    TempDir dir;
+    // Omega is in no ANSI code page of the west: the narrow environment would lose it.
+    const std::wstring directory = widenAnsi(dir.path()) + L"\\point-\u03a9";
+    ASSERT_TRUE(CreateDirectoryW(directory.c_str(), nullptr));
+    const HANDLE file = CreateFileW((directory + L"\\Vor.Cfg").c_str(), GENERIC_WRITE, 0, nullptr,
+                                    CREATE_NEW, FILE_ATTRIBUTE_NORMAL, nullptr);
+    ASSERT_NE(file, INVALID_HANDLE_VALUE);
+    CloseHandle(file);
+    ASSERT_EQ(_wputenv_s(L"ORFZELK_DRIVE_Q", directory.c_str()), 0);
+    Win32FileSystem files(dir.path(), DriveMap::fromEnvironment());
+    _wputenv_s(L"ORFZELK_DRIVE_Q", L"");
+    EXPECT_EQ(files.hostPath("Q:\\VOR.CFG"), directory + L"\\Vor.Cfg");
+    EXPECT_TRUE(files.exists("q:\\vor.cfg"));
+}
+
 TEST(file_system_win32_test, replace_keeps_the_attributes_and_refuses_read_only) {
     TempDir dir;
     dir.write("squish.cfg", "old");
