@@ -108,6 +108,9 @@ class SharedFileSystem : public FileSystem {
     // The host path a name resolves to (the existing file's spelling, or the spelling given).
     std::string resolve(std::string_view name) const;
 
+  protected:
+    HostFiles& host() const { return *host_; }
+
   private:
     struct Replace {
         bool followLinks = true;

@@ -356,17 +356,17 @@ class Win32Host final : public HostFiles {
         target = narrowUtf8(resolved);
         return FileResult::success();
     }
-    // The directory's access rights decide; its read-only attribute keeps no new file out.
+    // The directory's access rights decide; its read-only attribute keeps no new file out. Only
+    // a denial is an answer: a listing by another program may hold the directory for a moment,
+    // and then the temporary file's own creation tells.
     FileResult mayCreateIn(const std::string& directory) override {
         const HANDLE handle =
             CreateFileW(widenUtf8(directory).c_str(), FILE_ADD_FILE,
                         FILE_SHARE_READ | FILE_SHARE_WRITE | FILE_SHARE_DELETE, nullptr,
                         OPEN_EXISTING, FILE_FLAG_BACKUP_SEMANTICS, nullptr);
-        if (handle == INVALID_HANDLE_VALUE) {
-            const DWORD error = GetLastError();
-            return error == ERROR_ACCESS_DENIED ? faultResult(FileFault::readOnlyDirectory)
-                                                : hostFailure(error);
-        }
+        if (handle == INVALID_HANDLE_VALUE)
+            return GetLastError() == ERROR_ACCESS_DENIED ? faultResult(FileFault::readOnlyDirectory)
+                                                         : FileResult::success();
         CloseHandle(handle);
         return FileResult::success();
     }

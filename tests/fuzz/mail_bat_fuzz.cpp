@@ -17,7 +17,7 @@ const std::vector<std::string> kPaths = {"C:\\FIDO\\Msg\\FIDOTEST", "C:\\FIDO\\M
                                          "C:\\FIDO\\Msg\\R50_YSOP"};
 
 std::string rewrite(const std::string& mailBat) {
-    MemoryFiles files;
+    testing::MemoryFileSystem files;
     files.put("mail.bat", mailBat);
     files.put("squish.cfg", kSquishCfg);
     ScriptedConsole console;
