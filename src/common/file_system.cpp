@@ -224,15 +224,20 @@ RunLockAttempt SharedFileSystem::lockRun(std::string_view name) {
 }
 
 void SharedFileSystem::removeLeftoverTemporaries(std::string_view name) {
+    const auto removeBeside = [this](const std::string& path) {
+        const std::string directory = parentOf(*host_, path);
+        const std::string base = baseOf(*host_, path);
+        for (const std::string& entry : host_->entries(directory, true)) {
+            if (isTemporaryOf(entry, base))
+                host_->remove(joined(*host_, directory, entry));
+        }
+    };
+    // A backup's link is replaced itself, a control file's is followed: either may have left one.
+    const std::string path = resolve(name);
+    removeBeside(path);
     std::string target;
-    if (!host_->finalTarget(resolve(name), target).ok())
-        return;
-    const std::string directory = parentOf(*host_, target);
-    const std::string base = baseOf(*host_, target);
-    for (const std::string& entry : host_->entries(directory, true)) {
-        if (isTemporaryOf(entry, base))
-            host_->remove(joined(*host_, directory, entry));
-    }
+    if (host_->finalTarget(path, target).ok() && target != path)
+        removeBeside(target);
 }
 
 // The atomic replace of the file at `path`: the new content goes to a temporary file beside

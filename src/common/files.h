@@ -101,7 +101,7 @@ class FileWriter {
     // Whether a replace of `name` may follow its links: each to a file of the link's own owner.
     virtual FileResult checkLinks(std::string_view name) = 0;
     // Removes the temporary files that an earlier run, ended before its replace of `name` was
-    // done, left next to that file (next to its final target, for a link). Only files of the
+    // done, left next to that file (and next to its final target, for a link). Only files of the
     // program's own temporary-name pattern are touched. Call it only under the run lock.
     virtual void removeLeftoverTemporaries(std::string_view name) = 0;
 };
