@@ -4,7 +4,6 @@
 
 #include <gtest/gtest.h>
 
-#include <cstdio>
 #include <string>
 
 #include "common/control_file.h"
@@ -76,11 +75,8 @@ std::string g_peerTarget;
 int g_syncsBeforeThePeer = 0;
 int syncWhileAPeerAppends(int fd) {
     const int result = ::fsync(fd);
-    if (g_syncsBeforeThePeer-- == 0) {
-        std::FILE* file = std::fopen(g_peerTarget.c_str(), "ab");
-        std::fputs("peer's line\r\n", file);
-        std::fclose(file);
-    }
+    if (g_syncsBeforeThePeer-- == 0)
+        testing::appendToFile(g_peerTarget, "peer's line\r\n");
     return result;
 }
 

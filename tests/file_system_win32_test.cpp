@@ -4,7 +4,6 @@
 
 #include <gtest/gtest.h>
 
-#include <cstdio>
 #include <filesystem>
 #include <new>
 #include <string>
@@ -196,9 +195,7 @@ TEST(file_system_win32_test, failed_replace_leaves_the_file_byte_identical) {
 std::string g_peerTarget;
 BOOL WINAPI flushWhileAPeerAppends(HANDLE file) {
     const BOOL result = FlushFileBuffers(file);
-    std::FILE* peer = std::fopen(g_peerTarget.c_str(), "ab");
-    std::fputs("peer's line\r\n", peer);
-    std::fclose(peer);
+    testing::appendToFile(g_peerTarget, "peer's line\r\n");
     return result;
 }
 

@@ -4,6 +4,7 @@
 #include <atomic>
 #include <chrono>
 #include <random>
+#include <utility>
 
 #include "common/text.h"
 
@@ -78,30 +79,26 @@ unsigned long long freshSeed() {
     return base ^ (now * 2654435761ull) ^ (counter.fetch_add(1) * 40503ull);
 }
 
+// The one wording of every host's failures; any other keeps the host's own text.
+constexpr std::pair<FileFault, std::string_view> kFaultTexts[] = {
+    {FileFault::directory, "it is a directory"},
+    {FileFault::readOnlyFile, "the file is read-only"},
+    {FileFault::readOnlyDirectory, "the directory is read-only"},
+    {FileFault::accessDenied, "access is denied"},
+    {FileFault::diskFull, "the disk is full"},
+    {FileFault::inUse, "another program has the file open"},
+    {FileFault::foreignLink, "it is a link to a file of another owner"},
+    {FileFault::link, "it is a symbolic link"},
+};
+
 }  // namespace
 
 FileResult faultResult(FileFault fault, std::string_view hostText) {
-    switch (fault) {
-        case FileFault::missing:
-            return FileResult::notFound();
-        case FileFault::directory:
-            return FileResult::failure("it is a directory");
-        case FileFault::readOnlyFile:
-            return FileResult::failure("the file is read-only");
-        case FileFault::readOnlyDirectory:
-            return FileResult::failure("the directory is read-only");
-        case FileFault::accessDenied:
-            return FileResult::failure("access is denied");
-        case FileFault::diskFull:
-            return FileResult::failure("the disk is full");
-        case FileFault::inUse:
-            return FileResult::failure("another program has the file open");
-        case FileFault::foreignLink:
-            return FileResult::failure("it is a link to a file of another owner");
-        case FileFault::link:
-            return FileResult::failure("it is a symbolic link");
-        case FileFault::other:
-            break;
+    if (fault == FileFault::missing)
+        return FileResult::notFound();
+    for (const auto& [known, text] : kFaultTexts) {
+        if (known == fault)
+            return FileResult::failure(std::string(text));
     }
     return FileResult::failure(std::string(hostText));
 }
