@@ -226,9 +226,11 @@ TEST(file_system_win32_test, a_control_file_link_stays_a_link_and_a_backup_link_
          {std::pair{"squish.cfg", "real/squish.cfg"}, std::pair{"squish.bak", "real/secret"},
           std::pair{"orfzelk.lck", "real/secret"}}) {
         if (!CreateSymbolicLinkA(dir.file(link).c_str(), dir.file(target).c_str(),
-                                 SYMBOLIC_LINK_FLAG_ALLOW_UNPRIVILEGED_CREATE) ||
-            !isLink(dir.file(link)))
-            GTEST_SKIP() << "this host made no symbolic link (error " << GetLastError() << ")";
+                                 SYMBOLIC_LINK_FLAG_ALLOW_UNPRIVILEGED_CREATE))
+            GTEST_SKIP() << "this host makes no symbolic link (error " << GetLastError() << ")";
+        // wine 8 reports success and makes nothing
+        if (!isLink(dir.file(link)))
+            GTEST_SKIP() << "this host said it made a symbolic link, but there is none";
     }
     Win32FileSystem files = filesIn(dir);
     ASSERT_TRUE(files.replaceFile("squish.cfg", "new\r\n").ok());
