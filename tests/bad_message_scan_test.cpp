@@ -12,6 +12,7 @@
 #include "common/process_end.h"
 #include "common/scripted_console.h"
 #include "support/in_process.h"
+#include "support/memory_file_system.h"
 #include "support/squish_base_writer.h"
 #include "support/temp_dir.h"
 
@@ -27,80 +28,6 @@ using Names = std::vector<std::string>;
 const std::string kPath = "C:\\FIDO\\Msg\\Bad.Sqd";
 const std::string kAccessing = "Accessing " + kPath + " .. scanning, please wait ..\n";
 
-// One file whose bytes arrive in reads of a fixed size, so a kludge can be split at every
-// place; the reader may fail after a given number of bytes. squish.cfg may be there as well.
-class ChunkedFiles final : public FileSystem {
-  public:
-    ChunkedFiles(std::string bytes, std::size_t chunk, std::size_t failAfter = std::string::npos)
-        : bytes_(std::move(bytes)), chunk_(chunk), failAfter_(failAfter) {}
-
-    bool exists(std::string_view name) override {
-        return name == kPath || (name == "squish.cfg" && squishCfg);
-    }
-    bool isWritable(std::string_view) override { return false; }
-    FileResult readFile(std::string_view name, std::string& bytes) override {
-        if (name != "squish.cfg" || !squishCfg)
-            return FileResult::notFound();
-        bytes = *squishCfg;
-        return FileResult::success();
-    }
-    FileResult openReader(std::string_view name, std::unique_ptr<ByteReader>& reader) override {
-        opened.emplace_back(name);
-        if (name != kPath)
-            return FileResult::notFound();
-        reader = std::make_unique<Reader>(*this);
-        return FileResult::success();
-    }
-    FileResult replaceFile(std::string_view, std::string_view) override {
-        ADD_FAILURE() << "the scan writes nothing";
-        return FileResult::failure("read-only");
-    }
-    FileResult replaceFileLike(std::string_view name, std::string_view bytes,
-                               std::string_view) override {
-        return replaceFile(name, bytes);
-    }
-    RunLockAttempt lockRun(std::string_view) override { return {}; }
-    void removeLeftoverTemporaries(std::string_view) override {}
-
-    std::optional<std::string> squishCfg;
-    std::vector<std::string> opened;
-    std::size_t bytesRead = 0;
-
-  private:
-    class Reader final : public ByteReader {
-      public:
-        explicit Reader(ChunkedFiles& files) : files_(files) {}
-        std::size_t read(char* buffer, std::size_t size) override {
-            if (position_ >= files_.failAfter_) {
-                error_ = "Input/output error";
-                return 0;
-            }
-            const std::size_t limit = std::min(files_.bytes_.size(), files_.failAfter_);
-            const std::size_t n =
-                std::min({size, files_.chunk_, limit - std::min(position_, limit)});
-            std::memcpy(buffer, files_.bytes_.data() + position_, n);
-            position_ += n;
-            files_.bytesRead += n;
-            return n;
-        }
-        bool seek(std::uint64_t offset) override {
-            position_ = static_cast<std::size_t>(offset);
-            return true;
-        }
-        std::uint64_t size() const override { return files_.bytes_.size(); }
-        const std::string& error() const override { return error_; }
-
-      private:
-        ChunkedFiles& files_;
-        std::size_t position_ = 0;
-        std::string error_;
-    };
-
-    std::string bytes_;
-    std::size_t chunk_;
-    std::size_t failAfter_;
-};
-
 struct ScanResult {
     std::optional<int> ended;
     int count = -1;
@@ -114,8 +41,13 @@ ScanResult scanChunked(const std::string& bytes, std::size_t chunk,
                        std::size_t failAfter = std::string::npos,
                        std::optional<std::string> squishCfg = std::nullopt) {
     ScriptedConsole console;
-    ChunkedFiles files(bytes, chunk, failAfter);
-    files.squishCfg = std::move(squishCfg);
+    // One file whose bytes arrive in reads of a fixed size, so a kludge can be split at every
+    // place; the reader may fail after a given number of bytes. squish.cfg may be there as well.
+    testing::MemoryFileSystem files(chunk);
+    files.put(kPath, bytes);
+    files.failReadsAfter(failAfter);
+    if (squishCfg)
+        files.put("squish.cfg", *squishCfg);
     Session session(console, files);
     session.site.messagePath = "C:\\FIDO\\Msg";
     ScanResult result;
@@ -127,8 +59,9 @@ ScanResult scanChunked(const std::string& bytes, std::size_t chunk,
     result.names = session.pendingAreas.names;
     result.out = console.out;
     result.direct = console.direct;
-    result.bytesRead = files.bytesRead;
+    result.bytesRead = files.bytesRead();
     EXPECT_EQ(files.opened, std::vector<std::string>{kPath});
+    EXPECT_TRUE(files.replaced.empty()) << "the scan writes nothing";
     return result;
 }
 
@@ -545,7 +478,8 @@ TEST(bad_message_scan_test, names_that_squish_cfg_defines_are_counted_not_offere
 TEST(bad_message_scan_test, the_sample_point_keeps_a_sound_squish_base) {
     const std::string bytes =
         testing::readFileOrMissing(std::string(ORFZELK_SOURCE_DIR) + "/examples/FIDO/Msg/Bad.Sqd");
-    ChunkedFiles files(bytes, 4096);
+    testing::MemoryFileSystem files(4096);
+    files.put(kPath, bytes);
     std::unique_ptr<ByteReader> reader;
     ASSERT_TRUE(files.openReader(kPath, reader).ok());
     const DefinedAreas defined;

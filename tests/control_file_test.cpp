@@ -9,6 +9,7 @@
 #include <string_view>
 
 #include "common/lines.h"
+#include "support/forwarding_file_system.h"
 #include "support/host.h"
 #include "support/in_process.h"
 
@@ -99,33 +100,20 @@ TEST(control_file_test, failures_name_the_file_and_leave_it_byte_identical) {
 }
 
 // A disk that takes the backup and then fails the control file's own replace.
-class FailingControlFileReplace final : public FileSystem {
+class FailingControlFileReplace final : public testing::ForwardingFileSystem {
   public:
-    explicit FailingControlFileReplace(FileSystem& disk) : disk_(disk) {}
-    bool exists(std::string_view name) override { return disk_.exists(name); }
-    bool isWritable(std::string_view name) override { return disk_.isWritable(name); }
-    FileResult readFile(std::string_view name, std::string& bytes) override {
-        return disk_.readFile(name, bytes);
-    }
-    FileResult openReader(std::string_view name, std::unique_ptr<ByteReader>& reader) override {
-        return disk_.openReader(name, reader);
-    }
+    using ForwardingFileSystem::ForwardingFileSystem;
     FileResult replaceFile(std::string_view name, std::string_view bytes) override {
         if (name == "mail.bat")
             return FileResult::failure("rename failed: No space left on device");
-        return disk_.replaceFile(name, bytes);
+        return ForwardingFileSystem::replaceFile(name, bytes);
     }
-    FileResult replaceFileLike(std::string_view name, std::string_view bytes,
-                               std::string_view like) override {
-        return disk_.replaceFileLike(name, bytes, like);
+    FileResult replaceFileIfUnchanged(std::string_view name, std::string_view bytes,
+                                      std::string_view expected) override {
+        if (name == "mail.bat")
+            return FileResult::failure("rename failed: No space left on device");
+        return ForwardingFileSystem::replaceFileIfUnchanged(name, bytes, expected);
     }
-    RunLockAttempt lockRun(std::string_view name) override { return disk_.lockRun(name); }
-    void removeLeftoverTemporaries(std::string_view name) override {
-        disk_.removeLeftoverTemporaries(name);
-    }
-
-  private:
-    FileSystem& disk_;
 };
 
 TEST(control_file_test, failed_replace_after_the_backup_keeps_the_control_file) {
@@ -148,37 +136,30 @@ TEST(control_file_test, failed_replace_after_the_backup_keeps_the_control_file) 
 
 // The point's files, with a hook that runs after each replace: an editor or a peer writing a
 // control file while this run works.
-class PeerWrites final : public FileSystem {
+class PeerWrites final : public testing::ForwardingFileSystem {
   public:
     PeerWrites(FileSystem& real, std::function<void(std::string_view replaced)> afterReplace)
-        : real_(real), afterReplace_(std::move(afterReplace)) {}
+        : ForwardingFileSystem(real), afterReplace_(std::move(afterReplace)) {}
 
-    bool exists(std::string_view name) override { return real_.exists(name); }
-    bool isWritable(std::string_view name) override { return real_.isWritable(name); }
-    FileResult readFile(std::string_view name, std::string& bytes) override {
-        return real_.readFile(name, bytes);
-    }
-    FileResult openReader(std::string_view name, std::unique_ptr<ByteReader>& reader) override {
-        return real_.openReader(name, reader);
-    }
     FileResult replaceFile(std::string_view name, std::string_view bytes) override {
-        FileResult result = real_.replaceFile(name, bytes);
+        FileResult result = ForwardingFileSystem::replaceFile(name, bytes);
+        afterReplace_(name);
+        return result;
+    }
+    FileResult replaceFileIfUnchanged(std::string_view name, std::string_view bytes,
+                                      std::string_view expected) override {
+        FileResult result = ForwardingFileSystem::replaceFileIfUnchanged(name, bytes, expected);
         afterReplace_(name);
         return result;
     }
     FileResult replaceFileLike(std::string_view name, std::string_view bytes,
                                std::string_view like) override {
-        FileResult result = real_.replaceFileLike(name, bytes, like);
+        FileResult result = ForwardingFileSystem::replaceFileLike(name, bytes, like);
         afterReplace_(name);
         return result;
     }
-    RunLockAttempt lockRun(std::string_view name) override { return real_.lockRun(name); }
-    void removeLeftoverTemporaries(std::string_view name) override {
-        real_.removeLeftoverTemporaries(name);
-    }
 
   private:
-    FileSystem& real_;
     std::function<void(std::string_view)> afterReplace_;
 };
 

@@ -128,7 +128,7 @@ TEST(file_system_posix_test, failed_replace_leaves_the_file_byte_identical) {
         PosixCalls calls;
         const char* reason;
     } cases[] = {
-        {{failingWrite, ::fsync, ::rename}, "write failed: No space left on device"},
+        {{failingWrite, ::fsync, ::rename}, "write failed: the disk is full"},
         {{::write, failingSync, ::rename}, "sync failed: Input/output error"},
         {{::write, ::fsync, failingRename}, "rename failed: Invalid cross-device link"},
     };

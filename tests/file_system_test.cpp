@@ -4,8 +4,11 @@
 
 #include <filesystem>
 #include <memory>
+#include <string>
+#include <vector>
 
 #include "support/host.h"
+#include "support/memory_file_system.h"
 #include "support/temp_dir.h"
 
 namespace orfzelk {
@@ -114,6 +117,27 @@ TEST(file_system_test, read_only_file_is_refused_and_left_alone) {
     EXPECT_TRUE(dir.holdsOnly({"squish.cfg"}));
     dir.setMode("squish.cfg", 0644);
     EXPECT_TRUE(files->isWritable("squish.cfg"));
+}
+
+// The fake resolves as the host does, so a test over it finds what a run on disk would.
+TEST(file_system_test, the_memory_fake_folds_names_and_records_each_call) {
+    testing::MemoryFileSystem files;
+    files.put("Squish.Cfg", "old");
+    files.put("C:\\FIDO\\Msg\\BAD.SQD", "bad");
+    EXPECT_TRUE(files.exists("squish.cfg"));
+    EXPECT_TRUE(files.exists("c:\\fido\\MSG\\bad.sqd"));
+    EXPECT_FALSE(files.exists("C:\\FIDO"));
+    ASSERT_TRUE(files.replaceFile("SQUISH.cfg", "new").ok());
+    ASSERT_TRUE(files.replaceFileLike("squish.bak", "old", "squish.cfg").ok());
+    EXPECT_TRUE(files.replaceFileIfUnchanged("squish.cfg", "newer", "old").changed());
+    std::string bytes;
+    ASSERT_TRUE(files.readFile("squish.CFG", bytes).ok());
+    EXPECT_EQ(bytes, "new");
+    EXPECT_EQ(*files.get("Squish.Cfg"), "new");
+    EXPECT_EQ(files.replaced, (std::vector<std::string>{"SQUISH.cfg", "squish.bak", "squish.cfg"}));
+    EXPECT_EQ(files.read, std::vector<std::string>{"squish.CFG"});
+    files.setReadOnly("squish.cfg");
+    EXPECT_EQ(files.replaceFile("squish.cfg", "x").reason, "the file is read-only");
 }
 
 }  // namespace

@@ -7,6 +7,7 @@
 #include <filesystem>
 #include <new>
 #include <string>
+#include <utility>
 
 #include "common/control_file.h"
 #include "common/file_system_win32.h"
@@ -66,6 +67,22 @@ TEST(file_system_win32_test, drive_letters_map_through_the_environment_or_stay_n
     EXPECT_FALSE(files.exists("C:\\FIDO\\msg\\BAD.SQ?"));
 }
 
+TEST(file_system_win32_test, a_drive_directory_is_read_from_the_wide_environment) {
+    TempDir dir;
+    // Omega is in no ANSI code page of the west: the narrow environment would lose it.
+    const std::wstring directory = widenAnsi(dir.path()) + L"\\point-\u03a9";
+    ASSERT_TRUE(CreateDirectoryW(directory.c_str(), nullptr));
+    const HANDLE file = CreateFileW((directory + L"\\Vor.Cfg").c_str(), GENERIC_WRITE, 0, nullptr,
+                                    CREATE_NEW, FILE_ATTRIBUTE_NORMAL, nullptr);
+    ASSERT_NE(file, INVALID_HANDLE_VALUE);
+    CloseHandle(file);
+    ASSERT_EQ(_wputenv_s(L"ORFZELK_DRIVE_Q", directory.c_str()), 0);
+    Win32FileSystem files(dir.path(), DriveMap::fromEnvironment());
+    _wputenv_s(L"ORFZELK_DRIVE_Q", L"");
+    EXPECT_EQ(files.hostPath("Q:\\VOR.CFG"), directory + L"\\Vor.Cfg");
+    EXPECT_TRUE(files.exists("q:\\vor.cfg"));
+}
+
 TEST(file_system_win32_test, replace_keeps_the_attributes_and_refuses_read_only) {
     TempDir dir;
     dir.write("squish.cfg", "old");
@@ -116,7 +133,7 @@ TEST(file_system_win32_test, a_file_held_open_for_reading_only_is_not_replaced) 
     ASSERT_TRUE(reader.held());
     const FileResult replaced = run.files.replaceFile("msged.cfg", "new\r\n");
     EXPECT_FALSE(replaced.ok());
-    EXPECT_NE(replaced.reason.find("replace failed"), std::string::npos) << replaced.reason;
+    EXPECT_NE(replaced.reason.find("rename failed"), std::string::npos) << replaced.reason;
     EXPECT_EQ(run.dir.read("msged.cfg"), "old\r\n");
     EXPECT_EQ(entriesIn(run.dir), 1u) << "no temporary file is left behind";
 }
@@ -147,8 +164,8 @@ TEST(file_system_win32_test, failed_replace_leaves_the_file_byte_identical) {
         const char* step;
     } cases[] = {
         {{failingWrite, ::FlushFileBuffers, ::MoveFileExW}, "write failed: the disk is full"},
-        {{::WriteFile, failingFlush, ::MoveFileExW}, "flush failed"},
-        {{::WriteFile, ::FlushFileBuffers, failingMove}, "replace failed"},
+        {{::WriteFile, failingFlush, ::MoveFileExW}, "sync failed"},
+        {{::WriteFile, ::FlushFileBuffers, failingMove}, "rename failed"},
     };
     for (const auto& c : cases) {
         TempDir dir;
@@ -172,6 +189,58 @@ TEST(file_system_win32_test, failed_replace_leaves_the_file_byte_identical) {
     Win32FileSystem files = filesIn(dir, {shortWrite, ::FlushFileBuffers, ::MoveFileExW});
     ASSERT_TRUE(files.replaceFile("new.cfg", "partial writes\r\nadd up\n").ok());
     EXPECT_EQ(dir.read("new.cfg"), "partial writes\r\nadd up\n");
+}
+
+// A slow disk: while the new content is flushed, a peer appends a line to the file.
+std::string g_peerTarget;
+BOOL WINAPI flushWhileAPeerAppends(HANDLE file) {
+    const BOOL result = FlushFileBuffers(file);
+    testing::appendToFile(g_peerTarget, "peer's line\r\n");
+    return result;
+}
+
+TEST(file_system_win32_test, a_line_appended_during_the_flush_is_never_lost) {
+    TempDir dir;
+    dir.write("squish.cfg", "old\r\n");
+    g_peerTarget = dir.file("squish.cfg");
+    Win32FileSystem files = filesIn(dir, {::WriteFile, flushWhileAPeerAppends, ::MoveFileExW});
+    EXPECT_TRUE(files.replaceFileIfUnchanged("squish.cfg", "new\r\n", "old\r\n").changed());
+    EXPECT_EQ(dir.read("squish.cfg"), "old\r\npeer's line\r\n");
+    EXPECT_EQ(entriesIn(dir), 1u) << "no temporary file is left behind";
+}
+
+#ifndef SYMBOLIC_LINK_FLAG_ALLOW_UNPRIVILEGED_CREATE
+#define SYMBOLIC_LINK_FLAG_ALLOW_UNPRIVILEGED_CREATE 0x2
+#endif
+
+bool isLink(const std::string& path) {
+    const DWORD attributes = GetFileAttributesA(path.c_str());
+    return attributes != INVALID_FILE_ATTRIBUTES && (attributes & FILE_ATTRIBUTE_REPARSE_POINT);
+}
+
+TEST(file_system_win32_test, a_control_file_link_stays_a_link_and_a_backup_link_is_replaced) {
+    TempDir dir;
+    dir.write("real/squish.cfg", "old\r\n");
+    dir.write("real/secret", "not a backup\r\n");
+    for (const auto& [link, target] :
+         {std::pair{"squish.cfg", "real/squish.cfg"}, std::pair{"squish.bak", "real/secret"},
+          std::pair{"orfzelk.lck", "real/secret"}}) {
+        if (!CreateSymbolicLinkA(dir.file(link).c_str(), dir.file(target).c_str(),
+                                 SYMBOLIC_LINK_FLAG_ALLOW_UNPRIVILEGED_CREATE))
+            GTEST_SKIP() << "this host makes no symbolic link (error " << GetLastError() << ")";
+        // wine 8 reports success and makes nothing
+        if (!isLink(dir.file(link)))
+            GTEST_SKIP() << "this host said it made a symbolic link, but there is none";
+    }
+    Win32FileSystem files = filesIn(dir);
+    ASSERT_TRUE(files.replaceFile("squish.cfg", "new\r\n").ok());
+    EXPECT_TRUE(isLink(dir.file("squish.cfg")));
+    EXPECT_EQ(dir.read("real/squish.cfg"), "new\r\n");
+    ASSERT_TRUE(files.replaceFileLike("squish.bak", "old\r\n", "squish.cfg").ok());
+    EXPECT_FALSE(isLink(dir.file("squish.bak")));
+    EXPECT_EQ(dir.read("squish.bak"), "old\r\n");
+    EXPECT_EQ(files.lockRun("orfzelk.lck").reason, "it is a symbolic link");
+    EXPECT_EQ(dir.read("real/secret"), "not a backup\r\n");
 }
 
 TEST(file_system_win32_test, the_run_lock_is_held_until_released_and_names_its_holder) {

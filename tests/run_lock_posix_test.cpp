@@ -101,12 +101,61 @@ TEST(run_lock_posix_test, a_held_lock_stops_every_tool_that_may_write_before_it_
 
 TEST(run_lock_posix_test, a_lock_that_cannot_be_taken_changes_nothing) {
     InProcess run;
+    run.dir.write("Vor.Cfg", vorCfg());
     run.dir.makeDirectory("ORFZELK.LCK");  // found ignoring case, and no file to lock
     Ran ran;
     EXPECT_EQ(runOrfzelk({"-x"}, run.console, run.files, ran.make()), kExitDone);
     EXPECT_TRUE(ran.tools.empty());
     EXPECT_EQ(run.console.direct,
-              "\n\r! Can't lock orfzelk.lck: Is a directory; nothing was changed.\n\r");
+              "\n\r! Can't lock orfzelk.lck: it is a directory; nothing was changed.\n\r");
+}
+
+TEST(run_lock_posix_test, only_a_point_directory_gets_a_lock_file) {
+    for (const char* argument : {"-x", "-a", "-s", "-ls", ""}) {
+        InProcess run;
+        Ran ran;
+        runOrfzelk({argument}, run.console, run.files, ran.make());
+        EXPECT_FALSE(run.dir.exists("orfzelk.lck")) << argument;
+    }
+    for (const char* file : {"Vor.Cfg", "squish.cfg", "MSGED.CFG", "mail.bat"}) {
+        InProcess run;
+        run.dir.write(file, "x\r\n");
+        Ran ran;
+        runOrfzelk({"-x"}, run.console, run.files, ran.make());
+        EXPECT_TRUE(run.dir.exists("orfzelk.lck")) << file;
+    }
+}
+
+// Whoever runs: an ordinary user, or root acting as one.
+class AsAnotherUser {
+  public:
+    AsAnotherUser() : switched_(geteuid() == 0 && seteuid(kOther) == 0) {}
+    ~AsAnotherUser() {
+        if (switched_)
+            static_cast<void>(seteuid(0));
+    }
+    bool switched() const { return switched_; }
+
+  private:
+    static constexpr uid_t kOther = 65534;
+    bool switched_;
+};
+
+TEST(run_lock_posix_test, a_read_only_point_names_the_first_error) {
+    TempDir dir;
+    dir.setMode(".", geteuid() == 0 ? 0755 : 0555);
+    PosixFileSystem files = filesOf(dir);
+    RunLockAttempt attempt;
+    {
+        AsAnotherUser user;
+        if (geteuid() == 0)
+            GTEST_SKIP() << "root could not act as another user";
+        attempt = files.lockRun("orfzelk.lck");
+    }
+    dir.setMode(".", 0755);
+    EXPECT_EQ(attempt.status, RunLockAttempt::Status::failed);
+    EXPECT_EQ(attempt.reason, "access is denied");
+    EXPECT_FALSE(dir.exists("orfzelk.lck"));
 }
 
 TEST(run_lock_posix_test, temporaries_of_a_killed_run_are_removed_under_the_lock) {

@@ -2,6 +2,7 @@
 
 #include <string>
 
+#include "common/control_files.h"
 #include "common/text.h"
 
 namespace orfzelk {
@@ -29,12 +30,22 @@ UpdateOutcome reportChanged(Console& console, std::string_view controlName) {
 
 }  // namespace
 
+bool isPointDirectory(FileReader& files) {
+    for (const std::string_view name : {kSiteConfig, kSquishCfg, kMsgedCfg, kMailBat}) {
+        if (files.exists(name))
+            return true;
+    }
+    return false;
+}
+
 UpdateOutcome updateControlFile(FileSystem& files, Console& console, std::string_view controlName,
                                 std::string_view backupName, const LineEdit& edit) {
     if (!files.exists(controlName))
         return UpdateOutcome::missing;
     if (!files.isWritable(controlName))
         return report(console, controlName, "the file is read-only");
+    if (const FileResult links = files.checkLinks(controlName); !links.ok())
+        return report(console, controlName, links.reason);
 
     std::string original;
     if (const FileResult read = files.readFile(controlName, original); !read.ok()) {
@@ -56,9 +67,11 @@ UpdateOutcome updateControlFile(FileSystem& files, Console& console, std::string
                       "the backup " + std::string(backupName) + " could not be written (" +
                           backup.reason + ")");
     }
-    if (!stillAsRead(files, controlName, original))
+    // The last look comes inside the replace, once the new content is on the disk.
+    const FileResult replaced = files.replaceFileIfUnchanged(controlName, out.bytes(), original);
+    if (replaced.changed())
         return reportChanged(console, controlName);
-    if (const FileResult replaced = files.replaceFile(controlName, out.bytes()); !replaced.ok()) {
+    if (!replaced.ok()) {
         return report(console, controlName,
                       "the new content could not be written (" + replaced.reason + ")");
     }

@@ -24,17 +24,23 @@ enum class UpdateOutcome {
 };
 
 // The one way every tool changes a control file:
-//   1. the control file must exist, and may be written (a read-only file fails here);
+//   1. the control file must exist, and may be written (a read-only file fails here, and so does
+//      a link to a file of another owner than the link's);
 //   2. its lines are read and handed to `edit`, which writes the new lines; a Ctrl-Z ends the
 //      lines, and it and whatever follows it stay at the end of the new content;
 //   3. `backupName` receives a byte-exact copy of the old content, with the permission bits
 //      (and, for root, the owner) of the control file;
 //   4. the control file is replaced atomically with the new lines.
-// Right before steps 3 and 4 the control file must still hold the bytes read in step 2; when
-// something else wrote it meanwhile, the update fails with a message asking for a new run.
+// Before step 3, and again in step 4 once the new content is on the disk and right before it is
+// renamed into place, the control file must still hold the bytes read in step 2; when something
+// else wrote it meanwhile, the update fails with a message asking for a new run.
 // Any failure prints one message by direct console output naming the file and the system's
 // reason, and leaves the control file byte-identical.
 UpdateOutcome updateControlFile(FileSystem& files, Console& console, std::string_view controlName,
                                 std::string_view backupName, const LineEdit& edit);
+
+// A point directory holds Vor.Cfg or one of the control files. Only there does a run take the
+// run lock, so that a run elsewhere leaves no lock file behind.
+bool isPointDirectory(FileReader& files);
 
 }  // namespace orfzelk

@@ -1,7 +1,6 @@
 #include "common/dos_path.h"
 
-#include <cstdlib>
-
+#include "common/file_system.h"
 #include "common/text.h"
 
 namespace orfzelk {
@@ -29,9 +28,8 @@ DriveMap DriveMap::fromEnvironment() {
     DriveMap map;
     for (char drive = 'A'; drive <= 'Z'; ++drive) {
         const std::string variable = std::string(kVariablePrefix) + drive;
-        if (const char* value = std::getenv(variable.c_str()); value && *value) {
-            map.set(drive, value);
-        }
+        if (std::string value = hostEnvironment(variable.c_str()); !value.empty())
+            map.set(drive, std::move(value));
     }
     return map;
 }

@@ -19,7 +19,8 @@ DosPath parseDosPath(std::string_view path);
 
 // Where drive letters live on this host: the directory named by ORFZELK_DRIVE_<letter> when it is
 // set. An unmapped drive is the host's own business: the root on POSIX, the drive itself on
-// Windows.
+// Windows. Directories are host paths: bytes on POSIX, UTF-8 on Windows (read from the wide
+// environment, so that any name the system allows reaches the file system unchanged).
 class DriveMap {
   public:
     static constexpr const char* kVariablePrefix = "ORFZELK_DRIVE_";

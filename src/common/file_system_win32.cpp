@@ -1,42 +1,44 @@
 #include "common/file_system_win32.h"
 
 #include <algorithm>
+#include <cstdlib>
 #include <limits>
 #include <vector>
 
 #include "common/cleanup.h"
+#include "common/file_system.h"
 #include "common/run_lock.h"
-#include "common/text.h"
 
 namespace orfzelk {
 namespace {
 
-// Attempts at a free name for the temporary file before giving up.
-constexpr int kTemporaryNameAttempts = 100;
-// A replace writes its new content to ".<name>.orfzelk-XXXXXX" beside the file and renames it
-// into place; a run killed before the rename leaves that file behind.
-constexpr std::wstring_view kTemporaryMarker = L".orfzelk-";
-constexpr std::size_t kTemporaryUniqueLength = 6;
-constexpr std::wstring_view kUniqueAlphabet =
-    L"0123456789ABCDEFGHIJKLMNOPQRSTUVWXYZabcdefghijklmnopqrstuvwxyz";
 // What a replaced file keeps of its attributes; the read-only one never gets this far.
 constexpr DWORD kKeptAttributes = FILE_ATTRIBUTE_ARCHIVE | FILE_ATTRIBUTE_HIDDEN |
                                   FILE_ATTRIBUTE_SYSTEM | FILE_ATTRIBUTE_NOT_CONTENT_INDEXED;
 
-std::string systemReason(DWORD error) {
+// The errors that read the same on every host; the others keep the system's text.
+FileFault faultOf(DWORD error) {
     switch (error) {
+        case ERROR_FILE_NOT_FOUND:
+        case ERROR_PATH_NOT_FOUND:
+        case ERROR_INVALID_NAME:
+        case ERROR_BAD_NETPATH:
+            return FileFault::missing;
         case ERROR_SHARING_VIOLATION:
         case ERROR_LOCK_VIOLATION:
         case ERROR_USER_MAPPED_FILE:
-            return "another program has the file open";
+            return FileFault::inUse;
         case ERROR_ACCESS_DENIED:
-            return "access is denied";
+            return FileFault::accessDenied;
         case ERROR_DISK_FULL:
         case ERROR_HANDLE_DISK_FULL:
-            return "the disk is full";
+            return FileFault::diskFull;
         default:
-            break;
+            return FileFault::other;
     }
+}
+
+std::string systemText(DWORD error) {
     char* text = nullptr;
     const DWORD length = FormatMessageA(
         FORMAT_MESSAGE_ALLOCATE_BUFFER | FORMAT_MESSAGE_FROM_SYSTEM | FORMAT_MESSAGE_IGNORE_INSERTS,
@@ -49,75 +51,51 @@ std::string systemReason(DWORD error) {
     return reason.empty() ? "Windows error " + std::to_string(error) : reason;
 }
 
-bool isMissing(DWORD error) {
-    return error == ERROR_FILE_NOT_FOUND || error == ERROR_PATH_NOT_FOUND ||
-           error == ERROR_INVALID_NAME || error == ERROR_BAD_NETPATH;
-}
-
-bool isSeparator(wchar_t c) {
-    return c == L'\\' || c == L'/';
-}
-
-// The entry of `directory` named `name`: the exact spelling when it exists, else the first entry
-// (in byte order) whose name matches ignoring ASCII case. Empty when there is none. The whole
-// directory is listed, so that no character of a name acts as a wildcard.
-std::wstring matchEntry(const std::wstring& directory, const std::wstring& name) {
-    WIN32_FIND_DATAW entry{};
-    const HANDLE find = FindFirstFileExW((directory + L"\\*").c_str(), FindExInfoBasic, &entry,
-                                         FindExSearchNameMatch, nullptr, 0);
-    if (find == INVALID_HANDLE_VALUE)
+std::wstring widened(std::string_view bytes, UINT codePage) {
+    if (bytes.empty())
         return {};
-    const std::string wanted = narrowAnsi(name);
-    std::vector<std::wstring> matches;
-    do {
-        const std::wstring found = entry.cFileName;
-        if (found == name) {
-            FindClose(find);
-            return found;
-        }
-        if (equalsIgnoreCase(narrowAnsi(found), wanted))
-            matches.push_back(found);
-    } while (FindNextFileW(find, &entry));
-    FindClose(find);
-    if (matches.empty())
-        return {};
-    return *std::min_element(
-        matches.begin(), matches.end(),
-        [](const std::wstring& a, const std::wstring& b) { return narrowAnsi(a) < narrowAnsi(b); });
-}
-
-std::wstring parentOf(const std::wstring& path) {
-    const std::size_t separator = path.find_last_of(L"\\/");
-    if (separator == std::wstring::npos)
-        return L".";
-    return path.substr(0, separator);  // "X:" for a file in the root
-}
-
-std::wstring uniqueText(unsigned long long seed) {
-    std::wstring text;
-    for (std::size_t i = 0; i < kTemporaryUniqueLength; ++i) {
-        text += kUniqueAlphabet[seed % kUniqueAlphabet.size()];
-        seed /= kUniqueAlphabet.size();
-    }
+    const int size = static_cast<int>(bytes.size());
+    const int length = MultiByteToWideChar(codePage, 0, bytes.data(), size, nullptr, 0);
+    std::wstring text(static_cast<std::size_t>(length), L'\0');
+    MultiByteToWideChar(codePage, 0, bytes.data(), size, text.data(), length);
     return text;
 }
 
-bool isTemporaryOf(std::wstring_view entry, std::wstring_view base) {
-    const std::size_t prefix = 1 + base.size() + kTemporaryMarker.size();
-    if (entry.size() != prefix + kTemporaryUniqueLength || entry[0] != L'.')
-        return false;
-    if (!equalsIgnoreCase(narrowAnsi(entry.substr(1, base.size())), narrowAnsi(base)) ||
-        entry.substr(1 + base.size(), kTemporaryMarker.size()) != kTemporaryMarker)
-        return false;
-    const std::wstring_view unique = entry.substr(prefix);
-    return std::all_of(unique.begin(), unique.end(), [](wchar_t c) {
-        return kUniqueAlphabet.find(c) != std::wstring_view::npos;
-    });
+std::string narrowed(std::wstring_view text, UINT codePage) {
+    if (text.empty())
+        return {};
+    const int size = static_cast<int>(text.size());
+    const int length =
+        WideCharToMultiByte(codePage, 0, text.data(), size, nullptr, 0, nullptr, nullptr);
+    std::string bytes(static_cast<std::size_t>(length), '\0');
+    WideCharToMultiByte(codePage, 0, text.data(), size, bytes.data(), length, nullptr, nullptr);
+    return bytes;
 }
 
-// Where the content of `path` lives: the path itself, or for a symbolic link or junction the
-// file it finally leads to.
-bool resolveLinks(std::wstring& path);
+}  // namespace
+
+std::wstring widenAnsi(std::string_view bytes) {
+    return widened(bytes, CP_ACP);
+}
+
+std::string narrowAnsi(std::wstring_view text) {
+    return narrowed(text, CP_ACP);
+}
+
+std::wstring widenUtf8(std::string_view bytes) {
+    return widened(bytes, CP_UTF8);
+}
+
+std::string narrowUtf8(std::wstring_view text) {
+    return narrowed(text, CP_UTF8);
+}
+
+FileResult hostFailure(DWORD error) {
+    const FileFault fault = faultOf(error);
+    return faultResult(fault, fault == FileFault::other ? systemText(error) : std::string());
+}
+
+namespace {
 
 class Win32ByteReader final : public ByteReader {
   public:
@@ -136,20 +114,20 @@ class Win32ByteReader final : public ByteReader {
         DWORD got = 0;
         const DWORD want = static_cast<DWORD>(std::min<std::size_t>(size, 1u << 30));
         if (!ReadFile(file_, buffer, want, &got, nullptr)) {
-            error_ = systemReason(GetLastError());
+            error_ = hostFailure(GetLastError()).reason;
             return 0;
         }
         return got;
     }
     bool seek(std::uint64_t offset) override {
         if (offset > static_cast<std::uint64_t>(std::numeric_limits<LONGLONG>::max())) {
-            error_ = systemReason(ERROR_NEGATIVE_SEEK);
+            error_ = hostFailure(ERROR_NEGATIVE_SEEK).reason;
             return false;
         }
         LARGE_INTEGER to{};
         to.QuadPart = static_cast<LONGLONG>(offset);
         if (!SetFilePointerEx(file_, to, nullptr, FILE_BEGIN)) {
-            error_ = systemReason(GetLastError());
+            error_ = hostFailure(GetLastError()).reason;
             return false;
         }
         return true;
@@ -195,26 +173,6 @@ class Win32ByteReader final : public ByteReader {
     const char* mapped_ = nullptr;
 };
 
-FileResult openExisting(const std::wstring& path, HANDLE& file) {
-    const DWORD attributes = GetFileAttributesW(path.c_str());
-    if (attributes == INVALID_FILE_ATTRIBUTES) {
-        const DWORD error = GetLastError();
-        return isMissing(error) ? FileResult::notFound() : FileResult::failure(systemReason(error));
-    }
-    if (attributes & FILE_ATTRIBUTE_DIRECTORY)
-        return FileResult::failure("it is a directory");
-    // Others may go on reading and writing; a program that holds the file without sharing
-    // makes the open fail, and nothing is touched.
-    file = CreateFileW(path.c_str(), GENERIC_READ,
-                       FILE_SHARE_READ | FILE_SHARE_WRITE | FILE_SHARE_DELETE, nullptr,
-                       OPEN_EXISTING, FILE_FLAG_SEQUENTIAL_SCAN, nullptr);
-    if (file == INVALID_HANDLE_VALUE) {
-        const DWORD error = GetLastError();
-        return isMissing(error) ? FileResult::notFound() : FileResult::failure(systemReason(error));
-    }
-    return FileResult::success();
-}
-
 // The file a symbolic link or junction finally leads to, so that the link stays a link.
 bool finalPath(const std::wstring& path, std::wstring& resolved) {
     const HANDLE file =
@@ -238,13 +196,6 @@ bool finalPath(const std::wstring& path, std::wstring& resolved) {
     return true;
 }
 
-bool resolveLinks(std::wstring& path) {
-    const DWORD attributes = GetFileAttributesW(path.c_str());
-    if (attributes == INVALID_FILE_ATTRIBUTES || !(attributes & FILE_ATTRIBUTE_REPARSE_POINT))
-        return true;
-    return finalPath(path, path);
-}
-
 // The access rights of `model` given to the file at `path`, so that a backup is never more
 // open than its control file.
 bool copySecurity(const std::wstring& model, const std::wstring& path) {
@@ -260,27 +211,209 @@ bool copySecurity(const std::wstring& model, const std::wstring& path) {
            GetLastError() == ERROR_NOT_SUPPORTED;
 }
 
+// The temporary file of one replace: deleted unless it was moved into place, however the
+// replace ends (a throw included). Its attributes, and for a backup its access rights, are
+// taken from the model once it is closed.
+class Win32NewFile final : public NewFile {
+  public:
+    Win32NewFile(std::wstring path, HANDLE file, const std::string* model, bool copyRights,
+                 const Win32Calls& calls)
+        : present_(true),
+          path_(std::move(path)),
+          name_(narrowAnsi(path_)),
+          file_(file),
+          copyRights_(copyRights),
+          calls_(calls) {
+        if (model)
+            model_ = widenUtf8(*model);
+        cleanup::registerTemporaryFile(name_.c_str());
+    }
+    ~Win32NewFile() override {
+        if (file_ != INVALID_HANDLE_VALUE)
+            CloseHandle(file_);
+        if (present_)
+            DeleteFileW(path_.c_str());
+        cleanup::forgetTemporaryFile(name_.c_str());
+    }
+    Win32NewFile(const Win32NewFile&) = delete;
+    Win32NewFile& operator=(const Win32NewFile&) = delete;
+
+    FileResult write(std::string_view bytes) override {
+        std::size_t written = 0;
+        while (written < bytes.size()) {
+            const DWORD want =
+                static_cast<DWORD>(std::min<std::size_t>(bytes.size() - written, 1u << 30));
+            DWORD n = 0;
+            if (!calls_.writeFile(file_, bytes.data() + written, want, &n, nullptr))
+                return hostFailure(GetLastError());
+            if (n == 0)
+                return hostFailure(ERROR_DISK_FULL);
+            written += n;
+        }
+        return FileResult::success();
+    }
+    FileResult sync() override {
+        return calls_.flushFileBuffers(file_) ? FileResult::success() : hostFailure(GetLastError());
+    }
+    FileResult close() override {
+        const HANDLE file = file_;
+        file_ = INVALID_HANDLE_VALUE;
+        if (!CloseHandle(file))
+            return hostFailure(GetLastError());
+        if (model_.empty())
+            return FileResult::success();
+        const DWORD attributes = GetFileAttributesW(model_.c_str());
+        const DWORD kept = attributes == INVALID_FILE_ATTRIBUTES ? 0 : attributes & kKeptAttributes;
+        if (copyRights_ && !copySecurity(model_, path_))
+            return stepFailed("cannot set the access rights", hostFailure(GetLastError()));
+        if (kept && !SetFileAttributesW(path_.c_str(), kept))
+            return stepFailed("cannot keep the attributes", hostFailure(GetLastError()));
+        return FileResult::success();
+    }
+    // One rename, replacing the old file, on disk before it returns: a reader sees the old
+    // content or the new.
+    FileResult moveOnto(const std::string& target) override {
+        if (!calls_.moveFileEx(path_.c_str(), widenUtf8(target).c_str(),
+                               MOVEFILE_REPLACE_EXISTING | MOVEFILE_WRITE_THROUGH))
+            return hostFailure(GetLastError());
+        present_ = false;
+        return FileResult::success();
+    }
+
+  private:
+    bool present_;
+    std::wstring path_;
+    std::string name_;
+    HANDLE file_;
+    std::wstring model_;
+    bool copyRights_;
+    const Win32Calls& calls_;
+};
+
+class Win32Host final : public HostFiles {
+  public:
+    explicit Win32Host(Win32Calls calls) : calls_(calls) {}
+
+    std::string hostName(std::string_view name) const override {
+        return narrowUtf8(widenAnsi(name));
+    }
+    std::string driveRoot(char drive) const override { return std::string(1, drive) + ":"; }
+    char separator() const override { return '\\'; }
+    // The system ignores case: only the listing tells the spelling.
+    bool hasExactEntry(const std::string&) override { return false; }
+    std::vector<std::string> entries(const std::string& directory, bool plainOnly) override {
+        std::vector<std::string> names;
+        WIN32_FIND_DATAW entry{};
+        const HANDLE find =
+            FindFirstFileExW((widenUtf8(directory) + L"\\*").c_str(), FindExInfoBasic, &entry,
+                             FindExSearchNameMatch, nullptr, 0);
+        if (find == INVALID_HANDLE_VALUE)
+            return names;
+        do {
+            const bool plain = !(entry.dwFileAttributes &
+                                 (FILE_ATTRIBUTE_DIRECTORY | FILE_ATTRIBUTE_REPARSE_POINT));
+            if (!plainOnly || plain)
+                names.push_back(narrowUtf8(entry.cFileName));
+        } while (FindNextFileW(find, &entry));
+        FindClose(find);
+        return names;
+    }
+    HostEntry inspect(const std::string& path, bool followLinks) override {
+        HostEntry entry;
+        std::wstring wide = widenUtf8(path);
+        DWORD attributes = GetFileAttributesW(wide.c_str());
+        if (attributes != INVALID_FILE_ATTRIBUTES && followLinks &&
+            (attributes & FILE_ATTRIBUTE_REPARSE_POINT) &&
+            !(attributes & FILE_ATTRIBUTE_DIRECTORY)) {
+            attributes =
+                finalPath(wide, wide) ? GetFileAttributesW(wide.c_str()) : INVALID_FILE_ATTRIBUTES;
+        }
+        if (attributes == INVALID_FILE_ATTRIBUTES) {
+            entry.failure = hostFailure(GetLastError());
+            entry.kind =
+                entry.failure.missing() ? HostEntry::Kind::missing : HostEntry::Kind::failed;
+            return entry;
+        }
+        if (attributes & FILE_ATTRIBUTE_DIRECTORY)
+            entry.kind = HostEntry::Kind::directory;
+        else if (attributes & FILE_ATTRIBUTE_REPARSE_POINT)
+            entry.kind = HostEntry::Kind::link;
+        else
+            entry.kind = HostEntry::Kind::file;
+        entry.readOnly = (attributes & FILE_ATTRIBUTE_READONLY) != 0;
+        return entry;
+    }
+    FileResult finalTarget(const std::string& path, std::string& target) override {
+        const std::wstring wide = widenUtf8(path);
+        const DWORD attributes = GetFileAttributesW(wide.c_str());
+        if (attributes == INVALID_FILE_ATTRIBUTES || !(attributes & FILE_ATTRIBUTE_REPARSE_POINT)) {
+            target = path;
+            return FileResult::success();
+        }
+        std::wstring resolved;
+        if (!finalPath(wide, resolved))
+            return hostFailure(GetLastError());
+        target = narrowUtf8(resolved);
+        return FileResult::success();
+    }
+    // The directory's access rights decide; its read-only attribute keeps no new file out. Only
+    // a denial is an answer: a listing by another program may hold the directory for a moment,
+    // and then the temporary file's own creation tells.
+    FileResult mayCreateIn(const std::string& directory) override {
+        const HANDLE handle =
+            CreateFileW(widenUtf8(directory).c_str(), FILE_ADD_FILE,
+                        FILE_SHARE_READ | FILE_SHARE_WRITE | FILE_SHARE_DELETE, nullptr,
+                        OPEN_EXISTING, FILE_FLAG_BACKUP_SEMANTICS, nullptr);
+        if (handle == INVALID_HANDLE_VALUE)
+            return GetLastError() == ERROR_ACCESS_DENIED ? faultResult(FileFault::readOnlyDirectory)
+                                                         : FileResult::success();
+        CloseHandle(handle);
+        return FileResult::success();
+    }
+    FileResult openReader(const std::string& path, std::unique_ptr<ByteReader>& reader) override {
+        const std::wstring wide = widenUtf8(path);
+        const DWORD attributes = GetFileAttributesW(wide.c_str());
+        if (attributes == INVALID_FILE_ATTRIBUTES)
+            return hostFailure(GetLastError());
+        if (attributes & FILE_ATTRIBUTE_DIRECTORY)
+            return faultResult(FileFault::directory);
+        // Others may go on reading and writing; a program that holds the file without sharing
+        // makes the open fail, and nothing is touched.
+        const HANDLE file = CreateFileW(wide.c_str(), GENERIC_READ,
+                                        FILE_SHARE_READ | FILE_SHARE_WRITE | FILE_SHARE_DELETE,
+                                        nullptr, OPEN_EXISTING, FILE_FLAG_SEQUENTIAL_SCAN, nullptr);
+        if (file == INVALID_HANDLE_VALUE)
+            return hostFailure(GetLastError());
+        reader = std::make_unique<Win32ByteReader>(file);
+        return FileResult::success();
+    }
+    std::unique_ptr<NewFile> createNew(const std::string& path, const std::string* model,
+                                       bool copyRights, bool& taken, FileResult& why) override {
+        std::wstring wide = widenUtf8(path);
+        const HANDLE file =
+            CreateFileW(wide.c_str(), GENERIC_WRITE, 0, nullptr, CREATE_NEW,
+                        FILE_ATTRIBUTE_NORMAL | FILE_FLAG_OPEN_REPARSE_POINT, nullptr);
+        if (file == INVALID_HANDLE_VALUE) {
+            const DWORD error = GetLastError();
+            taken = error == ERROR_FILE_EXISTS || error == ERROR_ALREADY_EXISTS;
+            why = hostFailure(error);
+            return nullptr;
+        }
+        return std::make_unique<Win32NewFile>(std::move(wide), file, model, copyRights, calls_);
+    }
+    void remove(const std::string& path) override { DeleteFileW(widenUtf8(path).c_str()); }
+    void syncDirectory(const std::string&) override {}
+    RunLockAttempt lock(const std::string& path) override { return tryRunLock(path); }
+
+  private:
+    Win32Calls calls_;
+};
+
 }  // namespace
 
-std::wstring widenAnsi(std::string_view bytes) {
-    if (bytes.empty())
-        return {};
-    const int size = static_cast<int>(bytes.size());
-    const int length = MultiByteToWideChar(CP_ACP, 0, bytes.data(), size, nullptr, 0);
-    std::wstring text(static_cast<std::size_t>(length), L'\0');
-    MultiByteToWideChar(CP_ACP, 0, bytes.data(), size, text.data(), length);
-    return text;
-}
-
-std::string narrowAnsi(std::wstring_view text) {
-    if (text.empty())
-        return {};
-    const int size = static_cast<int>(text.size());
-    const int length =
-        WideCharToMultiByte(CP_ACP, 0, text.data(), size, nullptr, 0, nullptr, nullptr);
-    std::string bytes(static_cast<std::size_t>(length), '\0');
-    WideCharToMultiByte(CP_ACP, 0, text.data(), size, bytes.data(), length, nullptr, nullptr);
-    return bytes;
+std::string hostEnvironment(const char* name) {
+    const wchar_t* value = _wgetenv(widenAnsi(name).c_str());
+    return value ? narrowUtf8(value) : std::string();
 }
 
 std::unique_ptr<FileSystem> makeHostFileSystem(std::string currentDirectory, DriveMap drives) {
@@ -292,202 +425,11 @@ Win32Calls Win32Calls::real() {
 }
 
 Win32FileSystem::Win32FileSystem(std::string currentDirectory, DriveMap drives, Win32Calls calls)
-    : currentDirectory_(widenAnsi(currentDirectory)), drives_(std::move(drives)), calls_(calls) {}
+    : SharedFileSystem(std::make_unique<Win32Host>(calls), narrowUtf8(widenAnsi(currentDirectory)),
+                       std::move(drives)) {}
 
 std::wstring Win32FileSystem::hostPath(std::string_view name) const {
-    const DosPath path = parseDosPath(name);
-    std::wstring host;
-    if (!path.drive) {
-        host = currentDirectory_;
-    } else if (const auto mapped = drives_.directoryOf(path.drive)) {
-        host = widenAnsi(*mapped);
-    } else {
-        host = std::wstring(1, static_cast<wchar_t>(path.drive)) + L":";
-    }
-    // "X:\" becomes "X:": every component follows with its own separator.
-    while (host.size() > 1 && isSeparator(host.back()))
-        host.pop_back();
-    bool missing = false;
-    for (const std::string& part : path.components) {
-        const std::wstring component = widenAnsi(part);
-        std::wstring entry;
-        if (!missing && part != "." && part != "..")
-            entry = matchEntry(host, component);
-        if (entry.empty()) {
-            entry = component;
-            if (part != "." && part != "..")
-                missing = true;
-        }
-        host += L"\\" + entry;
-    }
-    return host;
-}
-
-bool Win32FileSystem::exists(std::string_view name) {
-    const DWORD attributes = GetFileAttributesW(hostPath(name).c_str());
-    return attributes != INVALID_FILE_ATTRIBUTES && !(attributes & FILE_ATTRIBUTE_DIRECTORY);
-}
-
-bool Win32FileSystem::isWritable(std::string_view name) {
-    const DWORD attributes = GetFileAttributesW(hostPath(name).c_str());
-    return attributes != INVALID_FILE_ATTRIBUTES && !(attributes & FILE_ATTRIBUTE_DIRECTORY) &&
-           !(attributes & FILE_ATTRIBUTE_READONLY);
-}
-
-FileResult Win32FileSystem::readFile(std::string_view name, std::string& bytes) {
-    HANDLE file = INVALID_HANDLE_VALUE;
-    FileResult opened = openExisting(hostPath(name), file);
-    if (!opened.ok())
-        return opened;
-    Win32ByteReader reader(file);
-    return readRemaining(reader, bytes);
-}
-
-FileResult Win32FileSystem::openReader(std::string_view name, std::unique_ptr<ByteReader>& reader) {
-    HANDLE file = INVALID_HANDLE_VALUE;
-    FileResult opened = openExisting(hostPath(name), file);
-    if (opened.ok())
-        reader = std::make_unique<Win32ByteReader>(file);
-    return opened;
-}
-
-FileResult Win32FileSystem::replaceFile(std::string_view name, std::string_view bytes) {
-    return replaceAt(hostPath(name), bytes, nullptr);
-}
-
-FileResult Win32FileSystem::replaceFileLike(std::string_view name, std::string_view bytes,
-                                            std::string_view like) {
-    std::wstring model = hostPath(like);
-    if (!resolveLinks(model) || GetFileAttributesW(model.c_str()) == INVALID_FILE_ATTRIBUTES)
-        return FileResult::failure(systemReason(GetLastError()));
-    return replaceAt(hostPath(name), bytes, &model);
-}
-
-RunLockAttempt Win32FileSystem::lockRun(std::string_view name) {
-    return tryRunLock(narrowAnsi(hostPath(name)));
-}
-
-void Win32FileSystem::removeLeftoverTemporaries(std::string_view name) {
-    std::wstring target = hostPath(name);
-    if (!resolveLinks(target))
-        return;
-    const std::wstring directory = parentOf(target);
-    const std::wstring base = target.substr(target.find_last_of(L"\\/") + 1);
-    WIN32_FIND_DATAW entry{};
-    const HANDLE find = FindFirstFileExW((directory + L"\\*").c_str(), FindExInfoBasic, &entry,
-                                         FindExSearchNameMatch, nullptr, 0);
-    if (find == INVALID_HANDLE_VALUE)
-        return;
-    std::vector<std::wstring> leftovers;
-    do {
-        const bool plainFile =
-            !(entry.dwFileAttributes & (FILE_ATTRIBUTE_DIRECTORY | FILE_ATTRIBUTE_REPARSE_POINT));
-        if (plainFile && isTemporaryOf(entry.cFileName, base))
-            leftovers.emplace_back(entry.cFileName);
-    } while (FindNextFileW(find, &entry));
-    FindClose(find);
-    for (const std::wstring& leftover : leftovers)
-        DeleteFileW((directory + L"\\" + leftover).c_str());
-}
-
-FileResult Win32FileSystem::replaceAt(std::wstring target, std::string_view bytes,
-                                      const std::wstring* like) {
-    DWORD attributes = GetFileAttributesW(target.c_str());
-    const bool existed = attributes != INVALID_FILE_ATTRIBUTES;
-    if (!existed && !isMissing(GetLastError()))
-        return FileResult::failure(systemReason(GetLastError()));
-    if (existed) {
-        if (attributes & FILE_ATTRIBUTE_DIRECTORY)
-            return FileResult::failure("it is a directory");
-        if (attributes & FILE_ATTRIBUTE_REPARSE_POINT) {
-            // A link stays a link: its final target gets the content.
-            if (!finalPath(target, target))
-                return FileResult::failure(systemReason(GetLastError()));
-            attributes = GetFileAttributesW(target.c_str());
-            if (attributes == INVALID_FILE_ATTRIBUTES)
-                return FileResult::failure(systemReason(GetLastError()));
-        }
-        if (attributes & FILE_ATTRIBUTE_READONLY)
-            return FileResult::failure("the file is read-only");
-    }
-
-    // The temporary file sits beside the target, so that the move is a rename on one volume.
-    const std::wstring directory = parentOf(target);
-    const std::wstring base = target.substr(target.find_last_of(L"\\/") + 1);
-    std::wstring temporary;
-    HANDLE file = INVALID_HANDLE_VALUE;
-    DWORD createError = ERROR_SUCCESS;
-    for (int attempt = 0; attempt < kTemporaryNameAttempts && file == INVALID_HANDLE_VALUE;
-         ++attempt) {
-        LARGE_INTEGER now{};
-        QueryPerformanceCounter(&now);
-        const unsigned long long seed =
-            static_cast<unsigned long long>(now.QuadPart) * 2654435761ull +
-            GetCurrentProcessId() * 40503ull + static_cast<unsigned long long>(attempt);
-        temporary = directory + L"\\." + base + std::wstring(kTemporaryMarker) + uniqueText(seed);
-        file = CreateFileW(temporary.c_str(), GENERIC_WRITE, 0, nullptr, CREATE_NEW,
-                           FILE_ATTRIBUTE_NORMAL, nullptr);
-        if (file == INVALID_HANDLE_VALUE) {
-            createError = GetLastError();
-            if (createError != ERROR_FILE_EXISTS && createError != ERROR_ALREADY_EXISTS)
-                break;
-        }
-    }
-    if (file == INVALID_HANDLE_VALUE)
-        return FileResult::failure("cannot create a temporary file: " + systemReason(createError));
-    // Until the move, the temporary file goes with any way out of here, a throw included.
-    struct PendingTemporary {
-        const std::wstring& path;
-        std::string name;
-        HANDLE file;
-        bool moved = false;
-        ~PendingTemporary() {
-            if (file != INVALID_HANDLE_VALUE)
-                CloseHandle(file);
-            if (!moved)
-                DeleteFileW(path.c_str());
-            cleanup::forgetTemporaryFile(name.c_str());
-        }
-    } pending{temporary, narrowAnsi(temporary), file};
-    cleanup::registerTemporaryFile(pending.name.c_str());
-    auto fail = [](const char* step, DWORD error) {
-        return FileResult::failure(std::string(step) + ": " + systemReason(error));
-    };
-
-    std::size_t written = 0;
-    while (written < bytes.size()) {
-        const DWORD want =
-            static_cast<DWORD>(std::min<std::size_t>(bytes.size() - written, 1u << 30));
-        DWORD n = 0;
-        if (!calls_.writeFile(file, bytes.data() + written, want, &n, nullptr))
-            return fail("write failed", GetLastError());
-        if (n == 0)
-            return fail("write failed", ERROR_DISK_FULL);
-        written += n;
-    }
-    if (!calls_.flushFileBuffers(file))
-        return fail("flush failed", GetLastError());
-    pending.file = INVALID_HANDLE_VALUE;
-    if (!CloseHandle(file))
-        return fail("close failed", GetLastError());
-    // The attributes (and for a backup the access rights) come from the model when there is one,
-    // else from the file's old self.
-    DWORD kept = existed ? attributes & kKeptAttributes : 0;
-    if (like) {
-        const DWORD modelAttributes = GetFileAttributesW(like->c_str());
-        kept = modelAttributes == INVALID_FILE_ATTRIBUTES ? 0 : modelAttributes & kKeptAttributes;
-        if (!copySecurity(*like, temporary))
-            return fail("cannot set the access rights", GetLastError());
-    }
-    if (kept && !SetFileAttributesW(temporary.c_str(), kept))
-        return fail("cannot keep the attributes", GetLastError());
-    // One rename, replacing the old file, on disk before it returns: a reader sees the old
-    // content or the new.
-    if (!calls_.moveFileEx(temporary.c_str(), target.c_str(),
-                           MOVEFILE_REPLACE_EXISTING | MOVEFILE_WRITE_THROUGH))
-        return fail("replace failed", GetLastError());
-    pending.moved = true;
-    return FileResult::success();
+    return widenUtf8(resolve(name));
 }
 
 }  // namespace orfzelk

@@ -14,15 +14,20 @@ namespace orfzelk {
 // The outcome of a file operation. "Missing" is kept apart from other failures, which carry the
 // system's reason.
 struct FileResult {
-    enum class Status { ok, missing, failed };
+    enum class Status { ok, missing, failed, changed };
     Status status = Status::ok;
     std::string reason;
 
     bool ok() const { return status == Status::ok; }
     bool missing() const { return status == Status::missing; }
+    bool changed() const { return status == Status::changed; }
     static FileResult success() { return {}; }
     static FileResult notFound() { return {Status::missing, "No such file or directory"}; }
     static FileResult failure(std::string why) { return {Status::failed, std::move(why)}; }
+    // The file no longer held the bytes it was expected to hold; it was left as it was.
+    static FileResult changedMeanwhile() {
+        return {Status::changed, "the file changed while the program was working"};
+    }
 };
 
 // Reading in blocks, for files too large to hold in memory: sequential, with a jump now and then.
@@ -56,9 +61,11 @@ FileResult readRemaining(ByteReader& reader, std::string& bytes);
 // name in the current directory ("squish.cfg") or a DOS path ("C:\FIDO\Msg\Bad.Sqd"). Every
 // component is matched without regard to the case of ASCII letters: an existing file whose name
 // matches ignoring case is the one read or replaced; a new file gets the spelling given.
-class FileSystem {
+
+// What a tool that only reads needs.
+class FileReader {
   public:
-    virtual ~FileSystem() = default;
+    virtual ~FileReader() = default;
 
     // An existing file that is not a directory.
     virtual bool exists(std::string_view name) = 0;
@@ -67,25 +74,49 @@ class FileSystem {
     virtual bool isWritable(std::string_view name) = 0;
     virtual FileResult readFile(std::string_view name, std::string& bytes) = 0;
     virtual FileResult openReader(std::string_view name, std::unique_ptr<ByteReader>& reader) = 0;
+};
+
+// What a tool that changes files needs. No file is ever written in place.
+class FileWriter {
+  public:
+    virtual ~FileWriter() = default;
+
     // Gives the file the new content atomically: a reader sees the old content or the new, never
     // a mix, and on any failure the old file stays byte-identical. Permission bits are kept; a
-    // symbolic link stays a link and its target gets the content. A read-only file or directory
-    // is refused.
+    // symbolic link stays a link and its target gets the content, but only a target of the
+    // link's own owner (checkLinks). A read-only file or directory is refused.
     // When the program runs with the right to do so, the file keeps its owner and group too.
     virtual FileResult replaceFile(std::string_view name, std::string_view bytes) = 0;
+    // As replaceFile, but only when the file still holds `expected` once the new content is on
+    // the disk, checked right before the rename; otherwise the result is changed() and the file
+    // is left as it is.
+    virtual FileResult replaceFileIfUnchanged(std::string_view name, std::string_view bytes,
+                                              std::string_view expected) = 0;
     // As replaceFile, but the file takes its permission bits (and, where the program may set
     // them, its owner and group) from the existing file `like`, whatever it had before. A
-    // backup is written this way, so it is never more open than its control file.
+    // backup is written this way, so it is never more open than its control file. A link of
+    // that name is never followed: it is replaced by the file.
     virtual FileResult replaceFileLike(std::string_view name, std::string_view bytes,
                                        std::string_view like) = 0;
-
-    // The run lock of the point: an exclusive lock on the file `name` (see tryRunLock).
-    virtual RunLockAttempt lockRun(std::string_view name) = 0;
+    // Whether a replace of `name` may follow its links: each to a file of the link's own owner.
+    virtual FileResult checkLinks(std::string_view name) = 0;
     // Removes the temporary files that an earlier run, ended before its replace of `name` was
-    // done, left next to that file (next to its final target, for a link). Only files of the
+    // done, left next to that file (and next to its final target, for a link). Only files of the
     // program's own temporary-name pattern are touched. Call it only under the run lock.
     virtual void removeLeftoverTemporaries(std::string_view name) = 0;
 };
+
+// The run lock of the point.
+class RunLocker {
+  public:
+    virtual ~RunLocker() = default;
+
+    // An exclusive lock on the file `name` (see tryRunLock).
+    virtual RunLockAttempt lockRun(std::string_view name) = 0;
+};
+
+// All three, for a run that does everything.
+class FileSystem : public FileReader, public FileWriter, public RunLocker {};
 
 // The file system of the host the program runs on (file_system_posix.cpp, file_system_win32.cpp).
 // Plain names resolve in `currentDirectory`, drive letters through `drives`.

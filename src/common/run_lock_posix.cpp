@@ -4,9 +4,9 @@
 #include <unistd.h>
 
 #include <cerrno>
-#include <cstring>
 #include <string>
 
+#include "common/file_system_posix.h"
 #include "common/run_lock.h"
 
 namespace orfzelk {
@@ -55,14 +55,20 @@ void writeOwnId(int fd) {
 RunLockAttempt tryRunLock(const std::string& hostPath) {
     RunLockAttempt attempt;
     bool writable = true;
-    int fd = open(hostPath.c_str(), O_RDWR | O_CREAT | O_CLOEXEC | O_NOCTTY, 0666);
+    // Never through a link: a planted one would have this run write into another file.
+    int fd = open(hostPath.c_str(), O_RDWR | O_CREAT | O_CLOEXEC | O_NOCTTY | O_NOFOLLOW, 0666);
     if (fd < 0 && errno == EACCES) {
         // A lock file that someone else made read-only still locks; it only names no holder.
+        // When there is none to open, the refusal to make it is the cause worth naming.
+        const int first = errno;
         writable = false;
-        fd = open(hostPath.c_str(), O_RDONLY | O_CLOEXEC | O_NOCTTY);
+        fd = open(hostPath.c_str(), O_RDONLY | O_CLOEXEC | O_NOCTTY | O_NOFOLLOW);
+        if (fd < 0 && errno == ENOENT)
+            errno = first;
     }
     if (fd < 0) {
-        attempt.reason = std::strerror(errno);
+        attempt.reason =
+            (errno == ELOOP ? faultResult(FileFault::link) : hostFailure(errno)).reason;
         return attempt;
     }
     int locked = 0;
@@ -74,7 +80,7 @@ RunLockAttempt tryRunLock(const std::string& hostPath) {
             attempt.status = RunLockAttempt::Status::busy;
             attempt.holder = holderOf(fd);
         } else {
-            attempt.reason = std::strerror(errno);
+            attempt.reason = hostFailure(errno).reason;
         }
         close(fd);
         return attempt;

@@ -27,12 +27,6 @@ class Win32RunLock final : public RunLock {
     HANDLE file_;
 };
 
-std::string reasonOf(DWORD error) {
-    if (error == ERROR_ACCESS_DENIED)
-        return "access is denied";
-    return "Windows error " + std::to_string(error);
-}
-
 std::string holderOf(HANDLE file) {
     char text[kHolderTextLimit];
     DWORD got = 0;
@@ -58,24 +52,30 @@ void writeOwnId(HANDLE file) {
 
 RunLockAttempt tryRunLock(const std::string& hostPath) {
     RunLockAttempt attempt;
-    const std::wstring path = widenAnsi(hostPath);
+    const std::wstring path = widenUtf8(hostPath);
     const DWORD attributes = GetFileAttributesW(path.c_str());
     if (attributes != INVALID_FILE_ATTRIBUTES && (attributes & FILE_ATTRIBUTE_DIRECTORY)) {
-        attempt.reason = "it is a directory";
+        attempt.reason = faultResult(FileFault::directory).reason;
+        return attempt;
+    }
+    // Never through a link: a planted one would have this run write into another file.
+    if (attributes != INVALID_FILE_ATTRIBUTES && (attributes & FILE_ATTRIBUTE_REPARSE_POINT)) {
+        attempt.reason = faultResult(FileFault::link).reason;
         return attempt;
     }
     constexpr DWORD kShare = FILE_SHARE_READ | FILE_SHARE_WRITE;
     bool writable = true;
-    HANDLE file = CreateFileW(path.c_str(), GENERIC_READ | GENERIC_WRITE, kShare, nullptr,
-                              OPEN_ALWAYS, FILE_ATTRIBUTE_NORMAL, nullptr);
+    HANDLE file =
+        CreateFileW(path.c_str(), GENERIC_READ | GENERIC_WRITE, kShare, nullptr, OPEN_ALWAYS,
+                    FILE_ATTRIBUTE_NORMAL | FILE_FLAG_OPEN_REPARSE_POINT, nullptr);
     if (file == INVALID_HANDLE_VALUE && GetLastError() == ERROR_ACCESS_DENIED) {
         // A lock file that someone else made read-only still locks; it only names no holder.
         writable = false;
         file = CreateFileW(path.c_str(), GENERIC_READ, kShare, nullptr, OPEN_EXISTING,
-                           FILE_ATTRIBUTE_NORMAL, nullptr);
+                           FILE_ATTRIBUTE_NORMAL | FILE_FLAG_OPEN_REPARSE_POINT, nullptr);
     }
     if (file == INVALID_HANDLE_VALUE) {
-        attempt.reason = reasonOf(GetLastError());
+        attempt.reason = hostFailure(GetLastError()).reason;
         return attempt;
     }
     OVERLAPPED region{};
@@ -86,7 +86,7 @@ RunLockAttempt tryRunLock(const std::string& hostPath) {
             attempt.status = RunLockAttempt::Status::busy;
             attempt.holder = holderOf(file);
         } else {
-            attempt.reason = reasonOf(error);
+            attempt.reason = hostFailure(error).reason;
         }
         CloseHandle(file);
         return attempt;

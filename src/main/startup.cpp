@@ -5,6 +5,7 @@
 
 #include "catalogue/area_listing.h"
 #include "catalogue/limit_editor.h"
+#include "common/control_file.h"
 #include "common/control_files.h"
 #include "common/process_end.h"
 #include "common/text.h"
@@ -155,7 +156,7 @@ void run(const std::vector<std::string>& arguments, Session& session, const Tool
     const ParsedSwitch parsed = parseSwitch(arguments);
     session.modes = parsed.modes;
     std::unique_ptr<RunLock> lock;
-    if (mayWrite(parsed))
+    if (mayWrite(parsed) && isPointDirectory(session.files))
         lock = takeRunLock(session);
     if (parsed.immediate == Immediate::removal) {
         session.modes.removeMode = true;

@@ -11,7 +11,7 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
     using namespace orfzelk;
     using namespace orfzelk::fuzz;
     const std::string bytes(reinterpret_cast<const char*>(data), size);
-    MemoryFiles files;
+    testing::MemoryFileSystem files;
     files.put("squish.cfg", bytes);
     ScriptedConsole console;
     Session session(console, files);

@@ -30,7 +30,7 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
     const std::string keys = input.substr(0, split + 2) + "Y";
     const std::string squishCfg = input.substr(split + 3);
 
-    MemoryFiles files;
+    testing::MemoryFileSystem files;
     files.put("squish.cfg", squishCfg);
     ScriptedConsole console(keys);
     Session session(console, files);

@@ -32,7 +32,7 @@ std::string squishCfgWith(std::string_view paths) {
 
 // The paths that the region must list: those of the table's rows that a command line takes.
 std::vector<std::string> expectedPaths(const std::string& squishCfg) {
-    MemoryFiles files;
+    testing::MemoryFileSystem files;
     files.put("squish.cfg", squishCfg);
     ScriptedConsole console;
     Session session(console, files);
@@ -46,7 +46,7 @@ std::vector<std::string> expectedPaths(const std::string& squishCfg) {
 }
 
 std::string rewrite(const std::string& mailBat, const std::string& squishCfg) {
-    MemoryFiles files;
+    testing::MemoryFileSystem files;
     files.put("mail.bat", mailBat);
     files.put("squish.cfg", squishCfg);
     ScriptedConsole console;

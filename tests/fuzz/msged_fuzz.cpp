@@ -12,7 +12,7 @@ namespace orfzelk::fuzz {
 namespace {
 
 std::string write(const std::vector<std::string>& names, const std::string& msgedCfg) {
-    MemoryFiles files;
+    testing::MemoryFileSystem files;
     files.put("msged.cfg", msgedCfg);
     ScriptedConsole console;
     Session session(console, files);

@@ -23,7 +23,7 @@ struct Scan {
 };
 
 Scan scan(const std::string& bytes, std::size_t readSize) {
-    MemoryFiles files(readSize);
+    testing::MemoryFileSystem files(readSize);
     files.put("C:\\FIDO\\Msg\\Bad.Sqd", bytes);
     files.put("squish.cfg", kSquishCfg);
     ScriptedConsole console;
@@ -78,7 +78,7 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
 
     // The walk reads a part of what the byte scan reads: over frames that do not overlap, it
     // never finds more kludges.
-    MemoryFiles files(readSize);
+    testing::MemoryFileSystem files(readSize);
     files.put("Bad.Sqd", bytes);
     std::unique_ptr<ByteReader> reader;
     FUZZ_CHECK(files.openReader("Bad.Sqd", reader).ok());

@@ -17,7 +17,7 @@ struct Choice {
 };
 
 Choice choose(const std::vector<std::string>& arguments) {
-    MemoryFiles files;
+    testing::MemoryFileSystem files;
     files.put("Vor.Cfg", siteConfig());
     ScriptedConsole console;
     Choice choice;

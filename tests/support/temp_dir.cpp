@@ -70,6 +70,11 @@ void TempDir::setMode(std::string_view name, unsigned mode) const {
     host::setMode(file(name), mode);
 }
 
+void appendToFile(const std::string& path, std::string_view bytes) {
+    std::ofstream out(path, std::ios::binary | std::ios::app);
+    out.write(bytes.data(), static_cast<std::streamsize>(bytes.size()));
+}
+
 std::string readFileOrMissing(const std::string& path) {
     std::ifstream in(path, std::ios::binary);
     if (!in)

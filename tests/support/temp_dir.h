@@ -36,6 +36,9 @@ class TempDir {
     std::string path_;
 };
 
+// Adds bytes at the end of a file, as a peer that takes no run lock would.
+void appendToFile(const std::string& path, std::string_view bytes);
+
 // Reads a whole file, or "<missing>" when it does not exist.
 std::string readFileOrMissing(const std::string& path);
 

@@ -1,0 +1,304 @@
+#include "common/file_system.h"
+
+#include <algorithm>
+#include <atomic>
+#include <chrono>
+#include <random>
+#include <utility>
+
+#include "common/text.h"
+
+namespace orfzelk {
+namespace {
+
+constexpr std::string_view kTemporaryMarker = ".orfzelk-";
+constexpr std::size_t kTemporaryUniqueLength = 6;
+constexpr std::string_view kUniqueAlphabet =
+    "0123456789ABCDEFGHIJKLMNOPQRSTUVWXYZabcdefghijklmnopqrstuvwxyz";
+// Attempts at a free name for the temporary file before giving up.
+constexpr int kTemporaryNameAttempts = 100;
+
+bool isDotName(std::string_view component) {
+    return component == "." || component == "..";
+}
+
+std::string joined(const HostFiles& host, std::string directory, std::string_view name) {
+    if (directory.empty() || directory.back() != host.separator())
+        directory += host.separator();
+    return directory.append(name);
+}
+
+std::size_t lastSeparator(const HostFiles& host, const std::string& path) {
+    const std::size_t own = path.find_last_of(host.separator());
+    const std::size_t slash = path.find_last_of('/');
+    if (own == std::string::npos)
+        return slash;
+    return slash == std::string::npos ? own : std::max(own, slash);
+}
+
+std::string parentOf(const HostFiles& host, const std::string& path) {
+    const std::size_t separator = lastSeparator(host, path);
+    if (separator == std::string::npos)
+        return ".";
+    if (separator == 0)
+        return path.substr(0, 1);
+    return path.substr(0, separator);  // "X:" for a file in a Windows drive's root
+}
+
+std::string baseOf(const HostFiles& host, const std::string& path) {
+    const std::size_t separator = lastSeparator(host, path);
+    return separator == std::string::npos ? path : path.substr(separator + 1);
+}
+
+// The entry of `directory` named `name`: the exact spelling when it exists, else the first entry
+// (in byte order) whose name matches ignoring ASCII case. Empty when there is none. The whole
+// directory is listed, so that no character of a name acts as a wildcard.
+std::string matchEntry(HostFiles& host, const std::string& directory, const std::string& name) {
+    if (host.hasExactEntry(joined(host, directory, name)))
+        return name;
+    std::vector<std::string> matches;
+    for (std::string& entry : host.entries(directory, false)) {
+        if (entry == name)
+            return entry;
+        if (equalsIgnoreCase(entry, name))
+            matches.push_back(std::move(entry));
+    }
+    if (matches.empty())
+        return {};
+    return *std::min_element(matches.begin(), matches.end());
+}
+
+unsigned long long freshSeed() {
+    static std::atomic<unsigned long long> counter{0};
+    static const unsigned long long base = [] {
+        std::random_device device;
+        return (static_cast<unsigned long long>(device()) << 32) ^ device();
+    }();
+    const auto now = static_cast<unsigned long long>(
+        std::chrono::steady_clock::now().time_since_epoch().count());
+    return base ^ (now * 2654435761ull) ^ (counter.fetch_add(1) * 40503ull);
+}
+
+// The one wording of every host's failures; any other keeps the host's own text.
+constexpr std::pair<FileFault, std::string_view> kFaultTexts[] = {
+    {FileFault::directory, "it is a directory"},
+    {FileFault::readOnlyFile, "the file is read-only"},
+    {FileFault::readOnlyDirectory, "the directory is read-only"},
+    {FileFault::accessDenied, "access is denied"},
+    {FileFault::diskFull, "the disk is full"},
+    {FileFault::inUse, "another program has the file open"},
+    {FileFault::foreignLink, "it is a link to a file of another owner"},
+    {FileFault::link, "it is a symbolic link"},
+};
+
+}  // namespace
+
+FileResult faultResult(FileFault fault, std::string_view hostText) {
+    if (fault == FileFault::missing)
+        return FileResult::notFound();
+    for (const auto& [known, text] : kFaultTexts) {
+        if (known == fault)
+            return FileResult::failure(std::string(text));
+    }
+    return FileResult::failure(std::string(hostText));
+}
+
+FileResult stepFailed(std::string_view step, const FileResult& cause) {
+    return FileResult::failure(std::string(step) + ": " + cause.reason);
+}
+
+std::string temporaryNameOf(std::string_view base, unsigned long long seed) {
+    std::string name = "." + std::string(base) + std::string(kTemporaryMarker);
+    for (std::size_t i = 0; i < kTemporaryUniqueLength; ++i) {
+        name += kUniqueAlphabet[seed % kUniqueAlphabet.size()];
+        seed /= kUniqueAlphabet.size();
+    }
+    return name;
+}
+
+bool isTemporaryOf(std::string_view entry, std::string_view base) {
+    const std::size_t prefix = 1 + base.size() + kTemporaryMarker.size();
+    if (entry.size() != prefix + kTemporaryUniqueLength || entry[0] != '.')
+        return false;
+    if (!equalsIgnoreCase(entry.substr(1, base.size()), base) ||
+        entry.substr(1 + base.size(), kTemporaryMarker.size()) != kTemporaryMarker)
+        return false;
+    const std::string_view unique = entry.substr(prefix);
+    return std::all_of(unique.begin(), unique.end(),
+                       [](char c) { return kUniqueAlphabet.find(c) != std::string_view::npos; });
+}
+
+SharedFileSystem::SharedFileSystem(std::unique_ptr<HostFiles> host, std::string currentDirectory,
+                                   DriveMap drives)
+    : host_(std::move(host)),
+      currentDirectory_(std::move(currentDirectory)),
+      drives_(std::move(drives)) {}
+
+std::string SharedFileSystem::resolve(std::string_view name) const {
+    const DosPath path = parseDosPath(name);
+    std::string host;
+    if (!path.drive)
+        host = currentDirectory_;
+    else if (const auto mapped = drives_.directoryOf(path.drive))
+        host = *mapped;
+    else
+        host = host_->driveRoot(path.drive);
+    // "X:\" becomes "X:": every component follows with its own separator.
+    while (host.size() > 1 && (host.back() == '/' || host.back() == host_->separator()))
+        host.pop_back();
+    bool missing = false;
+    for (const std::string& part : path.components) {
+        const std::string component = host_->hostName(part);
+        std::string entry;
+        if (!missing && !isDotName(part))
+            entry = matchEntry(*host_, host, component);
+        if (entry.empty()) {
+            entry = component;
+            if (!isDotName(part))
+                missing = true;
+        }
+        host = joined(*host_, host, entry);
+    }
+    return host;
+}
+
+bool SharedFileSystem::exists(std::string_view name) {
+    return host_->inspect(resolve(name), true).kind == HostEntry::Kind::file;
+}
+
+bool SharedFileSystem::isWritable(std::string_view name) {
+    const HostEntry entry = host_->inspect(resolve(name), true);
+    return entry.kind == HostEntry::Kind::file && !entry.readOnly;
+}
+
+FileResult SharedFileSystem::readFile(std::string_view name, std::string& bytes) {
+    std::unique_ptr<ByteReader> reader;
+    FileResult opened = host_->openReader(resolve(name), reader);
+    if (!opened.ok())
+        return opened;
+    return readRemaining(*reader, bytes);
+}
+
+FileResult SharedFileSystem::openReader(std::string_view name,
+                                        std::unique_ptr<ByteReader>& reader) {
+    return host_->openReader(resolve(name), reader);
+}
+
+FileResult SharedFileSystem::replaceFile(std::string_view name, std::string_view bytes) {
+    return replaceAt(resolve(name), bytes, {});
+}
+
+FileResult SharedFileSystem::replaceFileIfUnchanged(std::string_view name, std::string_view bytes,
+                                                    std::string_view expected) {
+    Replace how;
+    how.expected = &expected;
+    return replaceAt(resolve(name), bytes, how);
+}
+
+FileResult SharedFileSystem::replaceFileLike(std::string_view name, std::string_view bytes,
+                                             std::string_view like) {
+    std::string model;
+    if (FileResult found = host_->finalTarget(resolve(like), model); !found.ok())
+        return found;
+    const HostEntry entry = host_->inspect(model, false);
+    if (entry.kind == HostEntry::Kind::failed)
+        return entry.failure;
+    if (entry.kind != HostEntry::Kind::file)
+        return faultResult(FileFault::missing);
+    Replace how;
+    how.followLinks = false;
+    how.like = &model;
+    return replaceAt(resolve(name), bytes, how);
+}
+
+FileResult SharedFileSystem::checkLinks(std::string_view name) {
+    std::string target;
+    return host_->finalTarget(resolve(name), target);
+}
+
+RunLockAttempt SharedFileSystem::lockRun(std::string_view name) {
+    return host_->lock(resolve(name));
+}
+
+void SharedFileSystem::removeLeftoverTemporaries(std::string_view name) {
+    const auto removeBeside = [this](const std::string& path) {
+        const std::string directory = parentOf(*host_, path);
+        const std::string base = baseOf(*host_, path);
+        for (const std::string& entry : host_->entries(directory, true)) {
+            if (isTemporaryOf(entry, base))
+                host_->remove(joined(*host_, directory, entry));
+        }
+    };
+    // A backup's link is replaced itself, a control file's is followed: either may have left one.
+    const std::string path = resolve(name);
+    removeBeside(path);
+    std::string target;
+    if (host_->finalTarget(path, target).ok() && target != path)
+        removeBeside(target);
+}
+
+// The atomic replace of the file at `path`: the new content goes to a temporary file beside
+// the target, is synced, and is renamed into place. Its permissions come from `like` when
+// given, else from the file's old self; a new file gets the defaults of the process.
+FileResult SharedFileSystem::replaceAt(const std::string& path, std::string_view bytes,
+                                       const Replace& how) {
+    std::string target = path;
+    if (how.followLinks) {
+        if (FileResult resolved = host_->finalTarget(path, target); !resolved.ok())
+            return resolved;
+    }
+    const HostEntry entry = host_->inspect(target, false);
+    switch (entry.kind) {
+        case HostEntry::Kind::failed:
+            return entry.failure;
+        case HostEntry::Kind::directory:
+            return faultResult(FileFault::directory);
+        case HostEntry::Kind::file:
+            if (entry.readOnly)
+                return faultResult(FileFault::readOnlyFile);
+            break;
+        case HostEntry::Kind::link:  // not followed: the link itself is replaced
+        case HostEntry::Kind::missing:
+            break;
+    }
+    const std::string directory = parentOf(*host_, target);
+    if (FileResult writable = host_->mayCreateIn(directory); !writable.ok())
+        return writable;
+
+    const std::string* model = how.like;
+    if (!model && entry.kind == HostEntry::Kind::file)
+        model = &target;
+    const std::string base = baseOf(*host_, target);
+    std::unique_ptr<NewFile> file;
+    FileResult why;
+    for (int attempt = 0; attempt < kTemporaryNameAttempts && !file; ++attempt) {
+        bool taken = false;
+        file = host_->createNew(joined(*host_, directory, temporaryNameOf(base, freshSeed())),
+                                model, how.like != nullptr, taken, why);
+        if (!file && !taken)
+            break;
+    }
+    if (!file)
+        return stepFailed("cannot create a temporary file", why);
+    if (FileResult written = file->write(bytes); !written.ok())
+        return stepFailed("write failed", written);
+    if (FileResult synced = file->sync(); !synced.ok())
+        return stepFailed("sync failed", synced);
+    if (FileResult closed = file->close(); !closed.ok())
+        return stepFailed("close failed", closed);
+    if (how.expected) {
+        // Peers and editors do not take the run lock: the last look comes once the new content
+        // is on the disk, so that only the rename itself is left open to them.
+        std::string now;
+        std::unique_ptr<ByteReader> reader;
+        if (!host_->openReader(target, reader).ok() || !readRemaining(*reader, now).ok() ||
+            now != *how.expected)
+            return FileResult::changedMeanwhile();
+    }
+    if (FileResult moved = file->moveOnto(target); !moved.ok())
+        return stepFailed("rename failed", moved);
+    host_->syncDirectory(directory);
+    return FileResult::success();
+}
+
+}  // namespace orfzelk

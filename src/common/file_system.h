@@ -1,0 +1,134 @@
+#pragma once
+
+// The file system's sequences written once for every host: names resolved ignoring case, the
+// temporary-name rule, the leftover clean-up and the atomic replace. Each host gives a few
+// primitives (file_system_posix.cpp, file_system_win32.cpp). Host paths are bytes on POSIX and
+// UTF-8 on Windows.
+
+#include <memory>
+#include <string>
+#include <string_view>
+#include <vector>
+
+#include "common/dos_path.h"
+#include "common/files.h"
+#include "common/run_lock.h"
+
+namespace orfzelk {
+
+// Why a file operation failed, in the one wording of every host.
+enum class FileFault {
+    missing,
+    directory,
+    readOnlyFile,
+    readOnlyDirectory,
+    accessDenied,
+    diskFull,
+    inUse,
+    foreignLink,
+    link,
+    other,  // the host's own text
+};
+
+FileResult faultResult(FileFault fault, std::string_view hostText = {});
+// A failed step of a replace: "write failed: the disk is full".
+FileResult stepFailed(std::string_view step, const FileResult& cause);
+
+// The new file of one replace, open for writing. Removed when destroyed, unless it was moved
+// onto its target.
+class NewFile {
+  public:
+    virtual ~NewFile() = default;
+    virtual FileResult write(std::string_view bytes) = 0;
+    virtual FileResult sync() = 0;
+    virtual FileResult close() = 0;
+    virtual FileResult moveOnto(const std::string& target) = 0;
+};
+
+struct HostEntry {
+    enum class Kind { missing, file, directory, link, failed };
+    Kind kind = Kind::missing;
+    bool readOnly = false;  // file: neither the permissions nor an attribute let this run write
+    FileResult failure;     // failed: why it could not be looked at
+};
+
+// The primitives of one host.
+class HostFiles {
+  public:
+    virtual ~HostFiles() = default;
+
+    virtual char separator() const = 0;
+    // The directory a drive letter stands for when nothing maps it.
+    virtual std::string driveRoot(char drive) const = 0;
+    // A name as the program spells it, as a component of a host path.
+    virtual std::string hostName(std::string_view name) const = 0;
+    // Whether an entry of exactly this spelling exists, where the host tells without a listing;
+    // false leaves it to the listing.
+    virtual bool hasExactEntry(const std::string& path) = 0;
+    // The names in `directory`; with `plainOnly`, only files that are neither links nor
+    // directories.
+    virtual std::vector<std::string> entries(const std::string& directory, bool plainOnly) = 0;
+    // The entry at `path`; with `followLinks`, what its links lead to.
+    virtual HostEntry inspect(const std::string& path, bool followLinks) = 0;
+    // Where the content of `path` lives: the path itself, or a link's final target, also when
+    // that does not exist yet. A link is followed only to a file of the link's own owner.
+    virtual FileResult finalTarget(const std::string& path, std::string& target) = 0;
+    // Whether this run may make new files in `directory`.
+    virtual FileResult mayCreateIn(const std::string& directory) = 0;
+    virtual FileResult openReader(const std::string& path, std::unique_ptr<ByteReader>& reader) = 0;
+    // A new file at `path`, never through a link; `taken` when the name is in use. Its
+    // permissions (and for `copyRights` its access rights) come from the file at `model`, or
+    // are the process's defaults without one.
+    virtual std::unique_ptr<NewFile> createNew(const std::string& path, const std::string* model,
+                                               bool copyRights, bool& taken, FileResult& why) = 0;
+    virtual void remove(const std::string& path) = 0;
+    virtual void syncDirectory(const std::string& directory) = 0;
+    virtual RunLockAttempt lock(const std::string& path) = 0;
+};
+
+// The file system over one host's primitives.
+class SharedFileSystem : public FileSystem {
+  public:
+    SharedFileSystem(std::unique_ptr<HostFiles> host, std::string currentDirectory,
+                     DriveMap drives);
+
+    bool exists(std::string_view name) override;
+    bool isWritable(std::string_view name) override;
+    FileResult readFile(std::string_view name, std::string& bytes) override;
+    FileResult openReader(std::string_view name, std::unique_ptr<ByteReader>& reader) override;
+    FileResult replaceFile(std::string_view name, std::string_view bytes) override;
+    FileResult replaceFileIfUnchanged(std::string_view name, std::string_view bytes,
+                                      std::string_view expected) override;
+    FileResult replaceFileLike(std::string_view name, std::string_view bytes,
+                               std::string_view like) override;
+    FileResult checkLinks(std::string_view name) override;
+    void removeLeftoverTemporaries(std::string_view name) override;
+    RunLockAttempt lockRun(std::string_view name) override;
+
+    // The host path a name resolves to (the existing file's spelling, or the spelling given).
+    std::string resolve(std::string_view name) const;
+
+  protected:
+    HostFiles& host() const { return *host_; }
+
+  private:
+    struct Replace {
+        bool followLinks = true;
+        const std::string* like = nullptr;
+        const std::string_view* expected = nullptr;
+    };
+    FileResult replaceAt(const std::string& path, std::string_view bytes, const Replace& how);
+
+    std::unique_ptr<HostFiles> host_;
+    std::string currentDirectory_;
+    DriveMap drives_;
+};
+
+// The temporary-name rule: ".<name>.orfzelk-XXXXXX" beside the file, X of [0-9A-Za-z].
+std::string temporaryNameOf(std::string_view base, unsigned long long seed);
+bool isTemporaryOf(std::string_view entry, std::string_view base);
+
+// A variable of the process's environment in the host's path encoding; empty when unset.
+std::string hostEnvironment(const char* name);
+
+}  // namespace orfzelk

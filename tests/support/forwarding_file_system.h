@@ -1,0 +1,46 @@
+#pragma once
+
+#include <memory>
+#include <string>
+#include <string_view>
+
+#include "common/files.h"
+
+namespace orfzelk::testing {
+
+// Passes every call on to another file system; a test overrides the calls it makes fail or
+// uses to act as a peer.
+class ForwardingFileSystem : public FileSystem {
+  public:
+    explicit ForwardingFileSystem(FileSystem& next) : next_(next) {}
+
+    bool exists(std::string_view name) override { return next_.exists(name); }
+    bool isWritable(std::string_view name) override { return next_.isWritable(name); }
+    FileResult readFile(std::string_view name, std::string& bytes) override {
+        return next_.readFile(name, bytes);
+    }
+    FileResult openReader(std::string_view name, std::unique_ptr<ByteReader>& reader) override {
+        return next_.openReader(name, reader);
+    }
+    FileResult replaceFile(std::string_view name, std::string_view bytes) override {
+        return next_.replaceFile(name, bytes);
+    }
+    FileResult replaceFileIfUnchanged(std::string_view name, std::string_view bytes,
+                                      std::string_view expected) override {
+        return next_.replaceFileIfUnchanged(name, bytes, expected);
+    }
+    FileResult replaceFileLike(std::string_view name, std::string_view bytes,
+                               std::string_view like) override {
+        return next_.replaceFileLike(name, bytes, like);
+    }
+    FileResult checkLinks(std::string_view name) override { return next_.checkLinks(name); }
+    void removeLeftoverTemporaries(std::string_view name) override {
+        next_.removeLeftoverTemporaries(name);
+    }
+    RunLockAttempt lockRun(std::string_view name) override { return next_.lockRun(name); }
+
+  private:
+    FileSystem& next_;
+};
+
+}  // namespace orfzelk::testing

@@ -1,0 +1,214 @@
+#pragma once
+
+// Files held in memory behind the program's own resolver and replace sequence, so that names
+// fold as on a real host; it records what a run read, opened and replaced. Header-only: the fuzz
+// targets use it too.
+
+#include <algorithm>
+#include <cstdint>
+#include <cstring>
+#include <map>
+#include <memory>
+#include <set>
+#include <string>
+#include <string_view>
+#include <utility>
+#include <vector>
+
+#include "common/file_system.h"
+
+namespace orfzelk::testing {
+
+class MemoryFileSystem;
+
+namespace memory {
+
+// What a reader hands out: at most `readSize` bytes a read, and after `failAfter` bytes a read
+// error.
+struct ReadShape {
+    std::size_t readSize = std::size_t{1} << 20;
+    std::size_t failAfter = static_cast<std::size_t>(-1);
+};
+
+class Reader final : public ByteReader {
+  public:
+    Reader(std::string bytes, const ReadShape& shape, std::size_t& bytesRead)
+        : bytes_(std::move(bytes)), shape_(shape), bytesRead_(bytesRead) {}
+    std::size_t read(char* buffer, std::size_t size) override {
+        if (position_ >= shape_.failAfter) {
+            error_ = "Input/output error";
+            return 0;
+        }
+        const std::size_t limit = std::min(bytes_.size(), shape_.failAfter);
+        const std::size_t n =
+            std::min({size, shape_.readSize, limit - std::min<std::size_t>(position_, limit)});
+        std::memcpy(buffer, bytes_.data() + position_, n);
+        position_ += n;
+        bytesRead_ += n;
+        return n;
+    }
+    bool seek(std::uint64_t offset) override {
+        position_ = static_cast<std::size_t>(offset);
+        return true;
+    }
+    std::uint64_t size() const override { return bytes_.size(); }
+    const std::string& error() const override { return error_; }
+
+  private:
+    std::string bytes_;
+    const ReadShape& shape_;
+    std::size_t& bytesRead_;
+    std::size_t position_ = 0;
+    std::string error_;
+};
+
+// One host whose files are a map of paths, "/" between components.
+class Host final : public HostFiles {
+  public:
+    std::map<std::string, std::string> files;
+    std::set<std::string> readOnly;
+    ReadShape shape;
+    std::size_t bytesRead = 0;
+
+    char separator() const override { return '/'; }
+    std::string driveRoot(char drive) const override { return std::string("/") + drive + ":"; }
+    std::string hostName(std::string_view name) const override { return std::string(name); }
+    bool hasExactEntry(const std::string& path) override {
+        return files.count(path) != 0 || isDirectory(path);
+    }
+    std::vector<std::string> entries(const std::string& directory, bool plainOnly) override {
+        std::set<std::string> names;
+        const std::string prefix = directory + "/";
+        for (const auto& [path, bytes] : files) {
+            if (path.compare(0, prefix.size(), prefix) != 0)
+                continue;
+            const std::string rest = path.substr(prefix.size());
+            const std::size_t slash = rest.find('/');
+            if (slash == std::string::npos || !plainOnly)
+                names.insert(rest.substr(0, slash));
+        }
+        return {names.begin(), names.end()};
+    }
+    HostEntry inspect(const std::string& path, bool) override {
+        HostEntry entry;
+        if (files.count(path)) {
+            entry.kind = HostEntry::Kind::file;
+            entry.readOnly = readOnly.count(path) != 0;
+        } else if (isDirectory(path)) {
+            entry.kind = HostEntry::Kind::directory;
+        }
+        return entry;
+    }
+    FileResult finalTarget(const std::string& path, std::string& target) override {
+        target = path;
+        return FileResult::success();
+    }
+    FileResult mayCreateIn(const std::string&) override { return FileResult::success(); }
+    FileResult openReader(const std::string& path, std::unique_ptr<ByteReader>& reader) override {
+        const auto found = files.find(path);
+        if (found == files.end())
+            return isDirectory(path) ? faultResult(FileFault::directory) : FileResult::notFound();
+        reader = std::make_unique<Reader>(found->second, shape, bytesRead);
+        return FileResult::success();
+    }
+    std::unique_ptr<NewFile> createNew(const std::string& path, const std::string*, bool,
+                                       bool& taken, FileResult& why) override {
+        taken = files.count(path) != 0;
+        if (taken) {
+            why = FileResult::failure("the name is taken");
+            return nullptr;
+        }
+        return std::make_unique<File>(*this);
+    }
+    void remove(const std::string& path) override { files.erase(path); }
+    void syncDirectory(const std::string&) override {}
+    // One run at a time is all there is in memory: the lock is always free.
+    RunLockAttempt lock(const std::string&) override {
+        RunLockAttempt attempt;
+        attempt.status = RunLockAttempt::Status::acquired;
+        attempt.lock = std::make_unique<RunLock>();
+        return attempt;
+    }
+
+  private:
+    class File final : public NewFile {
+      public:
+        explicit File(Host& host) : host_(host) {}
+        FileResult write(std::string_view bytes) override {
+            bytes_.append(bytes);
+            return FileResult::success();
+        }
+        FileResult sync() override { return FileResult::success(); }
+        FileResult close() override { return FileResult::success(); }
+        FileResult moveOnto(const std::string& target) override {
+            host_.files[target] = std::move(bytes_);
+            return FileResult::success();
+        }
+
+      private:
+        Host& host_;
+        std::string bytes_;
+    };
+
+    bool isDirectory(const std::string& path) const {
+        const std::string prefix = path + "/";
+        const auto next = files.lower_bound(prefix);
+        return next != files.end() && next->first.compare(0, prefix.size(), prefix) == 0;
+    }
+};
+
+}  // namespace memory
+
+class MemoryFileSystem final : public SharedFileSystem {
+  public:
+    explicit MemoryFileSystem(std::size_t readSize = std::size_t{1} << 20)
+        : SharedFileSystem(std::make_unique<memory::Host>(), ".", DriveMap()) {
+        host_.shape.readSize = readSize;
+    }
+
+    // A file as another program would leave it; the name resolves as the program's own would.
+    void put(std::string_view name, std::string bytes) {
+        host_.files[resolve(name)] = std::move(bytes);
+    }
+    const std::string* get(std::string_view name) const {
+        const auto found = host_.files.find(resolve(name));
+        return found == host_.files.end() ? nullptr : &found->second;
+    }
+    void setReadOnly(std::string_view name) { host_.readOnly.insert(resolve(name)); }
+    // Reads past this many bytes of any file fail.
+    void failReadsAfter(std::size_t bytes) { host_.shape.failAfter = bytes; }
+    std::size_t bytesRead() const { return host_.bytesRead; }
+
+    FileResult readFile(std::string_view name, std::string& bytes) override {
+        read.emplace_back(name);
+        return SharedFileSystem::readFile(name, bytes);
+    }
+    FileResult openReader(std::string_view name, std::unique_ptr<ByteReader>& reader) override {
+        opened.emplace_back(name);
+        return SharedFileSystem::openReader(name, reader);
+    }
+    FileResult replaceFile(std::string_view name, std::string_view bytes) override {
+        replaced.emplace_back(name);
+        return SharedFileSystem::replaceFile(name, bytes);
+    }
+    FileResult replaceFileIfUnchanged(std::string_view name, std::string_view bytes,
+                                      std::string_view expected) override {
+        replaced.emplace_back(name);
+        return SharedFileSystem::replaceFileIfUnchanged(name, bytes, expected);
+    }
+    FileResult replaceFileLike(std::string_view name, std::string_view bytes,
+                               std::string_view like) override {
+        replaced.emplace_back(name);
+        return SharedFileSystem::replaceFileLike(name, bytes, like);
+    }
+
+    // The names as the program spelled them, in the order of the calls.
+    std::vector<std::string> read;
+    std::vector<std::string> opened;
+    std::vector<std::string> replaced;
+
+  private:
+    memory::Host& host_ = static_cast<memory::Host&>(host());
+};
+
+}  // namespace orfzelk::testing
