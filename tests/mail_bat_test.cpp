@@ -40,36 +40,46 @@ const std::string kMailBat = kHead + kOldRegion + kEndAndTail;
 // The generated region for the areas of kSquishCfg; its text line for line is the subject of
 // maintenance_sections_test.
 std::string regionFor(std::string lineEnd, bool os2 = false) {
-    InProcess run;
-    run.session.site.messagePath = "C:\\FIDO\\Msg";
-    run.session.site.useOs2Tools = os2;
-    run.session.echoAreas.add("C:\\FIDO\\Msg\\LOCAL", "-$M200");
-    run.session.echoAreas.add("C:\\FIDO\\Msg\\FIDOTEST", "n/a");
+    SiteConfig site;
+    site.messagePath = "C:\\FIDO\\Msg";
+    site.useOs2Tools = os2;
+    EchoAreaTable table;
+    table.add("C:\\FIDO\\Msg\\LOCAL", "-$M200");
+    table.add("C:\\FIDO\\Msg\\FIDOTEST", "n/a");
     LineWriter out(std::move(lineEnd));
-    writeMaintenanceSections(run.session, out);
+    writeMaintenanceSections(site, table, out);
     return out.bytes();
 }
 
 struct MailBatPoint : InProcess {
     MailBatPoint() {
-        session.site.messagePath = "C:\\FIDO\\Msg";
+        site.messagePath = "C:\\FIDO\\Msg";
         dir.write("squish.cfg", kSquishCfg);
         dir.write("mail.bat", kMailBat);
     }
+    // The rewrite as the adding dialogues call it, with the echo areas squish.cfg holds now.
+    WriteStatus rewrite() {
+        areas = readEchoAreaTable(files);
+        return rewriteMailBat(console, files, site, areas);
+    }
+
+    SiteConfig site;
+    EchoAreaRead areas;
 };
 
 TEST(mail_bat_test, regenerates_region_between_markers_and_keeps_the_rest) {
     MailBatPoint point;
-    EXPECT_EQ(point.run(rewriteMailBat), std::nullopt);
+    EXPECT_EQ(point.rewrite(), WriteStatus::updated);
     EXPECT_EQ(point.dir.read("mail.bat"), kHead + regionFor("\r\n") + "\r\n" + kEndAndTail);
     EXPECT_EQ(point.dir.read("mail.bak"), kMailBat);
     EXPECT_EQ(point.dir.read("squish.cfg"), kSquishCfg);
     EXPECT_EQ(point.console.out,
               "\nAdding Orphan areas to your Mail.Bat - Mail.Bat editing complete!\n");
     EXPECT_EQ(point.console.direct, "");
-    ASSERT_EQ(point.session.echoAreas.size(), 2u);
-    EXPECT_EQ(point.session.echoAreas[0].areaPath, "C:\\FIDO\\Msg\\LOCAL");
-    EXPECT_EQ(point.session.echoAreas[1].areaPath, "C:\\FIDO\\Msg\\FIDOTEST");
+    ASSERT_TRUE(point.areas.table);
+    ASSERT_EQ(point.areas.table->size(), 2u);
+    EXPECT_EQ((*point.areas.table)[0].areaPath, "C:\\FIDO\\Msg\\LOCAL");
+    EXPECT_EQ((*point.areas.table)[1].areaPath, "C:\\FIDO\\Msg\\FIDOTEST");
 }
 
 TEST(mail_bat_test, a_bare_cr_in_an_area_line_of_squish_cfg_reaches_no_new_line) {
@@ -77,7 +87,7 @@ TEST(mail_bat_test, a_bare_cr_in_an_area_line_of_squish_cfg_reaches_no_new_line)
     point.dir.write("squish.cfg",
                     "EchoArea LOCAL C:\\FIDO\\Msg\\LOCAL\r-$m200\r\n"
                     "EchoArea FIDO.TEST C:\\FIDO\\Msg\\FIDOTEST\r\r\n");
-    EXPECT_EQ(point.run(rewriteMailBat), std::nullopt);
+    EXPECT_EQ(point.rewrite(), WriteStatus::updated);
     const std::string written = point.dir.read("mail.bat");
     EXPECT_EQ(written, kHead + regionFor("\r\n") + "\r\n" + kEndAndTail);
     for (std::size_t cr = written.find('\r'); cr != std::string::npos;
@@ -87,10 +97,10 @@ TEST(mail_bat_test, a_bare_cr_in_an_area_line_of_squish_cfg_reaches_no_new_line)
 
 TEST(mail_bat_test, two_rewrites_in_a_row_give_the_same_file) {
     MailBatPoint point;
-    point.session.site.useOs2Tools = true;
-    point.run(rewriteMailBat);
+    point.site.useOs2Tools = true;
+    point.rewrite();
     const std::string first = point.dir.read("mail.bat");
-    point.run(rewriteMailBat);
+    point.rewrite();
     EXPECT_EQ(point.dir.read("mail.bat"), first);
     EXPECT_EQ(point.dir.read("mail.bak"), first);
     EXPECT_EQ(first, kHead + regionFor("\r\n", true) + "\r\n" + kEndAndTail);
@@ -99,7 +109,7 @@ TEST(mail_bat_test, two_rewrites_in_a_row_give_the_same_file) {
 TEST(mail_bat_test, new_lines_take_the_line_end_of_an_lf_file) {
     MailBatPoint point;
     point.dir.write("mail.bat", "head\n:sqp\nold\n:dos\ntail\n");
-    point.run(rewriteMailBat);
+    point.rewrite();
     EXPECT_EQ(point.dir.read("mail.bat"), "head\n" + regionFor("\n") + "\n:dos\ntail\n");
 }
 
@@ -107,14 +117,11 @@ TEST(mail_bat_test, without_start_marker_the_file_comes_out_unchanged) {
     MailBatPoint point;
     const std::string noRegion = kHead + kEndAndTail;
     point.dir.write("mail.bat", noRegion);
-    point.session.echoAreas.add("C:\\KEPT", "n/a");
-    EXPECT_EQ(point.run(rewriteMailBat), std::nullopt);
+    EXPECT_EQ(point.rewrite(), WriteStatus::updated);
     EXPECT_EQ(point.dir.read("mail.bat"), noRegion);
     EXPECT_EQ(point.dir.read("mail.bak"), noRegion);
     EXPECT_EQ(point.console.out,
               "\nAdding Orphan areas to your Mail.Bat - Mail.Bat editing complete!\n");
-    ASSERT_EQ(point.session.echoAreas.size(), 1u);
-    EXPECT_EQ(point.session.echoAreas[0].areaPath, "C:\\KEPT");
 }
 
 TEST(mail_bat_test, start_marker_without_end_marker_leaves_the_file_unchanged) {
@@ -126,7 +133,7 @@ TEST(mail_bat_test, start_marker_without_end_marker_leaves_the_file_unchanged) {
     for (const std::string& mailBat : cases) {
         MailBatPoint point;
         point.dir.write("mail.bat", mailBat);
-        EXPECT_EQ(point.run(rewriteMailBat), std::nullopt);
+        EXPECT_EQ(point.rewrite(), WriteStatus::leftUnchanged);
         EXPECT_EQ(point.dir.read("mail.bat"), mailBat);
         EXPECT_FALSE(point.dir.exists("mail.bak"));
         EXPECT_EQ(point.console.out, "\nAdding Orphan areas to your Mail.Bat");
@@ -140,7 +147,7 @@ TEST(mail_bat_test, missing_squish_cfg_leaves_the_file_unchanged) {
     MailBatPoint point;
     std::remove(point.dir.file("squish.cfg").c_str());
     point.dir.write("mail.bak", "older backup");
-    EXPECT_EQ(point.run(rewriteMailBat), std::nullopt);
+    EXPECT_EQ(point.rewrite(), WriteStatus::leftUnchanged);
     EXPECT_EQ(point.dir.read("mail.bat"), kMailBat);
     EXPECT_EQ(point.dir.read("mail.bak"), "older backup");
     EXPECT_EQ(point.console.out, "\nAdding Orphan areas to your Mail.Bat");
@@ -153,7 +160,7 @@ TEST(mail_bat_test, missing_squish_cfg_leaves_the_file_unchanged) {
 TEST(mail_bat_test, missing_mail_bat_is_reported_and_nothing_is_made) {
     MailBatPoint point;
     std::remove(point.dir.file("mail.bat").c_str());
-    EXPECT_EQ(point.run(rewriteMailBat), std::nullopt);
+    EXPECT_EQ(point.rewrite(), WriteStatus::failed);
     EXPECT_EQ(point.console.out, "\n");
     EXPECT_EQ(point.console.direct, "\n\rAccess failure!\n\r");
     EXPECT_FALSE(point.dir.exists("mail.bat"));
@@ -171,7 +178,7 @@ TEST(mail_bat_test, failing_rewrite_leaves_every_file_byte_identical) {
         } else {
             point.dir.setMode("mail.bat", 0444);
         }
-        EXPECT_EQ(point.run(rewriteMailBat), std::nullopt);
+        EXPECT_EQ(point.rewrite(), WriteStatus::failed);
         point.dir.setMode(".", 0755);
         EXPECT_EQ(point.dir.read("mail.bat"), kMailBat);
         EXPECT_EQ(point.dir.read("Mail.Bak"), "older backup");

@@ -4,7 +4,6 @@
 
 #include <algorithm>
 
-#include "support/in_process.h"
 #include "support/maintenance_region.h"
 
 namespace orfzelk {
@@ -12,16 +11,15 @@ namespace {
 
 using testing::dos;
 
-std::string sections(const std::vector<std::string>& paths, bool os2, ModeFlags modes = {}) {
-    testing::InProcess run;
-    run.session.modes = modes;
-    run.session.site.messagePath = "C:\\FIDO\\Msg";
-    run.session.site.useOs2Tools = os2;
+std::string sections(const std::vector<std::string>& paths, bool os2) {
+    SiteConfig site;
+    site.messagePath = "C:\\FIDO\\Msg";
+    site.useOs2Tools = os2;
+    EchoAreaTable table;
     for (const std::string& path : paths)
-        run.session.echoAreas.add(path, "n/a");
+        table.add(path, "n/a");
     LineWriter out;
-    writeMaintenanceSections(run.session, out);
-    EXPECT_EQ(run.console.transcript, "");
+    writeMaintenanceSections(site, table, out);
     return out.bytes();
 }
 
@@ -50,15 +48,6 @@ TEST(maintenance_sections_test, line_count_is_36_plus_5_per_area) {
     const std::vector<std::string> paths(7, "C:\\X");
     const std::string text = sections(paths, false);
     EXPECT_EQ(std::count(text.begin(), text.end(), '\n'), 36 + 5 * 7);
-}
-
-// Whichever tool asks for them, the sections are the same: no mode flag can drop the region.
-TEST(maintenance_sections_test, the_mode_flags_do_not_change_the_sections) {
-    const std::string plain = sections({"C:\\FIDO\\Msg\\LOCAL"}, false);
-    const ModeFlags flagSets[] = {
-        {.addMode = true}, {.listMode = true}, {.sizeMode = true}, {.removeMode = true}};
-    for (const ModeFlags& modes : flagSets)
-        EXPECT_EQ(sections({"C:\\FIDO\\Msg\\LOCAL"}, false, modes), plain);
 }
 
 }  // namespace

@@ -8,6 +8,7 @@
 #include "common/warning_texts.h"
 #include "support/in_process.h"
 #include "support/maintenance_region.h"
+#include "writers/update_questions.h"
 
 namespace orfzelk {
 namespace {
@@ -47,18 +48,22 @@ const std::string kMailBat =
         "exit\n");
 
 // Manual entry as the add tool reaches it: after the banner, the site configuration and the
-// listing, with addMode set.
+// listing.
 struct ManualEntryRun : InProcess {
     explicit ManualEntryRun(std::string keys) : InProcess(std::move(keys)) {
-        session.modes.addMode = true;
-        session.site.messagePath = "C:\\MAIL\\Msg";
-        session.site.bossNodeAddress = "9:99/99";
-        session.site.osName = "DOS";
+        site.messagePath = "C:\\MAIL\\Msg";
+        site.bossNodeAddress = "9:99/99";
+        site.osName = "DOS";
         dir.write("squish.cfg", kSquishCfg);
         dir.write("msged.cfg", kMsgedCfg);
         dir.write("mail.bat", kMailBat);
     }
-    std::optional<int> enter() { return run(runManualEntry); }
+    // Gives the exit code; the outcome stays for a look at the names and the files updated.
+    int enter() {
+        outcome = runManualEntry(console, files, site);
+        return outcome.exitCode;
+    }
+    int updateCount() const { return configurationUpdates(outcome); }
     void expectFilesUntouched() const {
         EXPECT_EQ(dir.read("squish.cfg"), kSquishCfg);
         EXPECT_EQ(dir.read("msged.cfg"), kMsgedCfg);
@@ -66,13 +71,16 @@ struct ManualEntryRun : InProcess {
         for (const char* backup : {"squish.bak", "msged.bak", "mail.bak"})
             EXPECT_FALSE(dir.exists(backup)) << backup;
     }
+
+    SiteConfig site;
+    EntryOutcome outcome;
 };
 
 TEST(manual_entry_test, names_are_upper_cased_and_numbered_a_repeated_or_defined_one_refused) {
     // LOCAL is an area of squish.cfg; a name counts as typed before in any letter case.
     ManualEntryRun run("fido.test\nSysop.Chat\nFIDO.Test\nlocal\nnew\n\nnnn.");
-    EXPECT_EQ(run.enter(), std::nullopt);
-    EXPECT_EQ(run.session.pendingAreas.names,
+    EXPECT_EQ(run.enter(), 0);
+    EXPECT_EQ(run.outcome.pending.names,
               (std::vector<std::string>{"FIDO.TEST", "SYSOP.CHAT", "NEW"}));
     EXPECT_EQ(run.console.transcript, std::string(kInstructions) + prompt(1) + prompt(2) +
                                           prompt(3) + "\a= FIDO.Test = was entered already!\n" +
@@ -80,7 +88,7 @@ TEST(manual_entry_test, names_are_upper_cased_and_numbered_a_repeated_or_defined
                                           "\a= local = is an area of Squish.Cfg already!\n" +
                                           prompt(3) + prompt(4) + declinedQuestions());
     EXPECT_TRUE(run.console.inputExhausted());  // the closing key was read
-    EXPECT_EQ(run.session.updateCount, 0);
+    EXPECT_EQ(run.updateCount(), 0);
     run.expectFilesUntouched();
 }
 
@@ -94,7 +102,7 @@ TEST(manual_entry_test, no_name_aborts_without_a_question) {
                       "\nNo Message area defined .. Input aborted .. Press a key to continue "
                       "\n\n");
         EXPECT_TRUE(run.console.inputExhausted());
-        EXPECT_TRUE(run.session.pendingAreas.names.empty());
+        EXPECT_TRUE(run.outcome.pending.names.empty());
         run.expectFilesUntouched();
     }
 }
@@ -103,8 +111,8 @@ TEST(manual_entry_test, a_refused_name_is_asked_for_again) {
     const std::string tooLong(40, 'A');
     ManualEntryRun run("net.chat\nbad name\n" + tooLong +
                        "\n   \nx/y\n...\nok\x01\nlocal2\n\nnnn.");
-    EXPECT_EQ(run.enter(), std::nullopt);
-    EXPECT_EQ(run.session.pendingAreas.names, (std::vector<std::string>{"NET.CHAT", "LOCAL2"}));
+    EXPECT_EQ(run.enter(), 0);
+    EXPECT_EQ(run.outcome.pending.names, (std::vector<std::string>{"NET.CHAT", "LOCAL2"}));
     const std::string rule =
         " = can't be an area name:\n"
         "  1-39 ASCII characters, no blanks, none of \"*+,/:;<=>?[\\]|&%^, not only dots,\n"
@@ -121,8 +129,8 @@ TEST(manual_entry_test, the_end_of_input_ends_the_names) {
     // A last line without line end is still a name; then the input ends like an empty line, and
     // the questions, which find no key, are answered N.
     ManualEntryRun run("first\nlast");
-    EXPECT_EQ(run.enter(), std::nullopt);
-    EXPECT_EQ(run.session.pendingAreas.names, (std::vector<std::string>{"FIRST", "LAST"}));
+    EXPECT_EQ(run.enter(), 0);
+    EXPECT_EQ(run.outcome.pending.names, (std::vector<std::string>{"FIRST", "LAST"}));
     EXPECT_TRUE(run.console.transcript.starts_with(std::string(kInstructions) + prompt(1) +
                                                    prompt(2) + prompt(3) +
                                                    "\nUpdate SQUISH.CFG? y/n "));
@@ -134,9 +142,9 @@ TEST(manual_entry_test, the_hundredth_name_ends_the_input) {
     for (int i = 1; i <= 100; ++i)
         keys += "area" + std::to_string(i) + "\n";
     ManualEntryRun run(keys + "nnn.");
-    EXPECT_EQ(run.enter(), std::nullopt);
-    ASSERT_EQ(run.session.pendingAreas.names.size(), 100u);
-    EXPECT_EQ(run.session.pendingAreas.names.back(), "AREA100");
+    EXPECT_EQ(run.enter(), 0);
+    ASSERT_EQ(run.outcome.pending.names.size(), 100u);
+    EXPECT_EQ(run.outcome.pending.names.back(), "AREA100");
     EXPECT_NE(run.console.out.find(prompt(100) + "\nUpdate SQUISH.CFG? y/n n"), std::string::npos);
     EXPECT_EQ(run.console.out.find(prompt(101)), std::string::npos);
     EXPECT_TRUE(run.console.inputExhausted());
@@ -150,7 +158,7 @@ void expectSectionsFor(const std::string& mailBat, const std::vector<std::string
 
 TEST(manual_entry_test, yes_to_all_adds_the_areas_everywhere) {
     ManualEntryRun run("fido.test\n\nyyy.");
-    EXPECT_EQ(run.enter(), std::nullopt);
+    EXPECT_EQ(run.enter(), 0);
     EXPECT_EQ(run.dir.read("squish.cfg"),
               dos("; Squish configuration\n"
                   "EchoArea LOCAL C:\\MAIL\\Msg\\LOCAL -$m200 9:99/99\n"
@@ -169,7 +177,7 @@ TEST(manual_entry_test, yes_to_all_adds_the_areas_everywhere) {
     expectSectionsFor(run.dir.read("mail.bat"),
                       {"C:\\MAIL\\Msg\\LOCAL", "C:\\MAIL\\Msg\\FIDOTEST"});
     EXPECT_EQ(run.dir.read("mail.bak"), kMailBat);
-    EXPECT_EQ(run.session.updateCount, 2);
+    EXPECT_EQ(run.updateCount(), 2);
     EXPECT_TRUE(run.console.out.ends_with("\nPress a key to continue ... ")) << run.console.out;
     EXPECT_TRUE(run.console.inputExhausted());
 }
@@ -179,7 +187,7 @@ TEST(manual_entry_test, a_file_without_area_lines_is_left_alone_and_not_counted_
     ManualEntryRun run("fido.test\n\nyyy.");
     const std::string noAreas = dos("Name Joe Sysop\nAreaFile Squish\n");
     run.dir.write("msged.cfg", noAreas);
-    EXPECT_EQ(run.enter(), std::nullopt);
+    EXPECT_EQ(run.enter(), 0);
     EXPECT_EQ(run.dir.read("msged.cfg"), noAreas);
     EXPECT_FALSE(run.dir.exists("msged.bak"));
     EXPECT_NE(run.console.out.find(
@@ -192,7 +200,7 @@ TEST(manual_entry_test, a_file_without_area_lines_is_left_alone_and_not_counted_
     EXPECT_NE(run.dir.read("squish.cfg"), kSquishCfg);
     expectSectionsFor(run.dir.read("mail.bat"),
                       {"C:\\MAIL\\Msg\\LOCAL", "C:\\MAIL\\Msg\\FIDOTEST"});
-    EXPECT_EQ(run.session.updateCount, 1);
+    EXPECT_EQ(run.updateCount(), 1);
 }
 
 TEST(manual_entry_test, closing_notice_follows_the_count_of_updated_files) {
@@ -207,8 +215,8 @@ TEST(manual_entry_test, closing_notice_follows_the_count_of_updated_files) {
     };
     for (const auto& c : cases) {
         ManualEntryRun run(std::string("test\n\n") + c.answers + ".");
-        EXPECT_EQ(run.enter(), std::nullopt);
-        EXPECT_EQ(run.session.updateCount, c.updates) << c.answers;
+        EXPECT_EQ(run.enter(), 0);
+        EXPECT_EQ(run.updateCount(), c.updates) << c.answers;
         EXPECT_TRUE(run.console.out.ends_with(c.closing)) << c.answers << run.console.out;
         EXPECT_EQ(run.console.out.find("TOSS"), std::string::npos);
         EXPECT_TRUE(run.console.inputExhausted());

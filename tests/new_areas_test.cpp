@@ -22,19 +22,20 @@ const std::string kMsgedCfg =
 
 // Both adding dialogues end in these questions; squish.cfg and msged.cfg are answered Y.
 struct AddingRun : InProcess {
-    explicit AddingRun(std::vector<std::string> pending) : InProcess("yyn") {
-        session.site.messagePath = "C:\\MAIL\\Msg";
-        session.site.bossNodeAddress = "9:99/99";
-        session.pendingAreas.names = std::move(pending);
+    explicit AddingRun(std::vector<std::string> names) : InProcess("yyn") {
+        site.messagePath = "C:\\MAIL\\Msg";
+        site.bossNodeAddress = "9:99/99";
+        pending.names = std::move(names);
         dir.write("squish.cfg", kSquishCfg);
         dir.write("msged.cfg", kMsgedCfg);
     }
+    NewAreas settle() { return settleNewAreas(console, files, site, pending); }
     void answer() {
-        EXPECT_EQ(run([](Session& s) {
-                      askControlFileUpdates(s, {"S? ", "M? ", "B? "});
-                  }),
-                  std::nullopt);
+        EXPECT_FALSE(
+            askControlFileUpdates(console, files, site, settle(), {"S? ", "M? ", "B? "}).failed);
     }
+    SiteConfig site;
+    PendingAreas pending;
 };
 
 TEST(new_areas_test, colliding_short_names_get_distinct_bases_in_both_files) {
@@ -87,10 +88,12 @@ TEST(new_areas_test, the_names_are_settled_once_before_the_questions) {
     // The squish.cfg writer makes the new area an area of squish.cfg; the msged.cfg writer still
     // adds it, with the same base.
     AddingRun run({"FIDO.EVIL.SYSOP"});
-    settleNewAreas(run.session);
-    ASSERT_EQ(run.session.pendingAreas.newAreas.size(), 1u);
-    EXPECT_EQ(run.session.pendingAreas.newAreas[0].shortName, "FIDOYSO1");
-    run.answer();
+    const NewAreas newAreas = run.settle();
+    ASSERT_EQ(newAreas.size(), 1u);
+    EXPECT_EQ(newAreas[0].shortName, "FIDOYSO1");
+    EXPECT_FALSE(
+        askControlFileUpdates(run.console, run.files, run.site, newAreas, {"S? ", "M? ", "B? "})
+            .failed);
     EXPECT_NE(run.dir.read("msged.cfg").find("C:\\MAIL\\Msg\\FIDOYSO1  FIDO.EVIL.SYSOP"),
               std::string::npos);
 }

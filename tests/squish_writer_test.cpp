@@ -212,11 +212,12 @@ TEST(squish_writer_test, marker_as_last_line_without_end_prints_no_empty_line) {
 
 TEST(squish_writer_test, long_boss_node_is_written_whole) {
     InProcess run;
-    run.session.site.messagePath = "C:\\M";
-    run.session.site.bossNodeAddress = "21:1234/5678.9";
-    run.session.pendingAreas.names = {"X"};
+    SiteConfig site;
+    site.messagePath = "C:\\M";
+    site.bossNodeAddress = "21:1234/5678.9";
     run.dir.write("squish.cfg", "EchoArea A C:\\A\r\n");
-    EXPECT_EQ(run.run(insertSquishAreas), std::nullopt);
+    EXPECT_EQ(insertSquishAreas(run.console, run.files, site, {{"X", "X"}}).status,
+              WriteStatus::updated);
     EXPECT_EQ(run.dir.read("squish.cfg"),
               "EchoArea A C:\\A\r\nEchoArea  X            C:\\M\\X          21:1234/5678.9\r\n");
 }

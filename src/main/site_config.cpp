@@ -1,12 +1,12 @@
 #include "main/site_config.h"
 
+#include <optional>
 #include <string>
 #include <string_view>
 #include <vector>
 
 #include "common/control_files.h"
 #include "common/lines.h"
-#include "common/process_end.h"
 #include "common/text.h"
 
 namespace orfzelk {
@@ -39,11 +39,11 @@ std::string missingLinesWarning(std::size_t lineCount, const std::vector<int>& m
 
 }  // namespace
 
-void loadSiteConfig(Session& session) {
+std::optional<SiteConfig> loadSiteConfig(Console& console, FileSystem& files) {
     std::string bytes;
-    if (!session.files.exists(kSiteConfig) || !session.files.readFile(kSiteConfig, bytes).ok()) {
-        session.console.write("\aVor.Cfg open failed!\n\r");
-        endProcess(kExitDone);
+    if (!files.exists(kSiteConfig) || !files.readFile(kSiteConfig, bytes).ok()) {
+        console.write("\aVor.Cfg open failed!\n\r");
+        return std::nullopt;
     }
     if (const std::size_t end = bytes.find(kDosEndOfFile); end != std::string::npos)
         bytes.resize(end);
@@ -62,7 +62,7 @@ void loadSiteConfig(Session& session) {
         const std::string_view text = lines[static_cast<std::size_t>(number) - 1].text;
         return std::string(text.substr(0, text.find('\r')));
     };
-    SiteConfig& site = session.site;
+    SiteConfig site;
     site.messagePath = lineText(kMessagePathLine);
     site.bossNodeAddress = lineText(kBossNodeLine);
     site.osName = lineText(kOsNameLine);
@@ -70,10 +70,11 @@ void loadSiteConfig(Session& session) {
     if (lines.size() >= static_cast<std::size_t>(kMessagePathLine))
         site.messagePath += kMessageDirectory;
 
-    session.console.write("\nMESSAGE PATH = " + site.messagePath + " - BOSSNODE ADDRESS = " +
-                          site.bossNodeAddress + " - " + site.osName + "\n");
+    console.write("\nMESSAGE PATH = " + site.messagePath +
+                  " - BOSSNODE ADDRESS = " + site.bossNodeAddress + " - " + site.osName + "\n");
     if (!missing.empty())
-        session.console.write(missingLinesWarning(lines.size(), missing));
+        console.write(missingLinesWarning(lines.size(), missing));
+    return site;
 }
 
 }  // namespace orfzelk

@@ -6,11 +6,12 @@ namespace orfzelk {
 namespace {
 
 // One utility line per echo area, in table order.
-void writeToolLines(const Session& session, LineWriter& out, std::string_view plainTool,
-                    std::string_view os2Tool, std::string_view gap, std::string_view tail) {
-    const std::string_view tool = session.site.useOs2Tools ? os2Tool : plainTool;
+void writeToolLines(const SiteConfig& site, const EchoAreaTable& table, LineWriter& out,
+                    std::string_view plainTool, std::string_view os2Tool, std::string_view gap,
+                    std::string_view tail) {
+    const std::string_view tool = site.useOs2Tools ? os2Tool : plainTool;
     std::string line;
-    for (const EchoAreaRow& row : session.echoAreas.rows) {
+    for (const EchoAreaRow& row : table.rows) {
         line.assign(tool);
         line += gap;
         line += row.areaPath;
@@ -21,26 +22,26 @@ void writeToolLines(const Session& session, LineWriter& out, std::string_view pl
 
 }  // namespace
 
-void writeMaintenanceSections(const Session& session, LineWriter& out) {
-    const std::string& messagePath = session.site.messagePath;
+void writeMaintenanceSections(const SiteConfig& site, const EchoAreaTable& table, LineWriter& out) {
+    const std::string& messagePath = site.messagePath;
 
     out.add(":sqp");
     out.add("cls");
-    writeToolLines(session, out, "SQPack", "SQPackP", "  ", "");
+    writeToolLines(site, table, out, "SQPack", "SQPackP", "  ", "");
     out.add("PAUSE");
     out.add("goto sqmnt");
 
     out.add("REM  for SQInfo (structural information) on all message areas *");
     out.add(":sqi");
     out.add("cls");
-    writeToolLines(session, out, "SQInfo", "SQInfoP", " ", " -q");
+    writeToolLines(site, table, out, "SQInfo", "SQInfoP", " ", " -q");
     out.add("PAUSE");
     out.add("goto sqmnt");
 
     out.add("REM  for SQFix (fixing) all message areas * lastread pointer will be lost!");
     out.add(":sqf");
     out.add("cls");
-    writeToolLines(session, out, "SQFix", "SQFixP", " ", "");
+    writeToolLines(site, table, out, "SQFix", "SQFixP", " ", "");
     out.add("echo.");
     out.add("if not exist " + messagePath + "\\*.XX? goto keepem");
     out.add("echo Delete bad area (*.XX?) msg files? n/y");
@@ -57,14 +58,14 @@ void writeMaintenanceSections(const Session& session, LineWriter& out) {
     out.add("REM  for SQREIDX (fixing) all message areas * Index structure");
     out.add(":sqr");
     out.add("cls");
-    writeToolLines(session, out, "SQReidx", "SQReidxP", " ", "");
+    writeToolLines(site, table, out, "SQReidx", "SQReidxP", " ", "");
     out.add("PAUSE");
     out.add("goto sqmnt");
 
     out.add("REM  for SQSET (setting) squish msg areas *");
     out.add(":sqs");
     out.add("cls");
-    writeToolLines(session, out, "SQSet", "SQSetP", " ", "");
+    writeToolLines(site, table, out, "SQSet", "SQSetP", " ", "");
     out.add("echo.");
     out.add("echo SQSet operation(s) complete. Please run SQPack");
     out.add("PAUSE");

@@ -1,11 +1,11 @@
 #pragma once
 
 #include "common/lines.h"
-#include "common/session.h"
+#include "common/run_values.h"
 
 namespace orfzelk {
 
-// Writes the generated maintenance region of mail.bat for every row of session.echoAreas.
-void writeMaintenanceSections(const Session& session, LineWriter& out);
+// Writes the generated maintenance region of mail.bat for every row of the table.
+void writeMaintenanceSections(const SiteConfig& site, const EchoAreaTable& table, LineWriter& out);
 
 }  // namespace orfzelk

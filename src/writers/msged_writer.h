@@ -1,13 +1,16 @@
 #pragma once
 
-#include "common/session.h"
+#include "common/console.h"
+#include "common/files.h"
+#include "common/pending_areas.h"
+#include "common/run_values.h"
+#include "writers/writer_frame.h"
 
 namespace orfzelk {
 
-// Adds one "Squish Echo" line per pending area to msged.cfg, after its first block of area lines.
-// Gives whether msged.cfg was updated; a file without "Squish Echo" lines, or nothing to add,
-// leaves it untouched with a report. Ends the process when msged.cfg is missing or cannot be
-// updated.
-bool insertMsgedAreas(Session& session);
+// Adds one "Squish Echo" line per settled new area to msged.cfg, after its first block of area
+// lines. A file without "Squish Echo" lines, or nothing to add, is left untouched with a report.
+WriteResult insertMsgedAreas(Console& console, FileSystem& files, const SiteConfig& site,
+                             const NewAreas& newAreas);
 
 }  // namespace orfzelk

@@ -42,8 +42,8 @@ class TakenBases {
     AsciiCaseSet paths_;
 };
 
-std::string basePath(const Session& session, std::string_view shortName) {
-    return session.site.messagePath + "\\" + std::string(shortName);
+std::string basePath(const SiteConfig& site, std::string_view shortName) {
+    return site.messagePath + "\\" + std::string(shortName);
 }
 
 }  // namespace
@@ -62,12 +62,9 @@ std::vector<std::string> shortNameVariants(std::string_view shortName) {
     return variants;
 }
 
-void settleNewAreas(Session& session) {
-    PendingAreas& pending = session.pendingAreas;
-    Console& console = session.console;
-    pending.newAreas.clear();
-    pending.settled = true;
-
+NewAreas settleNewAreas(Console& console, FileSystem& files, const SiteConfig& site,
+                        const PendingAreas& pending) {
+    NewAreas newAreas;
     // Only the lines that concern the pending areas are remembered: the tags equal to one of
     // their names, and the paths equal to a base one of them could take. The cost stays with
     // the pending list, whatever the number of areas in squish.cfg.
@@ -76,14 +73,14 @@ void settleNewAreas(Session& session) {
     for (const std::string& name : pending.names) {
         pendingNames.add(name);
         const std::string shortName = makeShortName(name);
-        candidates.add(basePath(session, shortName));
+        candidates.add(basePath(site, shortName));
         for (const std::string& variant : shortNameVariants(shortName))
-            candidates.add(basePath(session, variant));
+            candidates.add(basePath(site, variant));
     }
     DefinedAreas defined;
     TakenBases taken;
     std::string bytes;
-    if (session.files.exists(kSquishCfg) && session.files.readFile(kSquishCfg, bytes).ok()) {
+    if (files.exists(kSquishCfg) && files.readFile(kSquishCfg, bytes).ok()) {
         for (const Line& line : LineList(splitDosText(bytes).text)) {
             if (const std::string_view tag = echoAreaTag(line.text); pendingNames.defines(tag))
                 defined.add(tag);
@@ -105,10 +102,10 @@ void settleNewAreas(Session& session) {
         if (settled.defines(name))
             continue;
         std::string shortName = makeShortName(name);
-        if (const std::string first = basePath(session, shortName); taken.contains(first)) {
+        if (const std::string first = basePath(site, shortName); taken.contains(first)) {
             std::optional<std::string> free;
             for (std::string& variant : shortNameVariants(shortName)) {
-                if (!taken.contains(basePath(session, variant))) {
+                if (!taken.contains(basePath(site, variant))) {
                     free = std::move(variant);
                     break;
                 }
@@ -120,18 +117,13 @@ void settleNewAreas(Session& session) {
             }
             shortName = std::move(*free);
             console.write("Area " + showAreaName(name) + " gets the message base " +
-                          basePath(session, shortName) + ": " + first + " is in use.\n");
+                          basePath(site, shortName) + ": " + first + " is in use.\n");
         }
-        taken.add(basePath(session, shortName));
+        taken.add(basePath(site, shortName));
         settled.add(name);
-        pending.newAreas.push_back({name, std::move(shortName)});
+        newAreas.push_back({name, std::move(shortName)});
     }
-}
-
-const std::vector<NewArea>& newAreasOf(Session& session) {
-    if (!session.pendingAreas.settled)
-        settleNewAreas(session);
-    return session.pendingAreas.newAreas;
+    return newAreas;
 }
 
 }  // namespace orfzelk

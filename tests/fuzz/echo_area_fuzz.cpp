@@ -13,11 +13,10 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
     const std::string bytes(reinterpret_cast<const char*>(data), size);
     MemoryFiles files;
     files.put("squish.cfg", bytes);
-    ScriptedConsole console;
-    Session session(console, files);
-    FUZZ_CHECK(scanEchoAreas(session));
+    const EchoAreaRead read = readEchoAreaTable(files);
+    FUZZ_CHECK(read.table);
 
-    const EchoAreaTable& table = session.echoAreas;
+    const EchoAreaTable& table = *read.table;
     const std::vector<std::string> lines = textLinesOf(bytes);
     for (std::size_t row = 0; row < table.size(); ++row) {
         const EchoAreaRow& area = table[row];

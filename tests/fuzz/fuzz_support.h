@@ -1,7 +1,6 @@
 #pragma once
 
-// What every fuzz target shares: files held in memory, a session over them, and the check that
-// fails a run loudly.
+// What every fuzz target shares: files held in memory, and the check that fails a run loudly.
 
 #include <algorithm>
 #include <cstdint>
@@ -16,10 +15,8 @@
 
 #include "common/files.h"
 #include "common/lines.h"
-#include "common/process_end.h"
 #include "common/run_lock.h"
 #include "common/scripted_console.h"
-#include "common/session.h"
 #include "common/text.h"
 
 namespace orfzelk::fuzz {
@@ -110,17 +107,6 @@ class MemoryFiles final : public FileSystem {
     std::map<std::string, std::string> files_;
     std::size_t readSize_;
 };
-
-// One run of a tool over the files; gives the exit code when it ended the process.
-template <typename Tool>
-std::optional<int> runTool(Session& session, Tool&& tool) {
-    try {
-        tool(session);
-    } catch (const ProcessEnd& end) {
-        return end.exitCode;
-    }
-    return std::nullopt;
-}
 
 // The lines of a DOS text, without their line ends: those before its first Ctrl-Z.
 inline std::vector<std::string> textLinesOf(std::string_view bytes) {

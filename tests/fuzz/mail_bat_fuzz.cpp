@@ -21,9 +21,9 @@ std::string rewrite(const std::string& mailBat) {
     files.put("mail.bat", mailBat);
     files.put("squish.cfg", kSquishCfg);
     ScriptedConsole console;
-    Session session(console, files);
-    session.site.messagePath = "C:\\FIDO\\Msg";
-    FUZZ_CHECK(!runTool(session, rewriteMailBat));
+    SiteConfig site;
+    site.messagePath = "C:\\FIDO\\Msg";
+    rewriteMailBat(console, files, site, readEchoAreaTable(files));
     return *files.get("mail.bat");
 }
 

@@ -11,8 +11,8 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
     MemoryFiles files;
     files.put("Vor.Cfg", bytes);
     ScriptedConsole console;
-    Session session(console, files);
-    FUZZ_CHECK(!runTool(session, loadSiteConfig));
+    const std::optional<SiteConfig> loaded = loadSiteConfig(console, files);
+    FUZZ_CHECK(loaded);
 
     const std::vector<std::string> lines = linesOf(bytes.substr(0, bytes.find('\x1a')));
     // A value ends at a bare CR as well, so that none carries one into a control file.
@@ -20,7 +20,7 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
         return number <= lines.size() ? lines[number - 1].substr(0, lines[number - 1].find('\r'))
                                       : std::string();
     };
-    const SiteConfig& site = session.site;
+    const SiteConfig& site = *loaded;
     FUZZ_CHECK(site.messagePath == (lines.size() >= 17 ? line(17) + "\\Msg" : std::string()));
     FUZZ_CHECK(site.bossNodeAddress == line(25));
     FUZZ_CHECK(site.osName == line(47));

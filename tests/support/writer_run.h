@@ -5,13 +5,20 @@
 #include <vector>
 
 #include "common/control_files.h"
-#include "common/session.h"
+#include "common/run_values.h"
 #include "support/in_process.h"
+#include "writers/new_areas.h"
+#include "writers/writer_frame.h"
 
 namespace orfzelk::testing {
 
-// What one run of a writer of new areas left: its exit code (none when it returned), its control
-// file and backup afterwards, the console's two outputs, and whether it said it updated the file.
+// The writers of new areas as the adding dialogues call them.
+using NewAreaWriterFunction = WriteResult (*)(Console&, FileSystem&, const SiteConfig&,
+                                              const NewAreas&);
+
+// What one run of a writer of new areas left: its exit code when it stopped the adding (none
+// when the adding goes on), its control file and backup afterwards, the console's two outputs,
+// and whether it said it updated the file.
 struct WriterRun {
     std::optional<int> exitCode;
     std::string file;
@@ -21,22 +28,29 @@ struct WriterRun {
     bool updated = false;
 };
 
+// The site of the writer tests: the message root C:\MAIL\Msg and the boss node 9:99/99.
+inline SiteConfig writerSite() {
+    SiteConfig site;
+    site.messagePath = "C:\\MAIL\\Msg";
+    site.bossNodeAddress = "9:99/99";
+    return site;
+}
+
 // Runs `writer` on a point whose only file is `files.control` with `content`, with these names
-// pending, the message root C:\MAIL\Msg and the boss node 9:99/99.
-inline WriterRun runWriter(bool (*writer)(Session&), const ControlFileNames& files,
+// pending and settled first.
+inline WriterRun runWriter(NewAreaWriterFunction writer, const ControlFileNames& files,
                            const std::string& content, const std::vector<std::string>& pending) {
     InProcess run;
-    run.session.site.messagePath = "C:\\MAIL\\Msg";
-    run.session.site.bossNodeAddress = "9:99/99";
-    run.session.pendingAreas.names = pending;
+    const SiteConfig site = writerSite();
     const std::string control(files.control);
     const std::string backup(files.backup);
     run.dir.write(control, content);
-    bool updated = false;
+    const NewAreas newAreas = settleNewAreas(run.console, run.files, site, {pending});
+    const WriteResult result = writer(run.console, run.files, site, newAreas);
     const std::optional<int> exitCode =
-        run.run([&](Session& session) { updated = writer(session); });
+        result.status == WriteStatus::failed ? std::optional<int>(0) : std::nullopt;
     return {exitCode,        run.dir.read(control), run.dir.read(backup),
-            run.console.out, run.console.direct,    updated};
+            run.console.out, run.console.direct,    result.status == WriteStatus::updated};
 }
 
 }  // namespace orfzelk::testing
