@@ -1,7 +1,7 @@
 #include "catalogue/defined_areas.h"
 
 #include "catalogue/echo_area_table.h"
-#include "common/control_files.h"
+#include "common/point_files.h"
 #include "common/text.h"
 
 namespace orfzelk {

@@ -6,9 +6,9 @@
 #include <string_view>
 
 #include "common/console.h"
-#include "common/control_files.h"
 #include "common/files.h"
 #include "common/lines.h"
+#include "common/point_files.h"
 #include "common/run_values.h"
 #include "common/text.h"
 

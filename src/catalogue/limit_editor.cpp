@@ -10,8 +10,8 @@
 #include "catalogue/echo_area_table.h"
 #include "common/console.h"
 #include "common/control_file.h"
-#include "common/control_files.h"
 #include "common/lines.h"
+#include "common/point_files.h"
 #include "common/text.h"
 
 namespace orfzelk {
@@ -210,10 +210,11 @@ LimitPass applyMessageLimits(Console& console, FileSystem& files, const EchoArea
                              ChosenAreas chosen) {
     sortChosenAreas(chosen);
     LimitPass pass;
-    const UpdateOutcome outcome = updateControlFile(
-        files, console, kSquishCfg, kSquishWrk, [&](const LineList& current, LineWriter& out) {
-            return rewriteChosenLines(console, table, chosen, current, out, pass);
-        });
+    const UpdateOutcome outcome =
+        updateControlFile(files, console, kSquishCfg, kLimitEditorBackup,
+                          [&](const LineList& current, LineWriter& out) {
+                              return rewriteChosenLines(console, table, chosen, current, out, pass);
+                          });
     // The pass abandons its edit for one reason only: the lines are no longer those listed.
     pass.status = outcome == UpdateOutcome::updated     ? LimitPass::Status::updated
                   : outcome == UpdateOutcome::abandoned ? LimitPass::Status::listingStale

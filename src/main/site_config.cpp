@@ -5,8 +5,8 @@
 #include <string_view>
 #include <vector>
 
-#include "common/control_files.h"
 #include "common/lines.h"
+#include "common/point_files.h"
 #include "common/text.h"
 
 namespace orfzelk {

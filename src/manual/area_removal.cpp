@@ -6,7 +6,7 @@
 
 #include "catalogue/echo_area_table.h"
 #include "common/console.h"
-#include "common/control_files.h"
+#include "common/point_files.h"
 #include "common/text.h"
 #include "common/version.h"
 #include "manual/control_file_removal.h"

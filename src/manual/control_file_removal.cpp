@@ -14,8 +14,8 @@
 
 #include "catalogue/echo_area_table.h"
 #include "common/control_file.h"
-#include "common/control_files.h"
 #include "common/lines.h"
+#include "common/point_files.h"
 #include "common/text.h"
 #include "writers/mail_bat.h"
 

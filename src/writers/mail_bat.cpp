@@ -4,7 +4,7 @@
 
 #include "catalogue/echo_area_table.h"
 #include "common/control_file.h"
-#include "common/control_files.h"
+#include "common/point_files.h"
 #include "common/text.h"
 #include "writers/maintenance_sections.h"
 #include "writers/writer_frame.h"

@@ -1,7 +1,7 @@
 #include "writers/msged_writer.h"
 
 #include "common/control_file.h"
-#include "common/control_files.h"
+#include "common/point_files.h"
 #include "common/text.h"
 #include "writers/area_block.h"
 #include "writers/new_areas.h"

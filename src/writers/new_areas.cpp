@@ -5,8 +5,8 @@
 #include "catalogue/defined_areas.h"
 #include "catalogue/echo_area_table.h"
 #include "common/area_name.h"
-#include "common/control_files.h"
 #include "common/lines.h"
+#include "common/point_files.h"
 #include "common/text.h"
 
 namespace orfzelk {

@@ -3,7 +3,7 @@
 #include "catalogue/defined_areas.h"
 #include "catalogue/echo_area_table.h"
 #include "common/control_file.h"
-#include "common/control_files.h"
+#include "common/point_files.h"
 #include "common/text.h"
 #include "writers/area_block.h"
 #include "writers/new_areas.h"

@@ -3,7 +3,7 @@
 #include <string>
 
 #include "catalogue/echo_area_table.h"
-#include "common/control_files.h"
+#include "common/point_files.h"
 #include "common/warning_texts.h"
 #include "writers/mail_bat.h"
 #include "writers/msged_writer.h"

@@ -7,9 +7,9 @@
 
 #include "common/console.h"
 #include "common/control_file.h"
-#include "common/control_files.h"
 #include "common/files.h"
 #include "common/pending_areas.h"
+#include "common/point_files.h"
 #include "common/run_values.h"
 #include "writers/area_block.h"
 

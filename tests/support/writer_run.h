@@ -4,7 +4,7 @@
 #include <string>
 #include <vector>
 
-#include "common/control_files.h"
+#include "common/point_files.h"
 #include "common/run_values.h"
 #include "support/in_process.h"
 #include "writers/new_areas.h"
