@@ -4,6 +4,7 @@
 
 #include <algorithm>
 
+#include "support/in_process.h"
 #include "support/maintenance_region.h"
 
 namespace orfzelk {
@@ -30,17 +31,18 @@ TEST(maintenance_sections_test, writes_the_sections_line_for_line) {
         const char* what;
         std::vector<std::string> paths;
         bool os2;
+        const char* golden;
     } cases[] = {
-        {"no areas, plain", {}, false},
-        {"no areas, OS/2: no tool line, so the same text", {}, true},
-        {"two areas, plain, paths whole and in table order", {local, longPath}, false},
-        {"an area listed twice, OS/2 tools", {local, local}, true},
+        {"no areas, plain", {}, false, "no_areas"},
+        {"no areas, OS/2: no tool line, so the same text", {}, true, "no_areas"},
+        {"two areas, plain, paths whole and in table order",
+         {local, longPath},
+         false,
+         "local_and_long_path"},
+        {"an area listed twice, OS/2 tools", {local, local}, true, "local_twice_os2"},
     };
-    for (const auto& c : cases) {
-        EXPECT_EQ(sections(c.paths, c.os2),
-                  testing::maintenanceRegion("C:\\FIDO\\Msg", c.paths, c.os2))
-            << c.what;
-    }
+    for (const auto& c : cases)
+        EXPECT_EQ(sections(c.paths, c.os2), testing::maintenanceRegion(c.golden)) << c.what;
     EXPECT_EQ(sections({}, true), sections({}, false));
 }
 

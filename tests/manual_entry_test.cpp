@@ -150,10 +150,10 @@ TEST(manual_entry_test, the_hundredth_name_ends_the_input) {
     EXPECT_TRUE(run.console.inputExhausted());
 }
 
-// mail.bat after the rewrite: its head, the sections for these areas, and its end marker.
-void expectSectionsFor(const std::string& mailBat, const std::vector<std::string>& paths) {
-    EXPECT_EQ(mailBat, "@echo off\r\n" + testing::maintenanceRegion("C:\\MAIL\\Msg", paths) +
-                           "\r\n:dos\r\nexit\r\n");
+// mail.bat after the rewrite: its head, the sections of the golden region, and its end marker.
+void expectSectionsFor(const std::string& mailBat, std::string_view golden) {
+    EXPECT_EQ(mailBat,
+              "@echo off\r\n" + testing::maintenanceRegion(golden) + "\r\n:dos\r\nexit\r\n");
 }
 
 TEST(manual_entry_test, yes_to_all_adds_the_areas_everywhere) {
@@ -174,8 +174,7 @@ TEST(manual_entry_test, yes_to_all_adds_the_areas_everywhere) {
     EXPECT_EQ(run.dir.read("msged.bak"), kMsgedCfg);
     // The new area reaches mail.bat through squish.cfg; the add mode does not keep the
     // sections out.
-    expectSectionsFor(run.dir.read("mail.bat"),
-                      {"C:\\MAIL\\Msg\\LOCAL", "C:\\MAIL\\Msg\\FIDOTEST"});
+    expectSectionsFor(run.dir.read("mail.bat"), "mail_local_fidotest");
     EXPECT_EQ(run.dir.read("mail.bak"), kMailBat);
     EXPECT_EQ(run.updateCount(), 2);
     EXPECT_TRUE(run.console.out.ends_with("\nPress a key to continue ... ")) << run.console.out;
@@ -198,8 +197,7 @@ TEST(manual_entry_test, a_file_without_area_lines_is_left_alone_and_not_counted_
     EXPECT_EQ(run.console.out.find("Msged.Cfg editing complete"), std::string::npos);
     // The other files are updated as asked, and only squish.cfg counts.
     EXPECT_NE(run.dir.read("squish.cfg"), kSquishCfg);
-    expectSectionsFor(run.dir.read("mail.bat"),
-                      {"C:\\MAIL\\Msg\\LOCAL", "C:\\MAIL\\Msg\\FIDOTEST"});
+    expectSectionsFor(run.dir.read("mail.bat"), "mail_local_fidotest");
     EXPECT_EQ(run.updateCount(), 1);
 }
 
@@ -224,7 +222,7 @@ TEST(manual_entry_test, closing_notice_follows_the_count_of_updated_files) {
     // N, N, Y: mail.bat gets the sections of the areas that squish.cfg has, without the new one.
     ManualEntryRun run("test\n\nnny.");
     run.enter();
-    expectSectionsFor(run.dir.read("mail.bat"), {"C:\\MAIL\\Msg\\LOCAL"});
+    expectSectionsFor(run.dir.read("mail.bat"), "mail_local");
     EXPECT_EQ(run.dir.read("squish.cfg"), kSquishCfg);
 }
 
