@@ -16,10 +16,13 @@
 #include "catalogue/echo_area_table.h"
 #include "main/startup.h"
 #include "support/in_process.h"
+#include "support/text_assertions.h"
 
 namespace orfzelk {
 namespace {
 
+using testing::holds;
+using testing::lacks;
 using testing::dos;
 using testing::InProcess;
 
@@ -389,7 +392,7 @@ TEST_F(area_removal_test, a_read_only_file_stays_byte_identical) {
     runAllPasses();
     EXPECT_EQ(run.dir.read("msged.cfg"), kMsgedCfg);
     EXPECT_FALSE(run.dir.exists("msged.bak"));
-    EXPECT_NE(run.console.direct.find("msged.cfg"), std::string::npos) << run.console.direct;
+    EXPECT_TRUE(holds(run.console.direct, "msged.cfg")) << run.console.direct;
     EXPECT_EQ(run.console.out, "");  // no not-found notices for a file that was not read
     // The passes before and after it did their work.
     EXPECT_NE(run.dir.read("squish.cfg"), kSquishCfg);
@@ -524,8 +527,8 @@ TEST_F(area_removal_dialogue_test, one_entry_is_singular_more_are_plural) {
     for (const auto& c : cases) {
         EXPECT_EQ(dialogue(c.keys), 0);
         const std::string text = afterListing();
-        EXPECT_NE(text.find(c.confirmation), std::string::npos) << text;
-        EXPECT_NE(text.find(c.closing), std::string::npos) << text;
+        EXPECT_TRUE(holds(text, c.confirmation)) << text;
+        EXPECT_TRUE(holds(text, c.closing)) << text;
     }
 }
 
@@ -565,13 +568,11 @@ TEST_F(area_removal_dialogue_test, refused_numbers_ask_again_for_the_same_entry)
 TEST_F(area_removal_dialogue_test, input_ends_by_itself_after_as_many_entries_as_areas) {
     EXPECT_EQ(dialogue("1\n8\n1\n2\n3\n4\n5\n6\nn\r"), 0);
     const std::string text = afterListing();
-    EXPECT_NE(text.find(prompts(8) + "\nEnd of input - Total areas defined for deletion = 8\n"),
-              std::string::npos)
+    EXPECT_TRUE(holds(text, prompts(8) + "\nEnd of input - Total areas defined for deletion = 8\n"))
         << text;
-    EXPECT_EQ(text.find(prompts(9)), std::string::npos);
-    EXPECT_NE(text.find("* area 1 = C:\\MAIL\\MSG\\BAD\n* area 2 = C:\\MAIL\\MSG\\BAD\n"),
-              std::string::npos);
-    EXPECT_NE(text.find("* area 8 = C:\\MAIL\\MSG\\DOGS\n"), std::string::npos);
+    EXPECT_TRUE(lacks(text, prompts(9)));
+    EXPECT_TRUE(holds(text, "* area 1 = C:\\MAIL\\MSG\\BAD\n* area 2 = C:\\MAIL\\MSG\\BAD\n"));
+    EXPECT_TRUE(holds(text, "* area 8 = C:\\MAIL\\MSG\\DOGS\n"));
 }
 
 TEST_F(area_removal_dialogue_test, nothing_chosen_ends_at_once) {
@@ -592,16 +593,16 @@ TEST_F(area_removal_dialogue_test, nothing_chosen_ends_at_once) {
 TEST_F(area_removal_dialogue_test, a_missing_msged_cfg_lets_the_mail_bat_pass_run) {
     EXPECT_EQ(
         dialogue("2\n\ny\r", [](const testing::TempDir& dir) { removeFile(dir, "msged.cfg"); }), 0);
-    EXPECT_NE(afterListing().find("Accessing Msged.Cfg  .. Standby..\n"
-                                  "Msged.Cfg Access failure.. Aborting.. Check config!\n"
-                                  "Accessing Mail.Bat   .. Standby..\n"
-                                  "\n1 Area deleted out of the 1 specified..\n"),
-              std::string::npos)
+    EXPECT_TRUE(holds(afterListing(),
+                      "Accessing Msged.Cfg  .. Standby..\n"
+                      "Msged.Cfg Access failure.. Aborting.. Check config!\n"
+                      "Accessing Mail.Bat   .. Standby..\n"
+                      "\n1 Area deleted out of the 1 specified..\n"))
         << afterListing();
     EXPECT_FALSE(run->dir.exists("msged.bak"));
     EXPECT_FALSE(run->dir.exists("msged.cfg"));
     EXPECT_EQ(run->dir.read("mail.bak"), kMailBat);
-    EXPECT_EQ(run->dir.read("mail.bat").find("SQInfo C:\\MAIL\\MSG\\LOCAL -q"), std::string::npos);
+    EXPECT_TRUE(lacks(run->dir.read("mail.bat"), "SQInfo C:\\MAIL\\MSG\\LOCAL -q"));
 }
 
 TEST_F(area_removal_dialogue_test, a_read_only_squish_cfg_stays_and_the_others_go_on) {
@@ -610,7 +611,7 @@ TEST_F(area_removal_dialogue_test, a_read_only_squish_cfg_stays_and_the_others_g
         0);
     EXPECT_EQ(run->dir.read("squish.cfg"), kSquishCfg);
     EXPECT_FALSE(run->dir.exists("squish.bak"));
-    EXPECT_NE(run->console.direct.find("squish.cfg"), std::string::npos) << run->console.direct;
+    EXPECT_TRUE(holds(run->console.direct, "squish.cfg")) << run->console.direct;
     EXPECT_EQ(run->dir.read("msged.cfg"),
               without(kMsgedCfg, {"Squish Echo \"LOCAL Echo\" C:\\MAIL\\MSG\\LOCAL LOCAL"}));
     EXPECT_EQ(run->dir.read("msged.bak"), kMsgedCfg);

@@ -5,11 +5,14 @@
 #include <cstdio>
 
 #include "support/in_process.h"
+#include "support/text_assertions.h"
 #include "writers/maintenance_sections.h"
 
 namespace orfzelk {
 namespace {
 
+using testing::holds;
+using testing::lacks;
 using testing::dos;
 using testing::InProcess;
 
@@ -184,8 +187,8 @@ TEST(mail_bat_test, failing_rewrite_leaves_every_file_byte_identical) {
         EXPECT_EQ(point.dir.read("Mail.Bak"), "older backup");
         EXPECT_FALSE(point.dir.holdsSpelling("mail.bak"));
         EXPECT_EQ(point.dir.read("squish.cfg"), kSquishCfg);
-        EXPECT_NE(point.console.direct.find("mail.bat"), std::string::npos) << point.console.direct;
-        EXPECT_EQ(point.console.out.find("editing complete"), std::string::npos);
+        EXPECT_TRUE(holds(point.console.direct, "mail.bat")) << point.console.direct;
+        EXPECT_TRUE(lacks(point.console.out, "editing complete"));
     }
 }
 

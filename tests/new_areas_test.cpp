@@ -3,11 +3,13 @@
 #include <gtest/gtest.h>
 
 #include "support/in_process.h"
+#include "support/text_assertions.h"
 #include "writers/update_questions.h"
 
 namespace orfzelk {
 namespace {
 
+using testing::holds;
 using testing::dos;
 using testing::InProcess;
 
@@ -94,8 +96,7 @@ TEST(new_areas_test, the_names_are_settled_once_before_the_questions) {
     EXPECT_FALSE(
         askControlFileUpdates(run.console, run.files, run.site, newAreas, {"S? ", "M? ", "B? "})
             .failed);
-    EXPECT_NE(run.dir.read("msged.cfg").find("C:\\MAIL\\Msg\\FIDOYSO1  FIDO.EVIL.SYSOP"),
-              std::string::npos);
+    EXPECT_TRUE(holds(run.dir.read("msged.cfg"), "C:\\MAIL\\Msg\\FIDOYSO1  FIDO.EVIL.SYSOP"));
 }
 
 TEST(new_areas_test, variants_replace_the_last_character_and_are_never_a_device) {

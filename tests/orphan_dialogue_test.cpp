@@ -6,11 +6,13 @@
 
 #include "orphan_point.h"
 #include "support/in_process.h"
+#include "support/text_assertions.h"
 #include "writers/update_questions.h"
 
 namespace orfzelk {
 namespace {
 
+using testing::holds;
 using testing::InProcess;
 namespace point = testing::point;
 
@@ -120,7 +122,7 @@ TEST(orphan_dialogue_test, only_empty_names_still_asks_all_three_questions) {
     const std::string summary =
         "\n2 homeless messages found in BAD.SQD\n\n" + point::kSquishQuestion;
     EXPECT_EQ(run.console.out.substr(0, summary.size()), summary);
-    EXPECT_NE(run.console.out.find(point::kMailQuestion), std::string::npos);
+    EXPECT_TRUE(holds(run.console.out, point::kMailQuestion));
 }
 
 TEST(orphan_dialogue_test, missing_msged_cfg_ends_the_run_before_the_mail_bat_question) {

@@ -9,11 +9,14 @@
 #include "common/outcome.h"
 #include "main/startup.h"
 #include "support/in_process.h"
+#include "support/text_assertions.h"
 #include "support/vor_cfg.h"
 
 namespace orfzelk {
 namespace {
 
+using testing::holds;
+using testing::lacks;
 using testing::InProcess;
 using testing::TempDir;
 using testing::vorCfg;
@@ -21,8 +24,8 @@ using testing::vorCfg;
 // Whether the tool of the run got past the lock: what it shows first is there, and no busy or
 // lock message.
 void expectRan(const ScriptedConsole& console, const std::string& shows, const char* argument) {
-    EXPECT_NE(console.transcript.find(shows), std::string::npos) << argument << console.transcript;
-    EXPECT_EQ(console.direct.find("\n\r! "), std::string::npos) << argument << console.direct;
+    EXPECT_TRUE(holds(console.transcript, shows)) << argument << console.transcript;
+    EXPECT_TRUE(lacks(console.direct, "\n\r! ")) << argument << console.direct;
 }
 
 PosixFileSystem filesOf(const TempDir& dir) {

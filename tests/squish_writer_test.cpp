@@ -3,11 +3,13 @@
 #include <gtest/gtest.h>
 
 #include "support/in_process.h"
+#include "support/text_assertions.h"
 #include "support/writer_run.h"
 
 namespace orfzelk {
 namespace {
 
+using testing::holds;
 using testing::dos;
 using testing::InProcess;
 
@@ -194,8 +196,7 @@ TEST(squish_writer_test, limiter_rules) {
             << c.what;
         const std::string line =
             "EchoArea  TEST         C:\\MAIL\\Msg\\TEST      " + c.flags + " " + "   9:99/99\r\n";
-        EXPECT_NE(run.file.find("EchoArea A C:\\A\r\n" + line), std::string::npos) << c.what << "\n"
-                                                                                   << run.file;
+        EXPECT_TRUE(holds(run.file, "EchoArea A C:\\A\r\n" + line)) << c.what << "\n" << run.file;
     }
 }
 

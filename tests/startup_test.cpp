@@ -11,11 +11,13 @@
 #include "orphan_point.h"
 #include "support/help_screen.h"
 #include "support/in_process.h"
+#include "support/text_assertions.h"
 #include "support/vor_cfg.h"
 
 namespace orfzelk {
 namespace {
 
+using testing::lacks;
 using testing::dos;
 using testing::InProcess;
 using testing::vorCfg;
@@ -93,7 +95,7 @@ TEST(startup_test, switch_chooses_banner_modes_and_tools) {
         if (c.banner.empty()) {
             // The removal tool starts before the banner and before Vor.Cfg is read.
             EXPECT_TRUE(run.console.transcript.starts_with(kRemovalTitle)) << label;
-            EXPECT_EQ(run.console.transcript.find("MESSAGE PATH"), std::string::npos) << label;
+            EXPECT_TRUE(lacks(run.console.transcript, "MESSAGE PATH")) << label;
         } else {
             EXPECT_EQ(run.console.clears, 1) << label;
             EXPECT_TRUE(run.console.transcript.starts_with(c.banner + kSiteLine))

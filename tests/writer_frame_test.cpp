@@ -7,6 +7,7 @@
 
 #include "support/host.h"
 #include "support/in_process.h"
+#include "support/text_assertions.h"
 #include "support/writer_run.h"
 #include "writers/msged_writer.h"
 #include "writers/squish_writer.h"
@@ -14,6 +15,8 @@
 namespace orfzelk {
 namespace {
 
+using testing::holds;
+using testing::lacks;
 using testing::InProcess;
 
 // The two writers of new areas in their shared frame: the control file as the writer names it
@@ -73,9 +76,8 @@ TEST(writer_frame_test, failed_update_ends_process_with_zero_and_leaves_files_al
                 EXPECT_EQ(run.dir.read(c.backup), *c.oldBackup) << c.controlName;
             else
                 EXPECT_FALSE(run.dir.exists(c.backup)) << c.controlName;
-            EXPECT_NE(run.console.direct.find(c.controlName), std::string::npos)
-                << run.console.direct;
-            EXPECT_EQ(run.console.out.find("editing complete"), std::string::npos) << c.controlName;
+            EXPECT_TRUE(holds(run.console.direct, c.controlName)) << run.console.direct;
+            EXPECT_TRUE(lacks(run.console.out, "editing complete")) << c.controlName;
         }
     }
 }

@@ -124,17 +124,4 @@ inline std::vector<std::string> linesOf(std::string_view bytes) {
     return lines;
 }
 
-// Vor.Cfg of a DOS point whose message root is C:\FIDO.
-inline std::string siteConfig() {
-    std::string text;
-    for (int line = 1; line <= 48; ++line) {
-        text += line == 17   ? "C:\\FIDO"
-                : line == 25 ? "2:2448/41"
-                : line == 47 ? "DOS"
-                             : "Setting " + std::to_string(line);
-        text += "\r\n";
-    }
-    return text;
-}
-
 }  // namespace orfzelk::fuzz

@@ -3,6 +3,7 @@
 // other letter case must choose alike. Later arguments never count.
 #include "fuzz_support.h"
 #include "main/startup.h"
+#include "support/vor_cfg.h"
 
 namespace orfzelk::fuzz {
 namespace {
@@ -18,7 +19,7 @@ struct Choice {
 // What the arguments choose, and what the whole run over a point with only Vor.Cfg shows.
 Choice choose(const std::vector<std::string>& arguments) {
     MemoryFiles files;
-    files.put("Vor.Cfg", siteConfig());
+    files.put("Vor.Cfg", testing::vorCfg());
     ScriptedConsole console;
     const int exitCode = runOrfzelk(arguments, console, files);
     return {parseSwitch(arguments), exitCode, console.out};
