@@ -21,8 +21,6 @@
 namespace orfzelk {
 namespace {
 
-using testing::holds;
-using testing::lacks;
 using testing::dos;
 using testing::InProcess;
 
@@ -392,7 +390,7 @@ TEST_F(area_removal_test, a_read_only_file_stays_byte_identical) {
     runAllPasses();
     EXPECT_EQ(run.dir.read("msged.cfg"), kMsgedCfg);
     EXPECT_FALSE(run.dir.exists("msged.bak"));
-    EXPECT_TRUE(holds(run.console.direct, "msged.cfg")) << run.console.direct;
+    EXPECT_TRUE(testing::holds(run.console.direct, "msged.cfg")) << run.console.direct;
     EXPECT_EQ(run.console.out, "");  // no not-found notices for a file that was not read
     // The passes before and after it did their work.
     EXPECT_NE(run.dir.read("squish.cfg"), kSquishCfg);
@@ -527,8 +525,8 @@ TEST_F(area_removal_dialogue_test, one_entry_is_singular_more_are_plural) {
     for (const auto& c : cases) {
         EXPECT_EQ(dialogue(c.keys), 0);
         const std::string text = afterListing();
-        EXPECT_TRUE(holds(text, c.confirmation)) << text;
-        EXPECT_TRUE(holds(text, c.closing)) << text;
+        EXPECT_TRUE(testing::holds(text, c.confirmation)) << text;
+        EXPECT_TRUE(testing::holds(text, c.closing)) << text;
     }
 }
 
@@ -568,11 +566,13 @@ TEST_F(area_removal_dialogue_test, refused_numbers_ask_again_for_the_same_entry)
 TEST_F(area_removal_dialogue_test, input_ends_by_itself_after_as_many_entries_as_areas) {
     EXPECT_EQ(dialogue("1\n8\n1\n2\n3\n4\n5\n6\nn\r"), 0);
     const std::string text = afterListing();
-    EXPECT_TRUE(holds(text, prompts(8) + "\nEnd of input - Total areas defined for deletion = 8\n"))
+    EXPECT_TRUE(testing::holds(
+        text, prompts(8) + "\nEnd of input - Total areas defined for deletion = 8\n"))
         << text;
-    EXPECT_TRUE(lacks(text, prompts(9)));
-    EXPECT_TRUE(holds(text, "* area 1 = C:\\MAIL\\MSG\\BAD\n* area 2 = C:\\MAIL\\MSG\\BAD\n"));
-    EXPECT_TRUE(holds(text, "* area 8 = C:\\MAIL\\MSG\\DOGS\n"));
+    EXPECT_TRUE(testing::lacks(text, prompts(9)));
+    EXPECT_TRUE(
+        testing::holds(text, "* area 1 = C:\\MAIL\\MSG\\BAD\n* area 2 = C:\\MAIL\\MSG\\BAD\n"));
+    EXPECT_TRUE(testing::holds(text, "* area 8 = C:\\MAIL\\MSG\\DOGS\n"));
 }
 
 TEST_F(area_removal_dialogue_test, nothing_chosen_ends_at_once) {
@@ -593,16 +593,16 @@ TEST_F(area_removal_dialogue_test, nothing_chosen_ends_at_once) {
 TEST_F(area_removal_dialogue_test, a_missing_msged_cfg_lets_the_mail_bat_pass_run) {
     EXPECT_EQ(
         dialogue("2\n\ny\r", [](const testing::TempDir& dir) { removeFile(dir, "msged.cfg"); }), 0);
-    EXPECT_TRUE(holds(afterListing(),
-                      "Accessing Msged.Cfg  .. Standby..\n"
-                      "Msged.Cfg Access failure.. Aborting.. Check config!\n"
-                      "Accessing Mail.Bat   .. Standby..\n"
-                      "\n1 Area deleted out of the 1 specified..\n"))
+    EXPECT_TRUE(testing::holds(afterListing(),
+                               "Accessing Msged.Cfg  .. Standby..\n"
+                               "Msged.Cfg Access failure.. Aborting.. Check config!\n"
+                               "Accessing Mail.Bat   .. Standby..\n"
+                               "\n1 Area deleted out of the 1 specified..\n"))
         << afterListing();
     EXPECT_FALSE(run->dir.exists("msged.bak"));
     EXPECT_FALSE(run->dir.exists("msged.cfg"));
     EXPECT_EQ(run->dir.read("mail.bak"), kMailBat);
-    EXPECT_TRUE(lacks(run->dir.read("mail.bat"), "SQInfo C:\\MAIL\\MSG\\LOCAL -q"));
+    EXPECT_TRUE(testing::lacks(run->dir.read("mail.bat"), "SQInfo C:\\MAIL\\MSG\\LOCAL -q"));
 }
 
 TEST_F(area_removal_dialogue_test, a_read_only_squish_cfg_stays_and_the_others_go_on) {
@@ -611,7 +611,7 @@ TEST_F(area_removal_dialogue_test, a_read_only_squish_cfg_stays_and_the_others_g
         0);
     EXPECT_EQ(run->dir.read("squish.cfg"), kSquishCfg);
     EXPECT_FALSE(run->dir.exists("squish.bak"));
-    EXPECT_TRUE(holds(run->console.direct, "squish.cfg")) << run->console.direct;
+    EXPECT_TRUE(testing::holds(run->console.direct, "squish.cfg")) << run->console.direct;
     EXPECT_EQ(run->dir.read("msged.cfg"),
               without(kMsgedCfg, {"Squish Echo \"LOCAL Echo\" C:\\MAIL\\MSG\\LOCAL LOCAL"}));
     EXPECT_EQ(run->dir.read("msged.bak"), kMsgedCfg);

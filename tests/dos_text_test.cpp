@@ -16,7 +16,6 @@
 namespace orfzelk {
 namespace {
 
-using testing::holds;
 using testing::InProcess;
 
 TEST(dos_text_test, the_text_ends_at_the_first_ctrl_z) {
@@ -101,7 +100,7 @@ TEST(dos_text_test, mail_bat_keeps_it_after_the_regenerated_region) {
               WriteStatus::updated);
     const std::string after = run.dir.read("mail.bat");
     EXPECT_EQ(after.substr(0, 10), ":sqp\r\ncls\r");
-    EXPECT_TRUE(holds(after, "SQPack  C:\\M\\A\r\n"));
+    EXPECT_TRUE(testing::holds(after, "SQPack  C:\\M\\A\r\n"));
     EXPECT_EQ(after.substr(after.size() - 15), "\r\n:dos\r\ntail\x1a\r\n");
 }
 

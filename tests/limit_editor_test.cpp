@@ -13,8 +13,6 @@
 namespace orfzelk {
 namespace {
 
-using testing::holds;
-using testing::lacks;
 using testing::dos;
 using testing::InProcess;
 
@@ -110,7 +108,7 @@ TEST(limit_editor_test, ends_without_a_question_when_nothing_is_chosen) {
     for (const std::string keys : {"\ny", "", "0\n"}) {
         InProcess run(keys);
         EXPECT_EQ(runEditor(run, kThreeAreas).exitCode, 0);
-        EXPECT_TRUE(lacks(run.console.out, kConfirm));
+        EXPECT_TRUE(testing::lacks(run.console.out, kConfirm));
         EXPECT_TRUE(run.console.out.ends_with(endOfInput(0))) << run.console.out;
         EXPECT_EQ(run.dir.read("squish.cfg"), kThreeAreas);
     }
@@ -132,10 +130,10 @@ TEST(limit_editor_test, an_area_typed_again_takes_the_limit_typed_last_and_the_r
                                               "EchoArea THREE C:\\Msg\\Three -$m30\n"
                                               "EchoArea FOUR C:\\Msg\\Four -$m40\n"));
     const std::string& out = run.console.out;
-    EXPECT_TRUE(holds(out, kLimitPrompt +
-                               "\nArea 1 was chosen before: the limit typed last counts.\n" +
-                               kAreaPrompt + kLimitPrompt + "\n" + endOfInput(4) + kConfirm +
-                               "y\nSorted list:" + searching("C:\\Msg\\One")))
+    EXPECT_TRUE(testing::holds(
+        out, kLimitPrompt + "\nArea 1 was chosen before: the limit typed last counts.\n" +
+                 kAreaPrompt + kLimitPrompt + "\n" + endOfInput(4) + kConfirm +
+                 "y\nSorted list:" + searching("C:\\Msg\\One")))
         << out;
     EXPECT_TRUE(
         out.ends_with("\n4 lines scanned .. 4 matches found .. 4 Areas searched out of 4.."
@@ -205,8 +203,8 @@ TEST(limit_editor_test, rewrites_the_value_after_the_flag_letter_without_overwri
         EXPECT_EQ(run.dir.read("squish.cfg"),
                   dos("; top\n" + c.rewritten + "\nEchoArea Z C:\\Msg\\Z -$m9\n"))
             << c.line << " / " << c.limit;
-        EXPECT_TRUE(
-            holds(run.console.out, "Matched!\n\xB0 " + c.line + "\n\xB2 " + c.rewritten + "\n"))
+        EXPECT_TRUE(testing::holds(run.console.out,
+                                   "Matched!\n\xB0 " + c.line + "\n\xB2 " + c.rewritten + "\n"))
             << run.console.out;
     }
 }

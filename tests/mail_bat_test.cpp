@@ -11,8 +11,6 @@
 namespace orfzelk {
 namespace {
 
-using testing::holds;
-using testing::lacks;
 using testing::dos;
 using testing::InProcess;
 
@@ -187,8 +185,8 @@ TEST(mail_bat_test, failing_rewrite_leaves_every_file_byte_identical) {
         EXPECT_EQ(point.dir.read("Mail.Bak"), "older backup");
         EXPECT_FALSE(point.dir.holdsSpelling("mail.bak"));
         EXPECT_EQ(point.dir.read("squish.cfg"), kSquishCfg);
-        EXPECT_TRUE(holds(point.console.direct, "mail.bat")) << point.console.direct;
-        EXPECT_TRUE(lacks(point.console.out, "editing complete"));
+        EXPECT_TRUE(testing::holds(point.console.direct, "mail.bat")) << point.console.direct;
+        EXPECT_TRUE(testing::lacks(point.console.out, "editing complete"));
     }
 }
 

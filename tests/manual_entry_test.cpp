@@ -14,8 +14,6 @@
 namespace orfzelk {
 namespace {
 
-using testing::holds;
-using testing::lacks;
 using testing::dos;
 using testing::InProcess;
 
@@ -148,8 +146,8 @@ TEST(manual_entry_test, the_hundredth_name_ends_the_input) {
     EXPECT_EQ(run.enter(), 0);
     ASSERT_EQ(run.outcome.pending.names.size(), 100u);
     EXPECT_EQ(run.outcome.pending.names.back(), "AREA100");
-    EXPECT_TRUE(holds(run.console.out, prompt(100) + "\nUpdate SQUISH.CFG? y/n n"));
-    EXPECT_TRUE(lacks(run.console.out, prompt(101)));
+    EXPECT_TRUE(testing::holds(run.console.out, prompt(100) + "\nUpdate SQUISH.CFG? y/n n"));
+    EXPECT_TRUE(testing::lacks(run.console.out, prompt(101)));
     EXPECT_TRUE(run.console.inputExhausted());
 }
 
@@ -192,12 +190,12 @@ TEST(manual_entry_test, a_file_without_area_lines_is_left_alone_and_not_counted_
     EXPECT_EQ(run.enter(), 0);
     EXPECT_EQ(run.dir.read("msged.cfg"), noAreas);
     EXPECT_FALSE(run.dir.exists("msged.bak"));
-    EXPECT_TRUE(
-        holds(run.console.out,
-              "\nAdding Orphan areas to your Msged.Cfg - Msged.Cfg left unchanged: it holds no "
-              "\"Squish Echo\" line to add the new areas after!\n\nUpdate MAIL.BAT? y/n y"))
+    EXPECT_TRUE(testing::holds(
+        run.console.out,
+        "\nAdding Orphan areas to your Msged.Cfg - Msged.Cfg left unchanged: it holds no "
+        "\"Squish Echo\" line to add the new areas after!\n\nUpdate MAIL.BAT? y/n y"))
         << run.console.out;
-    EXPECT_TRUE(lacks(run.console.out, "Msged.Cfg editing complete"));
+    EXPECT_TRUE(testing::lacks(run.console.out, "Msged.Cfg editing complete"));
     // The other files are updated as asked, and only squish.cfg counts.
     EXPECT_NE(run.dir.read("squish.cfg"), kSquishCfg);
     expectSectionsFor(run.dir.read("mail.bat"), "mail_local_fidotest");
@@ -219,7 +217,7 @@ TEST(manual_entry_test, closing_notice_follows_the_count_of_updated_files) {
         EXPECT_EQ(run.enter(), 0);
         EXPECT_EQ(run.updateCount(), c.updates) << c.answers;
         EXPECT_TRUE(run.console.out.ends_with(c.closing)) << c.answers << run.console.out;
-        EXPECT_TRUE(lacks(run.console.out, "TOSS"));
+        EXPECT_TRUE(testing::lacks(run.console.out, "TOSS"));
         EXPECT_TRUE(run.console.inputExhausted());
     }
     // N, N, Y: mail.bat gets the sections of the areas that squish.cfg has, without the new one.

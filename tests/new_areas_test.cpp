@@ -9,7 +9,6 @@
 namespace orfzelk {
 namespace {
 
-using testing::holds;
 using testing::dos;
 using testing::InProcess;
 
@@ -96,7 +95,8 @@ TEST(new_areas_test, the_names_are_settled_once_before_the_questions) {
     EXPECT_FALSE(
         askControlFileUpdates(run.console, run.files, run.site, newAreas, {"S? ", "M? ", "B? "})
             .failed);
-    EXPECT_TRUE(holds(run.dir.read("msged.cfg"), "C:\\MAIL\\Msg\\FIDOYSO1  FIDO.EVIL.SYSOP"));
+    EXPECT_TRUE(
+        testing::holds(run.dir.read("msged.cfg"), "C:\\MAIL\\Msg\\FIDOYSO1  FIDO.EVIL.SYSOP"));
 }
 
 TEST(new_areas_test, variants_replace_the_last_character_and_are_never_a_device) {

@@ -12,7 +12,6 @@
 namespace orfzelk {
 namespace {
 
-using testing::holds;
 using testing::InProcess;
 namespace point = testing::point;
 
@@ -122,7 +121,7 @@ TEST(orphan_dialogue_test, only_empty_names_still_asks_all_three_questions) {
     const std::string summary =
         "\n2 homeless messages found in BAD.SQD\n\n" + point::kSquishQuestion;
     EXPECT_EQ(run.console.out.substr(0, summary.size()), summary);
-    EXPECT_TRUE(holds(run.console.out, point::kMailQuestion));
+    EXPECT_TRUE(testing::holds(run.console.out, point::kMailQuestion));
 }
 
 TEST(orphan_dialogue_test, missing_msged_cfg_ends_the_run_before_the_mail_bat_question) {

@@ -15,8 +15,6 @@
 namespace orfzelk {
 namespace {
 
-using testing::holds;
-using testing::lacks;
 using testing::InProcess;
 using testing::TempDir;
 using testing::vorCfg;
@@ -24,8 +22,8 @@ using testing::vorCfg;
 // Whether the tool of the run got past the lock: what it shows first is there, and no busy or
 // lock message.
 void expectRan(const ScriptedConsole& console, const std::string& shows, const char* argument) {
-    EXPECT_TRUE(holds(console.transcript, shows)) << argument << console.transcript;
-    EXPECT_TRUE(lacks(console.direct, "\n\r! ")) << argument << console.direct;
+    EXPECT_TRUE(testing::holds(console.transcript, shows)) << argument << console.transcript;
+    EXPECT_TRUE(testing::lacks(console.direct, "\n\r! ")) << argument << console.direct;
 }
 
 PosixFileSystem filesOf(const TempDir& dir) {

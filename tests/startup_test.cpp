@@ -17,7 +17,6 @@
 namespace orfzelk {
 namespace {
 
-using testing::lacks;
 using testing::dos;
 using testing::InProcess;
 using testing::vorCfg;
@@ -95,7 +94,7 @@ TEST(startup_test, switch_chooses_banner_modes_and_tools) {
         if (c.banner.empty()) {
             // The removal tool starts before the banner and before Vor.Cfg is read.
             EXPECT_TRUE(run.console.transcript.starts_with(kRemovalTitle)) << label;
-            EXPECT_TRUE(lacks(run.console.transcript, "MESSAGE PATH")) << label;
+            EXPECT_TRUE(testing::lacks(run.console.transcript, "MESSAGE PATH")) << label;
         } else {
             EXPECT_EQ(run.console.clears, 1) << label;
             EXPECT_TRUE(run.console.transcript.starts_with(c.banner + kSiteLine))

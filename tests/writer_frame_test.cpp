@@ -15,8 +15,6 @@
 namespace orfzelk {
 namespace {
 
-using testing::holds;
-using testing::lacks;
 using testing::InProcess;
 
 // The two writers of new areas in their shared frame: the control file as the writer names it
@@ -76,8 +74,8 @@ TEST(writer_frame_test, failed_update_ends_process_with_zero_and_leaves_files_al
                 EXPECT_EQ(run.dir.read(c.backup), *c.oldBackup) << c.controlName;
             else
                 EXPECT_FALSE(run.dir.exists(c.backup)) << c.controlName;
-            EXPECT_TRUE(holds(run.console.direct, c.controlName)) << run.console.direct;
-            EXPECT_TRUE(lacks(run.console.out, "editing complete")) << c.controlName;
+            EXPECT_TRUE(testing::holds(run.console.direct, c.controlName)) << run.console.direct;
+            EXPECT_TRUE(testing::lacks(run.console.out, "editing complete")) << c.controlName;
         }
     }
 }

@@ -13,8 +13,6 @@
 namespace orfzelk {
 namespace {
 
-using testing::holds;
-using testing::lacks;
 using testing::dos;
 using testing::ProgramRun;
 using testing::runOrfzelkBinary;
@@ -58,19 +56,19 @@ TEST(concurrent_runs_test, two_adding_runs_never_lose_a_line) {
             if (refused) {
                 ++refusals;
                 EXPECT_EQ(run.out, "") << "a refused run shows nothing else";
-                EXPECT_TRUE(lacks(dir.read("squish.cfg"), names[i])) << trial;
+                EXPECT_TRUE(testing::lacks(dir.read("squish.cfg"), names[i])) << trial;
                 continue;
             }
             ++finished;
             EXPECT_EQ(run.err, "") << trial;
             EXPECT_TRUE(run.out.ends_with("\nPress a key to continue ... ")) << run.out;
             for (const char* file : {"squish.cfg", "msged.cfg"})
-                EXPECT_TRUE(holds(dir.read(file), names[i]))
+                EXPECT_TRUE(testing::holds(dir.read(file), names[i]))
                     << "trial " << trial << ": " << file << " lost " << names[i];
-            EXPECT_TRUE(holds(dir.read("mail.bat"), names[i].substr(0, 4))) << trial;
+            EXPECT_TRUE(testing::holds(dir.read("mail.bat"), names[i].substr(0, 4))) << trial;
         }
         EXPECT_GE(finished, 1) << "one of the two always runs";
-        EXPECT_TRUE(holds(dir.read("squish.cfg"), "EchoArea LOCAL "));
+        EXPECT_TRUE(testing::holds(dir.read("squish.cfg"), "EchoArea LOCAL "));
     }
     // Both outcomes are fine; the count only shows how often the runs met.
     RecordProperty("refusals", refusals);

@@ -1,5 +1,8 @@
 #pragma once
 
+#include <gtest/gtest.h>
+
+#include <cstddef>
 #include <optional>
 #include <string>
 #include <vector>
@@ -51,6 +54,31 @@ inline WriterRun runWriter(NewAreaWriterFunction writer, const ControlFileNames&
         result.status == WriteStatus::failed ? std::optional<int>(0) : std::nullopt;
     return {exitCode,        run.dir.read(control), run.dir.read(backup),
             run.console.out, run.console.direct,    result.status == WriteStatus::updated};
+}
+
+// One case of a writer's block rules: the file before, the names pending, the file after.
+struct BlockRuleCase {
+    const char* what;
+    std::string before;
+    std::vector<std::string> pending;
+    std::string after;
+};
+
+// Runs `writer` over each case. A file that gets no new line is left untouched, without a
+// backup, and not reported as edited; the adding goes on after either.
+template <std::size_t N>
+void expectBlockRules(NewAreaWriterFunction writer, const ControlFileNames& files,
+                      const BlockRuleCase (&cases)[N]) {
+    for (const BlockRuleCase& c : cases) {
+        const WriterRun run = runWriter(writer, files, c.before, c.pending);
+        EXPECT_EQ(run.exitCode, std::nullopt) << c.what;
+        EXPECT_EQ(run.file, c.after) << c.what;
+        const bool gotLines = c.after != c.before;
+        EXPECT_EQ(run.updated, gotLines) << c.what;
+        EXPECT_EQ(run.backup, gotLines ? c.before : "<missing>") << c.what;
+        EXPECT_EQ(run.out.find("editing complete") != std::string::npos, gotLines) << c.what;
+        EXPECT_EQ(run.out.find("left unchanged") == std::string::npos, gotLines) << c.what;
+    }
 }
 
 }  // namespace orfzelk::testing
