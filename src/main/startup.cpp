@@ -139,7 +139,10 @@ int run(const std::vector<std::string>& arguments, Console& console, FileSystem&
         case Tool::removalLimits:
             showRemovalTitle(console);
             return runLimitTool(console, files);
-        default:
+        case Tool::orphanScanner:
+        case Tool::manualEntry:
+        case Tool::listing:
+        case Tool::limitEditor:
             break;
     }
 
@@ -156,9 +159,14 @@ int run(const std::vector<std::string>& arguments, Console& console, FileSystem&
         case Tool::listing:
             listTheAreas(console, files);
             return kExitDone;
-        default:
+        case Tool::orphanScanner:
             return runOrphanScanner(console, files, *site);
+        case Tool::help:
+        case Tool::removal:
+        case Tool::removalLimits:
+            break;  // run above
     }
+    return kExitDone;
 }
 
 void reportUnexpected(Console& console, std::string_view what) {
