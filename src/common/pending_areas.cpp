@@ -7,10 +7,11 @@
 namespace orfzelk {
 
 PendingInsert addPendingArea(PendingAreas& pending, std::string_view name) {
-    const bool listed = name.empty() || std::any_of(pending.names.begin(), pending.names.end(),
-                                                    [&](const std::string& n) {
-                                                        return equalsIgnoreCase(n, name);
-                                                    });
+    if (name.empty())
+        return PendingInsert::empty;
+    const bool listed =
+        std::any_of(pending.names.begin(), pending.names.end(),
+                    [&](const std::string& n) { return equalsIgnoreCase(n, name); });
     if (listed)
         return PendingInsert::listed;
     if (pending.names.size() >= kMaxPendingAreas)
