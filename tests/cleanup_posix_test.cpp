@@ -1,7 +1,13 @@
 #include "common/cleanup.h"
 
+#include <fcntl.h>
 #include <gtest/gtest.h>
+#include <pty.h>
+#include <sys/mman.h>
+#include <termios.h>
+#include <unistd.h>
 
+#include <algorithm>
 #include <cstdlib>
 #include <exception>
 #include <string>
@@ -34,6 +40,58 @@ TEST(cleanup_death_test, an_abort_or_an_escaped_exception_removes_temporaries) {
             "")
             << c.how;
         EXPECT_FALSE(dir.exists(".squish.cfg.orfzelk-a1b2c3")) << c.how;
+    }
+}
+
+// A fault of the program itself, not a signal sent to it: the terminal gets its settings back
+// before the fault ends the process.
+TEST(cleanup_death_test, a_fault_puts_the_terminal_back) {
+    TempDir dir;
+    dir.write("Mapped", std::string(2 * 65536, 'x'));
+    const std::string mapped = dir.file("Mapped");
+    const struct {
+        const char* how;
+        void (*fault)(const std::string& mapped);
+    } cases[] = {
+        {"SIGSEGV",
+         [](const std::string&) {
+             void* guard = mmap(nullptr, 4096, PROT_NONE, MAP_PRIVATE | MAP_ANONYMOUS, -1, 0);
+             if (guard != MAP_FAILED)
+                 static_cast<void>(static_cast<const volatile char*>(guard)[0]);
+         }},
+        {"SIGBUS, a mapped file cut short",
+         [](const std::string& path) {
+             const int fd = open(path.c_str(), O_RDONLY);
+             void* base = mmap(nullptr, 2 * 65536, PROT_READ, MAP_SHARED, fd, 0);
+             if (base == MAP_FAILED || truncate(path.c_str(), 0) != 0)
+                 return;
+             static_cast<void>(static_cast<const volatile char*>(base)[65536]);
+         }},
+    };
+    for (const auto& c : cases) {
+        int master = -1;
+        int terminal = -1;
+        ASSERT_EQ(openpty(&master, &terminal, nullptr, nullptr, nullptr), 0);
+        termios original{};
+        ASSERT_EQ(tcgetattr(terminal, &original), 0);
+        EXPECT_DEATH(
+            {
+                termios raw = original;
+                raw.c_lflag &= ~tcflag_t(ICANON | ECHO);
+                cleanup::rememberTerminal(terminal, &original);
+                tcsetattr(terminal, TCSANOW, &raw);
+                c.fault(mapped);
+            },
+            "")
+            << c.how;
+        termios after{};
+        ASSERT_EQ(tcgetattr(terminal, &after), 0);
+        EXPECT_EQ(after.c_lflag, original.c_lflag) << c.how;
+        EXPECT_TRUE(std::equal(std::begin(after.c_cc), std::end(after.c_cc), original.c_cc))
+            << c.how;
+        close(master);
+        close(terminal);
+        dir.write("Mapped", std::string(2 * 65536, 'x'));
     }
 }
 

@@ -57,7 +57,7 @@ struct ExecArguments {
     sigset_t none;
     sigemptyset(&none);
     sigprocmask(SIG_SETMASK, &none, nullptr);
-    for (int s : {SIGINT, SIGTERM, SIGHUP, SIGQUIT, SIGPIPE})
+    for (int s : {SIGINT, SIGTERM, SIGHUP, SIGQUIT, SIGPIPE, SIGUSR1, SIGALRM})
         signal(s, SIG_DFL);
     for (int s : ignored)
         signal(s, SIG_IGN);
@@ -223,10 +223,9 @@ TEST(terminal_test, settings_come_back_when_interrupted) {
         std::string keys;  // typed, or else a signal sent
         int signal;
     } cases[] = {
-        {"Ctrl-C", "\x03", SIGINT},
-        {"SIGTERM", "", SIGTERM},
-        {"SIGHUP", "", SIGHUP},
-        {"SIGABRT", "", SIGABRT},
+        {"Ctrl-C", "\x03", SIGINT}, {"SIGTERM", "", SIGTERM}, {"SIGHUP", "", SIGHUP},
+        {"SIGABRT", "", SIGABRT},   {"SIGSEGV", "", SIGSEGV}, {"SIGBUS", "", SIGBUS},
+        {"SIGPIPE", "", SIGPIPE},   {"SIGUSR1", "", SIGUSR1}, {"SIGALRM", "", SIGALRM},
     };
     for (const auto& c : cases) {
         TempDir dir;
@@ -270,10 +269,13 @@ TEST(terminal_test, keys_typed_ahead_answer_the_questions_that_follow) {
 
 TEST(terminal_test, signals_ignored_by_the_caller_stay_ignored) {
     TempDir dir;
-    TerminalRun run({"-h"}, dir.path(), environment(dir, "LANG=C"), {SIGHUP, SIGINT});
+    TerminalRun run({"-h"}, dir.path(), environment(dir, "LANG=C"),
+                    {SIGHUP, SIGINT, SIGPIPE, SIGUSR1});
     ASSERT_TRUE(run.waitForOutput(kPrompt));
     ASSERT_TRUE(run.waitForKeyMode());
     run.signal(SIGHUP);
+    run.signal(SIGPIPE);
+    run.signal(SIGUSR1);
     run.type("\x03");  // Ctrl-C
     std::this_thread::sleep_for(200ms);
     EXPECT_FALSE(run.settings().c_lflag & ICANON) << "still waiting for its key";
