@@ -1,0 +1,51 @@
+#pragma once
+
+#include <cstddef>
+#include <cstdint>
+#include <string>
+#include <string_view>
+
+namespace orfzelk {
+
+// Windows of one open file mapped into memory, read without a copy. Only one view in the whole
+// program is live at a time: the fault handler of the host knows no more, and memory stays at
+// one window. A file cut short beneath the live view does not end the program: the access past
+// the new end reads zeros, and cutShort() says so from then on.
+// POSIX (mapped_view_posix.cpp): a SIGBUS handler puts zero pages over the view; a SIGBUS
+// anywhere else gets the action it had before.
+// Windows (mapped_view_win32.cpp): a vectored exception handler does the same for an in-page
+// error (a network share or removable drive gone, a file cut short) inside the view.
+class MappedView {
+  public:
+    // `file` is the open file's descriptor (POSIX) or handle (Windows), open for reading and kept
+    // open by the caller while this lives; `fileSize` its size when it was opened.
+    MappedView(std::intptr_t file, std::uint64_t fileSize) : file_(file), fileSize_(fileSize) {}
+    ~MappedView();
+    MappedView(const MappedView&) = delete;
+    MappedView& operator=(const MappedView&) = delete;
+
+    // The bytes [offset, offset + size) of the file; the view before this one ends here. Empty
+    // when the range lies outside the file as opened, when the host cannot map it, when another
+    // view is live, or once the file was found cut short.
+    std::string_view view(std::uint64_t offset, std::size_t size);
+
+    // The file was cut short beneath a view: the fault handler saw an access past its end, or the
+    // file now ends inside the live view (whose last page then reads zeros without a fault).
+    bool cutShort() const;
+
+    // The reason a reader gives for a file cut short.
+    static const std::string& cutShortReason();
+
+  private:
+    void unmap();
+
+    std::intptr_t file_;
+    std::uint64_t fileSize_;
+    std::intptr_t mapping_ = 0;  // Windows: the file mapping object, made at the first view
+    char* base_ = nullptr;       // the live mapping, from an aligned offset before the view
+    std::size_t length_ = 0;
+    std::uint64_t end_ = 0;  // where the live view ends in the file
+    mutable bool cutShort_ = false;
+};
+
+}  // namespace orfzelk
