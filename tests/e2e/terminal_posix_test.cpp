@@ -267,6 +267,27 @@ TEST(terminal_test, keys_typed_ahead_answer_the_questions_that_follow) {
     EXPECT_EQ(run.pendingInput(), "k") << "leaving raw mode keeps what was typed ahead";
 }
 
+TEST(terminal_test, typed_lines_take_no_key_typed_ahead_of_them) {
+    namespace point = testing::point;
+    TempDir dir;
+    dir.write("Vor.Cfg", point::vorCfg());
+    dir.write("squish.cfg", point::kSquishCfg);
+    dir.write("msged.cfg", point::kMsgedCfg);
+    dir.write("mail.bat", point::kMailBat);
+    TerminalRun run({"-a"}, dir.path(), environment(dir, "LANG=C"));
+    ASSERT_TRUE(run.waitForOutput("press a key ")) << run.output;
+    ASSERT_TRUE(run.waitForKeyMode());
+    // Pasted at once: the listing's key, a name, the empty line, the three answers, the last
+    // key, and one key more for the shell.
+    run.type(".NEW.AREA\n\nnnnxk");
+    const auto status = run.waitForEnd();
+    ASSERT_TRUE(status) << run.output;
+    EXPECT_TRUE(WIFEXITED(*status) && WEXITSTATUS(*status) == 0) << run.output;
+    EXPECT_NE(run.output.find("Update MAIL.BAT? y/n n"), std::string::npos) << run.output;
+    EXPECT_EQ(dir.read("squish.cfg"), point::kSquishCfg);
+    EXPECT_EQ(run.pendingInput(), "k");
+}
+
 TEST(terminal_test, signals_ignored_by_the_caller_stay_ignored) {
     TempDir dir;
     TerminalRun run({"-h"}, dir.path(), environment(dir, "LANG=C"),
