@@ -2,6 +2,7 @@
 
 #include <cstddef>
 #include <cstdint>
+#include <optional>
 #include <string>
 #include <string_view>
 
@@ -37,7 +38,18 @@ class MappedView {
     static const std::string& cutShortReason();
 
   private:
+    // Mappings start at a multiple of this (the page size of every host, and Windows' grain).
+    static constexpr std::uint64_t kViewAlignment = std::uint64_t{64} * 1024;
+
     void unmap();
+    // The host's part: map [start, start + length) of the file as the one live view, or give
+    // nothing; put it away again; whether its fault handler found the live view cut short; the
+    // file's size now, or nothing when the host cannot tell; close what the views were made from.
+    char* mapLive(std::uint64_t start, std::size_t length);
+    void unmapLive();
+    bool faultSeen() const;
+    std::optional<std::uint64_t> sizeNow() const;
+    void releaseMapping();
 
     std::intptr_t file_;
     std::uint64_t fileSize_;

@@ -11,9 +11,6 @@
 namespace orfzelk {
 namespace {
 
-// Mappings start at a multiple of this (the page size of every host, and Windows' grain).
-constexpr std::uint64_t kViewAlignment = std::uint64_t{64} * 1024;
-
 // The one live view, as the SIGBUS handler sees it.
 std::atomic<char*> g_viewBase{nullptr};
 std::atomic<std::size_t> g_viewLength{0};
@@ -53,59 +50,42 @@ void installBusHandler() {
 
 }  // namespace
 
-MappedView::~MappedView() {
-    unmap();
-}
-
-const std::string& MappedView::cutShortReason() {
-    static const std::string reason = "the file was cut short while it was read";
-    return reason;
-}
-
-std::string_view MappedView::view(std::uint64_t offset, std::size_t size) {
-    unmap();
-    if (cutShort_ || size == 0 || offset > fileSize_ || size > fileSize_ - offset)
-        return {};
-    const std::uint64_t start = offset - offset % kViewAlignment;
-    const std::size_t length = static_cast<std::size_t>(offset - start) + size;
+char* MappedView::mapLive(std::uint64_t start, std::size_t length) {
     if (start > static_cast<std::uint64_t>(std::numeric_limits<off_t>::max()))
-        return {};
+        return nullptr;
     installBusHandler();
     void* base = mmap(nullptr, length, PROT_READ, MAP_SHARED, static_cast<int>(file_),
                       static_cast<off_t>(start));
     if (base == MAP_FAILED)
-        return {};
+        return nullptr;
     char* expected = nullptr;
     if (!g_viewBase.compare_exchange_strong(expected, static_cast<char*>(base))) {
         munmap(base, length);
-        return {};
+        return nullptr;
     }
     g_viewCutShort = 0;
     g_viewLength.store(length);
-    base_ = static_cast<char*>(base);
-    length_ = length;
-    end_ = offset + size;
-    return {base_ + (offset - start), size};
+    return static_cast<char*>(base);
 }
 
-bool MappedView::cutShort() const {
-    if (!base_ || cutShort_)
-        return cutShort_;
-    struct stat info {};
-    if (g_viewCutShort || fstat(static_cast<int>(file_), &info) != 0 ||
-        static_cast<std::uint64_t>(info.st_size) < end_)
-        cutShort_ = true;
-    return cutShort_;
-}
-
-void MappedView::unmap() {
-    if (!base_)
-        return;
-    cutShort();
+void MappedView::unmapLive() {
     g_viewLength.store(0);
     g_viewBase.store(nullptr);
     munmap(base_, length_);
-    base_ = nullptr;
 }
+
+bool MappedView::faultSeen() const {
+    return g_viewCutShort != 0;
+}
+
+std::optional<std::uint64_t> MappedView::sizeNow() const {
+    struct stat info {};
+    if (fstat(static_cast<int>(file_), &info) != 0)
+        return std::nullopt;
+    return static_cast<std::uint64_t>(info.st_size);
+}
+
+// The descriptor is the caller's, and a mapping needs nothing besides.
+void MappedView::releaseMapping() {}
 
 }  // namespace orfzelk

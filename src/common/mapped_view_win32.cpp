@@ -7,9 +7,6 @@
 namespace orfzelk {
 namespace {
 
-// The allocation granularity: views start at a multiple of it.
-constexpr std::uint64_t kViewAlignment = std::uint64_t{64} * 1024;
-
 // The one live view, as the exception handler sees it.
 std::atomic<char*> g_viewBase{nullptr};
 std::atomic<std::size_t> g_viewLength{0};
@@ -55,63 +52,31 @@ HANDLE handleOf(std::intptr_t file) {
 
 }  // namespace
 
-MappedView::~MappedView() {
-    unmap();
-    if (mapping_)
-        CloseHandle(handleOf(mapping_));
-}
-
-const std::string& MappedView::cutShortReason() {
-    static const std::string reason = "the file was cut short while it was read";
-    return reason;
-}
-
-std::string_view MappedView::view(std::uint64_t offset, std::size_t size) {
-    unmap();
-    if (cutShort_ || size == 0 || offset > fileSize_ || size > fileSize_ - offset)
-        return {};
+char* MappedView::mapLive(std::uint64_t start, std::size_t length) {
     if (!mapping_) {
         const HANDLE mapping =
             CreateFileMappingW(handleOf(file_), nullptr, PAGE_READONLY, 0, 0, nullptr);
         if (!mapping)
-            return {};
+            return nullptr;
         mapping_ = reinterpret_cast<std::intptr_t>(mapping);
     }
-    const std::uint64_t start = offset - offset % kViewAlignment;
-    const std::size_t length = static_cast<std::size_t>(offset - start) + size;
     installExceptionHandler();
     void* base = MapViewOfFile(handleOf(mapping_), FILE_MAP_READ, static_cast<DWORD>(start >> 32),
                                static_cast<DWORD>(start & 0xFFFFFFFFu), length);
     if (!base)
-        return {};
+        return nullptr;
     char* expected = nullptr;
     if (!g_viewBase.compare_exchange_strong(expected, static_cast<char*>(base))) {
         UnmapViewOfFile(base);
-        return {};
+        return nullptr;
     }
     g_viewCutShort.store(false);
     g_viewZeroed.store(false);
     g_viewLength.store(length);
-    base_ = static_cast<char*>(base);
-    length_ = length;
-    end_ = offset + size;
-    return {base_ + (offset - start), size};
+    return static_cast<char*>(base);
 }
 
-bool MappedView::cutShort() const {
-    if (!base_ || cutShort_)
-        return cutShort_;
-    LARGE_INTEGER now{};
-    if (g_viewCutShort.load() || !GetFileSizeEx(handleOf(file_), &now) ||
-        static_cast<std::uint64_t>(now.QuadPart) < end_)
-        cutShort_ = true;
-    return cutShort_;
-}
-
-void MappedView::unmap() {
-    if (!base_)
-        return;
-    cutShort();
+void MappedView::unmapLive() {
     g_viewLength.store(0);
     if (g_viewZeroed.load())
         VirtualFree(base_, 0, MEM_RELEASE);
@@ -119,7 +84,23 @@ void MappedView::unmap() {
         UnmapViewOfFile(base_);
     g_viewZeroed.store(false);
     g_viewBase.store(nullptr);
-    base_ = nullptr;
+}
+
+bool MappedView::faultSeen() const {
+    return g_viewCutShort.load();
+}
+
+std::optional<std::uint64_t> MappedView::sizeNow() const {
+    LARGE_INTEGER now{};
+    if (!GetFileSizeEx(handleOf(file_), &now))
+        return std::nullopt;
+    return static_cast<std::uint64_t>(now.QuadPart);
+}
+
+void MappedView::releaseMapping() {
+    if (mapping_)
+        CloseHandle(handleOf(mapping_));
+    mapping_ = 0;
 }
 
 }  // namespace orfzelk
