@@ -37,7 +37,7 @@ std::optional<std::string> ConsoleInput::line(const Source& source, Console& con
         const void* const lf = std::memchr(start, '\n', available);
         const std::size_t length =
             lf ? static_cast<std::size_t>(static_cast<const char*>(lf) - start) : available;
-        const std::size_t kept = std::min(length, room - std::min(room, line.size()));
+        const std::size_t kept = std::min(length, room - line.size());
         line.append(start, kept);
         discarded += length - kept;
         next_ += lf ? length + 1 : length;

@@ -14,8 +14,8 @@ namespace orfzelk {
 // the new end reads zeros, and cutShort() says so from then on.
 // POSIX (mapped_view_posix.cpp): a SIGBUS handler puts zero pages over the view; a SIGBUS
 // anywhere else gets the action it had before.
-// Windows (mapped_view_win32.cpp): a vectored exception handler does the same for an in-page
-// error (a network share or removable drive gone, a file cut short) inside the view.
+// Windows (mapped_view_win32.cpp): a vectored exception handler does the same for a read that
+// faults inside the view (a share or removable drive gone, a file cut short under wine).
 class MappedView {
   public:
     // `file` is the open file's descriptor (POSIX) or handle (Windows), open for reading and kept
