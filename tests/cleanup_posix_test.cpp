@@ -10,8 +10,10 @@
 #include <algorithm>
 #include <cstdlib>
 #include <exception>
+#include <memory>
 #include <string>
 
+#include "common/files.h"
 #include "support/temp_dir.h"
 
 namespace orfzelk {
@@ -43,29 +45,40 @@ TEST(cleanup_death_test, an_abort_or_an_escaped_exception_removes_temporaries) {
     }
 }
 
+// Maps the file, cuts it short and reads past its new end.
+void cutBeneath(const std::string& path) {
+    const int fd = open(path.c_str(), O_RDONLY);
+    void* base = mmap(nullptr, 2 * 65536, PROT_READ, MAP_SHARED, fd, 0);
+    if (base == MAP_FAILED || truncate(path.c_str(), 0) != 0)
+        return;
+    static_cast<void>(static_cast<const volatile char*>(base)[65536]);
+}
+
 // A fault of the program itself, not a signal sent to it: the terminal gets its settings back
 // before the fault ends the process.
 TEST(cleanup_death_test, a_fault_puts_the_terminal_back) {
     TempDir dir;
     dir.write("Mapped", std::string(2 * 65536, 'x'));
-    const std::string mapped = dir.file("Mapped");
+    dir.write("Viewed", std::string(2 * 65536, 'v'));
     const struct {
         const char* how;
-        void (*fault)(const std::string& mapped);
+        void (*fault)(const TempDir& dir);
     } cases[] = {
         {"SIGSEGV",
-         [](const std::string&) {
+         [](const TempDir&) {
              void* guard = mmap(nullptr, 4096, PROT_NONE, MAP_PRIVATE | MAP_ANONYMOUS, -1, 0);
              if (guard != MAP_FAILED)
                  static_cast<void>(static_cast<const volatile char*>(guard)[0]);
          }},
         {"SIGBUS, a mapped file cut short",
-         [](const std::string& path) {
-             const int fd = open(path.c_str(), O_RDONLY);
-             void* base = mmap(nullptr, 2 * 65536, PROT_READ, MAP_SHARED, fd, 0);
-             if (base == MAP_FAILED || truncate(path.c_str(), 0) != 0)
+         [](const TempDir& point) { cutBeneath(point.file("Mapped")); }},
+        {"SIGBUS beside the reader's live view",
+         [](const TempDir& point) {
+             std::unique_ptr<ByteReader> reader;
+             if (!makeHostFileSystem(point.path())->openReader("Viewed", reader).ok() ||
+                 reader->view(0, 4096).empty())
                  return;
-             static_cast<void>(static_cast<const volatile char*>(base)[65536]);
+             cutBeneath(point.file("Mapped"));
          }},
     };
     for (const auto& c : cases) {
@@ -80,7 +93,7 @@ TEST(cleanup_death_test, a_fault_puts_the_terminal_back) {
                 raw.c_lflag &= ~tcflag_t(ICANON | ECHO);
                 cleanup::rememberTerminal(terminal, &original);
                 tcsetattr(terminal, TCSANOW, &raw);
-                c.fault(mapped);
+                c.fault(dir);
             },
             "")
             << c.how;
