@@ -199,7 +199,9 @@ in_root 'apt-get update -qq
     cd /tmp
     status=0
     version=$(orfzelk --version </dev/null 2>&1) || status=$?
-    if grep -q "$2" <<<"$version"; then
+    # One line that names the program and its version.
+    if [ "$status" -eq 0 ] && [ "$(wc -l <<<"$version")" -eq 1 ] &&
+        grep -qiE "^orfzelk[[:space:]].*${2//./\\.}" <<<"$version"; then
         echo "orfzelk --version: $version"
     else
         # A program that reads --version by its letters runs a tool instead, which here,
