@@ -1,5 +1,6 @@
 #pragma once
 
+#include <cstddef>
 #include <cstdint>
 #include <string>
 #include <vector>
@@ -8,6 +9,14 @@
 #include "orphans/area_kludges.h"
 
 namespace orfzelk {
+
+// Where the file can be mapped, it is seen through windows of this size, one at a time: no copy
+// at all, and no more memory than one window.
+inline constexpr std::size_t kScanViewWindow = std::size_t{2} * 1024 * 1024;
+// Else reads go into blocks of this size at page-aligned addresses: the kernel copies into them
+// fastest.
+inline constexpr std::size_t kScanBlockSize = std::size_t{128} * 1024;
+inline constexpr std::size_t kScanBlockAlignment = 4096;
 
 // The layout of a Squish message base's data file (*.Sqd); all numbers little-endian.
 namespace squish {
