@@ -190,6 +190,8 @@ WalkOutcome walkChain(ByteReader& reader, AreaFindings& findings, std::vector<Co
     std::uint64_t stepsBeforeSave = 1;
     // Sound frames do not overlap, so together they hold no more bytes than the file.
     std::uint64_t framesBytes = 0;
+    std::uint64_t messages = 0;
+    std::uint64_t last = 0;
     KludgeScanner scanner(findings);
     for (std::uint64_t at = first; at != 0;) {
         if (at < kBaseHeaderSize || at >= size)
@@ -218,6 +220,7 @@ WalkOutcome walkChain(ByteReader& reader, AreaFindings& findings, std::vector<Co
         if (framesBytes > size - kBaseHeaderSize)
             return broken("the chain holds more frames than the file", at);
         if (frame.type == kMessageFrame) {
+            ++messages;
             if (std::uint64_t{kMessageHeaderSize} + frame.controlLength > frame.messageLength)
                 return broken("the control information is longer than the message", at);
             const std::uint64_t begin = at + kFrameHeaderSize + kMessageHeaderSize;
@@ -240,7 +243,22 @@ WalkOutcome walkChain(ByteReader& reader, AreaFindings& findings, std::vector<Co
                 stepsBeforeSave *= 2;
             }
         }
+        last = at;
         at = frame.next;
+    }
+    // A chain cut short by a stray end looks sound frame by frame: the header tells.
+    const std::uint32_t headerLast = u32At(header + kLastFrameAt);
+    if (last != headerLast) {
+        return broken(formatText("the chain ends, but the base header's last frame is at %u",
+                                 static_cast<unsigned>(headerLast)),
+                      last == 0 ? kFirstFrameAt : last);
+    }
+    const std::uint32_t headerCount = u32At(header + kMessageCountAt);
+    if (messages != headerCount) {
+        return broken(formatText("the base header counts %u messages, the chain %llu",
+                                 static_cast<unsigned>(headerCount),
+                                 static_cast<unsigned long long>(messages)),
+                      kMessageCountAt);
     }
     return {WalkOutcome::Kind::walked, {}, 0};
 }
