@@ -12,7 +12,7 @@ void DefinedAreas::add(std::string_view tag) {
 }
 
 bool DefinedAreas::defines(std::string_view name) const {
-    return !name.empty() && tags_.find(name) != tags_.end();
+    return !name.empty() && !tags_.empty() && tags_.find(name) != tags_.end();
 }
 
 std::string_view echoAreaTag(std::string_view line) {

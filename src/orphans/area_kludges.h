@@ -19,7 +19,7 @@ namespace orfzelk {
 // older of the two, so it only saves work and never changes a result.
 class RecentNames {
   public:
-    static constexpr std::size_t kSets = 2048;  // a power of two
+    static constexpr std::size_t kSets = 512;  // a power of two
     static constexpr std::size_t kWays = 2;
 
     // Whether the name was remembered; it is remembered from now on either way. Empty names and

@@ -78,6 +78,19 @@ class BlockCursor {
         return data_ + (offset - blockStart_);
     }
 
+    // Asks the processor for every line of the block from `offset` on, up to a lead ahead of it:
+    // frames follow each other mostly in file order, and a walk that waited for each frame's
+    // bytes in turn would be bound by the memory's latency.
+    void prefetchAhead(std::uint64_t offset) {
+        if (offset < blockStart_ || offset - blockStart_ >= blockLength_)
+            return;
+        const std::uint64_t end = std::min(offset + kPrefetchLead, blockStart_ + blockLength_);
+        if (prefetched_ < offset || prefetched_ > end)
+            prefetched_ = offset;
+        for (; prefetched_ < end; prefetched_ += kCacheLine)
+            __builtin_prefetch(data_ + (prefetched_ - blockStart_));
+    }
+
     bool copy(std::uint64_t offset, std::size_t count, unsigned char* out) {
         return visit(offset, count, [&](const char* bytes, std::size_t n) {
             std::memcpy(out, bytes, n);
@@ -132,7 +145,11 @@ class BlockCursor {
         }
     }
 
+    static constexpr std::uint64_t kPrefetchLead = 16 * 1024;
+    static constexpr std::uint64_t kCacheLine = 64;
+
     ByteReader& reader_;
+    std::uint64_t prefetched_ = 0;
     std::unique_ptr<Block> block_;  // made only when the reader gives no views
     const char* data_ = nullptr;
     bool viewing_ = true;
@@ -216,6 +233,7 @@ WalkOutcome walkChain(ByteReader& reader, AreaFindings& findings, std::vector<Co
             return broken("the frame is cut off by the end of the file", at);
         if (frame.messageLength > frame.frameLength)
             return broken("the message is longer than its frame", at);
+        cursor.prefetchAhead(at);
         framesBytes += kFrameHeaderSize + std::uint64_t{frame.frameLength};
         if (framesBytes > size - kBaseHeaderSize)
             return broken("the chain holds more frames than the file", at);
