@@ -16,8 +16,8 @@
 #             byte
 #
 # The commands run in alternation, ROUNDS times (default 15), each round one hyperfine run of
-# every command after one warm-up, so a busy machine slows all of them alike; the figures are the
-# medians over the rounds.
+# every command after one warm-up, so a busy machine slows all of them alike; the times are the
+# medians over the rounds, the ratios the medians of each round's ratio to that round's cat.
 #
 #   bench/scan.sh
 #   BENCH_MIB=64 ROUNDS=7 bench/scan.sh
@@ -118,13 +118,18 @@ for input in "${inputs[@]}"; do
             --command-name map+touch "'$work/soh_floor' --map-touch '$file'" >/dev/null 2>&1
         tail -n +2 "$work/round.csv" | cut -d, -f1,2 >>"$work/times-$input"
     done
+    # Each round's times against that round's cat: a machine that slows down for a while slows
+    # both sides of a ratio.
     for command in cat orfzelk read-only read+memchr map+touch; do
         grep "^$command," "$work/times-$input" | cut -d, -f2 | median >"$work/median-$input-$command"
+        paste -d, <(grep "^$command," "$work/times-$input" | cut -d, -f2) \
+            <(grep "^cat," "$work/times-$input" | cut -d, -f2) |
+            awk -F, '{ print $1 / $2 }' | median >"$work/ratio-$input-$command"
     done
-    cat_s=$(cat "$work/median-$input-cat")
     for command in cat orfzelk read-only read+memchr map+touch; do
-        awk -v name="$command" -v t="$(cat "$work/median-$input-$command")" -v c="$cat_s" \
-            'BEGIN { printf "  %-12s %8.1f ms  %5.2f x cat\n", name, t * 1000, t / c }'
+        awk -v name="$command" -v t="$(cat "$work/median-$input-$command")" \
+            -v r="$(cat "$work/ratio-$input-$command")" \
+            'BEGIN { printf "  %-12s %8.1f ms  %5.2f x cat\n", name, t * 1000, r }'
     done
     /usr/bin/time -v -o "$work/memory.txt" sh -c "$(run_in "$input") >/dev/null"
     rss=$(sed -n 's/.*Maximum resident set size (kbytes): *//p' "$work/memory.txt")
