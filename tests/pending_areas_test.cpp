@@ -10,13 +10,14 @@ namespace {
 
 TEST(pending_areas_test, add_pending_area_keeps_first_spelling_and_no_empty_name) {
     PendingAreas pending;
-    addPendingArea(pending, "");
-    addPendingArea(pending, "Fido.Test");
-    addPendingArea(pending, "FIDO.TEST");
-    addPendingArea(pending, "fido.test2");
+    AsciiCaseSet listed;
+    addPendingArea(pending, listed, "");
+    addPendingArea(pending, listed, "Fido.Test");
+    addPendingArea(pending, listed, "FIDO.TEST");
+    addPendingArea(pending, listed, "fido.test2");
     EXPECT_EQ(pending.names, (std::vector<std::string>{"Fido.Test", "fido.test2"}));
     for (int i = 0; i < 120; ++i)
-        addPendingArea(pending, "A" + std::to_string(i));
+        addPendingArea(pending, listed, "A" + std::to_string(i));
     EXPECT_EQ(pending.names.size(), kMaxPendingAreas);
     EXPECT_EQ(pending.names.back(), "A97");
 }

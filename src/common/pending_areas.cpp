@@ -1,21 +1,14 @@
 #include "common/pending_areas.h"
 
-#include <algorithm>
-
-#include "common/text.h"
-
 namespace orfzelk {
 
-PendingInsert addPendingArea(PendingAreas& pending, std::string_view name) {
-    const bool listed = name.empty() || std::any_of(pending.names.begin(), pending.names.end(),
-                                                    [&](const std::string& n) {
-                                                        return equalsIgnoreCase(n, name);
-                                                    });
-    if (listed)
+PendingInsert addPendingArea(PendingAreas& pending, AsciiCaseSet& listed, std::string_view name) {
+    if (name.empty() || listed.find(name) != listed.end())
         return PendingInsert::listed;
     if (pending.names.size() >= kMaxPendingAreas)
         return PendingInsert::full;
     pending.names.emplace_back(name);
+    listed.emplace(name);
     return PendingInsert::added;
 }
 

@@ -5,6 +5,8 @@
 #include <string_view>
 #include <vector>
 
+#include "common/ascii_case_set.h"
+
 namespace orfzelk {
 
 // An area as the writers add it: its name and the directory name of its message base.
@@ -25,8 +27,9 @@ struct PendingAreas {
 };
 
 // Appends the name to the pending areas unless an equal name (ASCII case ignored) is there, or
-// the name is empty, or the list is full.
+// the name is empty, or the list is full. `listed` holds the names of `pending` and gets the name
+// added with them: a name is looked up by its hash, not compared with every name listed.
 enum class PendingInsert { added, listed, full };
-PendingInsert addPendingArea(PendingAreas& pending, std::string_view name);
+PendingInsert addPendingArea(PendingAreas& pending, AsciiCaseSet& listed, std::string_view name);
 
 }  // namespace orfzelk
