@@ -6,13 +6,17 @@
 // of 0.5 to 4 KiB with CR line ends, SEEN-BY and PATH lines. A tenth of the messages are deleted:
 // their frames are free frames, chained apart from the messages, with their bytes still in place.
 //
-// Usage: make_bad_sqd [--plain] [--small] FILE BYTES [AREAS]
+// Usage: make_bad_sqd [OPTION...] FILE BYTES [AREAS]
 //   AREAS   distinct area names, 300 when not given; popular areas come often, the rest now and
 //           then
 //   --plain the same bytes without a valid base header, as a file that only a scan of every byte
 //           can read
-//   --small messages of a line each, and the areas in turn, so that a file holds as many
-//           distinct names as it can
+//   --small messages of a line each, and the areas picked at random, so that a file holds as
+//           many distinct names as it can
+//   --even  every area as often as any other, in random order
+//   --text MIN MAX  texts of MIN to MAX bytes (default 512 to 4096)
+//   --soh-headers   0x01 bytes in most binary headers, one of them right before a name that
+//           begins with A, and the AREA kludge always right after other kludges
 #include <cstdint>
 #include <cstdio>
 #include <cstdlib>
@@ -101,17 +105,29 @@ int main(int argc, char** argv) {
     int arg = 1;
     bool plain = false;
     bool small = false;
+    bool even = false;
+    bool sohHeaders = false;
+    std::uint32_t textMin = kTextMin;
+    std::uint32_t textMax = kTextMax;
     for (; arg < argc && argv[arg][0] == '-'; ++arg) {
         if (std::strcmp(argv[arg], "--plain") == 0) {
             plain = true;
         } else if (std::strcmp(argv[arg], "--small") == 0) {
             small = true;
+        } else if (std::strcmp(argv[arg], "--even") == 0) {
+            even = true;
+        } else if (std::strcmp(argv[arg], "--soh-headers") == 0) {
+            sohHeaders = true;
+        } else if (std::strcmp(argv[arg], "--text") == 0 && arg + 2 < argc) {
+            textMin = static_cast<std::uint32_t>(std::strtoul(argv[arg + 1], nullptr, 10));
+            textMax = static_cast<std::uint32_t>(std::strtoul(argv[arg + 2], nullptr, 10));
+            arg += 2;
         } else {
             break;
         }
     }
-    if (argc - arg < 2) {
-        std::fprintf(stderr, "usage: %s [--plain] [--small] FILE BYTES [AREAS]\n", argv[0]);
+    if (argc - arg < 2 || textMax <= textMin) {
+        std::fprintf(stderr, "usage: %s [OPTION...] FILE BYTES [AREAS]\n", argv[0]);
         return 2;
     }
     const char* const path = argv[arg];
@@ -126,7 +142,7 @@ int main(int argc, char** argv) {
 
     // The whole file is built in memory; the base header is filled in when the chains are known.
     std::string file(kBaseHeaderSize, '\0');
-    file.reserve(target + kFrameHeaderSize + kMessageHeaderSize + 2 * kTextMax);
+    file.reserve(target + kFrameHeaderSize + kMessageHeaderSize + 2 * textMax);
     std::uint32_t written = kBaseHeaderSize;
     std::uint32_t number = 0;
     std::uint32_t deleted = 0;
@@ -144,8 +160,9 @@ int main(int argc, char** argv) {
         // Popular areas come often, the rest now and then; with many areas, every name is rare.
         const double u = random.unit();
         const std::string& area =
-            areas.size() > 10000 ? areas[random.below(static_cast<std::uint32_t>(areas.size()))]
-                                 : areas[static_cast<std::size_t>(u * u * u * areas.size())];
+            even || areas.size() > 10000
+                ? areas[random.below(static_cast<std::uint32_t>(areas.size()))]
+                : areas[static_cast<std::size_t>(u * u * u * areas.size())];
         const std::uint16_t net = static_cast<std::uint16_t>(random.below(6000) + 1);
         const std::uint16_t node = static_cast<std::uint16_t>(random.below(300) + 1);
 
@@ -153,9 +170,9 @@ int main(int argc, char** argv) {
             "\x01"
             "AREA:" +
             area;
-        const bool areaLast = random.below(kAreaLastOneIn) == 0;
+        const bool areaLast = !sohHeaders && random.below(kAreaLastOneIn) == 0;
         control.clear();
-        if (!areaLast)
+        if (!areaLast && !sohHeaders)
             control += areaKludge;
         control += "\x01MSGID: 2:" + std::to_string(net) + "/" + std::to_string(node) + " " +
                    std::to_string(0x5f000000u + random.below(0xFFFFFF));
@@ -163,12 +180,16 @@ int main(int argc, char** argv) {
             control += "\x01REPLY: 2:5020/" + std::to_string(random.below(9999)) + " 5e1d2c3b";
         control += "\x01PID: GoldED+/LNX 1.1.5-b20240101";
         control += "\x01TZUTC: 0300";
-        if (areaLast)
+        if (areaLast || sohHeaders)
             control += areaKludge;
+        if (sohHeaders)
+            control +=
+                "\x01"
+                "CHRS: CP866 2";
 
         text.clear();
         text += "Hello " + std::string(pick(random, kNames)) + "!\r\r";
-        const std::uint32_t size = small ? 0 : kTextMin + random.below(kTextMax - kTextMin);
+        const std::uint32_t size = small ? 0 : textMin + random.below(textMax - textMin);
         while (text.size() < size) {
             const std::uint32_t words = 6 + random.below(8);
             for (std::uint32_t w = 0; w < words; ++w) {
@@ -205,15 +226,16 @@ int main(int argc, char** argv) {
         pendingNext[isDeleted] = std::size_t{here} + 4;
         chain.last = here;
         // The message header.
-        put32(frame, 0x00000100u);  // attr
-        putText(frame, pick(random, kNames), 36);
+        // attr: its high byte set (0x01) lies right before the name of the sender
+        put32(frame, sohHeaders ? 0x01000101u : 0x00000100u);
+        putText(frame, sohHeaders && random.below(2) == 0 ? "All" : pick(random, kNames), 36);
         putText(frame, pick(random, kNames), 36);
         putText(frame, "Re: " + std::string(pick(random, kText)), 72);
         for (std::uint16_t v : {std::uint16_t{2}, net, node, std::uint16_t{0}, std::uint16_t{2},
                                 std::uint16_t{5020}, std::uint16_t{1}, std::uint16_t{0}})
             put16(frame, v);
-        put32(frame, 0x58210001u + random.below(0xFFFF));  // date written
-        put32(frame, 0x58210101u + random.below(0xFFFF));  // date arrived
+        put32(frame, (sohHeaders ? 0x01010101u : 0x58210001u) + random.below(0xFFFF));  // written
+        put32(frame, (sohHeaders ? 0x01210101u : 0x58210101u) + random.below(0xFFFF));  // arrived
         put16(frame, 180);
         put32(frame, number > 1 ? number - 1 : 0);  // reply to
         for (int i = 0; i < 9; ++i)

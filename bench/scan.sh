@@ -2,22 +2,33 @@
 # Times the default tool (the bad-message scan; standard input is empty, so every question is
 # answered N) against `cat` of the same file, and measures its peak memory, on generated inputs:
 #
-#   base      a Squish base of BENCH_MIB MiB (default 256), 300 areas, messages of 0.5 to 4 KiB,
-#             a tenth of them deleted: the scan walks the message chain
-#   plain     the same bytes without a base header: the scan looks at every byte
-#   distinct  a Squish base of 75 MiB of one-line messages whose areas come in turn from 200,000
-#             names: every kludge names an area not met for a long time
-#   distinct-plain  the same without a base header
+#   base      a Squish base of BENCH_MIB MiB (default 256), 300 areas of which a few carry most
+#             messages, messages of 0.5 to 4 KiB, a tenth of them deleted: the scan walks the
+#             message chain
+#   even      a Squish base of 60 areas, each as often as any other, in random order, messages
+#             of 0.3 to 4 KiB
+#   dense     a Squish base of small messages (0.5 to 0.8 KiB) of 60 areas, with 0x01 bytes in
+#             the binary headers and the AREA kludge right after other kludges
+#   single    a Squish base whose messages all come from one area
+#   distinct  a Squish base of 75 MiB of one-line messages whose areas come at random from
+#             200,000 names: nearly every kludge names an area not met for a long time
+#   NAME-plain  each of these with the same bytes but no base header: the scan looks at every
+#             byte
 #
 # The commands run in alternation, ROUNDS times (default 15), each round one hyperfine run of
-# every command after one warm-up, so a busy machine slows all of them alike; the figures are the
-# medians over the rounds.
+# every command after one warm-up, so a busy machine slows all of them alike; the times are the
+# medians over the rounds, the ratios the medians of each round's ratio to that round's cat.
 #
 #   bench/scan.sh
 #   BENCH_MIB=64 ROUNDS=7 bench/scan.sh
+#   INPUTS="dense dense-plain" bench/scan.sh
 #   ORFZELK=/path/to/orfzelk bench/scan.sh
 #
-# Targets: the walk at most 1.1 times the time of cat, the byte scan at most 1.3 times; peak
+# Beside cat, the floors under the scan: the file read in 128 KiB blocks and nothing done
+# (read-only), memchr to every SOH in those blocks (read+memchr), and the file mapped in the
+# scan's windows with one byte of every page touched (map+touch): the kernel's page mapping alone.
+#
+# Targets: the walk at most 1.0 times the time of cat, the byte scan at most 1.3 times; peak
 # resident memory under 8 MiB for every input.
 set -euo pipefail
 
@@ -56,11 +67,21 @@ trap 'rm -rf "$work"' EXIT
 
 c++ -O2 -std=c++20 -o "$work/make_bad_sqd" "$root/bench/make_bad_sqd.cpp"
 c++ -O2 -std=c++20 -o "$work/soh_floor" "$root/bench/soh_floor.cpp"
-inputs=(base plain distinct distinct-plain)
-"$work/make_bad_sqd" "$work/base.sqd" $((mib * 1024 * 1024))
-"$work/make_bad_sqd" --plain "$work/plain.sqd" $((mib * 1024 * 1024))
-"$work/make_bad_sqd" --small "$work/distinct.sqd" $((75 * 1024 * 1024)) 200000
-"$work/make_bad_sqd" --small --plain "$work/distinct-plain.sqd" $((75 * 1024 * 1024)) 200000
+# INPUTS picks some of them, e.g. INPUTS="even even-plain" bench/scan.sh
+read -r -a inputs <<<"${INPUTS:-base plain even even-plain dense dense-plain single single-plain distinct distinct-plain}"
+bytes=$((mib * 1024 * 1024))
+generate() {  # generate INPUT BYTES AREAS OPTION...
+    local input=$1 size=$2 areas=$3
+    shift 3
+    "$work/make_bad_sqd" "$@" "$work/$input.sqd" "$size" "$areas"
+    "$work/make_bad_sqd" --plain "$@" "$work/$input-plain.sqd" "$size" "$areas"
+}
+generate base "$bytes" 300
+mv "$work/base-plain.sqd" "$work/plain.sqd"
+generate even "$bytes" 60 --even --text 300 4096
+generate dense "$bytes" 60 --even --soh-headers --text 500 800
+generate single "$bytes" 1
+generate distinct $((75 * 1024 * 1024)) 200000 --small
 
 # One point directory per input: Vor.Cfg (line 17 the message root, 25 the boss node, 47 the
 # system) and the input as its Bad.Sqd.
@@ -93,16 +114,22 @@ for input in "${inputs[@]}"; do
             --command-name cat "cat '$file'" \
             --command-name orfzelk "$(run_in "$input")" \
             --command-name read-only "'$work/soh_floor' --read-only '$file'" \
-            --command-name read+memchr "'$work/soh_floor' '$file'" >/dev/null 2>&1
+            --command-name read+memchr "'$work/soh_floor' '$file'" \
+            --command-name map+touch "'$work/soh_floor' --map-touch '$file'" >/dev/null 2>&1
         tail -n +2 "$work/round.csv" | cut -d, -f1,2 >>"$work/times-$input"
     done
-    for command in cat orfzelk read-only read+memchr; do
+    # Each round's times against that round's cat: a machine that slows down for a while slows
+    # both sides of a ratio.
+    for command in cat orfzelk read-only read+memchr map+touch; do
         grep "^$command," "$work/times-$input" | cut -d, -f2 | median >"$work/median-$input-$command"
+        paste -d, <(grep "^$command," "$work/times-$input" | cut -d, -f2) \
+            <(grep "^cat," "$work/times-$input" | cut -d, -f2) |
+            awk -F, '{ print $1 / $2 }' | median >"$work/ratio-$input-$command"
     done
-    cat_s=$(cat "$work/median-$input-cat")
-    for command in cat orfzelk read-only read+memchr; do
-        awk -v name="$command" -v t="$(cat "$work/median-$input-$command")" -v c="$cat_s" \
-            'BEGIN { printf "  %-12s %8.1f ms  %5.2f x cat\n", name, t * 1000, t / c }'
+    for command in cat orfzelk read-only read+memchr map+touch; do
+        awk -v name="$command" -v t="$(cat "$work/median-$input-$command")" \
+            -v r="$(cat "$work/ratio-$input-$command")" \
+            'BEGIN { printf "  %-12s %8.1f ms  %5.2f x cat\n", name, t * 1000, r }'
     done
     /usr/bin/time -v -o "$work/memory.txt" sh -c "$(run_in "$input") >/dev/null"
     rss=$(sed -n 's/.*Maximum resident set size (kbytes): *//p' "$work/memory.txt")

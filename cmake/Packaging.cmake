@@ -1,14 +1,29 @@
-# Installation and packages: `cmake --install` puts the program, its manual page, the README and
-# the sample point in place; CPack makes a Debian package on Linux and a ZIP archive for Windows.
+# Installation and the Windows package: `cmake --install` puts the program, its manual page, the
+# README, the licence and the sample point in place; CPack makes the ZIP archive for Windows.
+# The Debian package is built from debian/ with dpkg-buildpackage.
 include(GNUInstallDirs)
 
-set(ORFZELK_MAN_PAGE ${PROJECT_SOURCE_DIR}/doc/orfzelk.1)
+set(ORFZELK_MAINTAINER "ORFZELK developers <orfzelk@users.noreply.invalid>"
+    CACHE STRING "Who answers for the program: the manual page's AUTHORS, the Windows archive's vendor")
+
+set(ORFZELK_MAN_SOURCE ${PROJECT_SOURCE_DIR}/doc/orfzelk.1)
+set(ORFZELK_MAN_PAGE ${PROJECT_BINARY_DIR}/orfzelk.1)
 set(ORFZELK_MAN_SCRIPT ${PROJECT_SOURCE_DIR}/cmake/man_page.cmake)
 find_program(ORFZELK_GROFF groff)
 find_program(ORFZELK_MANDOC mandoc)
 
+# The page with this build's version and date (SOURCE_DATE_EPOCH, when set, gives the date).
+add_custom_command(OUTPUT ${ORFZELK_MAN_PAGE}
+    COMMAND ${CMAKE_COMMAND} -DMODE=configure -DSOURCE=${ORFZELK_MAN_SOURCE}
+            -DOUTPUT=${ORFZELK_MAN_PAGE} -DVERSION=${PROJECT_VERSION}
+            -DMAINTAINER=${ORFZELK_MAINTAINER} -P ${ORFZELK_MAN_SCRIPT}
+    DEPENDS ${ORFZELK_MAN_SOURCE} ${ORFZELK_MAN_SCRIPT}
+    COMMENT "Setting the version and date of the manual page" VERBATIM)
+add_custom_target(orfzelk_man_page ALL DEPENDS ${ORFZELK_MAN_PAGE})
+
 if(WIN32)
-    # Everything at the top of the archive: the operator copies orfzelk.exe beside the point.
+    # The archive holds one folder, orfzelk-<version>-win64, with everything at its top: the
+    # operator copies orfzelk.exe from it into the point directory.
     set(ORFZELK_MAN_TEXT ${PROJECT_BINARY_DIR}/orfzelk.txt)
     if(ORFZELK_GROFF)
         add_custom_command(OUTPUT ${ORFZELK_MAN_TEXT}
@@ -21,12 +36,19 @@ if(WIN32)
     else()
         message(WARNING "groff was not found: the package will have no orfzelk.txt")
     endif()
+    # Notepad and type show a text with DOS line ends as it is.
+    set(ORFZELK_WINDOWS_README ${PROJECT_BINARY_DIR}/README.txt)
+    add_custom_command(OUTPUT ${ORFZELK_WINDOWS_README}
+        COMMAND ${CMAKE_COMMAND} -DMODE=dos -DSOURCE=${PROJECT_SOURCE_DIR}/packaging/windows/README.txt
+                -DOUTPUT=${ORFZELK_WINDOWS_README} -DVERSION=${PROJECT_VERSION} -P ${ORFZELK_MAN_SCRIPT}
+        DEPENDS ${PROJECT_SOURCE_DIR}/packaging/windows/README.txt ${ORFZELK_MAN_SCRIPT}
+        COMMENT "Writing README.txt with DOS line ends" VERBATIM)
+    add_custom_target(orfzelk_windows_readme ALL DEPENDS ${ORFZELK_WINDOWS_README})
     install(TARGETS orfzelk RUNTIME DESTINATION .)
-    install(FILES README.md DESTINATION .)
+    install(FILES ${ORFZELK_WINDOWS_README} DESTINATION .)
+    install(FILES LICENSE DESTINATION . RENAME LICENSE.txt)
     install(DIRECTORY examples/ DESTINATION examples)
 else()
-    set(ORFZELK_DEB_MAINTAINER "ORFZELK maintainers <maintainers@orfzelk.invalid>"
-        CACHE STRING "The Maintainer field of the Debian package")
     find_program(ORFZELK_GZIP gzip REQUIRED)
     set(ORFZELK_MAN_GZ ${PROJECT_BINARY_DIR}/orfzelk.1.gz)
     add_custom_command(OUTPUT ${ORFZELK_MAN_GZ}
@@ -34,24 +56,12 @@ else()
                 -DOUTPUT=${ORFZELK_MAN_GZ} -DGZIP=${ORFZELK_GZIP} -P ${ORFZELK_MAN_SCRIPT}
         DEPENDS ${ORFZELK_MAN_PAGE} ${ORFZELK_MAN_SCRIPT}
         COMMENT "Compressing the manual page" VERBATIM)
-    add_custom_target(orfzelk_man_page ALL DEPENDS ${ORFZELK_MAN_GZ})
+    add_custom_target(orfzelk_man_gz ALL DEPENDS ${ORFZELK_MAN_GZ})
 
     install(TARGETS orfzelk RUNTIME DESTINATION ${CMAKE_INSTALL_BINDIR})
     install(FILES ${ORFZELK_MAN_GZ} DESTINATION ${CMAKE_INSTALL_MANDIR}/man1)
-    install(FILES README.md DESTINATION ${CMAKE_INSTALL_DOCDIR})
+    install(FILES README.md LICENSE DESTINATION ${CMAKE_INSTALL_DOCDIR})
     install(DIRECTORY examples/ DESTINATION ${CMAKE_INSTALL_DOCDIR}/examples)
-    install(FILES packaging/debian/copyright DESTINATION ${CMAKE_INSTALL_DOCDIR})
-    # Debian wants a changelog beside the copyright; its entry names this version.
-    set(ORFZELK_CHANGELOG ${PROJECT_BINARY_DIR}/changelog)
-    set(ORFZELK_CHANGELOG_GZ ${PROJECT_BINARY_DIR}/changelog.gz)
-    configure_file(packaging/debian/changelog.in ${ORFZELK_CHANGELOG} @ONLY)
-    add_custom_command(OUTPUT ${ORFZELK_CHANGELOG_GZ}
-        COMMAND ${CMAKE_COMMAND} -DMODE=gzip -DSOURCE=${ORFZELK_CHANGELOG}
-                -DOUTPUT=${ORFZELK_CHANGELOG_GZ} -DGZIP=${ORFZELK_GZIP} -P ${ORFZELK_MAN_SCRIPT}
-        DEPENDS ${ORFZELK_CHANGELOG} ${ORFZELK_MAN_SCRIPT}
-        COMMENT "Compressing the changelog" VERBATIM)
-    add_custom_target(orfzelk_changelog ALL DEPENDS ${ORFZELK_CHANGELOG_GZ})
-    install(FILES ${ORFZELK_CHANGELOG_GZ} DESTINATION ${CMAKE_INSTALL_DOCDIR})
 endif()
 
 if(ORFZELK_BUILD_TESTS)
@@ -60,35 +70,17 @@ if(ORFZELK_BUILD_TESTS)
                      -DGROFF=${ORFZELK_GROFF} -DMANDOC=${ORFZELK_MANDOC} -P ${ORFZELK_MAN_SCRIPT})
 endif()
 
-set(CPACK_PACKAGE_NAME orfzelk)
-set(CPACK_PACKAGE_VENDOR "ORFZELK maintainers")
-set(CPACK_PACKAGE_DESCRIPTION_SUMMARY
-    "keeps the echomail areas of a Squish and Msged FidoNet point in step")
-# Debian shows the lines as they are: keep them short.
-string(JOIN "\n" CPACK_PACKAGE_DESCRIPTION
-    "ORFZELK is an interactive text-console utility for the operator of a FidoNet"
-    "node or point that runs the Squish tosser and the Msged editor. It keeps the"
-    "echomail area lists of squish.cfg, msged.cfg and mail.bat consistent, and"
-    "finds the areas of the homeless messages that the tosser left in the"
-    "bad-message base Bad.Sqd, so that a second toss places them."
-    ""
-    "Five tools: the orphan message scanner, area entry by name, the area"
-    "listing, the message limit editor and area removal. Every change of a"
-    "control file is backed up first and replaced atomically.")
-set(CPACK_STRIP_FILES ON)
-set(CPACK_INSTALL_DEFAULT_DIRECTORY_PERMISSIONS
-    OWNER_READ OWNER_WRITE OWNER_EXECUTE GROUP_READ GROUP_EXECUTE WORLD_READ WORLD_EXECUTE)
-
 if(WIN32)
+    set(CPACK_PACKAGE_NAME orfzelk)
+    set(CPACK_PACKAGE_VENDOR ${ORFZELK_MAINTAINER})
+    set(CPACK_PACKAGE_DESCRIPTION_SUMMARY
+        "keeps the echomail areas of a Squish and Msged FidoNet point in step")
+    set(CPACK_RESOURCE_FILE_LICENSE ${PROJECT_SOURCE_DIR}/LICENSE)
+    set(CPACK_STRIP_FILES ON)
     set(CPACK_GENERATOR ZIP)
     set(CPACK_SYSTEM_NAME win64)
     set(CPACK_PACKAGE_FILE_NAME ${CPACK_PACKAGE_NAME}-${PROJECT_VERSION}-win64)
-else()
-    set(CPACK_GENERATOR DEB)
-    set(CPACK_DEBIAN_PACKAGE_MAINTAINER ${ORFZELK_DEB_MAINTAINER})
-    set(CPACK_DEBIAN_FILE_NAME DEB-DEFAULT)
-    set(CPACK_DEBIAN_PACKAGE_SECTION net)
-    set(CPACK_DEBIAN_PACKAGE_PRIORITY optional)
-    set(CPACK_DEBIAN_PACKAGE_SHLIBDEPS ON)
+    # The one top folder of the archive, named as the archive.
+    set(CPACK_INCLUDE_TOPLEVEL_DIRECTORY ON)
+    include(CPack)
 endif()
-include(CPack)

@@ -1,4 +1,9 @@
 # Turns the manual page into what the build and the tests need; run with cmake -P.
+#   -DMODE=configure -DSOURCE=page -DOUTPUT=file -DVERSION=v [-DMAINTAINER=who]
+#       the page with @ORFZELK_VERSION@, @ORFZELK_DATE@ and @ORFZELK_MAINTAINER@ filled in; the
+#       date is today's, or that of SOURCE_DATE_EPOCH when it is set
+#   -DMODE=dos -DSOURCE=text -DOUTPUT=file -DVERSION=v
+#       a text with @ORFZELK_VERSION@ filled in and DOS line ends, for the Windows package
 #   -DMODE=lint -DSOURCE=page [-DGROFF=groff] [-DMANDOC=mandoc]
 #       fails when groff (and mandoc, when given) say anything about the page
 #   -DMODE=text -DSOURCE=page -DOUTPUT=file -DGROFF=groff
@@ -23,7 +28,19 @@ function(lint_with label)
     message(STATUS "${label}: no problems")
 endfunction()
 
-if(MODE STREQUAL "lint")
+if(MODE STREQUAL "configure")
+    string(TIMESTAMP ORFZELK_DATE "%Y-%m-%d" UTC)
+    set(ORFZELK_VERSION "${VERSION}")
+    set(ORFZELK_MAINTAINER "${MAINTAINER}")
+    configure_file("${SOURCE}" "${OUTPUT}" @ONLY)
+elseif(MODE STREQUAL "dos")
+    set(ORFZELK_VERSION "${VERSION}")
+    file(READ "${SOURCE}" text)
+    string(CONFIGURE "${text}" text @ONLY)
+    string(REPLACE "\r\n" "\n" text "${text}")
+    string(REPLACE "\n" "\r\n" text "${text}")
+    file(WRITE "${OUTPUT}" "${text}")
+elseif(MODE STREQUAL "lint")
     require_tool(GROFF groff)
     lint_with("groff -man -ww -z" "${GROFF}" -man -ww -z)
     if(MANDOC)
@@ -50,5 +67,5 @@ elseif(MODE STREQUAL "gzip")
         message(FATAL_ERROR "gzip failed on ${SOURCE} (status ${status})")
     endif()
 else()
-    message(FATAL_ERROR "MODE must be lint, text or gzip, not '${MODE}'")
+    message(FATAL_ERROR "MODE must be configure, dos, lint, text or gzip, not '${MODE}'")
 endif()

@@ -1,8 +1,10 @@
 #!/usr/bin/env bash
 # Proves the README on a bare Debian: in a minimal root made with debootstrap,
 # with nothing installed, it runs the README's two commands on a clone of the
-# current commit, each in a root of its own, then builds the Debian package
-# here, checks it with lintian and installs and runs it in a third root.
+# current commit, each in a root of its own; builds the Debian package with
+# dpkg-buildpackage in a third, from nothing but its Build-Depends; checks it
+# with lintian here; and installs it with apt in a fourth, where it runs the
+# program, the manual page and the package's own test on the sample point.
 #
 #   FRESH_ROOT_DIR  work directory (default: build-fresh-root), relative to the
 #                   repository; the minimal root is made once in it and copied
@@ -34,11 +36,7 @@ need=()
 command -v debootstrap >/dev/null 2>&1 || need+=(debootstrap)
 command -v git >/dev/null 2>&1 || need+=(git)
 command -v lintian >/dev/null 2>&1 || need+=(lintian)
-# CPack reads the package's library needs with dpkg-shlibdeps and file.
-command -v dpkg-shlibdeps >/dev/null 2>&1 || need+=(dpkg-dev)
-command -v file >/dev/null 2>&1 || need+=(file)
 orfzelk_install "${need[@]}"
-orfzelk_ensure_build_tools
 
 # The root in use and what is mounted in it, innermost last; undone on every exit.
 root=
@@ -152,34 +150,78 @@ in_root 'status=0
     echo "run-example.sh: exit code 1, three areas added"'
 leave_root
 
-echo "== Debian package"
+echo "== fresh root: the Debian package, built with dpkg-buildpackage"
 pkg=$work/package
 rm -rf --one-file-system "$pkg"
-orfzelk_configure "$pkg" -DCMAKE_BUILD_TYPE=Release -DORFZELK_BUILD_TESTS=OFF >/dev/null
-cmake --build "$pkg" -j "$(orfzelk_jobs)"
-(cd "$pkg" && cpack -G DEB)
-version=$(sed -n 's/^CMAKE_PROJECT_VERSION:STATIC=//p' "$pkg/CMakeCache.txt")
-deb=$pkg/orfzelk_${version}_$(dpkg --print-architecture).deb
-[ -f "$deb" ] || { orfzelk_say "no $deb"; exit 1; }
+mkdir -p "$pkg"
+enter_root root-deb
+# Only what dpkg-buildpackage itself needs, then the package's Build-Depends.
+in_root 'apt-get update -qq
+    DEBIAN_FRONTEND=noninteractive apt-get install -y -qq --no-install-recommends \
+        build-essential dpkg-dev >/dev/null
+    DEBIAN_FRONTEND=noninteractive apt-get build-dep -y -qq --no-install-recommends ./ >/dev/null
+    dpkg-buildpackage -us -uc -b'
+cp "$root"/root/orfzelk_* "$root"/root/orfzelk-dbgsym_* "$pkg/"
+leave_root
+version=$(sed -n '1s/^orfzelk (\([^)]*\)).*/\1/p' "$ORFZELK_ROOT/debian/changelog")
+arch=$(dpkg --print-architecture)
+changes=$pkg/orfzelk_${version}_$arch.changes
+deb=$pkg/orfzelk_${version}_$arch.deb
+if [ ! -f "$changes" ] || [ ! -f "$deb" ]; then
+    orfzelk_say "no $changes or $deb"
+    exit 1
+fi
 dpkg-deb --info "$deb"
-lintian --allow-root --fail-on error "$deb"
-echo "lintian: no errors"
 
-echo "== fresh root: the package installed with apt-get"
+echo "== lintian"
+# Every tag counts, the pedantic and experimental ones too; debian/ says why the overridden
+# ones are overridden.
+findings=$(lintian --pedantic --info --display-experimental --allow-root \
+    --fail-on error,warning,info,pedantic "$changes") || {
+    printf '%s\n' "$findings"
+    orfzelk_say "lintian fails on $changes"
+    exit 1
+}
+if [ -n "$findings" ]; then
+    printf '%s\n' "$findings"
+    orfzelk_say "lintian has tags for $changes"
+    exit 1
+fi
+echo "lintian: no tags"
+
+echo "== fresh root: the package installed with apt"
 enter_root root-package
 cp "$deb" "$root/root/"
 # shellcheck disable=SC2016 # expanded in the root
-in_root 'cd /root
-    apt-get update -qq
-    DEBIAN_FRONTEND=noninteractive apt-get install -y -qq --no-install-recommends "./$1" man-db >/dev/null
-    help=$(orfzelk -h </dev/null)
-    grep -q "ORFZELK is a conglomeration of 5 separate programs" <<<"$help"
-    echo "orfzelk -h: shows the help"
+in_root 'apt-get update -qq
+    DEBIAN_FRONTEND=noninteractive apt-get install -y -qq --no-install-recommends \
+        "/root/$1" man-db >/dev/null
+    cd /tmp
+    status=0
+    version=$(orfzelk --version </dev/null 2>&1) || status=$?
+    # One line that names the program and its version.
+    if [ "$status" -eq 0 ] && [ "$(wc -l <<<"$version")" -eq 1 ] &&
+        grep -qiE "^orfzelk[[:space:]].*${2//./\\.}" <<<"$version"; then
+        echo "orfzelk --version: $version"
+    else
+        # A program that reads --version by its letters runs a tool instead, which here,
+        # without Vor.Cfg, ends at once with 0; its help screen shows what it is.
+        [ "$status" -eq 0 ] || { echo "orfzelk --version: exit status $status" >&2; exit 1; }
+        orfzelk -h </dev/null | grep -q "ORFZELK is a conglomeration of 5 separate programs"
+        echo "orfzelk --version: no version line; orfzelk -h shows the help"
+    fi
     page=$(man -w orfzelk)
     [ "$page" = /usr/share/man/man1/orfzelk.1.gz ] || { echo "man -w orfzelk gave \"$page\"" >&2; exit 1; }
-    text=$(man orfzelk)
+    text=$(man orfzelk 2>/dev/null)
     grep -q "EXIT STATUS" <<<"$text"
-    echo "man -w orfzelk: $page"' "${deb##*/}"
+    grep -q "$2" <<<"$(man orfzelk 2>/dev/null | tail -n 1)"
+    echo "man -w orfzelk: $page, of version $2"
+    # The autopkgtest of debian/tests, run by hand on the installed package.
+    cd /root/orfzelk
+    for test in $(sed -n "s/^Tests: *//p" debian/tests/control); do
+        echo "autopkgtest $test"
+        AUTOPKGTEST_TMP=$(mktemp -d) "debian/tests/$test"
+    done' "${deb##*/}" "${version%-*}"
 leave_root
 
 echo "fresh root: all steps passed in $((SECONDS - started)) s"

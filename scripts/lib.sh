@@ -60,7 +60,7 @@ orfzelk_install() {
     fi
     if [ "$(id -u)" -ne 0 ] && ! { command -v sudo >/dev/null 2>&1 && sudo -n true 2>/dev/null; }; then
         orfzelk_say "missing packages: $*"
-        orfzelk_say "install them with:  sudo apt-get install $*"
+        orfzelk_say "install them as root with:  apt-get install $*"
         return 1
     fi
     orfzelk_say "installing $*"

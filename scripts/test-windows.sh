@@ -3,8 +3,8 @@
 # wine. Installs the cross compiler, GoogleTest's sources and wine when they are missing.
 #   BUILD_DIR   build directory (default: build-windows), relative to the repository
 #   CMAKE_ARGS  further arguments for the configure step, split at blanks
-#   WINEPREFIX  the wine prefix to run in; by default a fresh one in the build directory,
-#               made anew on every run
+#   WINEPREFIX  the wine prefix to run in (default: wineprefix in the build directory); it is
+#               kept between runs, and made anew when wine cannot start in it
 set -euo pipefail
 # shellcheck source=scripts/lib.sh
 . "$(dirname "${BASH_SOURCE[0]}")/lib.sh"
@@ -20,15 +20,28 @@ read -r -a extra <<<"${CMAKE_ARGS:-}"
 jobs=$(orfzelk_jobs)
 
 export WINEDEBUG=-all
-if [ -z "${WINEPREFIX:-}" ]; then
-    export WINEPREFIX="$build/wineprefix"
-    rm -rf "$WINEPREFIX"
-fi
+export WINEPREFIX="${WINEPREFIX:-$build/wineprefix}"
 mkdir -p "$build"
 # The wine server of this prefix is ours: stop it when the tests are done.
 trap 'wineserver -k >/dev/null 2>&1 || true' EXIT
+
+# Making a prefix takes longer than most test runs: keep it while wine still starts in it.
+wine_starts() {
+    [ -f "$WINEPREFIX/system.reg" ] &&
+        [ "$(timeout 120 wine cmd /c echo ok </dev/null 2>/dev/null | tr -d '\r')" = ok ]
+}
+if ! wine_starts; then
+    [ ! -e "$WINEPREFIX" ] || orfzelk_say "the wine prefix $WINEPREFIX does not start: made anew"
+    wineserver -k >/dev/null 2>&1 || true
+    rm -rf "$WINEPREFIX"
+    mkdir -p "$WINEPREFIX"
+    timeout 300 wineboot --init </dev/null >/dev/null 2>&1 || true
+    # wineboot returns before its server has written the new prefix out.
+    timeout 120 wineserver -w >/dev/null 2>&1 || true
+    wine_starts || { orfzelk_say "wine does not start in a new prefix $WINEPREFIX"; exit 1; }
+fi
 # The tests start the prefix's wine server before the first test and stop it after the last.
-mkdir -p "$WINEPREFIX"
+wineserver -k >/dev/null 2>&1 || true
 
 orfzelk_configure "$build" -DCMAKE_TOOLCHAIN_FILE="$ORFZELK_ROOT/cmake/mingw-w64-x86_64.cmake" \
     -DORFZELK_GOOGLETEST_SOURCE=/usr/src/googletest -DORFZELK_BUILD_TESTS=ON -DORFZELK_STRICT=ON \

@@ -19,5 +19,5 @@ cmake --build "$build" -j "$jobs"
 ctest --test-dir "$build" --output-on-failure --no-tests=error -j "$jobs"
 
 if [ "${ORFZELK_WINDOWS:-yes}" != no ]; then
-    BUILD_DIR="${WINDOWS_BUILD_DIR:-build-windows}" CMAKE_ARGS= "$ORFZELK_ROOT/scripts/test-windows.sh"
+    BUILD_DIR="${WINDOWS_BUILD_DIR:-build-windows}" CMAKE_ARGS='' "$ORFZELK_ROOT/scripts/test-windows.sh"
 fi

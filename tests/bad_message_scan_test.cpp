@@ -395,6 +395,16 @@ TEST(bad_message_scan_test, broken_chain_gives_one_notice_and_the_byte_scan) {
         {"a control length larger than the message",
          [&](SquishBase& b) { b.setFrameField(0, SquishBase::kControlLength, 200); }, first,
          "the control information is longer than the message"},
+        // Frame by frame these chains are sound; the base header tells that they are not whole.
+        {"no first frame", [&](SquishBase& b) { b.setU32(SquishBase::kFirstFrame, 0); },
+         SquishBase::kFirstFrame,
+         "the chain ends, but the base header's last frame is at " + std::to_string(last)},
+        {"an end after the first frame",
+         [&](SquishBase& b) { b.setFrameField(0, SquishBase::kNext, 0); }, first,
+         "the chain ends, but the base header's last frame is at " + std::to_string(last)},
+        {"a message count the chain does not hold",
+         [&](SquishBase& b) { b.setU32(SquishBase::kMessageCount, 3); }, SquishBase::kMessageCount,
+         "the base header counts 3 messages, the chain 2"},
         {"a message longer than its frame",
          [&](SquishBase& b) { b.setFrameField(0, SquishBase::kMessageLength, 100000); }, first,
          "the message is longer than its frame"},
@@ -491,6 +501,31 @@ TEST(bad_message_scan_test, the_sample_point_keeps_a_sound_squish_base) {
     EXPECT_EQ(findings.homelessCount(), 5);
     EXPECT_EQ(findings.pending().names, (Names{"FIDO.HAM", "R50.SYSOP", "PASCAL"}));
     EXPECT_EQ(findings.notices(), "");
+}
+
+TEST(bad_message_scan_test, the_sample_base_cut_after_its_header_or_first_frame_is_read_whole) {
+    // A chain that ends early holds fewer messages than the header counts: the byte scan then
+    // finds the areas that the walk would miss.
+    const std::string bytes =
+        testing::readFileOrMissing(std::string(ORFZELK_SOURCE_DIR) + "/examples/FIDO/Msg/Bad.Sqd");
+    ASSERT_GT(bytes.size(), 256u);
+    SquishBase sample{bytes, {}};
+    std::uint32_t first = 0;
+    std::memcpy(&first, bytes.data() + SquishBase::kFirstFrame, 4);
+    std::uint32_t last = 0;
+    std::memcpy(&last, bytes.data() + SquishBase::kLastFrame, 4);
+    for (const std::size_t field :
+         {std::size_t{SquishBase::kFirstFrame}, first + SquishBase::kNext}) {
+        SquishBase base = sample;
+        base.setU32(field, 0);
+        const ScanResult result = scanChunked(base.bytes, 4096);
+        EXPECT_EQ(result.names, (Names{"FIDO.HAM", "R50.SYSOP", "PASCAL"})) << field;
+        EXPECT_EQ(result.out, kAccessing + kPath + " is no sound Squish base: at offset " +
+                                  std::to_string(field == SquishBase::kFirstFrame ? field : first) +
+                                  " the chain ends, but the base header's last frame is at " +
+                                  std::to_string(last) + ". It was scanned byte by byte.\n")
+            << field;
+    }
 }
 
 }  // namespace

@@ -29,5 +29,11 @@ TEST(code_page_437_test, every_byte_comes_back_and_unknown_glyphs_read_as_a_ques
     EXPECT_EQ(cp437::byteOf(u'\u0416'), '?');
 }
 
+TEST(code_page_437_test, utf8_gives_the_glyphs_and_leaves_control_characters_alone) {
+    // One, two and three bytes of UTF-8.
+    EXPECT_EQ(cp437::utf8Of("\x04 1\xB0\xB2\xC4\xDB\x82\xFF\r\n\a\x01"),
+              "\u2666 1\u2591\u2593\u2500\u2588\u00E9\u00A0\r\n\a\x01");
+}
+
 }  // namespace
 }  // namespace orfzelk

@@ -7,27 +7,13 @@
 
 namespace orfzelk {
 
-std::size_t AsciiCaseHash::operator()(std::string_view text) const noexcept {
-    // FNV-1a over the upper-cased bytes.
-    std::size_t hash = 14695981039346656037ULL;
-    for (const char c : text) {
-        hash ^= static_cast<unsigned char>(toUpperAscii(c));
-        hash *= 1099511628211ULL;
-    }
-    return hash;
-}
-
-bool AsciiCaseEqual::operator()(std::string_view a, std::string_view b) const noexcept {
-    return equalsIgnoreCase(a, b);
-}
-
 void DefinedAreas::add(std::string_view tag) {
     if (!tag.empty() && tags_.find(tag) == tags_.end())
         tags_.emplace(tag);
 }
 
 bool DefinedAreas::defines(std::string_view name) const {
-    return !name.empty() && tags_.find(name) != tags_.end();
+    return !name.empty() && !tags_.empty() && tags_.find(name) != tags_.end();
 }
 
 std::string_view echoAreaTag(std::string_view line) {

@@ -2,24 +2,12 @@
 
 #include <string>
 #include <string_view>
-#include <unordered_set>
 
+#include "common/ascii_case_set.h"
 #include "common/files.h"
 #include "common/lines.h"
 
 namespace orfzelk {
-
-// A set of names in which ASCII letter case does not count, looked up by any view of a name
-// without making a copy of it.
-struct AsciiCaseHash {
-    using is_transparent = void;
-    std::size_t operator()(std::string_view text) const noexcept;
-};
-struct AsciiCaseEqual {
-    using is_transparent = void;
-    bool operator()(std::string_view a, std::string_view b) const noexcept;
-};
-using AsciiCaseSet = std::unordered_set<std::string, AsciiCaseHash, AsciiCaseEqual>;
 
 // The area tags that squish.cfg defines (its echo areas and its netmail, local, bad-message and
 // dupe areas), ASCII letter case ignored. A name found here is no new area: its line is the

@@ -22,6 +22,15 @@ bool isPrintable(char c) {
     return c >= 0x21 && c <= 0x7E;
 }
 
+// The bytes that an area name may hold, one flag for each: one look-up a byte.
+constexpr std::array<bool, 256> kNameBytes = [] {
+    std::array<bool, 256> allowed{};
+    for (int c = 0x21; c <= 0x7E; ++c)
+        allowed[static_cast<std::size_t>(c)] =
+            kForbidden.find(static_cast<char>(c)) == std::string_view::npos;
+    return allowed;
+}();
+
 }  // namespace
 
 std::string makeShortName(std::string_view name) {
@@ -55,7 +64,7 @@ bool isSafeAreaName(std::string_view name) {
         return false;
     bool onlyDots = true;
     for (const char c : name) {
-        if (!isPrintable(c) || kForbidden.find(c) != std::string_view::npos)
+        if (!kNameBytes[static_cast<unsigned char>(c)])
             return false;
         if (c != '.')
             onlyDots = false;

@@ -3,8 +3,9 @@
 // What must be undone however the process ends: a terminal left in raw mode, a temporary file
 // that was never renamed. An atexit hook undoes both on a normal end, and a terminate handler
 // when an exception escapes.
-// POSIX (cleanup_posix.cpp): the handlers of SIGINT, SIGTERM, SIGHUP, SIGQUIT and SIGABRT undo
-// both, restore the default action and raise the signal again. A signal that was ignored when
+// POSIX (cleanup_posix.cpp): the handlers of SIGINT, SIGTERM, SIGHUP, SIGQUIT, SIGABRT, SIGSEGV,
+// SIGBUS, SIGPIPE, SIGUSR1 and SIGALRM undo both, restore the default action and raise the signal
+// again. A signal that was ignored when
 // the program started stays ignored.
 // Windows (cleanup_win32.cpp): a console control handler undoes both on Ctrl-C, Ctrl-Break and
 // when the window is closed, then leaves the event to the default handler, which ends the process.

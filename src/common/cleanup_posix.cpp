@@ -69,8 +69,11 @@ void installHandlers() {
     struct sigaction action {};
     action.sa_handler = onSignal;
     sigemptyset(&action.sa_mask);
-    // SIGABRT: abort() and a failed assertion; the default action then still ends the run.
-    for (int signalNumber : {SIGINT, SIGTERM, SIGHUP, SIGQUIT, SIGABRT}) {
+    // SIGABRT: abort() and a failed assertion; SIGSEGV and SIGBUS: a fault (the mapped view's own
+    // SIGBUS handler passes on what is not its view); SIGPIPE: output to a reader that is gone.
+    // The default action then still ends the run.
+    for (int signalNumber :
+         {SIGINT, SIGTERM, SIGHUP, SIGQUIT, SIGABRT, SIGSEGV, SIGBUS, SIGPIPE, SIGUSR1, SIGALRM}) {
         // A signal the caller chose to ignore (nohup, a job started in the background) stays
         // ignored: the program must not end where it was told to carry on.
         struct sigaction before {};

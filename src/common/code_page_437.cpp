@@ -57,4 +57,23 @@ std::u16string glyphsOf(std::string_view bytes) {
     return text;
 }
 
+std::string utf8Of(std::string_view bytes) {
+    std::string text;
+    text.reserve(bytes.size());
+    for (const char c : bytes) {
+        const char16_t glyph = glyphOf(static_cast<unsigned char>(c));
+        if (glyph < 0x80) {
+            text += static_cast<char>(glyph);
+        } else if (glyph < 0x800) {
+            text += static_cast<char>(0xC0 | (glyph >> 6));
+            text += static_cast<char>(0x80 | (glyph & 0x3F));
+        } else {
+            text += static_cast<char>(0xE0 | (glyph >> 12));
+            text += static_cast<char>(0x80 | ((glyph >> 6) & 0x3F));
+            text += static_cast<char>(0x80 | (glyph & 0x3F));
+        }
+    }
+    return text;
+}
+
 }  // namespace orfzelk::cp437

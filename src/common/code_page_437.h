@@ -17,4 +17,7 @@ unsigned char byteOf(char16_t unit);
 
 std::u16string glyphsOf(std::string_view bytes);
 
+// The glyphs of `bytes` in UTF-8, for terminals that show it.
+std::string utf8Of(std::string_view bytes);
+
 }  // namespace orfzelk::cp437

@@ -22,8 +22,8 @@ class Console {
     virtual void clearScreen() = 0;
     // One key, without Enter and without echo: a byte 0-255, or kEndOfInput.
     virtual int readKey() = 0;
-    // One typed line without its line end (LF, and a CR before it). At the end of input with
-    // nothing read it gives nothing.
+    // One typed line without its line end (LF, and a CR before it), of at most kMaxTypedLine
+    // bytes (console_input.h). At the end of input with nothing read it gives nothing.
     virtual std::optional<std::string> readLine() = 0;
 };
 

@@ -2,12 +2,9 @@
 
 #include <dirent.h>
 #include <fcntl.h>
-#include <signal.h>
-#include <sys/mman.h>
 #include <sys/stat.h>
 #include <unistd.h>
 
-#include <atomic>
 #include <cerrno>
 #include <climits>
 #include <cstdlib>
@@ -17,6 +14,7 @@
 
 #include "common/cleanup.h"
 #include "common/file_system.h"
+#include "common/mapped_view.h"
 
 namespace orfzelk {
 namespace {
@@ -69,49 +67,6 @@ bool mayWrite(const std::string& path, const struct stat& info) {
     return hasWriteBit(info.st_mode) && access(path.c_str(), W_OK) == 0;
 }
 
-// A file mapped into memory that is cut short beneath the mapping raises SIGBUS on the next
-// access past its new end. The one live view is known to the handler, which puts zero pages over
-// it and notes the fault, so the access reads zeros and the reader reports the file as cut short.
-// A SIGBUS anywhere else gets the action it had before.
-std::atomic<char*> g_viewBase{nullptr};
-std::atomic<std::size_t> g_viewLength{0};
-volatile sig_atomic_t g_viewCutShort = 0;
-struct sigaction g_previousBusAction {};
-
-extern "C" void onBusError(int signalNumber, siginfo_t* info, void* context) {
-    char* const base = g_viewBase.load();
-    const std::size_t length = g_viewLength.load();
-    char* const address = static_cast<char*>(info->si_addr);
-    if (base && address >= base && address < base + length &&
-        mmap(base, length, PROT_READ, MAP_FIXED | MAP_ANONYMOUS | MAP_PRIVATE, -1, 0) !=
-            MAP_FAILED) {
-        g_viewCutShort = 1;
-        return;  // the access is made again, on the zero pages
-    }
-    // Not ours: the action from before takes the fault when the access is made again, or at
-    // once for a signal that some process sent.
-    sigaction(SIGBUS, &g_previousBusAction, nullptr);
-    if (info->si_code <= 0)
-        raise(signalNumber);
-    static_cast<void>(context);
-}
-
-void installBusHandler() {
-    static std::atomic<bool> installed{false};
-    if (installed.exchange(true))
-        return;
-    struct sigaction action {};
-    action.sa_sigaction = onBusError;
-    action.sa_flags = SA_SIGINFO;
-    sigemptyset(&action.sa_mask);
-    sigaction(SIGBUS, &action, &g_previousBusAction);
-}
-
-const std::string& cutShortReason() {
-    static const std::string reason = "the file was cut short while it was read";
-    return reason;
-}
-
 class PosixByteReader final : public ByteReader {
   public:
     explicit PosixByteReader(int fd) : fd_(fd) {
@@ -120,11 +75,11 @@ class PosixByteReader final : public ByteReader {
             size_ = static_cast<std::uint64_t>(info.st_size);
     }
     ~PosixByteReader() override {
-        unmap();
+        mapped_.reset();
         close(fd_);
     }
     std::size_t read(char* buffer, std::size_t size) override {
-        if (cutShort_)
+        if (cutShort())
             return 0;
         for (;;) {
             const ssize_t n = ::read(fd_, buffer, size);
@@ -137,7 +92,7 @@ class PosixByteReader final : public ByteReader {
         }
     }
     bool seek(std::uint64_t offset) override {
-        if (cutShort_)
+        if (cutShort())
             return false;
         if (offset > static_cast<std::uint64_t>(std::numeric_limits<off_t>::max())) {
             error_ = hostFailure(EINVAL).reason;
@@ -151,68 +106,21 @@ class PosixByteReader final : public ByteReader {
     }
     std::uint64_t size() const override { return size_; }
     const std::string& error() const override {
-        noteCutShort();
-        return cutShort_ ? cutShortReason() : error_;
+        return cutShort() ? MappedView::cutShortReason() : error_;
     }
-
     std::string_view view(std::uint64_t offset, std::size_t size) override {
-        unmap();
-        if (cutShort_ || size == 0 || offset > size_ || size > size_ - offset)
-            return {};
-        const std::uint64_t start = offset - offset % kViewAlignment;
-        const std::size_t length = static_cast<std::size_t>(offset - start) + size;
-        if (start > static_cast<std::uint64_t>(std::numeric_limits<off_t>::max()))
-            return {};
-        // Only one view in the whole program is live: the handler knows no more.
-        char* expected = nullptr;
-        installBusHandler();
-        void* base = mmap(nullptr, length, PROT_READ, MAP_SHARED, fd_, static_cast<off_t>(start));
-        if (base == MAP_FAILED)
-            return {};
-        if (!g_viewBase.compare_exchange_strong(expected, static_cast<char*>(base))) {
-            munmap(base, length);
-            return {};
-        }
-        g_viewCutShort = 0;
-        g_viewLength.store(length);
-        mapped_ = static_cast<char*>(base);
-        mappedLength_ = length;
-        mappedEnd_ = offset + size;
-        return {mapped_ + (offset - start), size};
+        if (!mapped_)
+            mapped_ = std::make_unique<MappedView>(fd_, size_);
+        return mapped_->view(offset, size);
     }
 
   private:
-    // Mappings start at a multiple of this (the page size of every host, and Windows' grain).
-    static constexpr std::uint64_t kViewAlignment = std::uint64_t{64} * 1024;
-
-    // Cut short beneath the live view: the handler saw an access fault, or the file now ends
-    // inside the view, whose last page then reads as zeros past the end without a fault.
-    void noteCutShort() const {
-        if (!mapped_ || cutShort_)
-            return;
-        struct stat info {};
-        if (g_viewCutShort || fstat(fd_, &info) != 0 ||
-            static_cast<std::uint64_t>(info.st_size) < mappedEnd_)
-            cutShort_ = true;
-    }
-
-    void unmap() {
-        if (!mapped_)
-            return;
-        noteCutShort();
-        g_viewLength.store(0);
-        g_viewBase.store(nullptr);
-        munmap(mapped_, mappedLength_);
-        mapped_ = nullptr;
-    }
+    bool cutShort() const { return mapped_ && mapped_->cutShort(); }
 
     int fd_;
     std::uint64_t size_ = 0;
     std::string error_;
-    char* mapped_ = nullptr;
-    std::size_t mappedLength_ = 0;
-    std::uint64_t mappedEnd_ = 0;  // in the file
-    mutable bool cutShort_ = false;
+    std::unique_ptr<MappedView> mapped_;  // made at the first view
 };
 
 // The temporary file of one replace: removed unless it was renamed into place, however the

@@ -7,6 +7,7 @@
 
 #include "common/cleanup.h"
 #include "common/file_system.h"
+#include "common/mapped_view.h"
 #include "common/run_lock.h"
 
 namespace orfzelk {
@@ -105,12 +106,12 @@ class Win32ByteReader final : public ByteReader {
             size_ = static_cast<std::uint64_t>(bytes.QuadPart);
     }
     ~Win32ByteReader() override {
-        unmap();
-        if (mapping_)
-            CloseHandle(mapping_);
+        mapped_.reset();
         CloseHandle(file_);
     }
     std::size_t read(char* buffer, std::size_t size) override {
+        if (cutShort())
+            return 0;
         DWORD got = 0;
         const DWORD want = static_cast<DWORD>(std::min<std::size_t>(size, 1u << 30));
         if (!ReadFile(file_, buffer, want, &got, nullptr)) {
@@ -120,6 +121,8 @@ class Win32ByteReader final : public ByteReader {
         return got;
     }
     bool seek(std::uint64_t offset) override {
+        if (cutShort())
+            return false;
         if (offset > static_cast<std::uint64_t>(std::numeric_limits<LONGLONG>::max())) {
             error_ = hostFailure(ERROR_NEGATIVE_SEEK).reason;
             return false;
@@ -133,44 +136,22 @@ class Win32ByteReader final : public ByteReader {
         return true;
     }
     std::uint64_t size() const override { return size_; }
-    const std::string& error() const override { return error_; }
-
-    // A file with a mapped view cannot be cut short (SetEndOfFile fails while a view is open),
-    // so unlike on POSIX hosts no access to a view can fault.
+    const std::string& error() const override {
+        return cutShort() ? MappedView::cutShortReason() : error_;
+    }
     std::string_view view(std::uint64_t offset, std::size_t size) override {
-        unmap();
-        if (size == 0 || offset > size_ || size > size_ - offset)
-            return {};
-        if (!mapping_) {
-            mapping_ = CreateFileMappingW(file_, nullptr, PAGE_READONLY, 0, 0, nullptr);
-            if (!mapping_)
-                return {};
-        }
-        const std::uint64_t start = offset - offset % kViewAlignment;
-        const std::size_t length = static_cast<std::size_t>(offset - start) + size;
-        void* base = MapViewOfFile(mapping_, FILE_MAP_READ, static_cast<DWORD>(start >> 32),
-                                   static_cast<DWORD>(start & 0xFFFFFFFFu), length);
-        if (!base)
-            return {};
-        mapped_ = static_cast<const char*>(base);
-        return {mapped_ + (offset - start), size};
+        if (!mapped_)
+            mapped_ = std::make_unique<MappedView>(reinterpret_cast<std::intptr_t>(file_), size_);
+        return mapped_->view(offset, size);
     }
 
   private:
-    // The allocation granularity: views start at a multiple of it.
-    static constexpr std::uint64_t kViewAlignment = std::uint64_t{64} * 1024;
-
-    void unmap() {
-        if (mapped_)
-            UnmapViewOfFile(mapped_);
-        mapped_ = nullptr;
-    }
+    bool cutShort() const { return mapped_ && mapped_->cutShort(); }
 
     HANDLE file_;
     std::uint64_t size_ = 0;
     std::string error_;
-    HANDLE mapping_ = nullptr;
-    const char* mapped_ = nullptr;
+    std::unique_ptr<MappedView> mapped_;  // made at the first view
 };
 
 // The file a symbolic link or junction finally leads to, so that the link stays a link.

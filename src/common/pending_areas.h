@@ -5,6 +5,8 @@
 #include <string_view>
 #include <vector>
 
+#include "common/ascii_case_set.h"
+
 namespace orfzelk {
 
 // An area as the writers add it: its name and the directory name of its message base.
@@ -24,9 +26,10 @@ struct PendingAreas {
     std::vector<std::string> names;
 };
 
-// Appends the name to the pending areas unless it is empty, an equal name (ASCII case ignored)
-// is there, or the list is full.
+// Appends the name to the pending areas unless an equal name (ASCII case ignored) is there, or
+// the name is empty, or the list is full. `listed` holds the names of `pending` and gets the name
+// added with them: a name is looked up by its hash, not compared with every name listed.
 enum class PendingInsert { added, empty, listed, full };
-PendingInsert addPendingArea(PendingAreas& pending, std::string_view name);
+PendingInsert addPendingArea(PendingAreas& pending, AsciiCaseSet& listed, std::string_view name);
 
 }  // namespace orfzelk

@@ -1,5 +1,7 @@
 #include "common/scripted_console.h"
 
+#include <algorithm>
+
 namespace orfzelk {
 
 void ScriptedConsole::write(std::string_view text) {
@@ -16,25 +18,21 @@ void ScriptedConsole::clearScreen() {
     ++clears;
 }
 
+// The script is given in blocks, as a pipe gives its bytes.
+std::size_t ScriptedConsole::fill(char* buffer, std::size_t size) {
+    const std::size_t n = std::min(size, input_.size() - position_);
+    input_.copy(buffer, n, position_);
+    position_ += n;
+    return n;
+}
+
 int ScriptedConsole::readKey() {
-    if (position_ >= input_.size())
-        return kEndOfInput;
-    return static_cast<unsigned char>(input_[position_++]);
+    return typed_.key([this](char* buffer, std::size_t size) { return fill(buffer, size); });
 }
 
 std::optional<std::string> ScriptedConsole::readLine() {
-    if (position_ >= input_.size())
-        return std::nullopt;
-    std::string line;
-    while (position_ < input_.size()) {
-        const char c = input_[position_++];
-        if (c == '\n')
-            break;
-        line += c;
-    }
-    if (!line.empty() && line.back() == '\r' && input_[position_ - 1] == '\n')
-        line.pop_back();
-    return line;
+    return typed_.line([this](char* buffer, std::size_t size) { return fill(buffer, size); },
+                       *this);
 }
 
 }  // namespace orfzelk

@@ -3,6 +3,7 @@
 #include <string>
 
 #include "common/console.h"
+#include "common/console_input.h"
 
 namespace orfzelk {
 
@@ -25,12 +26,15 @@ class ScriptedConsole final : public Console {
     std::string transcript;
     int clears = 0;
 
-    bool inputExhausted() const { return position_ >= input_.size(); }
-    std::size_t keysRead() const { return position_; }
+    bool inputExhausted() const { return position_ >= input_.size() && typed_.heldBytes() == 0; }
+    std::size_t keysRead() const { return position_ - typed_.heldBytes(); }
 
   private:
+    std::size_t fill(char* buffer, std::size_t size);
+
     std::string input_;
     std::size_t position_ = 0;
+    ConsoleInput typed_;
 };
 
 }  // namespace orfzelk

@@ -9,6 +9,8 @@
 #include <string>
 
 #include "common/cleanup.h"
+#include "common/code_page_437.h"
+#include "common/console_input.h"
 #include "common/terminal_console.h"
 
 namespace orfzelk {
@@ -23,22 +25,6 @@ bool localeIsUtf8() {
         codeset && (std::strcmp(codeset, "UTF-8") == 0 || std::strcmp(codeset, "utf8") == 0);
     std::setlocale(LC_CTYPE, saved.c_str());
     return utf8;
-}
-
-// The code page 437 glyphs the program draws with, as UTF-8.
-const char* utf8Of(unsigned char c) {
-    switch (c) {
-        case 0x04:
-            return "\u2666";  // diamond
-        case 0xB0:
-            return "\u2591";  // light shade
-        case 0xB2:
-            return "\u2593";  // dark shade
-        case 0xC4:
-            return "\u2500";  // horizontal line
-        default:
-            return nullptr;
-    }
 }
 
 // Raw mode for one key: the key arrives without Enter and is not echoed by the terminal. ISIG
@@ -75,15 +61,14 @@ class RawMode {
     bool active_ = false;
 };
 
-int readByte(int fd) {
-    unsigned char c = 0;
+// Up to `size` bytes of `fd`; 0 at the end of input or on a read error.
+std::size_t readSome(int fd, char* buffer, std::size_t size) {
     for (;;) {
-        const ssize_t n = read(fd, &c, 1);
-        if (n == 1)
-            return c;
-        if (n < 0 && errno == EINTR)
-            continue;
-        return Console::kEndOfInput;
+        const ssize_t n = read(fd, buffer, size);
+        if (n >= 0)
+            return static_cast<std::size_t>(n);
+        if (errno != EINTR)
+            return 0;
     }
 }
 
@@ -101,16 +86,8 @@ class TerminalConsole final : public Console {
             std::fwrite(text.data(), 1, text.size(), stdout);
             return;
         }
-        std::size_t start = 0;
-        for (std::size_t i = 0; i < text.size(); ++i) {
-            const char* glyph = utf8Of(static_cast<unsigned char>(text[i]));
-            if (!glyph)
-                continue;
-            std::fwrite(text.data() + start, 1, i - start, stdout);
-            std::fputs(glyph, stdout);
-            start = i + 1;
-        }
-        std::fwrite(text.data() + start, 1, text.size() - start, stdout);
+        const std::string drawn = cp437::utf8Of(text);
+        std::fwrite(drawn.data(), 1, drawn.size(), stdout);
     }
 
     void writeDirect(std::string_view text) override {
@@ -126,25 +103,25 @@ class TerminalConsole final : public Console {
 
     int readKey() override {
         std::fflush(stdout);
-        if (!stdinIsTerminal_)
-            return readByte(STDIN_FILENO);
+        const auto source = [](char* buffer, std::size_t size) {
+            return readSome(STDIN_FILENO, buffer, size);
+        };
+        if (!stdinIsTerminal_ || typed_.heldBytes() > 0)
+            return typed_.key(source);
         RawMode raw(STDIN_FILENO);
-        return readByte(STDIN_FILENO);
+        return typed_.key(source);
     }
 
     std::optional<std::string> readLine() override {
         std::fflush(stdout);
-        std::string line;
-        int c = readByte(STDIN_FILENO);
-        if (c == kEndOfInput)
-            return std::nullopt;
-        while (c != kEndOfInput && c != '\n') {
-            line += static_cast<char>(c);
-            c = readByte(STDIN_FILENO);
-        }
-        if (c == '\n' && !line.empty() && line.back() == '\r')
-            line.pop_back();
-        return line;
+        // A pipe or file is read in blocks. A terminal is read byte by byte: whatever was typed
+        // ahead of the line stays in the terminal for the next key, or for the shell.
+        const bool blocks = !stdinIsTerminal_;
+        return typed_.line(
+            [blocks](char* buffer, std::size_t size) {
+                return readSome(STDIN_FILENO, buffer, blocks ? size : 1);
+            },
+            *this);
     }
 
     ~TerminalConsole() override { std::fflush(stdout); }
@@ -153,6 +130,7 @@ class TerminalConsole final : public Console {
     bool stdoutIsTerminal_;
     bool stdinIsTerminal_;
     bool drawUtf8_;
+    ConsoleInput typed_;
 };
 
 }  // namespace

@@ -9,6 +9,7 @@
 
 #include "common/cleanup.h"
 #include "common/code_page_437.h"
+#include "common/console_input.h"
 #include "common/console_state_win32.h"
 #include "common/terminal_console.h"
 
@@ -63,13 +64,26 @@ class ConsoleMode {
     bool active_ = false;
 };
 
-int readByte(HANDLE input) {
-    unsigned char c = 0;
+// Up to `size` bytes of a pipe or file; 0 at the end of input or on a read error.
+std::size_t readSome(HANDLE input, char* buffer, std::size_t size) {
     DWORD got = 0;
     if (input == nullptr || input == INVALID_HANDLE_VALUE ||
-        !ReadFile(input, &c, 1, &got, nullptr) || got != 1)
-        return Console::kEndOfInput;
-    return c;
+        !ReadFile(input, buffer, static_cast<DWORD>(std::min<std::size_t>(size, MAXDWORD)), &got,
+                  nullptr))
+        return 0;
+    return got;
+}
+
+// Up to `size` characters of a line typed into the console, each as its code page 437 byte.
+std::size_t readTyped(HANDLE console, char* buffer, std::size_t size) {
+    wchar_t typed[256];
+    DWORD got = 0;
+    if (!ReadConsoleW(console, typed, static_cast<DWORD>(std::min(size, std::size(typed))), &got,
+                      nullptr))
+        return 0;
+    for (DWORD i = 0; i < got; ++i)
+        buffer[i] = static_cast<char>(cp437::byteOf(static_cast<char16_t>(typed[i])));
+    return got;
 }
 
 class TerminalConsole final : public Console {
@@ -134,8 +148,9 @@ class TerminalConsole final : public Console {
 
     int readKey() override {
         std::fflush(stdout);
-        if (!inputIsConsole_)
-            return readByte(input_);
+        if (!inputIsConsole_ || typed_.heldBytes() > 0)
+            return typed_.key(
+                [this](char* buffer, std::size_t size) { return readSome(input_, buffer, size); });
         // One key as it is pressed, without Enter and without echo. Processed input stays on,
         // so Ctrl-C still interrupts; the clean-up puts the mode back then.
         ConsoleMode single(input_, ENABLE_PROCESSED_INPUT);
@@ -153,54 +168,31 @@ class TerminalConsole final : public Console {
 
     std::optional<std::string> readLine() override {
         std::fflush(stdout);
-        if (!inputIsConsole_)
-            return readPipedLine();
+        if (!inputIsConsole_) {
+            return typed_.line(
+                [this](char* buffer, std::size_t size) { return readSome(input_, buffer, size); },
+                *this);
+        }
         // A line with echo and the console's own editing, whatever mode the caller left.
         DWORD mode = 0;
         GetConsoleMode(input_, &mode);
         ConsoleMode lines(input_,
                           mode | ENABLE_LINE_INPUT | ENABLE_ECHO_INPUT | ENABLE_PROCESSED_INPUT);
-        std::string line;
-        for (;;) {
-            wchar_t typed[256];
-            DWORD got = 0;
-            if (!ReadConsoleW(input_, typed, static_cast<DWORD>(std::size(typed)), &got, nullptr) ||
-                got == 0)
-                return line.empty() ? std::nullopt : std::optional<std::string>(line);
-            for (DWORD i = 0; i < got; ++i) {
-                if (typed[i] == L'\n') {
-                    if (!line.empty() && line.back() == '\r')
-                        line.pop_back();
-                    return line;
-                }
-                line += static_cast<char>(cp437::byteOf(static_cast<char16_t>(typed[i])));
-            }
-        }
+        return typed_.line(
+            [this](char* buffer, std::size_t size) { return readTyped(input_, buffer, size); },
+            *this);
     }
 
     ~TerminalConsole() override { std::fflush(stdout); }
 
   private:
-    std::optional<std::string> readPipedLine() {
-        std::string line;
-        int c = readByte(input_);
-        if (c == kEndOfInput)
-            return std::nullopt;
-        while (c != kEndOfInput && c != '\n') {
-            line += static_cast<char>(c);
-            c = readByte(input_);
-        }
-        if (c == '\n' && !line.empty() && line.back() == '\r')
-            line.pop_back();
-        return line;
-    }
-
     HANDLE input_;
     HANDLE output_;
     HANDLE error_;
     bool inputIsConsole_;
     bool outputIsConsole_;
     bool errorIsConsole_;
+    ConsoleInput typed_;
 };
 
 }  // namespace

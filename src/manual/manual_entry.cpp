@@ -14,6 +14,9 @@
 namespace orfzelk {
 namespace {
 
+// A refused name is shown with at most this many of its bytes: enough to see what is wrong.
+constexpr std::size_t kMaxShownRefusal = 60;
+
 // Reads typed area names into the pending list, upper-cased, until an empty line, the end of
 // input or a full list. A name that could not stand safely in the control files, that squish.cfg
 // defines already, or that was typed before in this run is refused, and the same number is asked
@@ -29,8 +32,10 @@ PendingAreas readAreaNames(Console& console, FileSystem& files) {
         if (!typed || typed->empty())
             break;
         if (!isSafeAreaName(*typed)) {
-            console.write("\a= " + showAreaName(*typed) + " = can't be an area name:\n" +
-                          areaNameRule());
+            const bool cut = typed->size() > kMaxShownRefusal;
+            console.write(
+                "\a= " + showAreaName(std::string_view(*typed).substr(0, kMaxShownRefusal)) +
+                (cut ? "..." : "") + " = can't be an area name:\n" + areaNameRule());
             continue;
         }
         if (defined.defines(*typed)) {

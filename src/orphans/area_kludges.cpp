@@ -1,6 +1,7 @@
 #include "orphans/area_kludges.h"
 
 #include <algorithm>
+#include <bit>
 #include <cstring>
 #include <limits>
 
@@ -145,48 +146,98 @@ const char* findAreaCandidate(const char* p, const char* end) {
 #endif
 }
 
-AreaFindings::AreaFindings(const DefinedAreas& defined, PendingAreas pending)
-    : defined_(defined), pending_(std::move(pending)) {}
+AreaFindings::AreaFindings(const DefinedAreas& defined, PendingAreas pending, NameCache cache)
+    : defined_(defined),
+      pending_(std::move(pending)),
+      listed_(pending_.names.begin(), pending_.names.end()),
+      cache_(cache == NameCache::on) {}
 
-std::size_t AreaFindings::RecentNames::slotOf(std::string_view name) {
-    // The first and last eight bytes and the length: cheap, and enough to spread area names.
-    std::uint64_t head = 0;
-    std::uint64_t tail = 0;
-    std::memcpy(&head, name.data(), std::min<std::size_t>(name.size(), 8));
-    if (name.size() > 8)
-        std::memcpy(&tail, name.data() + name.size() - 8, 8);
-    std::uint64_t hash =
-        (head ^ (tail * 0x9E3779B97F4A7C15ull) ^ name.size()) * 0xBF58476D1CE4E5B9ull;
-    hash ^= hash >> 31;
-    return static_cast<std::size_t>(hash) & (kSlots - 1);
+namespace {
+
+constexpr std::uint64_t kMix1 = 0x9E3779B97F4A7C15ull;
+constexpr std::uint64_t kMix2 = 0xBF58476D1CE4E5B9ull;
+
+std::uint64_t load64(const char* p) {
+    std::uint64_t v = 0;
+    std::memcpy(&v, p, 8);
+    return v;
 }
 
-bool AreaFindings::RecentNames::contains(std::string_view name) const {
+std::uint64_t load32(const char* p) {
+    std::uint32_t v = 0;
+    std::memcpy(&v, p, 4);
+    return v;
+}
+
+// Every byte of the name moves every bit of the result.
+std::uint64_t hashBytes(std::string_view name) {
+    const char* const p = name.data();
+    const std::size_t n = name.size();
+    std::uint64_t hash = (n + 1) * kMix1;
+    const auto mix = [&](std::uint64_t word) {
+        hash = (hash ^ word) * kMix2;
+        hash ^= hash >> 29;
+    };
+    if (n >= 8) {
+        std::size_t i = 0;
+        for (; i + 8 < n; i += 8)
+            mix(load64(p + i));
+        mix(load64(p + n - 8));  // the last eight, overlapping the word before
+    } else if (n >= 4) {
+        mix(load32(p) | (load32(p + n - 4) << 32));
+    } else if (n > 0) {
+        mix(static_cast<unsigned char>(p[0]) |
+            (std::uint64_t{static_cast<unsigned char>(p[n / 2])} << 8) |
+            (std::uint64_t{static_cast<unsigned char>(p[n - 1])} << 16));
+    }
+    return hash * kMix1;
+}
+
+}  // namespace
+
+std::size_t RecentNames::setOf(std::string_view name) {
+    // The top bits of the last product: each depends on every bit of the bytes.
+    constexpr int kSetBits = std::countr_zero(kSets);
+    return static_cast<std::size_t>(hashBytes(name) >> (64 - kSetBits));
+}
+
+bool RecentNames::seenBefore(std::string_view name) {
     if (name.empty() || name.size() > kMaxAreaNameLength)
         return false;
-    const Slot& slot = slots_[slotOf(name)];
-    return slot.length == name.size() && std::memcmp(slot.bytes, name.data(), name.size()) == 0;
+    Slot* const set = &slots_[setOf(name) * kWays];
+    for (std::size_t way = 0; way < kWays; ++way) {
+        if (set[way].length == name.size() &&
+            std::memcmp(set[way].bytes, name.data(), name.size()) == 0)
+            return true;
+    }
+    // The newest name goes first; the oldest of the set makes room.
+    for (std::size_t way = kWays - 1; way > 0; --way)
+        set[way] = set[way - 1];
+    set[0].length = static_cast<std::uint8_t>(name.size());
+    std::memcpy(set[0].bytes, name.data(), name.size());
+    return false;
 }
 
-void AreaFindings::RecentNames::insert(std::string_view name) {
-    if (name.empty() || name.size() > kMaxAreaNameLength)
-        return;
-    Slot& slot = slots_[slotOf(name)];
-    slot.length = static_cast<std::uint8_t>(name.size());
-    std::memcpy(slot.bytes, name.data(), name.size());
+std::size_t AreaFindings::RefusedHash::operator()(RefusedView refused) const noexcept {
+    return AsciiCaseHash()(refused.name) ^ (refused.length * kMix1);
+}
+
+bool AreaFindings::RefusedEqual::operator()(RefusedView a, RefusedView b) const noexcept {
+    return a.length == b.length && equalsIgnoreCase(a.name, b.name);
 }
 
 void AreaFindings::take(std::string_view kept, std::size_t length) {
     // Some billion kludges would not fit the count: it stops at its largest value.
     if (homelessCount_ < std::numeric_limits<int>::max())
         ++homelessCount_;
-    if (length == 0 || recent_.contains(kept))
+    if (length == 0)
         return;
-    judge(kept, length);
     // Judged once, a name gives nothing new when it comes again: it was listed, refused, found
     // defined or left out for a full list the first time, with its notice then.
-    if (kept.size() == length)
-        recent_.insert(kept);
+    if (cache_ && kept.size() == length && recent_.seenBefore(kept))
+        return;
+    ++judgedCount_;
+    judge(kept, length);
 }
 
 void AreaFindings::judge(std::string_view kept, std::size_t length) {
@@ -200,7 +251,7 @@ void AreaFindings::judge(std::string_view kept, std::size_t length) {
     }
     if (reportedFull_)
         return;  // listed or not, the name adds nothing now
-    if (addPendingArea(pending_, kept) == PendingInsert::full) {
+    if (addPendingArea(pending_, listed_, kept) == PendingInsert::full) {
         reportedFull_ = true;
         notices_ += formatText(
             "The list of new areas is full (%zu areas): the other areas wait for the next run.\n",
@@ -211,17 +262,14 @@ void AreaFindings::judge(std::string_view kept, std::size_t length) {
 void AreaFindings::refuse(std::string_view kept, std::size_t length) {
     if (reportedMoreRefused_)
         return;
-    std::string key = upperAscii(kept);
-    key += '/';
-    key += std::to_string(length);
-    if (refused_.count(key))
+    if (refused_.find(RefusedView{kept, length}) != refused_.end())
         return;
     if (refused_.size() >= kMaxRefusedNotices) {
         reportedMoreRefused_ = true;
         notices_ += "Further refused area names are not shown.\n";
         return;
     }
-    refused_.insert(std::move(key));
+    refused_.insert(RefusedName{std::string(kept), length});
     notices_ += "Refused area name \"";
     notices_ += showAreaName(kept);
     if (length > kept.size())
@@ -236,8 +284,9 @@ void AreaFindings::refuse(std::string_view kept, std::size_t length) {
 }
 
 void AreaFindings::noteDefined(std::string_view name) {
-    if (!definedSeen_.insert(upperAscii(name)).second)
+    if (definedSeen_.find(name) != definedSeen_.end())
         return;
+    definedSeen_.emplace(name);
     if (definedShown_.size() < kShownDefinedAreas)
         definedShown_.emplace_back(name);
 }

@@ -9,17 +9,36 @@
 
 #include "catalogue/defined_areas.h"
 #include "common/area_name.h"
+#include "common/ascii_case_set.h"
 #include "common/pending_areas.h"
 
 namespace orfzelk {
 
-// Reads go into blocks of this size at page-aligned addresses: the kernel copies into them
-// fastest.
-inline constexpr std::size_t kScanBlockSize = std::size_t{128} * 1024;
-inline constexpr std::size_t kScanBlockAlignment = 4096;
-// Where the file can be mapped, it is seen through windows of this size instead, one at a time:
-// no copy at all, and no more memory than one window.
-inline constexpr std::size_t kScanViewWindow = std::size_t{2} * 1024 * 1024;
+// Names judged before, byte for byte: a name met again is known by one probe of a hash of its
+// exact bytes. A fixed table of sets of two slots, in which a new name takes the place of the
+// older of the two, so it only saves work and never changes a result.
+class RecentNames {
+  public:
+    static constexpr std::size_t kSets = 512;  // a power of two
+    static constexpr std::size_t kWays = 2;
+
+    // Whether the name was remembered; it is remembered from now on either way. Empty names and
+    // names longer than a slot are never remembered.
+    bool seenBefore(std::string_view name);
+    // The set of slots that a name goes into.
+    static std::size_t setOf(std::string_view name);
+
+  private:
+    struct Slot {
+        std::uint8_t length = 0;  // 0: free
+        char bytes[kMaxAreaNameLength];
+    };
+    std::vector<Slot> slots_ = std::vector<Slot>(kSets * kWays);
+};
+
+// Whether a name judged once is known again by its bytes, or judged anew every time (a seam
+// for tests, which compare the two).
+enum class NameCache { on, off };
 
 // What the AREA kludges of Bad.Sqd amount to: the homeless messages, the new areas in the order
 // of their first kludge, and the notices about the names that are not offered. Nothing reaches
@@ -29,14 +48,17 @@ inline constexpr std::size_t kScanViewWindow = std::size_t{2} * 1024 * 1024;
 class AreaFindings {
   public:
     // The defined areas must outlive the findings.
-    AreaFindings(const DefinedAreas& defined, PendingAreas pending);
-    AreaFindings(DefinedAreas&&, PendingAreas) = delete;
+    AreaFindings(const DefinedAreas& defined, PendingAreas pending,
+                 NameCache cache = NameCache::on);
+    AreaFindings(DefinedAreas&&, PendingAreas, NameCache = NameCache::on) = delete;
 
     // One AREA kludge: `kept` holds its name, or only the first bytes of a name of `length`
     // bytes (at least kShownNameBytes of them).
     void take(std::string_view kept, std::size_t length);
 
     int homelessCount() const { return homelessCount_; }
+    // How many kludges had their name judged: the others were known by their bytes.
+    std::size_t judgedCount() const { return judgedCount_; }
     const PendingAreas& pending() const { return pending_; }
     PendingAreas takePending() { return std::move(pending_); }
     // The notices, one a line, in the order their names first came; the areas that squish.cfg
@@ -51,21 +73,23 @@ class AreaFindings {
     static constexpr std::size_t kShownDefinedAreas = 5;
 
   private:
-    // Names judged before, byte for byte: a name met again changes nothing but the count. A
-    // fixed table in which a new name takes the place of an old one, so it only saves work.
-    class RecentNames {
-      public:
-        bool contains(std::string_view name) const;
-        void insert(std::string_view name);
-
-      private:
-        static constexpr std::size_t kSlots = 4096;  // a power of two
-        struct Slot {
-            std::uint8_t length = 0;  // 0: free
-            char bytes[kMaxAreaNameLength];
-        };
-        static std::size_t slotOf(std::string_view name);
-        std::vector<Slot> slots_ = std::vector<Slot>(kSlots);
+    // A name refused, with the length it had: names kept in part are told apart by it.
+    struct RefusedView {
+        std::string_view name;
+        std::size_t length;
+    };
+    struct RefusedName {
+        std::string name;
+        std::size_t length;
+        operator RefusedView() const { return {name, length}; }
+    };
+    struct RefusedHash {
+        using is_transparent = void;
+        std::size_t operator()(RefusedView refused) const noexcept;
+    };
+    struct RefusedEqual {
+        using is_transparent = void;
+        bool operator()(RefusedView a, RefusedView b) const noexcept;
     };
 
     void judge(std::string_view kept, std::size_t length);
@@ -74,13 +98,16 @@ class AreaFindings {
 
     const DefinedAreas& defined_;
     PendingAreas pending_;
+    AsciiCaseSet listed_;  // the names of pending_
     int homelessCount_ = 0;
+    std::size_t judgedCount_ = 0;
+    bool cache_;
     RecentNames recent_;
     std::string notices_;
-    std::unordered_set<std::string> refused_;  // upper-cased, with the length
+    std::unordered_set<RefusedName, RefusedHash, RefusedEqual> refused_;
     bool reportedFull_ = false;
     bool reportedMoreRefused_ = false;
-    std::unordered_set<std::string> definedSeen_;  // upper-cased
+    AsciiCaseSet definedSeen_;
     std::vector<std::string> definedShown_;
 };
 

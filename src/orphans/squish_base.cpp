@@ -78,6 +78,19 @@ class BlockCursor {
         return data_ + (offset - blockStart_);
     }
 
+    // Asks the processor for every line of the block from `offset` on, up to a lead ahead of it:
+    // frames follow each other mostly in file order, and a walk that waited for each frame's
+    // bytes in turn would be bound by the memory's latency.
+    void prefetchAhead(std::uint64_t offset) {
+        if (offset < blockStart_ || offset - blockStart_ >= blockLength_)
+            return;
+        const std::uint64_t end = std::min(offset + kPrefetchLead, blockStart_ + blockLength_);
+        if (prefetched_ < offset || prefetched_ > end)
+            prefetched_ = offset;
+        for (; prefetched_ < end; prefetched_ += kCacheLine)
+            __builtin_prefetch(data_ + (prefetched_ - blockStart_));
+    }
+
     bool copy(std::uint64_t offset, std::size_t count, unsigned char* out) {
         return visit(offset, count, [&](const char* bytes, std::size_t n) {
             std::memcpy(out, bytes, n);
@@ -132,7 +145,11 @@ class BlockCursor {
         }
     }
 
+    static constexpr std::uint64_t kPrefetchLead = 16 * 1024;
+    static constexpr std::uint64_t kCacheLine = 64;
+
     ByteReader& reader_;
+    std::uint64_t prefetched_ = 0;
     std::unique_ptr<Block> block_;  // made only when the reader gives no views
     const char* data_ = nullptr;
     bool viewing_ = true;
@@ -190,6 +207,8 @@ WalkOutcome walkChain(ByteReader& reader, AreaFindings& findings, std::vector<Co
     std::uint64_t stepsBeforeSave = 1;
     // Sound frames do not overlap, so together they hold no more bytes than the file.
     std::uint64_t framesBytes = 0;
+    std::uint64_t messages = 0;
+    std::uint64_t last = 0;
     KludgeScanner scanner(findings);
     for (std::uint64_t at = first; at != 0;) {
         if (at < kBaseHeaderSize || at >= size)
@@ -214,10 +233,12 @@ WalkOutcome walkChain(ByteReader& reader, AreaFindings& findings, std::vector<Co
             return broken("the frame is cut off by the end of the file", at);
         if (frame.messageLength > frame.frameLength)
             return broken("the message is longer than its frame", at);
+        cursor.prefetchAhead(at);
         framesBytes += kFrameHeaderSize + std::uint64_t{frame.frameLength};
         if (framesBytes > size - kBaseHeaderSize)
             return broken("the chain holds more frames than the file", at);
         if (frame.type == kMessageFrame) {
+            ++messages;
             if (std::uint64_t{kMessageHeaderSize} + frame.controlLength > frame.messageLength)
                 return broken("the control information is longer than the message", at);
             const std::uint64_t begin = at + kFrameHeaderSize + kMessageHeaderSize;
@@ -240,7 +261,22 @@ WalkOutcome walkChain(ByteReader& reader, AreaFindings& findings, std::vector<Co
                 stepsBeforeSave *= 2;
             }
         }
+        last = at;
         at = frame.next;
+    }
+    // A chain cut short by a stray end looks sound frame by frame: the header tells.
+    const std::uint32_t headerLast = u32At(header + kLastFrameAt);
+    if (last != headerLast) {
+        return broken(formatText("the chain ends, but the base header's last frame is at %u",
+                                 static_cast<unsigned>(headerLast)),
+                      last == 0 ? kFirstFrameAt : last);
+    }
+    const std::uint32_t headerCount = u32At(header + kMessageCountAt);
+    if (messages != headerCount) {
+        return broken(formatText("the base header counts %u messages, the chain %llu",
+                                 static_cast<unsigned>(headerCount),
+                                 static_cast<unsigned long long>(messages)),
+                      kMessageCountAt);
     }
     return {WalkOutcome::Kind::walked, {}, 0};
 }

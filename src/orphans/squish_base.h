@@ -1,5 +1,6 @@
 #pragma once
 
+#include <cstddef>
 #include <cstdint>
 #include <string>
 #include <vector>
@@ -8,6 +9,14 @@
 #include "orphans/area_kludges.h"
 
 namespace orfzelk {
+
+// Where the file can be mapped, it is seen through windows of this size, one at a time: no copy
+// at all, and no more memory than one window.
+inline constexpr std::size_t kScanViewWindow = std::size_t{2} * 1024 * 1024;
+// Else reads go into blocks of this size at page-aligned addresses: the kernel copies into them
+// fastest.
+inline constexpr std::size_t kScanBlockSize = std::size_t{128} * 1024;
+inline constexpr std::size_t kScanBlockAlignment = 4096;
 
 // The layout of a Squish message base's data file (*.Sqd); all numbers little-endian.
 namespace squish {
@@ -20,7 +29,9 @@ inline constexpr std::uint16_t kFreeFrame = 1;
 
 // Offsets in the base header.
 inline constexpr std::size_t kHeaderLengthAt = 0;  // u16, the base header's size
+inline constexpr std::size_t kMessageCountAt = 4;  // u32, the live messages
 inline constexpr std::size_t kFirstFrameAt = 104;  // u32, the first frame of the message chain
+inline constexpr std::size_t kLastFrameAt = 108;   // u32, the last frame of the message chain
 inline constexpr std::size_t kFrameHeaderLengthAt = 130;  // u16, the frame header's size
 }  // namespace squish
 
@@ -47,10 +58,11 @@ struct WalkOutcome {
 // control information of every live frame to `findings`. Deleted (free) frames, the slack of a
 // frame after its message, the binary message headers and the message texts are never looked at.
 // Every frame on the chain must be whole and consistent; at the first that is not, the walk stops
-// (what `findings` got by then is meant to be dropped). The file is seen through mapped windows
-// where the reader gives them; else reads go through large sequential blocks and seek only where
-// the chain jumps or a long stretch can be skipped. When `spans` is given, it
-// receives the control spans looked at.
+// (what `findings` got by then is meant to be dropped). A chain that ends elsewhere than at the
+// header's last frame, or holds another number of messages than the header counts, is broken too.
+// The file is seen through mapped windows where the reader gives them; else reads go through large
+// sequential blocks and seek only where the chain jumps or a long stretch can be skipped. When
+// `spans` is given, it receives the control spans looked at.
 WalkOutcome walkSquishBase(ByteReader& reader, AreaFindings& findings,
                            std::vector<ControlSpan>* spans = nullptr);
 

@@ -129,6 +129,28 @@ TEST_F(manual_tools_test, add_refuses_an_unsafe_name_and_stops_on_an_empty_line)
     EXPECT_EQ(dir.read("mail.bat"), kMailBat);
 }
 
+TEST_F(manual_tools_test, a_huge_typed_line_is_cut_and_its_refusal_stays_short) {
+    // A pasted 20 MB line, then a name that is taken, then the empty line that ends the names.
+    dir.write("Vor.Cfg", vorCfg({.messageRoot = "C:\\MAIL", .bossNode = "9:99/99"}));
+    const std::size_t huge = std::size_t{20} << 20;
+    const ProgramRun run = orfzelk("-a", "." + std::string(huge, 'x') + "\r\nlocal\r\n\r\n.");
+    ASSERT_THE_LISTING_SHOWS(run);
+    EXPECT_EQ(run.exitCode, 0);
+    EXPECT_NE(run.out.find("+ New Area #1 _ "
+                           "\a! The line is longer than 4096 characters: the rest of it is left "
+                           "out.\n"
+                           "\a= " +
+                           std::string(60, 'x') + "... = can't be an area name:\n"),
+              std::string::npos)
+        << run.out.substr(0, 4096);
+    EXPECT_NE(run.out.find("+ New Area #1 _ \a= local = is an area of Squish.Cfg already!\n"
+                           "+ New Area #1 _ \nNo Message area defined"),
+              std::string::npos)
+        << run.out.substr(0, 4096);
+    EXPECT_LT(run.out.size(), std::size_t{8192});
+    EXPECT_EQ(dir.read("squish.cfg"), kSquishCfg);
+}
+
 TEST_F(manual_tools_test, a_colliding_area_gets_a_base_of_its_own_and_leaves_by_its_row) {
     // FIDO.EVIL.SYSOP shortens to FIDOYSOP, the base of FIDO.SYSOP. It is added with a base of
     // its own, and removing it later leaves every line of FIDO.SYSOP.

@@ -57,7 +57,7 @@ struct ExecArguments {
     sigset_t none;
     sigemptyset(&none);
     sigprocmask(SIG_SETMASK, &none, nullptr);
-    for (int s : {SIGINT, SIGTERM, SIGHUP, SIGQUIT, SIGPIPE})
+    for (int s : {SIGINT, SIGTERM, SIGHUP, SIGQUIT, SIGPIPE, SIGUSR1, SIGALRM})
         signal(s, SIG_DFL);
     for (int s : ignored)
         signal(s, SIG_IGN);
@@ -223,10 +223,9 @@ TEST(terminal_test, settings_come_back_when_interrupted) {
         std::string keys;  // typed, or else a signal sent
         int signal;
     } cases[] = {
-        {"Ctrl-C", "\x03", SIGINT},
-        {"SIGTERM", "", SIGTERM},
-        {"SIGHUP", "", SIGHUP},
-        {"SIGABRT", "", SIGABRT},
+        {"Ctrl-C", "\x03", SIGINT}, {"SIGTERM", "", SIGTERM}, {"SIGHUP", "", SIGHUP},
+        {"SIGABRT", "", SIGABRT},   {"SIGSEGV", "", SIGSEGV}, {"SIGBUS", "", SIGBUS},
+        {"SIGPIPE", "", SIGPIPE},   {"SIGUSR1", "", SIGUSR1}, {"SIGALRM", "", SIGALRM},
     };
     for (const auto& c : cases) {
         TempDir dir;
@@ -268,12 +267,36 @@ TEST(terminal_test, keys_typed_ahead_answer_the_questions_that_follow) {
     EXPECT_EQ(run.pendingInput(), "k") << "leaving raw mode keeps what was typed ahead";
 }
 
+TEST(terminal_test, typed_lines_take_no_key_typed_ahead_of_them) {
+    namespace point = testing::point;
+    TempDir dir;
+    dir.write("Vor.Cfg", point::vorCfg());
+    dir.write("squish.cfg", point::kSquishCfg);
+    dir.write("msged.cfg", point::kMsgedCfg);
+    dir.write("mail.bat", point::kMailBat);
+    TerminalRun run({"-a"}, dir.path(), environment(dir, "LANG=C"));
+    ASSERT_TRUE(run.waitForOutput("press a key ")) << run.output;
+    ASSERT_TRUE(run.waitForKeyMode());
+    // Pasted at once: the listing's key, a name, the empty line, the three answers, the last
+    // key, and one key more for the shell.
+    run.type(".NEW.AREA\n\nnnnxk");
+    const auto status = run.waitForEnd();
+    ASSERT_TRUE(status) << run.output;
+    EXPECT_TRUE(WIFEXITED(*status) && WEXITSTATUS(*status) == 0) << run.output;
+    EXPECT_NE(run.output.find("Update MAIL.BAT? y/n n"), std::string::npos) << run.output;
+    EXPECT_EQ(dir.read("squish.cfg"), point::kSquishCfg);
+    EXPECT_EQ(run.pendingInput(), "k");
+}
+
 TEST(terminal_test, signals_ignored_by_the_caller_stay_ignored) {
     TempDir dir;
-    TerminalRun run({"-h"}, dir.path(), environment(dir, "LANG=C"), {SIGHUP, SIGINT});
+    TerminalRun run({"-h"}, dir.path(), environment(dir, "LANG=C"),
+                    {SIGHUP, SIGINT, SIGPIPE, SIGUSR1});
     ASSERT_TRUE(run.waitForOutput(kPrompt));
     ASSERT_TRUE(run.waitForKeyMode());
     run.signal(SIGHUP);
+    run.signal(SIGPIPE);
+    run.signal(SIGUSR1);
     run.type("\x03");  // Ctrl-C
     std::this_thread::sleep_for(200ms);
     EXPECT_FALSE(run.settings().c_lflag & ICANON) << "still waiting for its key";

@@ -92,6 +92,19 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
     FUZZ_CHECK(walk.kind != WalkOutcome::Kind::readFailed);
     AreaFindings everyByte(defined, {});
     FUZZ_CHECK(reader->seek(0) && scanAllBytes(*reader, everyByte));
+
+    // The names known by their bytes change nothing: judging every name anew finds the same.
+    AreaFindings walkedAnew(defined, {}, NameCache::off);
+    FUZZ_CHECK(reader->seek(0) && walkSquishBase(*reader, walkedAnew).kind == walk.kind);
+    AreaFindings everyByteAnew(defined, {}, NameCache::off);
+    FUZZ_CHECK(reader->seek(0) && scanAllBytes(*reader, everyByteAnew));
+    for (const auto& [cached, anew] :
+         {std::pair<AreaFindings*, AreaFindings*>{&walked, &walkedAnew},
+          std::pair<AreaFindings*, AreaFindings*>{&everyByte, &everyByteAnew}}) {
+        FUZZ_CHECK(cached->homelessCount() == anew->homelessCount());
+        FUZZ_CHECK(cached->pending().names == anew->pending().names);
+        FUZZ_CHECK(cached->notices() == anew->notices());
+    }
     if (walk.kind == WalkOutcome::Kind::walked) {
         for (const ControlSpan& span : spans)
             FUZZ_CHECK(span.begin <= span.end && span.end <= bytes.size());

@@ -1,5 +1,6 @@
 #pragma once
 
+#include <cstdint>
 #include <string>
 
 // What the test support needs of the host it runs on (host_posix.cpp, host_win32.cpp).
@@ -19,5 +20,9 @@ bool readOnlyDirectoriesExist();
 
 // Sets a variable of this process's environment; an empty value removes it.
 void setEnvironment(const std::string& name, const std::string& value);
+
+// Cuts a file down to `size` bytes while this process may have it mapped, as a peer or a share
+// can. False where the host refuses, as a local Windows drive does while a view is open.
+bool cutFile(const std::string& path, std::uint64_t size);
 
 }  // namespace orfzelk::testing::host

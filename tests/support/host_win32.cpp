@@ -47,4 +47,54 @@ void setEnvironment(const std::string& name, const std::string& value) {
     _putenv_s(name.c_str(), value.c_str());
 }
 
+namespace {
+
+// Under wine, a Unix program cuts the file beneath the view, as a peer on a share can.
+bool cutFromUnix(const std::string& path, std::uint64_t keep) {
+    using UnixName = char*(CDECL*)(LPCWSTR);
+    const auto unixName = reinterpret_cast<UnixName>(reinterpret_cast<void*>(
+        GetProcAddress(GetModuleHandleW(L"kernel32.dll"), "wine_get_unix_file_name")));
+    if (!unixName)
+        return false;
+    char* const name = unixName(std::wstring(path.begin(), path.end()).c_str());
+    if (!name)
+        return false;
+    std::string command = "truncate -s " + std::to_string(keep) + " \"" + name + "\"";
+    HeapFree(GetProcessHeap(), 0, name);
+    STARTUPINFOA startup{};
+    startup.cb = sizeof startup;
+    PROCESS_INFORMATION process{};
+    if (!CreateProcessA("Z:\\usr\\bin\\truncate", command.data(), nullptr, nullptr, FALSE, 0,
+                        nullptr, nullptr, &startup, &process))
+        return false;
+    WaitForSingleObject(process.hProcess, INFINITE);
+    CloseHandle(process.hThread);
+    CloseHandle(process.hProcess);
+    // Wine neither waits for a Unix program nor gives its exit code back: the size tells.
+    for (int tries = 0; tries < 500; ++tries) {
+        WIN32_FILE_ATTRIBUTE_DATA after{};
+        if (GetFileAttributesExA(path.c_str(), GetFileExInfoStandard, &after) &&
+            (std::uint64_t{after.nFileSizeHigh} << 32 | after.nFileSizeLow) == keep)
+            return true;
+        Sleep(10);
+    }
+    return false;
+}
+
+}  // namespace
+
+// Through a handle of its own, or under wine from the Unix side.
+bool cutFile(const std::string& path, std::uint64_t keep) {
+    const HANDLE file = CreateFileA(path.c_str(), GENERIC_WRITE,
+                                    FILE_SHARE_READ | FILE_SHARE_WRITE | FILE_SHARE_DELETE, nullptr,
+                                    OPEN_EXISTING, 0, nullptr);
+    if (file == INVALID_HANDLE_VALUE)
+        return false;
+    LARGE_INTEGER to{};
+    to.QuadPart = static_cast<LONGLONG>(keep);
+    const bool done = SetFilePointerEx(file, to, nullptr, FILE_BEGIN) && SetEndOfFile(file);
+    CloseHandle(file);
+    return done || cutFromUnix(path, keep);
+}
+
 }  // namespace orfzelk::testing::host

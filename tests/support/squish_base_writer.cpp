@@ -41,8 +41,10 @@ SquishBase makeSquishBase(const std::vector<SquishFrame>& frames) {
     std::vector<std::uint32_t> next(frames.size(), 0);
     std::vector<std::uint32_t> previous(frames.size(), 0);
     std::size_t lastIndex[2] = {0, 0};
+    std::uint32_t deleted = 0;
     for (std::size_t i = 0; i < frames.size(); ++i) {
         const int chain = frames[i].deleted ? 1 : 0;
+        deleted += frames[i].deleted ? 1 : 0;
         if (firstOf[chain] == 0) {
             firstOf[chain] = base.frames[i];
         } else {
@@ -56,7 +58,7 @@ SquishBase makeSquishBase(const std::vector<SquishFrame>& frames) {
     std::string& out = base.bytes;
     put16(out, kBaseHeaderSize);
     put16(out, 0);
-    put32(out, static_cast<std::uint32_t>(frames.size()));  // messages
+    put32(out, static_cast<std::uint32_t>(base.frames.size()) - deleted);  // live messages
     out.resize(104, '\0');
     put32(out, firstOf[0]);
     put32(out, lastOf[0]);

@@ -39,7 +39,9 @@ struct SquishBase {
     static constexpr std::size_t kMessageLength = 16;
     static constexpr std::size_t kControlLength = 20;
     // Offsets in the base header.
+    static constexpr std::size_t kMessageCount = 4;
     static constexpr std::size_t kFirstFrame = 104;
+    static constexpr std::size_t kLastFrame = 108;
 
     void setU32(std::size_t offset, std::uint32_t value);
     void setFrameField(std::size_t frame, std::size_t field, std::uint32_t value) {
