@@ -128,15 +128,20 @@ TEST(mail_bat_test, a_path_a_batch_interpreter_would_act_on_never_reaches_the_re
               std::string::npos);
 }
 
+// The second rewrite changes nothing, so mail.bak keeps the original file.
 TEST(mail_bat_test, two_rewrites_in_a_row_give_the_same_file) {
     MailBatPoint point;
     point.session.site.useOs2Tools = true;
     point.run(rewriteMailBat);
     const std::string first = point.dir.read("mail.bat");
+    point.console.out.clear();
     point.run(rewriteMailBat);
     EXPECT_EQ(point.dir.read("mail.bat"), first);
-    EXPECT_EQ(point.dir.read("mail.bak"), first);
+    EXPECT_EQ(point.dir.read("mail.bak"), kMailBat);
     EXPECT_EQ(first, kHead + regionFor("\r\n", true) + "\r\n" + kEndAndTail);
+    EXPECT_EQ(point.console.out,
+              "\nAdding Orphan areas to your Mail.Bat - Mail.Bat left unchanged: nothing in it "
+              "changes!\n");
 }
 
 TEST(mail_bat_test, new_lines_take_the_line_end_of_an_lf_file) {
@@ -153,9 +158,10 @@ TEST(mail_bat_test, without_start_marker_the_file_comes_out_unchanged) {
     point.session.echoAreas.add("C:\\KEPT", "n/a");
     EXPECT_EQ(point.run(rewriteMailBat), std::nullopt);
     EXPECT_EQ(point.dir.read("mail.bat"), noRegion);
-    EXPECT_EQ(point.dir.read("mail.bak"), noRegion);
+    EXPECT_FALSE(point.dir.exists("mail.bak"));
     EXPECT_EQ(point.console.out,
-              "\nAdding Orphan areas to your Mail.Bat - Mail.Bat editing complete!\n");
+              "\nAdding Orphan areas to your Mail.Bat - Mail.Bat left unchanged: nothing in it "
+              "changes!\n");
     ASSERT_EQ(point.session.echoAreas.size(), 1u);
     EXPECT_EQ(point.session.echoAreas[0].areaPath, "C:\\KEPT");
 }

@@ -280,7 +280,7 @@ void editMessageLimits(Session& session) {
         waitForKey(console);
         endProcess(kExitDone);
     }
-    if (outcome != UpdateOutcome::updated)
+    if (outcome != UpdateOutcome::updated && outcome != UpdateOutcome::unchanged)
         abandonPass(console);
 
     const bool one = counts.matches == 1;

@@ -117,7 +117,7 @@ bool removeAreasFromSquishCfg(Session& session) {
                               }
                               return EditDecision::commit;
                           });
-    if (outcome == UpdateOutcome::updated)
+    if (outcome == UpdateOutcome::updated || outcome == UpdateOutcome::unchanged)
         return true;
     if (outcome == UpdateOutcome::missing)
         missingFileMessage(session.console, kSquishPass.shownName);
@@ -162,7 +162,7 @@ void removeAreasFromMsgedCfg(Session& session) {
         missingFileMessage(session.console, kMsgedPass.shownName);
         return;
     }
-    if (outcome != UpdateOutcome::updated)
+    if (outcome != UpdateOutcome::updated && outcome != UpdateOutcome::unchanged)
         return;  // the update has said why
     for (std::size_t i = 0; i < paths.size(); ++i) {
         if (!found[i]) {

@@ -53,7 +53,9 @@ EditDecision regenerateMaintenanceRegion(Session& session, const LineList& curre
     return EditDecision::commit;
 }
 
-constexpr WriterFrame kMailFrame = {kMailFiles, " - Mail.Bat editing complete!\n", kAccessFailure};
+constexpr WriterFrame kMailFrame = {kMailFiles, " - Mail.Bat editing complete!\n",
+                                    " - Mail.Bat left unchanged: nothing in it changes!\n",
+                                    kAccessFailure};
 
 }  // namespace
 

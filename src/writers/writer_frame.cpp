@@ -5,25 +5,29 @@
 
 namespace orfzelk {
 
-bool writeControlFile(Session& session, const WriterFrame& frame,
-                      const std::function<LineEdit()>& makeEdit) {
+UpdateOutcome writeControlFile(Session& session, const WriterFrame& frame,
+                               const std::function<LineEdit()>& makeEdit) {
     Console& console = session.console;
     console.write("\n");
     if (session.files.exists(frame.files.control)) {
-        switch (updateControlFile(session.files, console, frame.files.control, frame.files.backup,
-                                  makeEdit())) {
+        const UpdateOutcome outcome = updateControlFile(session.files, console, frame.files.control,
+                                                        frame.files.backup, makeEdit());
+        switch (outcome) {
             case UpdateOutcome::updated:
                 console.write(frame.completed);
-                return true;
+                return outcome;
+            case UpdateOutcome::unchanged:
+                console.write(frame.unchanged);
+                return outcome;
             case UpdateOutcome::missing:
                 break;
             case UpdateOutcome::abandoned:
             case UpdateOutcome::failed:
-                return false;
+                return outcome;
         }
     }
     console.writeDirect(frame.missing);
-    return false;
+    return UpdateOutcome::missing;
 }
 
 bool addNewAreas(Session& session, const NewAreaWriter& writer) {
@@ -45,9 +49,10 @@ bool addNewAreas(Session& session, const NewAreaWriter& writer) {
             return EditDecision::abandon;
         };
     };
-    if (writeControlFile(session, writer.frame, makeEdit))
+    const UpdateOutcome outcome = writeControlFile(session, writer.frame, makeEdit);
+    if (outcome == UpdateOutcome::updated)
         return true;
-    if (!leftUnchanged)
+    if (outcome != UpdateOutcome::unchanged && !leftUnchanged)
         endProcess(kExitDone);
     return false;
 }

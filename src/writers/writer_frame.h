@@ -16,15 +16,16 @@ namespace orfzelk {
 struct WriterFrame {
     ControlFileNames files;
     std::string_view completed;  // shown when the file was replaced
+    std::string_view unchanged;  // shown when the new content equals the old
     std::string_view missing;    // shown by direct output when the file does not exist
 };
 
 // The frame: a line feed; the control file tested; the edit made for it (only once it exists)
 // and run by the one update mechanism, which backs the file up and replaces it; the report.
-// The edit shows its own progress as it begins. Gives whether the file was replaced; otherwise
-// the reason has been shown.
-bool writeControlFile(Session& session, const WriterFrame& frame,
-                      const std::function<LineEdit()>& makeEdit);
+// The edit shows its own progress as it begins. Gives the update's outcome; unless the file was
+// replaced, the reason has been shown.
+UpdateOutcome writeControlFile(Session& session, const WriterFrame& frame,
+                               const std::function<LineEdit()>& makeEdit);
 
 // What a writer of new areas adds to a file: its lines for the new areas, which go after the
 // file's first block of area lines, and the names whose older lines leave the file.
@@ -48,8 +49,9 @@ struct NewAreaWriter {
 // The frame of the squish.cfg and msged.cfg writers: the new areas are settled (when that has not
 // happened yet) once the file is known to exist; every line is copied in its place except those
 // of a replaced name, and the new lines go after the first block. Gives whether the file was
-// replaced with the new lines in it. A file without a block of area lines, or with nothing to
-// add, is left untouched (no backup either) with its report, and the run goes on; the run ends
+// replaced with the new lines in it. A file without a block of area lines, with nothing to add,
+// or whose new content equals the old, is left untouched (no backup either) with its report, and
+// the run goes on; the run ends
 // when the file is missing or cannot be replaced.
 bool addNewAreas(Session& session, const NewAreaWriter& writer);
 
