@@ -39,6 +39,8 @@ constexpr std::string_view kSorted = "\nSorted list:";
 constexpr std::string_view kCannotAccess =
     "\nCannot access configuration file aborting process .. Press a key ";
 constexpr std::string_view kPressAnyKey = "\nPress any key to continue ";
+constexpr std::string_view kLimitsUnchanged =
+    "\nSquish.Cfg left unchanged: every limit chosen stands there already.\n";
 constexpr std::string_view kListingStale =
     "\n\a! The EchoArea lines of Squish.Cfg changed after they were listed: Squish.Cfg is "
     "unchanged.\nPlease run again .. Press a key ";
@@ -242,6 +244,7 @@ LimitPass applyMessageLimits(Console& console, FileSystem& files, const EchoArea
                           });
     // The pass abandons its edit for one reason only: the lines are no longer those listed.
     pass.status = outcome == UpdateOutcome::updated     ? LimitPass::Status::updated
+                  : outcome == UpdateOutcome::unchanged ? LimitPass::Status::unchanged
                   : outcome == UpdateOutcome::abandoned ? LimitPass::Status::listingStale
                                                         : LimitPass::Status::failed;
     return pass;
@@ -276,10 +279,13 @@ LimitOutcome editMessageLimits(Console& console, FileSystem& files, const EchoAr
             waitForKey(console);
             outcome.failed = true;
             return outcome;
+        case LimitPass::Status::unchanged:
+            console.write(kLimitsUnchanged);
+            break;
         case LimitPass::Status::updated:
+            outcome.changes.push_back({kSquishCfg, pass.rewritten});
             break;
     }
-    outcome.changes.push_back({kSquishCfg, pass.rewritten});
 
     const bool one = pass.matches == 1;
     console.write(formatText(one ? "\n%zu lines scanned .. %zu match found .."

@@ -62,7 +62,8 @@ RemovalOutcome removeChosenAreas(Console& console, FileSystem& files, const Echo
     };
     console.write("\nAccessing Squish.Cfg .. Standby..\n");
     const RemovalResult squish = removeAreasFromSquishCfg(console, files, table, chosen);
-    if (squish.status != RemovalResult::Status::updated) {
+    if (squish.status == RemovalResult::Status::listingStale ||
+        squish.status == RemovalResult::Status::failed) {
         outcome.failed = true;
         return outcome;
     }

@@ -16,7 +16,7 @@ struct RemovalOutcome : Outcome {
 };
 
 // The three removal passes for the chosen areas (rows of the listed table): squish.cfg first,
-// and only when it was changed (else `failed`) msged.cfg and mail.bat.
+// and only when it was changed or needed no change (else `failed`) msged.cfg and mail.bat.
 RemovalOutcome removeChosenAreas(Console& console, FileSystem& files, const EchoAreaTable& table,
                                  const ChosenAreas& chosen);
 

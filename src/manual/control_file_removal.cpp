@@ -102,13 +102,15 @@ RemovalResult::Status statusOf(UpdateOutcome outcome) {
     switch (outcome) {
         case UpdateOutcome::updated:
             return RemovalResult::Status::updated;
+        case UpdateOutcome::unchanged:
+            return RemovalResult::Status::unchanged;
         case UpdateOutcome::abandoned:
             return RemovalResult::Status::listingStale;
         case UpdateOutcome::missing:
         case UpdateOutcome::failed:
             break;
     }
-    return RemovalResult::Status::unchanged;
+    return RemovalResult::Status::failed;
 }
 
 }  // namespace
@@ -183,7 +185,7 @@ RemovalResult removeAreasFromMsgedCfg(Console& console, FileSystem& files,
         missingFileMessage(console, kMsgedPass.shownName);
         return result;
     }
-    if (outcome != UpdateOutcome::updated)
+    if (outcome != UpdateOutcome::updated && outcome != UpdateOutcome::unchanged)
         return result;  // the update has said why
     for (std::size_t i = 0; i < paths.size(); ++i) {
         if (!found[i]) {

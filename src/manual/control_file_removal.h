@@ -13,15 +13,17 @@ namespace orfzelk {
 struct RemovalResult {
     enum class Status {
         updated,       // backed up and replaced
+        unchanged,     // no line of it names a chosen area: nothing was written
         listingStale,  // squish.cfg only: its EchoArea lines are no longer those listed
-        unchanged,     // missing, or it could not be replaced (a message said which)
+        failed,        // missing, or it could not be replaced (a message said which)
     };
-    Status status = Status::unchanged;
+    Status status = Status::failed;
     std::vector<std::string> areas;
 };
 
 // Each drops the lines of the chosen areas (rows of the listed table) from its file, behind a
-// backup, and says why when it could not. The squish.cfg pass changes nothing when the EchoArea
+// backup, and says why when it could not; a file that would stay as it is is not written. The
+// squish.cfg pass changes nothing when the EchoArea
 // lines are no longer those that were listed: then no other file may change either.
 RemovalResult removeAreasFromSquishCfg(Console& console, FileSystem& files,
                                        const EchoAreaTable& table, const ChosenAreas& chosen);

@@ -19,13 +19,15 @@ namespace orfzelk {
 struct WriterFrame {
     ControlFileNames files;
     std::string_view completed;  // shown when the file was replaced
+    std::string_view unchanged;  // shown when the new content equals the old
     std::string_view missing;    // shown by direct output when the file does not exist
 };
 
 // How one writer's turn at its file ended; in every case but `updated` the reason has been shown.
 enum class WriteStatus {
     updated,        // backed up and replaced
-    leftUnchanged,  // the edit found the file unfit or nothing to add, and left it untouched
+    leftUnchanged,  // the edit found the file unfit, nothing to add or nothing that changes, and
+                    // left it untouched
     failed,         // missing, or it could not be replaced
 };
 
@@ -64,7 +66,8 @@ struct WriteResult {
 
 // The frame of the squish.cfg and msged.cfg writers: every line is copied in its place except
 // those of a replaced name, and the new lines go after the first block. A file without a block
-// of area lines, or with nothing to add, is left untouched (no backup either) with its report;
+// of area lines, with nothing to add, or whose new content equals the old, is left untouched (no
+// backup either) with its report;
 // the adding goes on after that, but not after a file that is missing or cannot be replaced.
 WriteResult addNewAreas(Console& console, FileSystem& files, const SiteConfig& site,
                         const NewAreas& newAreas, const NewAreaWriter& writer);
