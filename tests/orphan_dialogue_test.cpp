@@ -94,15 +94,39 @@ TEST(orphan_dialogue_test, update_count_counts_the_two_configuration_files) {
     }
 }
 
-TEST(orphan_dialogue_test, nothing_to_do_waits_for_a_key_and_touches_nothing) {
-    OrphanPoint run("x");
-    EXPECT_EQ(run.runDialogue(0), 0);
-    EXPECT_EQ(run.console.out, "\n\nNOTHING TO DO! Press a key to continue .. ");
-    EXPECT_TRUE(run.console.inputExhausted());
-    EXPECT_EQ(run.dir.read("squish.cfg"), point::kSquishCfg);
-    EXPECT_FALSE(run.dir.exists("squish.bak"));
-    EXPECT_FALSE(run.dir.exists("msged.bak"));
-    EXPECT_FALSE(run.dir.exists("mail.bak"));
+TEST(orphan_dialogue_test, nothing_to_offer_waits_for_a_key_and_touches_nothing) {
+    // No homeless message, or only messages of areas that squish.cfg defines (the scan named
+    // them and offers none): no question, no closing notice.
+    for (const int homelessCount : {0, 2}) {
+        OrphanPoint run("x");
+        run.pending.names.clear();
+        EXPECT_EQ(run.runDialogue(homelessCount), 0) << homelessCount;
+        EXPECT_EQ(run.console.out, "\n\nNOTHING TO DO! Press a key to continue .. ")
+            << homelessCount;
+        EXPECT_TRUE(run.console.inputExhausted()) << homelessCount;
+        EXPECT_EQ(run.dir.read("squish.cfg"), point::kSquishCfg);
+        EXPECT_FALSE(run.dir.exists("squish.bak"));
+        EXPECT_FALSE(run.dir.exists("msged.bak"));
+        EXPECT_FALSE(run.dir.exists("mail.bak"));
+    }
+}
+
+TEST(orphan_dialogue_test, the_toss_is_offered_with_a_notice_unless_squish_cfg_tosses_bad_msgs) {
+    const std::string tossing = point::kSquishCfg;
+    std::string notTossing = tossing;
+    notTossing.erase(notTossing.find("TossBadMsgs\r\n"), 13);
+    const std::string notice =
+        "\nNOTE: SQUISH.CFG has no TossBadMsgs line. The homeless messages "
+        "stay in\nBAD.SQD unless the TOSS runs with the -u switch or "
+        "SQUISH.CFG gets TossBadMsgs.\n";
+    for (const bool tosses : {true, false}) {
+        OrphanPoint run("NYNY");
+        run.dir.write("squish.cfg", tosses ? tossing : notTossing);
+        EXPECT_EQ(run.runDialogue(3), 1);
+        EXPECT_TRUE(run.console.out.ends_with(
+            point::kMailQuestion + "N\n" + (tosses ? "" : notice) + point::kTossQuestion + "Y\n"))
+            << run.console.out;
+    }
 }
 
 TEST(orphan_dialogue_test, other_keys_ask_again_and_end_of_input_answers_no) {
@@ -112,16 +136,6 @@ TEST(orphan_dialogue_test, other_keys_ask_again_and_end_of_input_answers_no) {
               point::kSummary + point::kSquishQuestion + "x" + point::kSquishQuestion + "\r" +
                   point::kSquishQuestion + "n" + point::kSquishDeclined + point::kMsgedQuestion +
                   point::kMsgedDeclined + point::kMailQuestion + "\n" + point::kClosingNotices);
-}
-
-TEST(orphan_dialogue_test, only_empty_names_still_asks_all_three_questions) {
-    OrphanPoint run("NNN ");
-    run.pending.names.clear();
-    EXPECT_EQ(run.runDialogue(2), 0);
-    const std::string summary =
-        "\n2 homeless messages found in BAD.SQD\n\n" + point::kSquishQuestion;
-    EXPECT_EQ(run.console.out.substr(0, summary.size()), summary);
-    EXPECT_TRUE(testing::holds(run.console.out, point::kMailQuestion));
 }
 
 TEST(orphan_dialogue_test, missing_msged_cfg_ends_the_run_before_the_mail_bat_question) {

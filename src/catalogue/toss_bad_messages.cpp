@@ -1,5 +1,8 @@
 #include "catalogue/toss_bad_messages.h"
 
+#include <string>
+
+#include "common/point_files.h"
 #include "common/text.h"
 
 namespace orfzelk {
@@ -15,6 +18,13 @@ bool holdsTossBadMsgs(const LineList& lines) {
             return true;
     }
     return false;
+}
+
+bool squishCfgHoldsTossBadMsgs(FileReader& files) {
+    std::string bytes;
+    if (!files.exists(kSquishCfg) || !files.readFile(kSquishCfg, bytes).ok())
+        return false;
+    return holdsTossBadMsgs(LineList(splitDosText(bytes).text));
 }
 
 }  // namespace orfzelk

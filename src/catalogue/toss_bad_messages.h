@@ -2,6 +2,7 @@
 
 #include <string_view>
 
+#include "common/files.h"
 #include "common/lines.h"
 
 namespace orfzelk {
@@ -16,6 +17,9 @@ bool isKeywordLine(std::string_view line, std::string_view keyword);
 
 // Whether the lines of squish.cfg (those before its DOS text end) hold a TossBadMsgs line.
 bool holdsTossBadMsgs(const LineList& lines);
+
+// Whether squish.cfg is there and holds such a line.
+bool squishCfgHoldsTossBadMsgs(FileReader& files);
 
 // Shown when the TOSS is offered, or the unattended run asks for it, while squish.cfg lacks that
 // line: the tosser would leave the messages where they are. Two lines, each with its line end,

@@ -17,19 +17,28 @@ namespace {
 // A refused name is shown with at most this many of its bytes: enough to see what is wrong.
 constexpr std::size_t kMaxShownRefusal = 60;
 
-// Reads typed area names into the pending list, upper-cased, until an empty line, the end of
-// input or a full list. A name that could not stand safely in the control files, that squish.cfg
-// defines already, or that was typed before in this run is refused, and the same number is asked
-// for again.
+// Reads typed area names into the pending list until an empty line, the end of input or a full
+// list; a refused name asks for the same number again.
 PendingAreas readAreaNames(Console& console, FileSystem& files) {
+    return takeAreaNames(console, files, [&](std::size_t number) -> std::optional<std::string> {
+        console.write(formatText("+ New Area #%zu _ ", number));
+        std::optional<std::string> typed = console.readLine();
+        if (typed && typed->empty())
+            return std::nullopt;
+        return typed;
+    });
+}
+
+}  // namespace
+
+PendingAreas takeAreaNames(Console& console, FileSystem& files, const NextAreaName& next) {
     PendingAreas pending;
     std::vector<std::string>& names = pending.names;
     const DefinedAreas defined = readDefinedAreas(files);
     DefinedAreas typedNames;
     while (names.size() < kMaxPendingAreas) {
-        console.write(formatText("+ New Area #%zu _ ", names.size() + 1));
-        const std::optional<std::string> typed = console.readLine();
-        if (!typed || typed->empty())
+        const std::optional<std::string> typed = next(names.size() + 1);
+        if (!typed)
             break;
         if (!isSafeAreaName(*typed)) {
             const bool cut = typed->size() > kMaxShownRefusal;
@@ -51,8 +60,6 @@ PendingAreas readAreaNames(Console& console, FileSystem& files) {
     }
     return pending;
 }
-
-}  // namespace
 
 EntryOutcome runManualEntry(Console& console, FileSystem& files, const SiteConfig& site) {
     console.write("\nCarefully enter the exact area name you wish to istall into your setup.\n");

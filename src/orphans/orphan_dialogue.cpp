@@ -2,6 +2,7 @@
 
 #include <string>
 
+#include "catalogue/toss_bad_messages.h"
 #include "common/area_name.h"
 #include "common/text.h"
 #include "common/warning_texts.h"
@@ -12,7 +13,9 @@ namespace orfzelk {
 
 Outcome runOrphanDialogue(Console& console, FileSystem& files, const SiteConfig& site,
                           int homelessCount, const PendingAreas& pending) {
-    if (homelessCount == 0) {
+    // Names that squish.cfg defines were named by the scan and are not offered: with no other
+    // name there is nothing to add, and no file is offered for an update.
+    if (homelessCount == 0 || pending.names.empty()) {
         console.write("\n\nNOTHING TO DO! Press a key to continue .. ");
         waitForKey(console);
         return {};
@@ -34,6 +37,8 @@ Outcome runOrphanDialogue(Console& console, FileSystem& files, const SiteConfig&
         return outcome;
 
     if (configurationUpdates(outcome) > 0) {
+        if (!squishCfgHoldsTossBadMsgs(files))
+            console.write("\n" + std::string(kTossLeavesBadMessages));
         const bool toss = askYesNo(console, "\nProceed with message TOSS? y/n ");
         console.write("\n");
         if (toss) {

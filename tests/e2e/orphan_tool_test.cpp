@@ -62,20 +62,22 @@ TEST(orphan_tool_test, second_run_after_the_toss_finds_the_areas_defined) {
     ASSERT_DEFAULT_TOOL_RAN(first);
     EXPECT_EQ(first.exitCode, 1);
     // The same homeless messages again: squish.cfg defines their areas now, so they are counted,
-    // named in one notice and not offered; no line of any file changes.
+    // named in one notice and not offered; there is nothing to do, and no file or backup
+    // changes: mail.bak still holds the mail.bat from before the first run.
     const ProgramRun second = runDefaultTool(dir, "YYYN");
     ASSERT_DEFAULT_TOOL_RAN(second);
     EXPECT_EQ(second.exitCode, 0);
-    EXPECT_TRUE(testing::holds(second.out,
-                               "Not offered, squish.cfg defines them already: NET.SYSOP.CHAT, "
-                               "TEST. Check the links of these areas: the tosser left their "
-                               "messages in Bad.Sqd.\n\n3 homeless messages found in BAD.SQD\n\n"
-                               "\nUpdate your SQUISH.CFG? y/n "))
+    EXPECT_TRUE(second.out.ends_with(
+        "Not offered, squish.cfg defines them already: NET.SYSOP.CHAT, TEST. Check the links of "
+        "these areas: the tosser left their messages in Bad.Sqd.\n"
+        "\n\nNOTHING TO DO! Press a key to continue .. "))
         << second.out;
-    EXPECT_TRUE(testing::lacks(second.out, "* OrfZelk")) << second.out;
     EXPECT_EQ(dir.read("squish.cfg"), point::kSquishCfgUpdated);
+    EXPECT_EQ(dir.read("squish.bak"), point::kSquishCfg);
     EXPECT_EQ(dir.read("msged.cfg"), point::kMsgedCfgUpdated);
+    EXPECT_EQ(dir.read("msged.bak"), point::kMsgedCfg);
     EXPECT_EQ(dir.read("mail.bat"), point::kMailBatWithNewAreas);
+    EXPECT_EQ(dir.read("mail.bak"), point::kMailBat);
 }
 
 TEST(orphan_tool_test, no_homeless_messages_means_nothing_to_do) {
