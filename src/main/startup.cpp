@@ -13,7 +13,9 @@
 #include "common/point_files.h"
 #include "common/text.h"
 #include "common/version.h"
+#include "main/long_options.h"
 #include "main/site_config.h"
+#include "main/unattended.h"
 #include "manual/area_removal.h"
 #include "manual/manual_entry.h"
 #include "orphans/bad_message_scan.h"
@@ -43,6 +45,13 @@ constexpr std::string_view kHelpText =
     "           Prompts user for maximum # of messages per area\n"
     "\n"
     "Press a key to continue .. ";
+
+// The help screen of the long option: the same text, then the forms of the command line; it
+// waits for nothing, as no long option ever does.
+void printHelp(Console& console) {
+    const std::string_view help = kHelpText.substr(0, kHelpText.rfind("Press a key"));
+    console.write(std::string(help) + std::string(kUsageText));
+}
 
 void showHelp(Console& console) {
     console.clearScreen();
@@ -119,7 +128,34 @@ int runOrphanScanner(Console& console, FileSystem& files, const SiteConfig& site
     return runOrphanDialogue(console, files, site, scan.homelessCount, scan.pending).exitCode;
 }
 
+// A command line of long options: nothing is asked and nothing waits.
+int runLongOptions(const LongOptions& options, Console& console, FileSystem& files) {
+    switch (options.command) {
+        case LongCommand::invalid:
+            // Any exit code but 1 is safe after an "if errorlevel 1" line.
+            console.writeDirect(invalidOptionsText(options.error));
+            return kExitDone;
+        case LongCommand::help:
+            printHelp(console);
+            return kExitDone;
+        case LongCommand::version:
+            console.write(versionLine());
+            return kExitDone;
+        case LongCommand::none:
+        case LongCommand::yes:
+        case LongCommand::add:
+        case LongCommand::remove:
+        case LongCommand::limit:
+        case LongCommand::list:
+            break;
+    }
+    return runUnattended(options, console, files, takeRunLock);
+}
+
 int run(const std::vector<std::string>& arguments, Console& console, FileSystem& files) {
+    if (const LongOptions options = parseLongOptions(arguments);
+        options.command != LongCommand::none)
+        return runLongOptions(options, console, files);
     const SwitchChoice choice = parseSwitch(arguments);
     std::unique_ptr<RunLock> lock;
     if (mayWrite(choice.tool) && isPointDirectory(files)) {

@@ -1,0 +1,357 @@
+#include "main/unattended.h"
+
+#include <algorithm>
+#include <array>
+#include <optional>
+#include <string>
+#include <string_view>
+#include <vector>
+
+#include "catalogue/area_tags.h"
+#include "catalogue/echo_area_table.h"
+#include "catalogue/limit_editor.h"
+#include "catalogue/toss_bad_messages.h"
+#include "common/control_file.h"
+#include "common/dry_run_files.h"
+#include "common/outcome.h"
+#include "common/point_files.h"
+#include "common/scripted_console.h"
+#include "common/text.h"
+#include "main/plain_console.h"
+#include "main/site_config.h"
+#include "manual/control_file_removal.h"
+#include "manual/manual_entry.h"
+#include "orphans/bad_message_scan.h"
+#include "writers/new_areas.h"
+#include "writers/update_questions.h"
+
+namespace orfzelk {
+namespace {
+
+constexpr std::array<std::string_view, 3> kControlFiles = {kSquishCfg, kMsgedCfg, kMailBat};
+
+// What an unattended form did: its exit code, and the new areas that it gave a message base.
+struct UnattendedResult {
+    int exitCode = kExitDone;
+    NewAreas settled;
+};
+
+std::string_view backupOf(std::string_view file) {
+    for (const ControlFileNames& names : {kSquishFiles, kMsgedFiles, kMailFiles}) {
+        if (names.control == file)
+            return names.backup;
+    }
+    return {};
+}
+
+std::string basePath(const SiteConfig& site, const NewArea& area) {
+    return site.messagePath + "\\" + area.shortName;
+}
+
+// Vor.Cfg's values; when they cannot be had, what was said about it goes to standard error.
+std::optional<SiteConfig> siteConfigOf(PlainConsole& console, FileSystem& files) {
+    ScriptedConsole said;
+    std::optional<SiteConfig> site = loadSiteConfig(said, files);
+    if (site)
+        console.write(said.out);
+    else
+        console.writeDirect(said.out);
+    console.writeDirect(said.direct);
+    return site;
+}
+
+// The new areas go into all three files, as when every question is answered Y.
+UnattendedResult addAreas(PlainConsole& console, FileSystem& files, const SiteConfig& site,
+                          const PendingAreas& pending) {
+    UnattendedResult result;
+    result.settled = settleNewAreas(console, files, site, pending);
+    if (result.settled.empty()) {
+        console.report("Nothing to do: no area is left to add.");
+        return result;
+    }
+    const Outcome outcome =
+        updateControlFiles(console, files, site, result.settled, [](UpdateStep) { return true; });
+    for (const FileChange& change : outcome.changes) {
+        for (const std::string& name : change.areas) {
+            const auto area =
+                std::find_if(result.settled.begin(), result.settled.end(),
+                             [&](const NewArea& settled) { return settled.name == name; });
+            if (area != result.settled.end()) {
+                console.report("Added " + name + " to " + std::string(change.file) +
+                               ", message base " + basePath(site, *area));
+            }
+        }
+        if (change.file == kMailBat)
+            console.report("Regenerated the maintenance sections of " + std::string(kMailBat));
+        console.report("Backup written: " + std::string(backupOf(change.file)));
+    }
+    if (configurationUpdates(outcome) == 0) {
+        console.report("No area was added to squish.cfg or msged.cfg: exit code 0.");
+        return result;
+    }
+    if (!squishCfgHoldsTossBadMsgs(files))
+        console.writeDirect(kTossLeavesBadMessages);
+    console.report("Areas were added: exit code 1 asks for a new TOSS.");
+    result.exitCode = kExitTossAgain;
+    return result;
+}
+
+UnattendedResult addFromBadMessages(PlainConsole& console, FileSystem& files) {
+    const std::optional<SiteConfig> site = siteConfigOf(console, files);
+    if (!site)
+        return {};
+    const BadMessageScan scan = scanBadMessages(console, files, *site);
+    if (!scan.read)
+        return {};
+    if (scan.homelessCount == 0 || scan.pending.names.empty()) {
+        console.report("Nothing to do: Bad.Sqd holds no homeless message of a new area.");
+        return {};
+    }
+    console.report(formatText("%d homeless messages found in BAD.SQD", scan.homelessCount));
+    return addAreas(console, files, *site, scan.pending);
+}
+
+UnattendedResult addByTag(PlainConsole& console, FileSystem& files,
+                          const std::vector<std::string>& tags) {
+    const std::optional<SiteConfig> site = siteConfigOf(console, files);
+    if (!site)
+        return {};
+    std::size_t next = 0;
+    const PendingAreas pending =
+        takeAreaNames(console, files, [&](std::size_t) -> std::optional<std::string> {
+            if (next == tags.size())
+                return std::nullopt;
+            return tags[next++];
+        });
+    for (; next < tags.size(); ++next) {
+        console.complain(formatText("! %s is not added: at most %zu areas are added in one run.",
+                                    tags[next].c_str(), kMaxPendingAreas));
+    }
+    if (pending.names.empty()) {
+        console.report("Nothing to do: no area is left to add.");
+        return {};
+    }
+    return addAreas(console, files, *site, pending);
+}
+
+// The rows of the tags, each once in file order; a tag squish.cfg does not define as an echo
+// area is named, and then there are none.
+std::optional<std::vector<std::size_t>> rowsOfTags(PlainConsole& console,
+                                                   const EchoAreaTable& table,
+                                                   const std::vector<std::string>& tags) {
+    std::vector<std::size_t> rows;
+    bool unknown = false;
+    for (const std::string& tag : tags) {
+        if (const std::optional<std::size_t> row = rowOfTag(table, tag)) {
+            rows.push_back(*row);
+            continue;
+        }
+        console.complain("ORFZELK: squish.cfg defines no echo area " + tag +
+                         "; nothing was changed.");
+        unknown = true;
+    }
+    if (unknown)
+        return std::nullopt;
+    std::sort(rows.begin(), rows.end());
+    rows.erase(std::unique(rows.begin(), rows.end()), rows.end());
+    return rows;
+}
+
+std::optional<EchoAreaTable> echoAreasOf(PlainConsole& console, FileSystem& files) {
+    EchoAreaRead read = readEchoAreaTable(files);
+    if (!read.table)
+        console.writeDirect(read.failure);
+    return std::move(read.table);
+}
+
+// Reports one removal pass; gives whether the next pass may run.
+bool reportRemoval(PlainConsole& console, std::string_view file, const EchoAreaTable& table,
+                   const RemovalResult& result) {
+    switch (result.status) {
+        case RemovalResult::Status::updated:
+            for (const std::string& path : result.areas) {
+                for (const EchoAreaRow& row : table.rows) {
+                    if (row.areaPath == path) {
+                        console.report("Removed " + std::string(echoAreaRowTag(row)) + " (" + path +
+                                       ") from " + std::string(file));
+                        break;
+                    }
+                }
+            }
+            console.report("Backup written: " + std::string(backupOf(file)));
+            return true;
+        case RemovalResult::Status::unchanged:
+            console.report(std::string(file) + " left unchanged: no line of it names the areas.");
+            return true;
+        case RemovalResult::Status::listingStale:
+        case RemovalResult::Status::failed:
+            break;
+    }
+    return false;
+}
+
+UnattendedResult removeByTag(PlainConsole& console, FileSystem& files,
+                             const std::vector<std::string>& tags) {
+    const std::optional<EchoAreaTable> table = echoAreasOf(console, files);
+    if (!table)
+        return {};
+    const std::optional<std::vector<std::size_t>> rows = rowsOfTags(console, *table, tags);
+    if (!rows)
+        return {};
+    ChosenAreas chosen;
+    for (const std::size_t row : *rows)
+        chosen.areas.push_back({row, {}});
+    // As in the removal dialogue: while squish.cfg keeps the areas, so do the other files.
+    if (!reportRemoval(console, kSquishCfg, *table,
+                       removeAreasFromSquishCfg(console, files, *table, chosen)))
+        return {};
+    reportRemoval(console, kMsgedCfg, *table,
+                  removeAreasFromMsgedCfg(console, files, *table, chosen));
+    const RemovalResult mail = removeAreasFromMailBat(console, files, *table, chosen);
+    if (mail.status == RemovalResult::Status::updated)
+        console.report("Removed the lines of the areas from " + std::string(kMailBat));
+    if (mail.status == RemovalResult::Status::updated ||
+        mail.status == RemovalResult::Status::unchanged)
+        reportRemoval(console, kMailBat, *table, {mail.status, {}});
+    return {};
+}
+
+UnattendedResult limitByTag(PlainConsole& console, FileSystem& files,
+                            const std::vector<AreaLimit>& limits) {
+    const std::optional<EchoAreaTable> table = echoAreasOf(console, files);
+    if (!table)
+        return {};
+    std::vector<std::string> tags;
+    for (const AreaLimit& limit : limits)
+        tags.push_back(limit.tag);
+    if (!rowsOfTags(console, *table, tags))
+        return {};
+    // An area given again keeps one entry, with the limit given last, as in the limit editor.
+    ChosenAreas chosen;
+    for (const AreaLimit& limit : limits) {
+        const std::size_t row = *rowOfTag(*table, limit.tag);
+        const auto earlier = std::find_if(chosen.areas.begin(), chosen.areas.end(),
+                                          [&](const ChosenArea& area) { return area.row == row; });
+        if (earlier == chosen.areas.end())
+            chosen.areas.push_back({row, limit.limit});
+        else
+            earlier->limit = limit.limit;
+    }
+    // The pass shows each line as it seeks it; only its warnings are of use here.
+    console.flush();
+    PlainConsole warnings(console, true);
+    const LimitPass pass = applyMessageLimits(warnings, files, *table, chosen);
+    warnings.flush();
+    switch (pass.status) {
+        case LimitPass::Status::updated:
+            for (const ChosenArea& area : chosen.areas) {
+                const EchoAreaRow& row = (*table)[area.row];
+                if (std::find(pass.rewritten.begin(), pass.rewritten.end(), row.areaPath) !=
+                    pass.rewritten.end()) {
+                    console.report("Limit of " + std::string(echoAreaRowTag(row)) + " set to " +
+                                   area.limit + " in " + std::string(kSquishCfg));
+                }
+            }
+            console.report("Backup written: " + std::string(kLimitEditorBackup));
+            break;
+        case LimitPass::Status::unchanged:
+            console.report(std::string(kSquishCfg) +
+                           " left unchanged: every limit stands as given already.");
+            break;
+        case LimitPass::Status::listingStale:
+            console.complain(
+                "! squish.cfg changed while it was read; nothing was changed. "
+                "Please run again.");
+            break;
+        case LimitPass::Status::failed:
+            console.complain("! squish.cfg could not be changed; nothing was changed.");
+            break;
+    }
+    return {};
+}
+
+int listAreas(Console& console, FileSystem& files) {
+    std::string bytes;
+    if (!files.exists(kSquishCfg)) {
+        console.writeDirect("ORFZELK: squish.cfg is missing.\n");
+        return kExitDone;
+    }
+    if (const FileResult read = files.readFile(kSquishCfg, bytes); !read.ok()) {
+        console.writeDirect("ORFZELK: squish.cfg could not be read: " + read.reason + "\n");
+        return kExitDone;
+    }
+    console.write(areaList(LineList(splitDosText(bytes).text)));
+    return kExitDone;
+}
+
+// What a dry run would settle: the message base of each new area that a file would name.
+std::string settledBases(const UnattendedResult& result, const SiteConfig& site,
+                         const std::vector<DryRunChange>& changes) {
+    std::string text;
+    const bool named = std::any_of(changes.begin(), changes.end(), [](const DryRunChange& c) {
+        return equalsIgnoreCase(c.name, kSquishCfg) || equalsIgnoreCase(c.name, kMsgedCfg);
+    });
+    if (!named)
+        return text;
+    for (const NewArea& area : result.settled)
+        text += "Message base of " + area.name + ": " + basePath(site, area) + "\n";
+    return text;
+}
+
+}  // namespace
+
+int runUnattended(const LongOptions& options, Console& console, FileSystem& realFiles,
+                  RunLockTaker takeRunLock) {
+    if (options.command == LongCommand::list)
+        return listAreas(console, realFiles);
+
+    std::optional<DryRunFileSystem> dryRun;
+    if (options.dryRun)
+        dryRun.emplace(realFiles);
+    FileSystem& files = dryRun ? static_cast<FileSystem&>(*dryRun) : realFiles;
+    // A dry run says only what it would change; its failures and warnings still show.
+    PlainConsole plain(console, options.dryRun);
+    std::unique_ptr<RunLock> lock;
+    if (isPointDirectory(files)) {
+        lock = takeRunLock(plain, files);
+        if (!lock)
+            return kExitDone;
+    }
+
+    UnattendedResult result;
+    switch (options.command) {
+        case LongCommand::yes:
+            result = addFromBadMessages(plain, files);
+            break;
+        case LongCommand::add:
+            result = addByTag(plain, files, options.tags);
+            break;
+        case LongCommand::remove:
+            result = removeByTag(plain, files, options.tags);
+            break;
+        case LongCommand::limit:
+            result = limitByTag(plain, files, options.limits);
+            break;
+        case LongCommand::none:
+        case LongCommand::invalid:
+        case LongCommand::help:
+        case LongCommand::version:
+        case LongCommand::list:
+            break;
+    }
+    plain.flush();
+    if (!dryRun)
+        return result.exitCode;
+
+    SiteConfig site;
+    if (!result.settled.empty()) {
+        ScriptedConsole quiet;
+        site = loadSiteConfig(quiet, realFiles).value_or(SiteConfig{});
+    }
+    const std::string diffs = dryRunDiffs(dryRun->changes(), kControlFiles);
+    console.write(diffs.empty() ? std::string("No control file would change.\n")
+                                : diffs + settledBases(result, site, dryRun->changes()));
+    return kExitDone;
+}
+
+}  // namespace orfzelk
