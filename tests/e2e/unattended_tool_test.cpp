@@ -1,0 +1,188 @@
+#include <gtest/gtest.h>
+
+#include <chrono>
+#include <filesystem>
+#include <map>
+#include <string>
+#include <vector>
+
+#include "common/unified_diff.h"
+#include "support/run_program.h"
+#include "support/temp_dir.h"
+#include "support/text_assertions.h"
+
+namespace orfzelk::testing {
+namespace {
+
+using namespace std::chrono_literals;
+namespace fs = std::filesystem;
+
+// The lock file's note is written by every run that may write; it is no control file.
+constexpr const char* kLockFile = "orfzelk.lck";
+
+// Every file of the point: its bytes and its time of last change.
+struct FileState {
+    std::string bytes;
+    fs::file_time_type changed;
+    bool operator==(const FileState&) const = default;
+};
+using Tree = std::map<std::string, FileState>;
+
+Tree treeOf(const TempDir& dir) {
+    Tree tree;
+    for (const auto& entry : fs::recursive_directory_iterator(dir.path())) {
+        if (!entry.is_regular_file())
+            continue;
+        const std::string name = fs::relative(entry.path(), dir.path()).generic_string();
+        tree[name] = {readFileOrMissing(entry.path().string()), entry.last_write_time()};
+    }
+    return tree;
+}
+
+Tree withoutLock(Tree tree) {
+    tree.erase(kLockFile);
+    return tree;
+}
+
+// The sample point of the repository, copied.
+void copySample(const TempDir& dir) {
+    fs::copy(fs::path(ORFZELK_SOURCE_DIR) / "examples", dir.path(), fs::copy_options::recursive);
+}
+
+ProgramRun runIn(const TempDir& dir, const std::vector<std::string>& arguments) {
+    return runOrfzelkBinary(arguments, {dir.path(), "", {{"ORFZELK_DRIVE_C", dir.path()}}, 10s});
+}
+
+// What a run changed in the three control files, as the dry run shows it.
+std::string changeOf(const Tree& before, const Tree& after) {
+    std::string diffs;
+    for (const char* name : {"squish.cfg", "msged.cfg", "mail.bat"})
+        diffs += unifiedDiff(name, before.at(name).bytes, after.at(name).bytes);
+    return diffs;
+}
+
+TEST(unattended_tool_test, yes_adds_the_sample_areas_without_a_screen_or_a_key) {
+    TempDir dir;
+    copySample(dir);
+    const auto start = std::chrono::steady_clock::now();
+    const ProgramRun run = runIn(dir, {"--yes"});
+    const auto took = std::chrono::steady_clock::now() - start;
+    ASSERT_FALSE(run.timedOut);
+    EXPECT_EQ(run.exitCode, 1) << run.out << run.err;
+    for (const char* added :
+         {"Added FIDO.HAM to squish.cfg, message base C:\\FIDO\\Msg\\FIDO.HAM\n",
+          "Added R50.SYSOP to squish.cfg, message base C:\\FIDO\\Msg\\R50_YSOP\n",
+          "Added PASCAL to msged.cfg, message base C:\\FIDO\\Msg\\PASCAL\n",
+          "Backup written: squish.bak\n", "Backup written: msged.bak\n",
+          "Backup written: mail.bak\n"})
+        EXPECT_TRUE(holds(run.out, added)) << run.out;
+    EXPECT_TRUE(holds(dir.read("squish.cfg"), "EchoArea  PASCAL       C:\\FIDO\\Msg\\PASCAL"));
+    for (const std::string& text : {run.out, run.err}) {
+        EXPECT_TRUE(lacks(text, "\x1b")) << text;
+        EXPECT_TRUE(lacks(text, "Press")) << text;
+        EXPECT_TRUE(lacks(text, "\a")) << text;
+    }
+    // The sample's squish.cfg holds TossBadMsgs: no notice is needed.
+    EXPECT_EQ(run.err, "");
+    // Wine's own start-up takes part of a second; the program alone takes far less.
+    EXPECT_LT(took, 3s);
+}
+
+TEST(unattended_tool_test, yes_with_nothing_to_do_ends_at_once_and_changes_nothing) {
+    // No homeless message at all, and only messages of areas that squish.cfg defines: after a
+    // first run has added them, a second one finds nothing to add and writes nothing.
+    TempDir empty;
+    copySample(empty);
+    empty.write("FIDO/Msg/Bad.Sqd", "SD no kludge here");
+    TempDir defined;
+    copySample(defined);
+    ASSERT_EQ(runIn(defined, {"--yes"}).exitCode, 1);
+    for (const TempDir* dir : {&empty, &defined}) {
+        const Tree before = withoutLock(treeOf(*dir));
+        const ProgramRun run = runIn(*dir, {"--yes"});
+        ASSERT_FALSE(run.timedOut);
+        EXPECT_EQ(run.exitCode, 0) << run.out << run.err;
+        EXPECT_TRUE(
+            run.out.ends_with("Nothing to do: Bad.Sqd holds no homeless message of a new area.\n"))
+            << run.out;
+        EXPECT_EQ(run.err, "");
+        EXPECT_TRUE(withoutLock(treeOf(*dir)) == before) << run.out;
+    }
+}
+
+TEST(unattended_tool_test, a_dry_run_shows_exactly_the_change_of_the_real_run_and_writes_nothing) {
+    const struct {
+        std::vector<std::string> arguments;
+        int exitCode;
+    } cases[] = {
+        {{"--yes"}, 1},
+        {{"--add", "fido.ham", "Pascal"}, 1},
+        {{"--remove", "fido.sysop", "MSGED"}, 0},
+        {{"--limit", "fido.ger=77", "squish=5"}, 0},
+    };
+    for (const auto& c : cases) {
+        const std::string label = c.arguments.front();
+        TempDir dir;
+        copySample(dir);
+        const Tree before = treeOf(dir);
+        std::vector<std::string> dry = c.arguments;
+        dry.push_back("--dry-run");
+        const ProgramRun shown = runIn(dir, dry);
+        EXPECT_EQ(shown.exitCode, 0) << label;
+        EXPECT_EQ(shown.err, "") << label;
+        // Not a byte, not a time, not a new file: not even the lock file.
+        EXPECT_TRUE(treeOf(dir) == before) << label;
+
+        const ProgramRun real = runIn(dir, c.arguments);
+        EXPECT_EQ(real.exitCode, c.exitCode) << label << real.out << real.err;
+        const std::string change = changeOf(before, withoutLock(treeOf(dir)));
+        ASSERT_NE(change, "") << label;
+        EXPECT_EQ(shown.out.substr(0, shown.out.find("Message base of ")), change) << label;
+    }
+}
+
+TEST(unattended_tool_test, help_version_and_a_wrong_option_run_no_tool) {
+    const struct {
+        std::vector<std::string> arguments;
+        std::string out;  // the start of standard output
+        std::string err;  // the start of standard error
+    } cases[] = {
+        {{"--help"}, "\nORFZELK is a conglomeration of 5 separate programs", ""},
+        {{"--version"}, "ORFZELK 1.46\n", ""},
+        {{"--yes", "--verbose"}, "", "ORFZELK: unknown option --verbose\nUsage: ORFZELK"},
+        {{"--limit", "FIDO.GER=12345"}, "", "ORFZELK: "},
+        {{"--remove"}, "", "ORFZELK: "},
+    };
+    for (const auto& c : cases) {
+        TempDir dir;
+        copySample(dir);
+        const Tree before = treeOf(dir);
+        const ProgramRun run = runIn(dir, c.arguments);
+        EXPECT_EQ(run.exitCode, 0) << c.arguments.front();
+        EXPECT_TRUE(run.out.starts_with(c.out)) << run.out;
+        EXPECT_TRUE(run.err.starts_with(c.err)) << run.err;
+        EXPECT_TRUE(lacks(run.out, "MESSAGE PATH")) << run.out;
+        EXPECT_TRUE(treeOf(dir) == before) << c.arguments.front();
+    }
+}
+
+TEST(unattended_tool_test, the_toss_notice_comes_only_without_toss_bad_msgs) {
+    for (const bool tosses : {true, false}) {
+        TempDir dir;
+        copySample(dir);
+        if (!tosses) {
+            std::string squishCfg = dir.read("squish.cfg");
+            squishCfg.erase(squishCfg.find("TossBadMsgs\r\n"), 13);
+            dir.write("squish.cfg", squishCfg);
+        }
+        const ProgramRun run = runIn(dir, {"--yes"});
+        EXPECT_EQ(run.exitCode, 1);
+        EXPECT_EQ(run.err, tosses ? ""
+                                  : "NOTE: SQUISH.CFG has no TossBadMsgs line. The homeless "
+                                    "messages stay in\nBAD.SQD unless the TOSS runs with the -u "
+                                    "switch or SQUISH.CFG gets TossBadMsgs.\n");
+    }
+}
+
+}  // namespace
+}  // namespace orfzelk::testing

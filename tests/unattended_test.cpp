@@ -1,0 +1,147 @@
+#include "main/unattended.h"
+
+#include <gtest/gtest.h>
+
+#include <string>
+#include <vector>
+
+#include "main/plain_console.h"
+#include "main/startup.h"
+#include "orphan_point.h"
+#include "support/in_process.h"
+#include "support/text_assertions.h"
+
+namespace orfzelk {
+namespace {
+
+using testing::InProcess;
+namespace point = testing::point;
+
+struct TagPoint : InProcess {
+    TagPoint() {
+        dir.write("Vor.Cfg", point::vorCfg());
+        dir.write("squish.cfg", point::kSquishCfg);
+        dir.write("msged.cfg", point::kMsgedCfg);
+        dir.write("mail.bat", point::kMailBatWithOldAreas);
+    }
+    int run(const std::vector<std::string>& arguments) {
+        return runOrfzelk(arguments, console, files);
+    }
+    // The three control files as they stand.
+    std::string files3() const {
+        return dir.read("squish.cfg") + dir.read("msged.cfg") + dir.read("mail.bat");
+    }
+};
+
+std::string without(std::string text, const std::string& line) {
+    const std::size_t at = text.find(line);
+    EXPECT_NE(at, std::string::npos) << line;
+    return at == std::string::npos ? text : text.erase(at, line.size());
+}
+
+TEST(unattended_test, areas_are_named_by_tag_in_any_letter_case) {
+    const std::string localSquish = "EchoArea LOCAL          C:\\FIDO\\Msg\\LOCAL     -$m100\r\n";
+    const std::string localMsged = "Squish Echo \"Local\" C:\\FIDO\\Msg\\LOCAL LOCAL\r\n";
+    const struct {
+        std::vector<std::string> arguments;
+        int exitCode;
+        std::string squishCfg;
+        std::string msgedCfg;
+        std::string out;  // a line the run reports
+    } cases[] = {
+        {{"--remove", "lOcAl"},
+         0,
+         without(point::kSquishCfg, localSquish),
+         without(point::kMsgedCfg, localMsged),
+         "Removed LOCAL (C:\\FIDO\\Msg\\LOCAL) from squish.cfg\n"},
+        {{"--limit", "Fido.Test=50", "local=7"},
+         0,
+         testing::dos("; Squish configuration of point 2:2448/41.7\n"
+                      "Address 2:2448/41.7\n"
+                      "NetFile C:\\FIDO\\Inbound\n"
+                      "TossBadMsgs\n"
+                      "; VOR MaxMsg -$m200\n"
+                      "EchoArea FIDO.TEST      C:\\FIDO\\Msg\\FIDOTEST  -$m50   2:2448/41\n"
+                      "EchoArea LOCAL          C:\\FIDO\\Msg\\LOCAL     -$m7\n"
+                      "; Routing\n"
+                      "Route Hold No-Arc *\n"),
+         point::kMsgedCfg,
+         "Limit of LOCAL set to 7 in squish.cfg\n"},
+        {{"--add", "net.sysop.chat", "test"},
+         1,
+         point::kSquishCfgUpdated,
+         point::kMsgedCfgUpdated,
+         "Added TEST to msged.cfg, message base C:\\FIDO\\Msg\\TEST\n"},
+    };
+    for (const auto& c : cases) {
+        TagPoint run;
+        EXPECT_EQ(run.run(c.arguments), c.exitCode) << c.arguments.front();
+        EXPECT_EQ(run.dir.read("squish.cfg"), c.squishCfg) << c.arguments.front();
+        EXPECT_EQ(run.dir.read("msged.cfg"), c.msgedCfg) << c.arguments.front();
+        EXPECT_TRUE(testing::holds(run.console.out, c.out)) << run.console.out;
+        EXPECT_EQ(run.console.direct, "") << c.arguments.front();
+        EXPECT_EQ(run.console.clears, 0);
+    }
+}
+
+TEST(unattended_test, a_tag_squish_cfg_does_not_define_changes_nothing_for_any_tag) {
+    const struct {
+        std::vector<std::string> arguments;
+        std::string unknown;
+    } cases[] = {
+        {{"--remove", "local", "NO.SUCH", "fido.test"}, "NO.SUCH"},
+        {{"--limit", "local=5", "no.such=3"}, "no.such"},
+        {{"--remove", "fido.test", "fido.test", "Gone", "--dry-run"}, "Gone"},
+    };
+    for (const auto& c : cases) {
+        TagPoint run;
+        const std::string before = run.files3();
+        EXPECT_EQ(run.run(c.arguments), 0) << c.unknown;
+        EXPECT_EQ(run.files3(), before) << c.unknown;
+        EXPECT_FALSE(run.dir.exists("squish.bak") || run.dir.exists("squish.wrk") ||
+                     run.dir.exists("msged.bak") || run.dir.exists("mail.bak"))
+            << c.unknown;
+        EXPECT_EQ(run.console.direct, "ORFZELK: squish.cfg defines no echo area " + c.unknown +
+                                          "; nothing was changed.\n");
+    }
+}
+
+TEST(unattended_test, add_refuses_what_manual_entry_refuses_and_adds_the_others) {
+    TagPoint run;
+    EXPECT_EQ(run.run({"--add", "Local", "bad|name", "test", "TEST", "-$x"}), 1);
+    EXPECT_TRUE(testing::holds(run.dir.read("squish.cfg"), "EchoArea  TEST "));
+    EXPECT_TRUE(testing::lacks(run.dir.read("squish.cfg"), "bad|name"));
+    for (const char* refusal :
+         {"= Local = is an area of Squish.Cfg already!\n", "= bad|name = can't be an area name:\n",
+          "= TEST = was entered already!\n", "= -$x = can't be an area name"})
+        EXPECT_TRUE(testing::holds(run.console.out, refusal)) << run.console.out;
+    EXPECT_TRUE(testing::lacks(run.console.out, "\a"));
+}
+
+TEST(unattended_test, list_prints_tag_base_and_limit_by_tabs) {
+    TagPoint run;
+    EXPECT_EQ(run.run({"--list"}), 0);
+    EXPECT_EQ(run.console.out,
+              "FIDO.TEST\tC:\\FIDO\\Msg\\FIDOTEST\t-$M200\nLOCAL\tC:\\FIDO\\Msg\\LOCAL\t-$M100\n");
+    EXPECT_FALSE(run.dir.exists("orfzelk.lck"));
+}
+
+TEST(unattended_test, plain_console_gives_plain_lines_and_reads_nothing) {
+    ScriptedConsole inner("yyy");
+    {
+        PlainConsole plain(inner, false);
+        plain.write("\n\aAdding areas");
+        plain.writeDirect("\n\rCouldn't open Msged.Cfg!\n\r");
+        plain.write(" - done!\n\n  ! Squish.Cfg line 3: a warning\n  kept  ");
+        EXPECT_EQ(plain.readKey(), Console::kEndOfInput);
+        EXPECT_EQ(plain.readLine(), std::nullopt);
+        plain.clearScreen();
+    }
+    EXPECT_EQ(inner.out, "Adding areas - done!\nkept\n");
+    EXPECT_EQ(inner.direct, "Couldn't open Msged.Cfg!\n! Squish.Cfg line 3: a warning\n");
+    EXPECT_EQ(inner.clears, 0);
+    EXPECT_EQ(inner.keysRead(), 0u);
+}
+
+}  // namespace
+}  // namespace orfzelk
