@@ -282,7 +282,9 @@ TEST_F(area_removal_test, a_file_without_the_areas_is_named_and_not_written) {
     choose({5});
     squishPass();
     EXPECT_EQ(msgedPass().status, RemovalResult::Status::unchanged);
-    EXPECT_EQ(run.console.out, "  Area C:\\MAIL\\MSG\\FIDOTEST was not found in Msged.Cfg\n");
+    EXPECT_EQ(run.console.out,
+              "  Area C:\\MAIL\\MSG\\FIDOTEST was not found in Msged.Cfg\n"
+              "  Msged.Cfg left unchanged: nothing in it changes!\n");
     EXPECT_EQ(run.dir.read("msged.cfg"), msged);
     EXPECT_FALSE(run.dir.exists("msged.bak"));
 }
@@ -387,7 +389,8 @@ TEST_F(area_removal_test, a_staying_area_keeps_a_base_it_resolves_to_however_wri
     EXPECT_EQ(run.dir.read("msged.cfg"), msgedCfg);
     EXPECT_EQ(run.console.out,
               "  Area C:\\M\\SHARED is still used by an area that stays in Squish.Cfg: its lines "
-              "in Msged.Cfg are kept\n");
+              "in Msged.Cfg are kept\n"
+              "  Msged.Cfg left unchanged: nothing in it changes!\n");
 }
 
 TEST_F(area_removal_test, squish_cfg_loses_the_line_the_area_was_read_from) {

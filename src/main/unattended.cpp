@@ -181,8 +181,7 @@ bool reportRemoval(PlainConsole& console, std::string_view file, const EchoAreaT
             console.report("Backup written: " + std::string(backupOf(file)));
             return true;
         case RemovalResult::Status::unchanged:
-            console.report(std::string(file) + " left unchanged: no line of it names the areas.");
-            return true;
+            return true;  // the pass has said so
         case RemovalResult::Status::listingStale:
         case RemovalResult::Status::failed:
             break;
@@ -210,9 +209,7 @@ UnattendedResult removeByTag(PlainConsole& console, FileSystem& files,
     const RemovalResult mail = removeAreasFromMailBat(console, files, *table, chosen);
     if (mail.status == RemovalResult::Status::updated)
         console.report("Removed the lines of the areas from " + std::string(kMailBat));
-    if (mail.status == RemovalResult::Status::updated ||
-        mail.status == RemovalResult::Status::unchanged)
-        reportRemoval(console, kMailBat, *table, {mail.status, {}});
+    reportRemoval(console, kMailBat, *table, {mail.status, {}});
     return {};
 }
 

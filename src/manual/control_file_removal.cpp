@@ -98,6 +98,11 @@ void missingFileMessage(Console& console, std::string_view shownName) {
     console.write(std::string(shownName) + " Access failure.. Aborting.. Check config!\n");
 }
 
+// A file that would stay as it is keeps its bytes and its older backup.
+void unchangedMessage(Console& console, std::string_view shownName) {
+    console.write("  " + std::string(shownName) + " left unchanged: nothing in it changes!\n");
+}
+
 RemovalResult::Status statusOf(UpdateOutcome outcome) {
     switch (outcome) {
         case UpdateOutcome::updated:
@@ -137,6 +142,8 @@ RemovalResult removeAreasFromSquishCfg(Console& console, FileSystem& files,
                           });
     if (outcome == UpdateOutcome::missing)
         missingFileMessage(console, kSquishPass.shownName);
+    if (outcome == UpdateOutcome::unchanged)
+        unchangedMessage(console, kSquishPass.shownName);
     // The edit abandons for one reason only: the lines are no longer those listed.
     if (outcome == UpdateOutcome::abandoned) {
         console.write(
@@ -195,6 +202,8 @@ RemovalResult removeAreasFromMsgedCfg(Console& console, FileSystem& files,
             result.areas.push_back(paths[i]);
         }
     }
+    if (outcome == UpdateOutcome::unchanged)
+        unchangedMessage(console, kMsgedPass.shownName);
     return result;
 }
 
@@ -224,6 +233,8 @@ RemovalResult removeAreasFromMailBat(Console& console, FileSystem& files,
         });
     if (outcome == UpdateOutcome::missing)
         missingFileMessage(console, kMailPass.shownName);
+    if (outcome == UpdateOutcome::unchanged)
+        unchangedMessage(console, kMailPass.shownName);
     RemovalResult result{statusOf(outcome), {}};
     if (result.status == RemovalResult::Status::updated)
         result.areas = paths;
