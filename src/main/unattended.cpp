@@ -48,16 +48,24 @@ std::string basePath(const SiteConfig& site, const NewArea& area) {
     return site.messagePath + "\\" + area.shortName;
 }
 
-// Vor.Cfg's values; when they cannot be had, what was said about it goes to standard error.
+// Vor.Cfg's values, shown only when they cannot be had: then on standard error.
 std::optional<SiteConfig> siteConfigOf(PlainConsole& console, FileSystem& files) {
     ScriptedConsole said;
     std::optional<SiteConfig> site = loadSiteConfig(said, files);
-    if (site)
-        console.write(said.out);
-    else
+    if (!site)
         console.writeDirect(said.out);
     console.writeDirect(said.direct);
     return site;
+}
+
+// The scan without its progress line, which it prints first once Bad.Sqd is open.
+BadMessageScan scanQuietly(PlainConsole& console, FileSystem& files, const SiteConfig& site) {
+    ScriptedConsole said;
+    BadMessageScan scan = scanBadMessages(said, files, site);
+    const std::size_t progress = said.out.find('\n');
+    console.write(progress == std::string::npos ? said.out : said.out.substr(progress + 1));
+    console.writeDirect(said.direct);
+    return scan;
 }
 
 // The new areas go into all three files, as when every question is answered Y.
@@ -100,7 +108,7 @@ UnattendedResult addFromBadMessages(PlainConsole& console, FileSystem& files) {
     const std::optional<SiteConfig> site = siteConfigOf(console, files);
     if (!site)
         return {};
-    const BadMessageScan scan = scanBadMessages(console, files, *site);
+    const BadMessageScan scan = scanQuietly(console, files, *site);
     if (!scan.read)
         return {};
     if (scan.homelessCount == 0 || scan.pending.names.empty()) {

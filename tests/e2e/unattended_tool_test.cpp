@@ -102,9 +102,15 @@ TEST(unattended_tool_test, yes_with_nothing_to_do_ends_at_once_and_changes_nothi
         const ProgramRun run = runIn(*dir, {"--yes"});
         ASSERT_FALSE(run.timedOut);
         EXPECT_EQ(run.exitCode, 0) << run.out << run.err;
-        EXPECT_TRUE(
-            run.out.ends_with("Nothing to do: Bad.Sqd holds no homeless message of a new area.\n"))
-            << run.out;
+        const std::string nothing =
+            "Nothing to do: Bad.Sqd holds no homeless message of a new area.\n";
+        // One line; after the notice that names the areas defined already, when there are some.
+        if (dir == &empty)
+            EXPECT_EQ(run.out, nothing);
+        else
+            EXPECT_TRUE(run.out.starts_with("Not offered, squish.cfg defines them already: "))
+                << run.out;
+        EXPECT_TRUE(run.out.ends_with(nothing)) << run.out;
         EXPECT_EQ(run.err, "");
         EXPECT_TRUE(withoutLock(treeOf(*dir)) == before) << run.out;
     }
