@@ -46,7 +46,7 @@ fi
 mkdir -p "$findings"
 work=$(mktemp -d "${TMPDIR:-/tmp}/orfzelk-fuzz-XXXXXX")
 pids=()
-trap 'kill "${pids[@]}" 2>/dev/null; rm -rf "$work"' EXIT
+trap 'kill "${pids[@]}" 2>/dev/null || true; rm -rf "$work"' EXIT
 for target in "${targets[@]}"; do
     [ -d "$corpus/$target" ] || { orfzelk_say "no seed corpus for $target"; exit 1; }
 done

@@ -1,11 +1,18 @@
 # shellcheck shell=bash
 # Shared helpers of the build scripts; source it, do not run it.
 #
-#   orfzelk_ensure_build_tools   installs what building and testing need
-#   orfzelk_missing_windows_tools prints what the Windows cross build lacks
-#   orfzelk_install PKG...       installs the Debian packages PKG... now
-#   orfzelk_configure DIR ARG... configures the build directory DIR
-#   orfzelk_jobs                 prints the number of parallel jobs (JOBS, else all cores)
+#   ORFZELK_ROOT                   the repository's top directory
+#   orfzelk_say TEXT...            prints TEXT on standard error after the script's name
+#   orfzelk_jobs                   prints the number of parallel jobs (JOBS, else all cores)
+#   orfzelk_missing_build_tools    prints the packages that building and testing lack, one a line
+#   orfzelk_apt_get ARG...         runs apt-get as root (directly, or through sudo without a
+#                                  password); returns 1 when neither can be done
+#   orfzelk_install PKG...         installs the Debian packages PKG... now (apt-get update once)
+#   orfzelk_missing_windows_tools  prints what the Windows cross build and wine lack, one a line
+#   orfzelk_ensure_build_tools     installs what building and testing need and checks CMake's
+#                                  version; exits the script when that cannot be done
+#   orfzelk_configure DIR ARG...   configures the build directory DIR
+#   orfzelk_build_dir DIR          prints DIR as an absolute path, from the repository if relative
 
 ORFZELK_ROOT=$(cd "$(dirname "${BASH_SOURCE[0]}")/.." && pwd)
 export DEBIAN_FRONTEND=noninteractive

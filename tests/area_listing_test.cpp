@@ -5,6 +5,7 @@
 #include <set>
 #include <string>
 
+#include "catalogue/echo_area_table.h"
 #include "support/in_process.h"
 
 namespace orfzelk {
@@ -46,6 +47,11 @@ std::string threeColumns(int number) {
     return std::string(text.size() < 3 ? 3 - text.size() : 0, ' ') + text;
 }
 
+// The listing as the tools show it: of the echo areas that squish.cfg holds now.
+void listSquishCfg(InProcess& run) {
+    listEchoAreas(run.console, readEchoAreaTable(run.files, run.console));
+}
+
 TEST(area_listing_test, shows_total_heading_rows_and_end_message) {
     InProcess run("kk");
     run.dir.write("squish.cfg", dos("EchoArea LOCAL C:\\MAIL\\MSG\\LOCAL -$m200\n"
@@ -53,7 +59,7 @@ TEST(area_listing_test, shows_total_heading_rows_and_end_message) {
                                     "EchoArea PLAIN C:\\Msg\\Plain\n"
                                     "EchoArea ROOT C:NOSLASH -$M9\n"
                                     "EchoArea EXACT C:\\M\\FifteenLetters -$ -0\n"));
-    EXPECT_EQ(run.run(listEchoAreas), std::nullopt);
+    listSquishCfg(run);
     EXPECT_EQ(run.console.out, kTop + "5\n\n" + kHeading +
                                    "\x04   1  LOCAL            -$M200\n"
                                    "\x04   2  AVeryLongAreaName.Here  -$M50\n"
@@ -85,7 +91,7 @@ TEST(area_listing_test, pauses_after_row_16_and_then_every_15_rows_but_never_aft
     for (const auto& c : cases) {
         InProcess run(std::string(200, 'k'));
         run.dir.write("squish.cfg", squishCfgWithAreas(c.areas));
-        EXPECT_EQ(run.run(listEchoAreas), std::nullopt);
+        listSquishCfg(run);
 
         std::string expected = kTop + std::to_string(c.areas) + "\n\n" + kHeading;
         for (int i = 1; i <= c.areas; ++i) {
@@ -104,7 +110,7 @@ TEST(area_listing_test, no_areas_go_straight_from_heading_to_end_message) {
         InProcess run("k");
         if (fileExists)
             run.dir.write("squish.cfg", dos("; nothing here\nNetArea N C:\\Msg\\N\n"));
-        EXPECT_EQ(run.run(listEchoAreas), std::nullopt);
+        listSquishCfg(run);
         EXPECT_EQ(run.console.out, kTop + "0\n\n" + kHeading + kEnd);
         EXPECT_EQ(run.console.direct, fileExists ? "" : "\n\rAccess Failure!\n\r");
     }

@@ -14,7 +14,9 @@
 
 #include "catalogue/area_listing.h"
 #include "catalogue/echo_area_table.h"
+#include "main/startup.h"
 #include "support/in_process.h"
+#include "support/text_assertions.h"
 
 namespace orfzelk {
 namespace {
@@ -106,22 +108,39 @@ class area_removal_test : public ::testing::Test {
   protected:
     void SetUp() override {
         writeControlFiles(run);
-        ASSERT_TRUE(scanEchoAreas(run.session));
-        ASSERT_EQ(run.session.echoAreas.size(), 8u);
+        list();
+        ASSERT_EQ(table.size(), 8u);
+    }
+    // The table as the listing reads it from squish.cfg.
+    void list() {
+        const EchoAreaRead read = readEchoAreaTable(run.files);
+        ASSERT_TRUE(read.table);
+        table = *read.table;
     }
     // Areas by the operator's numbers, as the dialogue hands them over (sorted).
     void choose(std::vector<std::size_t> numbers) {
-        run.session.chosenAreas.areas.clear();
+        chosen.areas.clear();
         for (const std::size_t number : numbers)
-            run.session.chosenAreas.areas.push_back({number - 1, {}});
+            chosen.areas.push_back({number - 1, {}});
+    }
+    RemovalResult squishPass() {
+        return removeAreasFromSquishCfg(run.console, run.files, table, chosen);
+    }
+    RemovalResult msgedPass() {
+        return removeAreasFromMsgedCfg(run.console, run.files, table, chosen);
+    }
+    RemovalResult mailPass() {
+        return removeAreasFromMailBat(run.console, run.files, table, chosen);
     }
     void runAllPasses() {
-        removeAreasFromSquishCfg(run.session);
-        removeAreasFromMsgedCfg(run.session);
-        removeAreasFromMailBat(run.session);
+        squishPass();
+        msgedPass();
+        mailPass();
     }
 
     InProcess run;
+    EchoAreaTable table;
+    ChosenAreas chosen;
 };
 
 TEST_F(area_removal_test, drops_exactly_the_area_lines_and_keeps_backups) {
@@ -143,7 +162,7 @@ TEST_F(area_removal_test, drops_exactly_the_area_lines_and_keeps_backups) {
 TEST_F(area_removal_test, msged_cfg_in_another_order_loses_every_chosen_area) {
     // DOGS and SYSOCHAT stand before LOCAL in msged.cfg, after it in squish.cfg.
     choose({2, 4, 8});
-    removeAreasFromMsgedCfg(run.session);
+    msgedPass();
     EXPECT_EQ(
         run.dir.read("msged.cfg"),
         without(kMsgedCfg, {"Squish Echo \"DOGS Echo\" C:\\MAIL\\MSG\\DOGS DOGS",
@@ -171,7 +190,7 @@ TEST_F(area_removal_test, a_path_that_begins_another_path_takes_only_its_own_lin
 
 TEST_F(area_removal_test, mail_bat_loses_every_line_after_the_start_marker_only) {
     choose({2, 8});
-    removeAreasFromMailBat(run.session);
+    mailPass();
     // The hand-written lines before ":SQP" that name LOCAL stay; after it every line naming a
     // chosen area goes, in every section and after ":dos" as well.
     std::string expected =
@@ -216,7 +235,7 @@ TEST_F(area_removal_test, mail_bat_start_marker_decides_what_is_looked_at) {
     };
     for (const auto& c : cases) {
         run.dir.write("mail.bat", c.content);
-        removeAreasFromMailBat(run.session);
+        mailPass();
         EXPECT_EQ(run.dir.read("mail.bat"), c.expected) << c.content;
         EXPECT_EQ(run.dir.read("mail.bak"), c.content);
     }
@@ -243,8 +262,8 @@ TEST_F(area_removal_test, an_area_not_found_is_named_and_the_others_still_go) {
     run.dir.write("msged.cfg", without(kMsgedCfg, {"Fido Echo \"FIDO.TEST Echo\" "
                                                    "C:\\MAIL\\MSG\\FIDOTEST FIDO.TEST"}));
     choose({4, 5, 6});
-    removeAreasFromSquishCfg(run.session);
-    removeAreasFromMsgedCfg(run.session);
+    squishPass();
+    msgedPass();
     EXPECT_EQ(run.console.out, "  Area C:\\MAIL\\MSG\\FIDOTEST was not found in Msged.Cfg\n");
     EXPECT_EQ(
         run.dir.read("msged.cfg"),
@@ -276,7 +295,7 @@ TEST_F(area_removal_test, squish_cfg_changed_since_the_listing_is_left_alone) {
         std::remove(run.dir.file("squish.bak").c_str());
         run.console.out.clear();
         choose({2});
-        EXPECT_EQ(removeAreasFromSquishCfg(run.session), !c.stale) << c.what;
+        EXPECT_EQ(squishPass().status == RemovalResult::Status::listingStale, c.stale) << c.what;
         if (c.stale) {
             EXPECT_EQ(run.dir.read("squish.cfg"), c.content) << c.what;
             EXPECT_FALSE(run.dir.exists("squish.bak")) << c.what;
@@ -306,7 +325,7 @@ TEST_F(area_removal_test, two_areas_on_one_path_are_told_apart_by_their_rows) {
     run.dir.write("squish.cfg", squishCfg);
     run.dir.write("msged.cfg", msgedCfg);
     run.dir.write("mail.bat", mailBat);
-    ASSERT_TRUE(scanEchoAreas(run.session));
+    list();
     run.console.out.clear();
     choose({3, 4});
     runAllPasses();
@@ -344,11 +363,11 @@ TEST_F(area_removal_test, a_staying_area_keeps_a_base_it_resolves_to_however_wri
     const std::string msgedCfg = dos("Squish Echo \"NEW\" C:\\M\\SHARED NEW\n");
     run.dir.write("squish.cfg", squishCfg);
     run.dir.write("msged.cfg", msgedCfg);
-    ASSERT_TRUE(scanEchoAreas(run.session));
+    list();
     run.console.out.clear();
     choose({2});
-    removeAreasFromSquishCfg(run.session);
-    removeAreasFromMsgedCfg(run.session);
+    squishPass();
+    msgedPass();
     EXPECT_EQ(run.dir.read("squish.cfg"), without(squishCfg, {"EchoArea NEW C:\\M\\SHARED -$m20"}));
     EXPECT_EQ(run.dir.read("msged.cfg"), msgedCfg);
     EXPECT_EQ(run.console.out,
@@ -363,10 +382,10 @@ TEST_F(area_removal_test, squish_cfg_loses_the_line_the_area_was_read_from) {
         dos("EchoArea ODD C:\\Msg\\odd-$x -$m10\n"
             "EchoArea KEEP C:\\Msg\\Keep -$m10\n");
     run.dir.write("squish.cfg", config);
-    ASSERT_TRUE(scanEchoAreas(run.session));
-    ASSERT_EQ(run.session.echoAreas[0].areaPath, "C:\\Msg\\odd-$X");
+    list();
+    ASSERT_EQ(table[0].areaPath, "C:\\Msg\\odd-$X");
     choose({1});
-    removeAreasFromSquishCfg(run.session);
+    squishPass();
     EXPECT_EQ(run.dir.read("squish.cfg"), dos("EchoArea KEEP C:\\Msg\\Keep -$m10\n"));
     EXPECT_EQ(run.console.out, "");
 }
@@ -390,7 +409,7 @@ TEST_F(area_removal_test, a_read_only_file_stays_byte_identical) {
     runAllPasses();
     EXPECT_EQ(run.dir.read("msged.cfg"), kMsgedCfg);
     EXPECT_FALSE(run.dir.exists("msged.bak"));
-    EXPECT_NE(run.console.direct.find("msged.cfg"), std::string::npos) << run.console.direct;
+    EXPECT_TRUE(testing::holds(run.console.direct, "msged.cfg")) << run.console.direct;
     EXPECT_EQ(run.console.out, "");  // no not-found notices for a file that was not read
     // The passes before and after it did their work.
     EXPECT_NE(run.dir.read("squish.cfg"), kSquishCfg);
@@ -408,8 +427,8 @@ TEST_F(area_removal_test, files_of_any_spelling_are_used_and_line_ends_kept) {
     run.dir.write("mail.bak", "old backup");
     run.dir.write("MSGED.CFG", "Squish Echo \"DOGS\" C:\\MAIL\\MSG\\DOGS DOGS\nName Joe");
     choose({8});
-    removeAreasFromMsgedCfg(run.session);
-    removeAreasFromMailBat(run.session);
+    msgedPass();
+    mailPass();
     EXPECT_EQ(run.dir.read("MAIL.BAT"), ":sqp\nSQPack  C:\\MAIL\\MSG\\LOCAL2\r\n");
     EXPECT_EQ(run.dir.read("mail.bak"), mailBat);
     EXPECT_EQ(run.dir.read("MSGED.CFG"), "Name Joe");
@@ -420,10 +439,9 @@ TEST_F(area_removal_test, files_of_any_spelling_are_used_and_line_ends_kept) {
                                             "squish.cfg"}));
 }
 
-// The removal tool from its first screen. The listing in front of the number dialogue reads the
-// table and waits for keys; the keys it waits for are found by a trial listing of the same files
-// and put in front of the test's own input. The table is also read beforehand, so that the
-// dialogue has its areas whatever the listing does.
+// The removal tool from its first screen, as start-up runs it. The listing in front of the number
+// dialogue reads the table and waits for keys; the keys it waits for are found by a trial listing
+// of the same files and put in front of the test's own input.
 class area_removal_dialogue_test : public ::testing::Test {
   protected:
     using Change = std::function<void(const testing::TempDir&)>;
@@ -433,12 +451,9 @@ class area_removal_dialogue_test : public ::testing::Test {
         writeControlFiles(*run);
         if (change)
             change(run->dir);
-        if (run->dir.exists("squish.cfg"))
-            scanEchoAreas(run->session);
-        const std::optional<int> code = run->run(removeEchoAreas);
-        EXPECT_TRUE(code.has_value()) << "the dialogue must end the process";
+        const int code = runOrfzelk({"-x"}, run->console, run->files);
         EXPECT_EQ(run->console.clears, 1);
-        return code.value_or(-1);
+        return code;
     }
     // Everything written after the listing.
     std::string afterListing() const {
@@ -455,7 +470,7 @@ class area_removal_dialogue_test : public ::testing::Test {
         writeControlFiles(trial);
         if (change)
             change(trial.dir);
-        trial.run(listEchoAreas);
+        listEchoAreas(trial.console, readEchoAreaTable(trial.files, trial.console));
         return std::string(trial.console.keysRead(), '.');
     }
 };
@@ -529,8 +544,8 @@ TEST_F(area_removal_dialogue_test, one_entry_is_singular_more_are_plural) {
     for (const auto& c : cases) {
         EXPECT_EQ(dialogue(c.keys), 0);
         const std::string text = afterListing();
-        EXPECT_NE(text.find(c.confirmation), std::string::npos) << text;
-        EXPECT_NE(text.find(c.closing), std::string::npos) << text;
+        EXPECT_TRUE(testing::holds(text, c.confirmation)) << text;
+        EXPECT_TRUE(testing::holds(text, c.closing)) << text;
     }
 }
 
@@ -570,13 +585,13 @@ TEST_F(area_removal_dialogue_test, refused_numbers_ask_again_for_the_same_entry)
 TEST_F(area_removal_dialogue_test, input_ends_by_itself_after_as_many_entries_as_areas) {
     EXPECT_EQ(dialogue("1\n8\n1\n2\n3\n4\n5\n6\nn\r"), 0);
     const std::string text = afterListing();
-    EXPECT_NE(text.find(prompts(8) + "\nEnd of input - Total areas defined for deletion = 8\n"),
-              std::string::npos)
+    EXPECT_TRUE(testing::holds(
+        text, prompts(8) + "\nEnd of input - Total areas defined for deletion = 8\n"))
         << text;
-    EXPECT_EQ(text.find(prompts(9)), std::string::npos);
-    EXPECT_NE(text.find("* area 1 = C:\\MAIL\\MSG\\BAD\n* area 2 = C:\\MAIL\\MSG\\BAD\n"),
-              std::string::npos);
-    EXPECT_NE(text.find("* area 8 = C:\\MAIL\\MSG\\DOGS\n"), std::string::npos);
+    EXPECT_TRUE(testing::lacks(text, prompts(9)));
+    EXPECT_TRUE(
+        testing::holds(text, "* area 1 = C:\\MAIL\\MSG\\BAD\n* area 2 = C:\\MAIL\\MSG\\BAD\n"));
+    EXPECT_TRUE(testing::holds(text, "* area 8 = C:\\MAIL\\MSG\\DOGS\n"));
 }
 
 TEST_F(area_removal_dialogue_test, nothing_chosen_ends_at_once) {
@@ -597,16 +612,16 @@ TEST_F(area_removal_dialogue_test, nothing_chosen_ends_at_once) {
 TEST_F(area_removal_dialogue_test, a_missing_msged_cfg_lets_the_mail_bat_pass_run) {
     EXPECT_EQ(
         dialogue("2\n\ny\r", [](const testing::TempDir& dir) { removeFile(dir, "msged.cfg"); }), 0);
-    EXPECT_NE(afterListing().find("Accessing Msged.Cfg  .. Standby..\n"
-                                  "Msged.Cfg Access failure.. Aborting.. Check config!\n"
-                                  "Accessing Mail.Bat   .. Standby..\n"
-                                  "\n1 Area deleted out of the 1 specified..\n"),
-              std::string::npos)
+    EXPECT_TRUE(testing::holds(afterListing(),
+                               "Accessing Msged.Cfg  .. Standby..\n"
+                               "Msged.Cfg Access failure.. Aborting.. Check config!\n"
+                               "Accessing Mail.Bat   .. Standby..\n"
+                               "\n1 Area deleted out of the 1 specified..\n"))
         << afterListing();
     EXPECT_FALSE(run->dir.exists("msged.bak"));
     EXPECT_FALSE(run->dir.exists("msged.cfg"));
     EXPECT_EQ(run->dir.read("mail.bak"), kMailBat);
-    EXPECT_EQ(run->dir.read("mail.bat").find("SQInfo C:\\MAIL\\MSG\\LOCAL -q"), std::string::npos);
+    EXPECT_TRUE(testing::lacks(run->dir.read("mail.bat"), "SQInfo C:\\MAIL\\MSG\\LOCAL -q"));
 }
 
 TEST_F(area_removal_dialogue_test, while_squish_cfg_is_unchanged_no_file_loses_an_area) {
@@ -630,7 +645,7 @@ TEST_F(area_removal_dialogue_test, while_squish_cfg_is_unchanged_no_file_loses_a
         EXPECT_EQ(run->dir.read("mail.bat"), kMailBat) << c.what;
         EXPECT_FALSE(run->dir.exists("msged.bak")) << c.what;
         EXPECT_FALSE(run->dir.exists("mail.bak")) << c.what;
-        EXPECT_NE(run->console.direct.find("squish."), std::string::npos) << run->console.direct;
+        EXPECT_TRUE(testing::holds(run->console.direct, "squish.")) << run->console.direct;
         EXPECT_TRUE(
             afterListing().ends_with("  Msged.Cfg and Mail.Bat are left as they are too.\n"
                                      "\n0 Areas deleted out of the 1 specified..\n"

@@ -9,7 +9,7 @@
 #include <string>
 #include <vector>
 
-#include "common/process_end.h"
+#include "common/outcome.h"
 #include "common/scripted_console.h"
 #include "support/in_process.h"
 #include "support/memory_file_system.h"
@@ -48,15 +48,15 @@ ScanResult scanChunked(const std::string& bytes, std::size_t chunk,
     files.failReadsAfter(failAfter);
     if (squishCfg)
         files.put("squish.cfg", *squishCfg);
-    Session session(console, files);
-    session.site.messagePath = "C:\\FIDO\\Msg";
+    SiteConfig site;
+    site.messagePath = "C:\\FIDO\\Msg";
     ScanResult result;
-    try {
-        result.count = scanBadMessages(session);
-    } catch (const ProcessEnd& end) {
-        result.ended = end.exitCode;
-    }
-    result.names = session.pendingAreas.names;
+    const BadMessageScan scan = scanBadMessages(console, files, site);
+    if (scan.read)
+        result.count = scan.homelessCount;
+    else
+        result.ended = kExitDone;
+    result.names = scan.pending.names;
     result.out = console.out;
     result.direct = console.direct;
     result.bytesRead = files.bytesRead();
@@ -247,11 +247,13 @@ TEST(bad_message_scan_test, missing_file_ends_the_run_with_the_dos_path) {
         InProcess run;
         if (!existing.empty())
             run.dir.makeDirectory(existing + "/Bad.Sqd");  // a directory is no file
-        run.session.site.messagePath = "C:\\FIDO\\Msg";
-        EXPECT_EQ(run.run([](Session& s) { scanBadMessages(s); }), kExitDone);
+        SiteConfig site;
+        site.messagePath = "C:\\FIDO\\Msg";
+        const BadMessageScan scan = scanBadMessages(run.console, run.files, site);
+        EXPECT_FALSE(scan.read);
         EXPECT_EQ(run.console.out, "");
         EXPECT_EQ(run.console.direct, "\n\r\aOpen " + kPath + " failed!\n\r");
-        EXPECT_TRUE(run.session.pendingAreas.names.empty());
+        EXPECT_TRUE(scan.pending.names.empty());
     }
 }
 
@@ -274,11 +276,12 @@ TEST(bad_message_scan_test, reads_the_real_file_in_blocks_and_long_paths_whole) 
     file.resize(4 * kBlock + 1000, '\r');
     InProcess run;
     run.dir.write(directory + "/bad.sqd", file);
-    run.session.site.messagePath = messagePath;
-    int found = -1;
-    EXPECT_EQ(run.run([&](Session& s) { found = scanBadMessages(s); }), std::nullopt);
-    EXPECT_EQ(found, count);
-    EXPECT_EQ(run.session.pendingAreas.names, expected);
+    SiteConfig site;
+    site.messagePath = messagePath;
+    const BadMessageScan scan = scanBadMessages(run.console, run.files, site);
+    EXPECT_TRUE(scan.read);
+    EXPECT_EQ(scan.homelessCount, count);
+    EXPECT_EQ(scan.pending.names, expected);
     EXPECT_EQ(run.console.out,
               "Accessing " + messagePath + "\\Bad.Sqd .. scanning, please wait ..\n");
     EXPECT_EQ(run.dir.read(directory + "/bad.sqd"), file);

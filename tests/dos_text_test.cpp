@@ -9,6 +9,7 @@
 #include "common/control_file.h"
 #include "common/lines.h"
 #include "support/in_process.h"
+#include "support/text_assertions.h"
 #include "writers/mail_bat.h"
 #include "writers/msged_writer.h"
 
@@ -63,8 +64,9 @@ TEST(dos_text_test, an_update_edits_the_lines_before_it_and_keeps_the_tail) {
 TEST(dos_text_test, readers_of_squish_cfg_see_no_area_after_it) {
     InProcess run;
     run.dir.write("squish.cfg", "EchoArea A C:\\M\\A\r\n\x1a\r\nEchoArea B C:\\M\\B\r\n");
-    ASSERT_TRUE(scanEchoAreas(run.session));
-    EXPECT_EQ(run.session.echoAreas.size(), 1u);
+    const EchoAreaRead read = readEchoAreaTable(run.files);
+    ASSERT_TRUE(read.table);
+    EXPECT_EQ(read.table->size(), 1u);
     const DefinedAreas defined = readDefinedAreas(run.files);
     EXPECT_TRUE(defined.defines("A"));
     EXPECT_FALSE(defined.defines("B"));
@@ -72,10 +74,11 @@ TEST(dos_text_test, readers_of_squish_cfg_see_no_area_after_it) {
 
 TEST(dos_text_test, msged_cfg_gets_its_new_lines_before_it) {
     InProcess run;
-    run.session.site.messagePath = "C:\\M";
-    run.session.pendingAreas.names = {"NEW"};
+    SiteConfig site;
+    site.messagePath = "C:\\M";
     run.dir.write("msged.cfg", "Squish Echo \"Old\" C:\\M\\OLD OLD\r\n\x1a");
-    EXPECT_EQ(run.run(insertMsgedAreas), std::nullopt);
+    EXPECT_EQ(insertMsgedAreas(run.console, run.files, site, {{"NEW", "NEW"}}).status,
+              WriteStatus::updated);
     EXPECT_EQ(run.dir.read("msged.cfg"),
               "Squish Echo \"Old\" C:\\M\\OLD OLD\r\n"
               "Squish Echo  \"NEW              Echo\"  C:\\M\\NEW         NEW\r\n\x1a");
@@ -83,18 +86,21 @@ TEST(dos_text_test, msged_cfg_gets_its_new_lines_before_it) {
 
 TEST(dos_text_test, mail_bat_keeps_it_after_the_regenerated_region) {
     InProcess run;
-    run.session.site.messagePath = "C:\\M";
+    SiteConfig site;
+    site.messagePath = "C:\\M";
     run.dir.write("squish.cfg", "EchoArea A C:\\M\\A\r\n\x1a");
     // A region that starts only after the Ctrl-Z is no region.
     run.dir.write("mail.bat", "head\r\n\x1a:sqp\r\nold\r\n:dos\r\n");
-    EXPECT_EQ(run.run(rewriteMailBat), std::nullopt);
+    EXPECT_EQ(rewriteMailBat(run.console, run.files, site, readEchoAreaTable(run.files)),
+              WriteStatus::updated);
     EXPECT_EQ(run.dir.read("mail.bat"), "head\r\n\x1a:sqp\r\nold\r\n:dos\r\n");
 
     run.dir.write("mail.bat", ":sqp\r\nold\r\n:dos\r\ntail\x1a\r\n");
-    EXPECT_EQ(run.run(rewriteMailBat), std::nullopt);
+    EXPECT_EQ(rewriteMailBat(run.console, run.files, site, readEchoAreaTable(run.files)),
+              WriteStatus::updated);
     const std::string after = run.dir.read("mail.bat");
     EXPECT_EQ(after.substr(0, 10), ":sqp\r\ncls\r");
-    EXPECT_NE(after.find("SQPack  C:\\M\\A\r\n"), std::string::npos);
+    EXPECT_TRUE(testing::holds(after, "SQPack  C:\\M\\A\r\n"));
     EXPECT_EQ(after.substr(after.size() - 15), "\r\n:dos\r\ntail\x1a\r\n");
 }
 

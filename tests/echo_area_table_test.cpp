@@ -33,8 +33,9 @@ std::vector<Row> rowsOf(const EchoAreaTable& table) {
 std::vector<Row> scanLine(const std::string& line) {
     InProcess run;
     run.dir.write("squish.cfg", dos(line + "\n"));
-    EXPECT_TRUE(scanEchoAreas(run.session));
-    return rowsOf(run.session.echoAreas);
+    const EchoAreaRead read = readEchoAreaTable(run.files);
+    EXPECT_TRUE(read.table);
+    return read.table ? rowsOf(*read.table) : std::vector<Row>{};
 }
 
 TEST(echo_area_table_test, reads_path_and_limit_text_of_each_area_line) {
@@ -88,8 +89,7 @@ TEST(echo_area_table_test, keeps_file_order_and_reads_a_last_line_without_line_e
                                     "NetArea NET C:\\Msg\\Net\n"
                                     "EchoArea TWO C:\\Msg\\Two\n") +
                                     "EchoArea THREE C:\\Msg\\Three");
-    EXPECT_TRUE(scanEchoAreas(run.session));
-    EXPECT_EQ(rowsOf(run.session.echoAreas),
+    EXPECT_EQ(rowsOf(readEchoAreaTable(run.files, run.console)),
               (std::vector<Row>{
                   {"C:\\Msg\\One", "-$M100"}, {"C:\\Msg\\Two", "n/a"}, {"C:\\Msg\\Three", "n/a"}}));
     EXPECT_EQ(run.console.out, "");
@@ -102,29 +102,30 @@ TEST(echo_area_table_test, reads_afresh_and_has_no_row_limit) {
     for (int i = 1; i <= 130; ++i)
         config += "EchoArea A" + std::to_string(i) + " C:\\Msg\\A" + std::to_string(i) + "\n";
     run.dir.write("squish.cfg", dos(config));
-    run.session.echoAreas.add("C:\\Stale", "n/a");
-    EXPECT_TRUE(scanEchoAreas(run.session));
-    ASSERT_EQ(run.session.echoAreas.size(), 130u);
-    EXPECT_EQ(run.session.echoAreas.rows.front().areaPath, "C:\\Msg\\A1");
-    EXPECT_EQ(run.session.echoAreas.rows.back().areaPath, "C:\\Msg\\A130");
+    const EchoAreaRead read = readEchoAreaTable(run.files);
+    ASSERT_TRUE(read.table);
+    ASSERT_EQ(read.table->size(), 130u);
+    EXPECT_EQ(read.table->rows.front().areaPath, "C:\\Msg\\A1");
+    EXPECT_EQ(read.table->rows.back().areaPath, "C:\\Msg\\A130");
 }
 
 TEST(echo_area_table_test, missing_file_says_so_directly_and_empties_the_table) {
     InProcess run;
-    run.session.echoAreas.add("C:\\Stale", "n/a");
-    run.session.pendingAreas.names = {"FIDO.TEST"};
-    EXPECT_FALSE(scanEchoAreas(run.session));
+    const EchoAreaRead read = readEchoAreaTable(run.files);
+    EXPECT_FALSE(read.table);
+    EXPECT_EQ(read.failure, "\n\rAccess Failure!\n\r");
+    EXPECT_EQ(run.console.transcript, "");
+    EXPECT_EQ(readEchoAreaTable(run.files, run.console).size(), 0u);
     EXPECT_EQ(run.console.direct, "\n\rAccess Failure!\n\r");
     EXPECT_EQ(run.console.out, "");
-    EXPECT_EQ(run.session.echoAreas.size(), 0u);
-    EXPECT_EQ(run.session.pendingAreas.names.size(), 1u);
 }
 
 TEST(echo_area_table_test, finds_squish_cfg_whatever_the_case_of_its_name) {
     InProcess run;
     run.dir.write("SQUISH.CFG", dos("EchoArea A C:\\Msg\\A\n"));
-    EXPECT_TRUE(scanEchoAreas(run.session));
-    EXPECT_EQ(run.session.echoAreas.size(), 1u);
+    const EchoAreaRead read = readEchoAreaTable(run.files);
+    ASSERT_TRUE(read.table);
+    EXPECT_EQ(read.table->size(), 1u);
 }
 
 }  // namespace

@@ -8,6 +8,7 @@
 
 #include "catalogue/echo_area_table.h"
 #include "support/in_process.h"
+#include "support/text_assertions.h"
 
 namespace orfzelk {
 namespace {
@@ -37,16 +38,22 @@ const std::string kThreeAreas =
         "EchoArea TWO   C:\\Msg\\Two   -$m300    -0\n"
         "EchoArea THREE C:\\Msg\\Three -$m400    -0\n");
 
+// The echo areas of squish.cfg as the listing reads them.
+EchoAreaTable listedTable(InProcess& run) {
+    const EchoAreaRead read = readEchoAreaTable(run.files);
+    EXPECT_TRUE(read.table);
+    return read.table.value_or(EchoAreaTable{});
+}
+
 // Fills the table from `config` as the listing does, then runs the editor.
-std::optional<int> runEditor(InProcess& run, const std::string& config) {
+LimitOutcome runEditor(InProcess& run, const std::string& config) {
     run.dir.write("squish.cfg", config);
-    EXPECT_TRUE(scanEchoAreas(run.session));
-    return run.run(editMessageLimits);
+    return editMessageLimits(run.console, run.files, listedTable(run));
 }
 
 TEST(limit_editor_test, one_entry_rewrites_its_line_and_reports_in_the_singular) {
     InProcess run("2\n1000\n\nyk");
-    EXPECT_EQ(runEditor(run, kThreeAreas), 0);
+    EXPECT_EQ(runEditor(run, kThreeAreas).exitCode, 0);
     EXPECT_EQ(run.console.out,
               kAreaPrompt + kLimitPrompt + "\n" + kAreaPrompt + endOfInput(1) + kConfirm + "y" +
                   searching("C:\\Msg\\Two") + searching("C:\\Msg\\Two") +
@@ -72,7 +79,8 @@ TEST(limit_editor_test, refuses_bad_numbers_and_limits_and_asks_again) {
         "+3\n9999\n"                              // four digits are the most a limit takes
         "\n"
         "n");
-    EXPECT_EQ(runEditor(run, kThreeAreas), 0);
+    const LimitOutcome outcome = runEditor(run, kThreeAreas);
+    EXPECT_EQ(outcome.exitCode, 0);
     const std::string tooLong9 = "\aToo long ..  9 characters only!\n";
     const std::string tooLong4 = "\aToo long ..  4 characters only!\n";
     const std::string digitsOnly = "\aDigits only, or nothing to clear the limit!\n";
@@ -82,14 +90,14 @@ TEST(limit_editor_test, refuses_bad_numbers_and_limits_and_asks_again) {
                   kAreaPrompt + tooLong9 + kAreaPrompt + kLimitPrompt + tooLong4 + kLimitPrompt +
                   digitsOnly + kLimitPrompt + digitsOnly + kLimitPrompt + "\n" + kAreaPrompt +
                   kLimitPrompt + "\n" + kAreaPrompt + endOfInput(2) + kConfirm + "n");
-    EXPECT_EQ(run.session.chosenAreas.areas, (std::vector<ChosenArea>{{1, "50"}, {2, "9999"}}));
+    EXPECT_EQ(outcome.chosen.areas, (std::vector<ChosenArea>{{1, "50"}, {2, "9999"}}));
     EXPECT_EQ(run.dir.read("squish.cfg"), kThreeAreas);
     EXPECT_FALSE(run.dir.exists("squish.wrk"));
 }
 
 TEST(limit_editor_test, input_ends_by_itself_once_every_area_is_taken) {
     InProcess run("1\n10\n2\n11\n3\n30\nn");
-    EXPECT_EQ(runEditor(run, kThreeAreas), 0);
+    EXPECT_EQ(runEditor(run, kThreeAreas).exitCode, 0);
     EXPECT_EQ(run.console.out, kAreaPrompt + kLimitPrompt + "\n" + kAreaPrompt + kLimitPrompt +
                                    "\n" + kAreaPrompt + kLimitPrompt + "\n" + endOfInput(3) +
                                    kConfirm + "n");
@@ -99,8 +107,8 @@ TEST(limit_editor_test, input_ends_by_itself_once_every_area_is_taken) {
 TEST(limit_editor_test, ends_without_a_question_when_nothing_is_chosen) {
     for (const std::string keys : {"\ny", "", "0\n"}) {
         InProcess run(keys);
-        EXPECT_EQ(runEditor(run, kThreeAreas), 0);
-        EXPECT_EQ(run.console.out.find(kConfirm), std::string::npos);
+        EXPECT_EQ(runEditor(run, kThreeAreas).exitCode, 0);
+        EXPECT_TRUE(testing::lacks(run.console.out, kConfirm));
         EXPECT_TRUE(run.console.out.ends_with(endOfInput(0))) << run.console.out;
         EXPECT_EQ(run.dir.read("squish.cfg"), kThreeAreas);
     }
@@ -110,22 +118,22 @@ TEST(limit_editor_test, an_area_typed_again_takes_the_limit_typed_last_and_the_r
     // Area 1 twice, before and after other areas: every area gets its limit, and the entry count
     // and the summary count each area once.
     InProcess run("3\n30\n1\n10\n4\n40\n1\n11\n2\n20\nyk");
-    EXPECT_EQ(runEditor(run, dos("EchoArea ONE C:\\Msg\\One -$m1\n"
-                                 "EchoArea TWO C:\\Msg\\Two -$m2\n"
-                                 "EchoArea THREE C:\\Msg\\Three -$m3\n"
-                                 "EchoArea FOUR C:\\Msg\\Four -$m4\n")),
-              0);
-    EXPECT_EQ(run.session.chosenAreas.areas,
+    const LimitOutcome outcome = runEditor(run, dos("EchoArea ONE C:\\Msg\\One -$m1\n"
+                                                    "EchoArea TWO C:\\Msg\\Two -$m2\n"
+                                                    "EchoArea THREE C:\\Msg\\Three -$m3\n"
+                                                    "EchoArea FOUR C:\\Msg\\Four -$m4\n"));
+    EXPECT_EQ(outcome.exitCode, 0);
+    EXPECT_EQ(outcome.chosen.areas,
               (std::vector<ChosenArea>{{0, "11"}, {1, "20"}, {2, "30"}, {3, "40"}}));
     EXPECT_EQ(run.dir.read("squish.cfg"), dos("EchoArea ONE C:\\Msg\\One -$m11\n"
                                               "EchoArea TWO C:\\Msg\\Two -$m20\n"
                                               "EchoArea THREE C:\\Msg\\Three -$m30\n"
                                               "EchoArea FOUR C:\\Msg\\Four -$m40\n"));
     const std::string& out = run.console.out;
-    EXPECT_NE(out.find(kLimitPrompt + "\nArea 1 was chosen before: the limit typed last counts.\n" +
-                       kAreaPrompt + kLimitPrompt + "\n" + endOfInput(4) + kConfirm +
-                       "y\nSorted list:" + searching("C:\\Msg\\One")),
-              std::string::npos)
+    EXPECT_TRUE(testing::holds(
+        out, kLimitPrompt + "\nArea 1 was chosen before: the limit typed last counts.\n" +
+                 kAreaPrompt + kLimitPrompt + "\n" + endOfInput(4) + kConfirm +
+                 "y\nSorted list:" + searching("C:\\Msg\\One")))
         << out;
     EXPECT_TRUE(
         out.ends_with("\n4 lines scanned .. 4 matches found .. 4 Areas searched out of 4.."
@@ -150,7 +158,7 @@ TEST(limit_editor_test, rewrites_the_flag_the_listing_shows_and_never_a_path) {
     };
     for (const auto& c : cases) {
         InProcess run("1\n50\n\nyk");
-        EXPECT_EQ(runEditor(run, dos(c.line + "\n")), 0);
+        EXPECT_EQ(runEditor(run, dos(c.line + "\n")).exitCode, 0);
         const std::string expected = c.rewritten.empty() ? c.line : c.rewritten;
         EXPECT_EQ(run.dir.read("squish.cfg"), dos(expected + "\n")) << c.line;
         EXPECT_EQ(run.console.out.find("Cannot process area 1 ") != std::string::npos,
@@ -196,12 +204,13 @@ TEST(limit_editor_test, rewrites_the_value_after_the_flag_letter_without_overwri
     };
     for (const auto& c : cases) {
         InProcess run("1\n" + c.limit + "\n\nyk");
-        EXPECT_EQ(runEditor(run, dos("; top\n" + c.line + "\nEchoArea Z C:\\Msg\\Z -$m9\n")), 0);
+        EXPECT_EQ(
+            runEditor(run, dos("; top\n" + c.line + "\nEchoArea Z C:\\Msg\\Z -$m9\n")).exitCode, 0);
         EXPECT_EQ(run.dir.read("squish.cfg"),
                   dos("; top\n" + c.rewritten + "\nEchoArea Z C:\\Msg\\Z -$m9\n"))
             << c.line << " / " << c.limit;
-        EXPECT_NE(run.console.out.find("Matched!\n\xB0 " + c.line + "\n\xB2 " + c.rewritten + "\n"),
-                  std::string::npos)
+        EXPECT_TRUE(testing::holds(run.console.out,
+                                   "Matched!\n\xB0 " + c.line + "\n\xB2 " + c.rewritten + "\n"))
             << run.console.out;
         // The listing then shows the limit as one flag, as the tosser reads it.
         if (!c.limit.empty()) {
@@ -217,7 +226,7 @@ TEST(limit_editor_test, keeps_every_line_end_as_it_was) {
         "EchoArea A C:\\Msg\\A -$m200\n"       // LF only
         "EchoArea B C:\\Msg\\B -$m200\r\n"     // CRLF, not chosen
         "EchoArea C C:\\Msg\\C -$m200    -0";  // last line without line end
-    EXPECT_EQ(runEditor(run, config), 0);
+    EXPECT_EQ(runEditor(run, config).exitCode, 0);
     EXPECT_EQ(run.dir.read("squish.cfg"),
               "EchoArea A C:\\Msg\\A -$m50\n"
               "EchoArea B C:\\Msg\\B -$m200\r\n"
@@ -227,7 +236,8 @@ TEST(limit_editor_test, keeps_every_line_end_as_it_was) {
 TEST(limit_editor_test, a_line_without_flag_is_kept_and_the_next_entry_is_sought) {
     InProcess run("1\n50\n2\n60\nyk");
     EXPECT_EQ(runEditor(run, dos("EchoArea A C:\\Msg\\A -0 -$d30\n"
-                                 "EchoArea B C:\\Msg\\B -$m200\n")),
+                                 "EchoArea B C:\\Msg\\B -$m200\n"))
+                  .exitCode,
               0);
     EXPECT_EQ(run.dir.read("squish.cfg"), dos("EchoArea A C:\\Msg\\A -0 -$d30\n"
                                               "EchoArea B C:\\Msg\\B -$m60\n"));
@@ -253,8 +263,9 @@ TEST(limit_editor_test, finds_an_area_only_by_its_whole_path_in_an_echo_area_lin
         "   EchoArea LOCAL C:\\MAIL\\MSG\\LOCAL -$m200\n"
         "BadArea C:\\MAIL\\MSG\\LOCAL -$m200\n"
         "EchoArea NET C:\\MAIL\\MSG\\NET -$m200 ; was C:\\MAIL\\MSG\\LOCAL\n";
-    EXPECT_EQ(runEditor(run, dos(before + "EchoArea LOCAL C:\\MAIL\\MSG\\LOCAL -$m200\n")), 0);
-    ASSERT_EQ(run.session.echoAreas[2].areaPath, "C:\\MAIL\\MSG\\LOCAL");
+    EXPECT_EQ(runEditor(run, dos(before + "EchoArea LOCAL C:\\MAIL\\MSG\\LOCAL -$m200\n")).exitCode,
+              0);
+    ASSERT_EQ(listedTable(run)[2].areaPath, "C:\\MAIL\\MSG\\LOCAL");
     EXPECT_EQ(run.dir.read("squish.cfg"),
               dos(before + "EchoArea LOCAL C:\\MAIL\\MSG\\LOCAL -$m50\n"));
 }
@@ -268,9 +279,9 @@ TEST(limit_editor_test, area_lines_changed_since_the_listing_leave_squish_cfg_al
                                        dos("; added\n") + kThreeAreas}) {
         InProcess run("1\n50\n\nyk");
         run.dir.write("squish.cfg", kThreeAreas);
-        ASSERT_TRUE(scanEchoAreas(run.session));
+        const EchoAreaTable table = listedTable(run);
         run.dir.write("squish.cfg", changed);
-        EXPECT_EQ(run.run(editMessageLimits), 0);
+        EXPECT_EQ(editMessageLimits(run.console, run.files, table).exitCode, 0);
         EXPECT_TRUE(run.console.out.ends_with(
             endOfInput(1) + kConfirm +
             "y\n\a! The EchoArea lines of Squish.Cfg changed after they were listed: Squish.Cfg "
@@ -286,12 +297,12 @@ TEST(limit_editor_test, cannot_access_squish_cfg_leaves_it_byte_identical) {
     for (const bool readOnly : {true, false}) {
         InProcess run("1\n50\n\nyk");
         run.dir.write("squish.cfg", kThreeAreas);
-        ASSERT_TRUE(scanEchoAreas(run.session));
+        const EchoAreaTable table = listedTable(run);
         if (readOnly)
             run.dir.setMode("squish.cfg", 0444);
         else
             std::remove(run.dir.file("squish.cfg").c_str());
-        EXPECT_EQ(run.run(editMessageLimits), 0);
+        EXPECT_EQ(editMessageLimits(run.console, run.files, table).exitCode, 0);
         EXPECT_TRUE(run.console.out.ends_with(endOfInput(1) + kConfirm + "y" + kCannotAccess))
             << run.console.out;
         EXPECT_EQ(run.dir.read("squish.cfg"), readOnly ? kThreeAreas : "<missing>");

@@ -7,6 +7,7 @@
 #include "support/batch_line_check.h"
 #include "support/in_process.h"
 #include "support/maintenance_region.h"
+#include "support/text_assertions.h"
 #include "writers/maintenance_sections.h"
 
 namespace orfzelk {
@@ -42,36 +43,47 @@ const std::string kMailBat = kHead + kOldRegion + kEndAndTail;
 // The generated region for the areas of kSquishCfg; its text line for line is the subject of
 // maintenance_sections_test.
 std::string regionFor(std::string lineEnd, bool os2 = false) {
-    InProcess run;
-    run.session.site.messagePath = "C:\\FIDO\\Msg";
-    run.session.site.useOs2Tools = os2;
-    run.session.echoAreas.add("C:\\FIDO\\Msg\\LOCAL", "-$M200");
-    run.session.echoAreas.add("C:\\FIDO\\Msg\\FIDOTEST", "n/a");
+    SiteConfig site;
+    site.messagePath = "C:\\FIDO\\Msg";
+    site.useOs2Tools = os2;
+    EchoAreaTable table;
+    table.add("C:\\FIDO\\Msg\\LOCAL", "-$M200");
+    table.add("C:\\FIDO\\Msg\\FIDOTEST", "n/a");
     LineWriter out(std::move(lineEnd));
-    writeMaintenanceSections(run.session, out);
+    ScriptedConsole console;
+    writeMaintenanceSections(console, site, table, out);
     return out.bytes();
 }
 
 struct MailBatPoint : InProcess {
     MailBatPoint() {
-        session.site.messagePath = "C:\\FIDO\\Msg";
+        site.messagePath = "C:\\FIDO\\Msg";
         dir.write("squish.cfg", kSquishCfg);
         dir.write("mail.bat", kMailBat);
     }
+    // The rewrite as the adding dialogues call it, with the echo areas squish.cfg holds now.
+    WriteStatus rewrite() {
+        areas = readEchoAreaTable(files);
+        return rewriteMailBat(console, files, site, areas);
+    }
+
+    SiteConfig site;
+    EchoAreaRead areas;
 };
 
 TEST(mail_bat_test, regenerates_region_between_markers_and_keeps_the_rest) {
     MailBatPoint point;
-    EXPECT_EQ(point.run(rewriteMailBat), std::nullopt);
+    EXPECT_EQ(point.rewrite(), WriteStatus::updated);
     EXPECT_EQ(point.dir.read("mail.bat"), kHead + regionFor("\r\n") + "\r\n" + kEndAndTail);
     EXPECT_EQ(point.dir.read("mail.bak"), kMailBat);
     EXPECT_EQ(point.dir.read("squish.cfg"), kSquishCfg);
     EXPECT_EQ(point.console.out,
               "\nAdding Orphan areas to your Mail.Bat - Mail.Bat editing complete!\n");
     EXPECT_EQ(point.console.direct, "");
-    ASSERT_EQ(point.session.echoAreas.size(), 2u);
-    EXPECT_EQ(point.session.echoAreas[0].areaPath, "C:\\FIDO\\Msg\\LOCAL");
-    EXPECT_EQ(point.session.echoAreas[1].areaPath, "C:\\FIDO\\Msg\\FIDOTEST");
+    ASSERT_TRUE(point.areas.table);
+    ASSERT_EQ(point.areas.table->size(), 2u);
+    EXPECT_EQ((*point.areas.table)[0].areaPath, "C:\\FIDO\\Msg\\LOCAL");
+    EXPECT_EQ((*point.areas.table)[1].areaPath, "C:\\FIDO\\Msg\\FIDOTEST");
 }
 
 TEST(mail_bat_test, a_bare_cr_in_an_area_line_of_squish_cfg_reaches_no_new_line) {
@@ -79,7 +91,7 @@ TEST(mail_bat_test, a_bare_cr_in_an_area_line_of_squish_cfg_reaches_no_new_line)
     point.dir.write("squish.cfg",
                     "EchoArea LOCAL C:\\FIDO\\Msg\\LOCAL\r-$m200\r\n"
                     "EchoArea FIDO.TEST C:\\FIDO\\Msg\\FIDOTEST\r\r\n");
-    EXPECT_EQ(point.run(rewriteMailBat), std::nullopt);
+    EXPECT_EQ(point.rewrite(), WriteStatus::updated);
     const std::string written = point.dir.read("mail.bat");
     EXPECT_EQ(written, kHead + regionFor("\r\n") + "\r\n" + kEndAndTail);
     for (std::size_t cr = written.find('\r'); cr != std::string::npos;
@@ -91,7 +103,7 @@ TEST(mail_bat_test, a_path_a_batch_interpreter_would_act_on_never_reaches_the_re
     // One area per character that cmd, OS/2's cmd or 4DOS act on; each is left out with one
     // notice naming its line, and the region is written for the others.
     std::string squishCfg =
-        "EchoArea LOCAL C:\\FIDO\\Msg\\LOCAL\r\n"
+        "EchoArea FIDO.TEST C:\\FIDO\\Msg\\FIDOTEST\r\n"
         "EchoArea EVIL C:\\FIDO\\Msg\\X&del,/q,C:\\FIDO\\*.*\r\n";
     std::string notices;
     int line = 2;
@@ -101,15 +113,12 @@ TEST(mail_bat_test, a_path_a_batch_interpreter_would_act_on_never_reaches_the_re
         ++line;
         notices += "\n! Squish.Cfg line " + std::to_string(line) + ": the path " + path;
     }
-    squishCfg += "EchoArea FIDO.TEST C:\\FIDO\\Msg\\FIDOTEST\r\n";
+    squishCfg += "EchoArea LOCAL C:\\FIDO\\Msg\\LOCAL\r\n";
     MailBatPoint point;
     point.dir.write("squish.cfg", squishCfg);
-    EXPECT_EQ(point.run(rewriteMailBat), std::nullopt);
+    EXPECT_EQ(point.rewrite(), WriteStatus::updated);
     EXPECT_EQ(point.dir.read("mail.bat"),
-              kHead +
-                  testing::maintenanceRegion("C:\\FIDO\\Msg",
-                                             {"C:\\FIDO\\Msg\\LOCAL", "C:\\FIDO\\Msg\\FIDOTEST"}) +
-                  "\r\n" + kEndAndTail);
+              kHead + testing::maintenanceRegion("fidotest_local") + "\r\n" + kEndAndTail);
     const std::string mailBat = point.dir.read("mail.bat");
     const std::string region =
         mailBat.substr(kHead.size(), mailBat.find(":DOS menu") - kHead.size());
@@ -124,16 +133,16 @@ TEST(mail_bat_test, a_path_a_batch_interpreter_would_act_on_never_reaches_the_re
     }
     EXPECT_EQ(shown,
               "\n! Squish.Cfg line 2: the path C:\\FIDO\\Msg\\X&del,/q,C:\\FIDO\\*.*" + notices);
-    EXPECT_NE(point.console.out.find("the area is left out of the maintenance sections.\n"),
-              std::string::npos);
+    EXPECT_TRUE(
+        testing::holds(point.console.out, "the area is left out of the maintenance sections.\n"));
 }
 
 TEST(mail_bat_test, two_rewrites_in_a_row_give_the_same_file) {
     MailBatPoint point;
-    point.session.site.useOs2Tools = true;
-    point.run(rewriteMailBat);
+    point.site.useOs2Tools = true;
+    point.rewrite();
     const std::string first = point.dir.read("mail.bat");
-    point.run(rewriteMailBat);
+    point.rewrite();
     EXPECT_EQ(point.dir.read("mail.bat"), first);
     EXPECT_EQ(point.dir.read("mail.bak"), first);
     EXPECT_EQ(first, kHead + regionFor("\r\n", true) + "\r\n" + kEndAndTail);
@@ -142,7 +151,7 @@ TEST(mail_bat_test, two_rewrites_in_a_row_give_the_same_file) {
 TEST(mail_bat_test, new_lines_take_the_line_end_of_an_lf_file) {
     MailBatPoint point;
     point.dir.write("mail.bat", "head\n:sqp\nold\n:dos\ntail\n");
-    point.run(rewriteMailBat);
+    point.rewrite();
     EXPECT_EQ(point.dir.read("mail.bat"), "head\n" + regionFor("\n") + "\n:dos\ntail\n");
 }
 
@@ -150,14 +159,11 @@ TEST(mail_bat_test, without_start_marker_the_file_comes_out_unchanged) {
     MailBatPoint point;
     const std::string noRegion = kHead + kEndAndTail;
     point.dir.write("mail.bat", noRegion);
-    point.session.echoAreas.add("C:\\KEPT", "n/a");
-    EXPECT_EQ(point.run(rewriteMailBat), std::nullopt);
+    EXPECT_EQ(point.rewrite(), WriteStatus::updated);
     EXPECT_EQ(point.dir.read("mail.bat"), noRegion);
     EXPECT_EQ(point.dir.read("mail.bak"), noRegion);
     EXPECT_EQ(point.console.out,
               "\nAdding Orphan areas to your Mail.Bat - Mail.Bat editing complete!\n");
-    ASSERT_EQ(point.session.echoAreas.size(), 1u);
-    EXPECT_EQ(point.session.echoAreas[0].areaPath, "C:\\KEPT");
 }
 
 TEST(mail_bat_test, start_marker_without_end_marker_leaves_the_file_unchanged) {
@@ -169,7 +175,7 @@ TEST(mail_bat_test, start_marker_without_end_marker_leaves_the_file_unchanged) {
     for (const std::string& mailBat : cases) {
         MailBatPoint point;
         point.dir.write("mail.bat", mailBat);
-        EXPECT_EQ(point.run(rewriteMailBat), std::nullopt);
+        EXPECT_EQ(point.rewrite(), WriteStatus::leftUnchanged);
         EXPECT_EQ(point.dir.read("mail.bat"), mailBat);
         EXPECT_FALSE(point.dir.exists("mail.bak"));
         EXPECT_EQ(point.console.out, "\nAdding Orphan areas to your Mail.Bat");
@@ -183,7 +189,7 @@ TEST(mail_bat_test, missing_squish_cfg_leaves_the_file_unchanged) {
     MailBatPoint point;
     std::remove(point.dir.file("squish.cfg").c_str());
     point.dir.write("mail.bak", "older backup");
-    EXPECT_EQ(point.run(rewriteMailBat), std::nullopt);
+    EXPECT_EQ(point.rewrite(), WriteStatus::leftUnchanged);
     EXPECT_EQ(point.dir.read("mail.bat"), kMailBat);
     EXPECT_EQ(point.dir.read("mail.bak"), "older backup");
     EXPECT_EQ(point.console.out, "\nAdding Orphan areas to your Mail.Bat");
@@ -196,7 +202,7 @@ TEST(mail_bat_test, missing_squish_cfg_leaves_the_file_unchanged) {
 TEST(mail_bat_test, missing_mail_bat_is_reported_and_nothing_is_made) {
     MailBatPoint point;
     std::remove(point.dir.file("mail.bat").c_str());
-    EXPECT_EQ(point.run(rewriteMailBat), std::nullopt);
+    EXPECT_EQ(point.rewrite(), WriteStatus::failed);
     EXPECT_EQ(point.console.out, "\n");
     EXPECT_EQ(point.console.direct, "\n\rAccess failure!\n\r");
     EXPECT_FALSE(point.dir.exists("mail.bat"));
@@ -214,14 +220,14 @@ TEST(mail_bat_test, failing_rewrite_leaves_every_file_byte_identical) {
         } else {
             point.dir.setMode("mail.bat", 0444);
         }
-        EXPECT_EQ(point.run(rewriteMailBat), std::nullopt);
+        EXPECT_EQ(point.rewrite(), WriteStatus::failed);
         point.dir.setMode(".", 0755);
         EXPECT_EQ(point.dir.read("mail.bat"), kMailBat);
         EXPECT_EQ(point.dir.read("Mail.Bak"), "older backup");
         EXPECT_FALSE(point.dir.holdsSpelling("mail.bak"));
         EXPECT_EQ(point.dir.read("squish.cfg"), kSquishCfg);
-        EXPECT_NE(point.console.direct.find("mail.bat"), std::string::npos) << point.console.direct;
-        EXPECT_EQ(point.console.out.find("editing complete"), std::string::npos);
+        EXPECT_TRUE(testing::holds(point.console.direct, "mail.bat")) << point.console.direct;
+        EXPECT_TRUE(testing::lacks(point.console.out, "editing complete"));
     }
 }
 

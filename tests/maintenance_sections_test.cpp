@@ -12,16 +12,16 @@ namespace {
 
 using testing::dos;
 
-std::string sections(const std::vector<std::string>& paths, bool os2, ModeFlags modes = {}) {
-    testing::InProcess run;
-    run.session.modes = modes;
-    run.session.site.messagePath = "C:\\FIDO\\Msg";
-    run.session.site.useOs2Tools = os2;
+std::string sections(const std::vector<std::string>& paths, bool os2) {
+    SiteConfig site;
+    site.messagePath = "C:\\FIDO\\Msg";
+    site.useOs2Tools = os2;
+    EchoAreaTable table;
     for (const std::string& path : paths)
-        run.session.echoAreas.add(path, "n/a");
+        table.add(path, "n/a");
     LineWriter out;
-    writeMaintenanceSections(run.session, out);
-    EXPECT_EQ(run.console.transcript, "");
+    ScriptedConsole console;
+    writeMaintenanceSections(console, site, table, out);
     return out.bytes();
 }
 
@@ -32,17 +32,18 @@ TEST(maintenance_sections_test, writes_the_sections_line_for_line) {
         const char* what;
         std::vector<std::string> paths;
         bool os2;
+        const char* golden;
     } cases[] = {
-        {"no areas, plain", {}, false},
-        {"no areas, OS/2: no tool line, so the same text", {}, true},
-        {"two areas, plain, paths whole and in table order", {local, longPath}, false},
-        {"an area listed twice, OS/2 tools", {local, local}, true},
+        {"no areas, plain", {}, false, "no_areas"},
+        {"no areas, OS/2: no tool line, so the same text", {}, true, "no_areas"},
+        {"two areas, plain, paths whole and in table order",
+         {local, longPath},
+         false,
+         "local_and_long_path"},
+        {"an area listed twice, OS/2 tools", {local, local}, true, "local_twice_os2"},
     };
-    for (const auto& c : cases) {
-        EXPECT_EQ(sections(c.paths, c.os2),
-                  testing::maintenanceRegion("C:\\FIDO\\Msg", c.paths, c.os2))
-            << c.what;
-    }
+    for (const auto& c : cases)
+        EXPECT_EQ(sections(c.paths, c.os2), testing::maintenanceRegion(c.golden)) << c.what;
     EXPECT_EQ(sections({}, true), sections({}, false));
 }
 
@@ -50,15 +51,6 @@ TEST(maintenance_sections_test, line_count_is_36_plus_5_per_area) {
     const std::vector<std::string> paths(7, "C:\\X");
     const std::string text = sections(paths, false);
     EXPECT_EQ(std::count(text.begin(), text.end(), '\n'), 36 + 5 * 7);
-}
-
-// Whichever tool asks for them, the sections are the same: no mode flag can drop the region.
-TEST(maintenance_sections_test, the_mode_flags_do_not_change_the_sections) {
-    const std::string plain = sections({"C:\\FIDO\\Msg\\LOCAL"}, false);
-    const ModeFlags flagSets[] = {
-        {.addMode = true}, {.listMode = true}, {.sizeMode = true}, {.removeMode = true}};
-    for (const ModeFlags& modes : flagSets)
-        EXPECT_EQ(sections({"C:\\FIDO\\Msg\\LOCAL"}, false, modes), plain);
 }
 
 }  // namespace

@@ -8,6 +8,8 @@
 #include "common/warning_texts.h"
 #include "support/in_process.h"
 #include "support/maintenance_region.h"
+#include "support/text_assertions.h"
+#include "writers/update_questions.h"
 
 namespace orfzelk {
 namespace {
@@ -48,18 +50,22 @@ const std::string kMailBat =
         "exit\n");
 
 // Manual entry as the add tool reaches it: after the banner, the site configuration and the
-// listing, with addMode set.
+// listing.
 struct ManualEntryRun : InProcess {
     explicit ManualEntryRun(std::string keys) : InProcess(std::move(keys)) {
-        session.modes.addMode = true;
-        session.site.messagePath = "C:\\MAIL\\Msg";
-        session.site.bossNodeAddress = "9:99/99";
-        session.site.osName = "DOS";
+        site.messagePath = "C:\\MAIL\\Msg";
+        site.bossNodeAddress = "9:99/99";
+        site.osName = "DOS";
         dir.write("squish.cfg", kSquishCfg);
         dir.write("msged.cfg", kMsgedCfg);
         dir.write("mail.bat", kMailBat);
     }
-    std::optional<int> enter() { return run(runManualEntry); }
+    // Gives the exit code; the outcome stays for a look at the names and the files updated.
+    int enter() {
+        outcome = runManualEntry(console, files, site);
+        return outcome.exitCode;
+    }
+    int updateCount() const { return configurationUpdates(outcome); }
     void expectFilesUntouched() const {
         EXPECT_EQ(dir.read("squish.cfg"), kSquishCfg);
         EXPECT_EQ(dir.read("msged.cfg"), kMsgedCfg);
@@ -67,13 +73,16 @@ struct ManualEntryRun : InProcess {
         for (const char* backup : {"squish.bak", "msged.bak", "mail.bak"})
             EXPECT_FALSE(dir.exists(backup)) << backup;
     }
+
+    SiteConfig site;
+    EntryOutcome outcome;
 };
 
 TEST(manual_entry_test, names_are_upper_cased_and_numbered_a_repeated_or_defined_one_refused) {
     // LOCAL and NETMAIL are areas of squish.cfg; a name counts as typed before in any letter case.
     ManualEntryRun run("fido.test\nSysop.Chat\nFIDO.Test\nlocal\nNetMail\nnew\n\nnnn.");
-    EXPECT_EQ(run.enter(), std::nullopt);
-    EXPECT_EQ(run.session.pendingAreas.names,
+    EXPECT_EQ(run.enter(), 0);
+    EXPECT_EQ(run.outcome.pending.names,
               (std::vector<std::string>{"FIDO.TEST", "SYSOP.CHAT", "NEW"}));
     EXPECT_EQ(run.console.transcript,
               std::string(kInstructions) + prompt(1) + prompt(2) + prompt(3) +
@@ -82,7 +91,7 @@ TEST(manual_entry_test, names_are_upper_cased_and_numbered_a_repeated_or_defined
                   "\a= NetMail = is an area of Squish.Cfg already!\n" + prompt(3) + prompt(4) +
                   declinedQuestions());
     EXPECT_TRUE(run.console.inputExhausted());  // the closing key was read
-    EXPECT_EQ(run.session.updateCount, 0);
+    EXPECT_EQ(run.updateCount(), 0);
     run.expectFilesUntouched();
 }
 
@@ -96,7 +105,7 @@ TEST(manual_entry_test, no_name_aborts_without_a_question) {
                       "\nNo Message area defined .. Input aborted .. Press a key to continue "
                       "\n\n");
         EXPECT_TRUE(run.console.inputExhausted());
-        EXPECT_TRUE(run.session.pendingAreas.names.empty());
+        EXPECT_TRUE(run.outcome.pending.names.empty());
         run.expectFilesUntouched();
     }
 }
@@ -105,8 +114,8 @@ TEST(manual_entry_test, a_refused_name_is_asked_for_again) {
     const std::string tooLong(40, 'A');
     ManualEntryRun run("net.chat\nbad name\n" + tooLong +
                        "\n   \nx/y\n...\nok\x01\nlocal2\n\nnnn.");
-    EXPECT_EQ(run.enter(), std::nullopt);
-    EXPECT_EQ(run.session.pendingAreas.names, (std::vector<std::string>{"NET.CHAT", "LOCAL2"}));
+    EXPECT_EQ(run.enter(), 0);
+    EXPECT_EQ(run.outcome.pending.names, (std::vector<std::string>{"NET.CHAT", "LOCAL2"}));
     const std::string rule =
         " = can't be an area name:\n"
         "  1-39 ASCII characters, no blanks, none of \"*+,/:;<=>?[\\]|&%^, not only dots,\n"
@@ -124,8 +133,8 @@ TEST(manual_entry_test, the_end_of_input_ends_the_names) {
     // A last line without line end is still a name; then the input ends like an empty line, and
     // the questions, which find no key, are answered N.
     ManualEntryRun run("first\nlast");
-    EXPECT_EQ(run.enter(), std::nullopt);
-    EXPECT_EQ(run.session.pendingAreas.names, (std::vector<std::string>{"FIRST", "LAST"}));
+    EXPECT_EQ(run.enter(), 0);
+    EXPECT_EQ(run.outcome.pending.names, (std::vector<std::string>{"FIRST", "LAST"}));
     EXPECT_TRUE(run.console.transcript.starts_with(std::string(kInstructions) + prompt(1) +
                                                    prompt(2) + prompt(3) +
                                                    "\nUpdate SQUISH.CFG? y/n "));
@@ -137,23 +146,23 @@ TEST(manual_entry_test, the_hundredth_name_ends_the_input) {
     for (int i = 1; i <= 100; ++i)
         keys += "area" + std::to_string(i) + "\n";
     ManualEntryRun run(keys + "nnn.");
-    EXPECT_EQ(run.enter(), std::nullopt);
-    ASSERT_EQ(run.session.pendingAreas.names.size(), 100u);
-    EXPECT_EQ(run.session.pendingAreas.names.back(), "AREA100");
-    EXPECT_NE(run.console.out.find(prompt(100) + "\nUpdate SQUISH.CFG? y/n n"), std::string::npos);
-    EXPECT_EQ(run.console.out.find(prompt(101)), std::string::npos);
+    EXPECT_EQ(run.enter(), 0);
+    ASSERT_EQ(run.outcome.pending.names.size(), 100u);
+    EXPECT_EQ(run.outcome.pending.names.back(), "AREA100");
+    EXPECT_TRUE(testing::holds(run.console.out, prompt(100) + "\nUpdate SQUISH.CFG? y/n n"));
+    EXPECT_TRUE(testing::lacks(run.console.out, prompt(101)));
     EXPECT_TRUE(run.console.inputExhausted());
 }
 
-// mail.bat after the rewrite: its head, the sections for these areas, and its end marker.
-void expectSectionsFor(const std::string& mailBat, const std::vector<std::string>& paths) {
-    EXPECT_EQ(mailBat, "@echo off\r\n" + testing::maintenanceRegion("C:\\MAIL\\Msg", paths) +
-                           "\r\n:dos\r\nexit\r\n");
+// mail.bat after the rewrite: its head, the sections of the golden region, and its end marker.
+void expectSectionsFor(const std::string& mailBat, std::string_view golden) {
+    EXPECT_EQ(mailBat,
+              "@echo off\r\n" + testing::maintenanceRegion(golden) + "\r\n:dos\r\nexit\r\n");
 }
 
 TEST(manual_entry_test, yes_to_all_adds_the_areas_everywhere) {
     ManualEntryRun run("fido.test\n\nyyy.");
-    EXPECT_EQ(run.enter(), std::nullopt);
+    EXPECT_EQ(run.enter(), 0);
     EXPECT_EQ(run.dir.read("squish.cfg"),
               dos("; Squish configuration\n"
                   "NetArea NETMAIL C:\\MAIL\\Msg\\NETMAIL\n"
@@ -170,10 +179,9 @@ TEST(manual_entry_test, yes_to_all_adds_the_areas_everywhere) {
     EXPECT_EQ(run.dir.read("msged.bak"), kMsgedCfg);
     // The new area reaches mail.bat through squish.cfg; the add mode does not keep the
     // sections out.
-    expectSectionsFor(run.dir.read("mail.bat"),
-                      {"C:\\MAIL\\Msg\\LOCAL", "C:\\MAIL\\Msg\\FIDOTEST"});
+    expectSectionsFor(run.dir.read("mail.bat"), "mail_local_fidotest");
     EXPECT_EQ(run.dir.read("mail.bak"), kMailBat);
-    EXPECT_EQ(run.session.updateCount, 2);
+    EXPECT_EQ(run.updateCount(), 2);
     EXPECT_TRUE(run.console.out.ends_with("\nPress a key to continue ... ")) << run.console.out;
     EXPECT_TRUE(run.console.inputExhausted());
 }
@@ -183,20 +191,19 @@ TEST(manual_entry_test, a_file_without_area_lines_is_left_alone_and_not_counted_
     ManualEntryRun run("fido.test\n\nyyy.");
     const std::string noAreas = dos("Name Joe Sysop\nAreaFile Squish\n");
     run.dir.write("msged.cfg", noAreas);
-    EXPECT_EQ(run.enter(), std::nullopt);
+    EXPECT_EQ(run.enter(), 0);
     EXPECT_EQ(run.dir.read("msged.cfg"), noAreas);
     EXPECT_FALSE(run.dir.exists("msged.bak"));
-    EXPECT_NE(run.console.out.find(
-                  "\nAdding Orphan areas to your Msged.Cfg - Msged.Cfg left unchanged: it holds no "
-                  "\"Squish Echo\" line to add the new areas after!\n\nUpdate MAIL.BAT? y/n y"),
-              std::string::npos)
+    EXPECT_TRUE(testing::holds(
+        run.console.out,
+        "\nAdding Orphan areas to your Msged.Cfg - Msged.Cfg left unchanged: it holds no "
+        "\"Squish Echo\" line to add the new areas after!\n\nUpdate MAIL.BAT? y/n y"))
         << run.console.out;
-    EXPECT_EQ(run.console.out.find("Msged.Cfg editing complete"), std::string::npos);
+    EXPECT_TRUE(testing::lacks(run.console.out, "Msged.Cfg editing complete"));
     // The other files are updated as asked, and only squish.cfg counts.
     EXPECT_NE(run.dir.read("squish.cfg"), kSquishCfg);
-    expectSectionsFor(run.dir.read("mail.bat"),
-                      {"C:\\MAIL\\Msg\\LOCAL", "C:\\MAIL\\Msg\\FIDOTEST"});
-    EXPECT_EQ(run.session.updateCount, 1);
+    expectSectionsFor(run.dir.read("mail.bat"), "mail_local_fidotest");
+    EXPECT_EQ(run.updateCount(), 1);
 }
 
 TEST(manual_entry_test, closing_notice_follows_the_count_of_updated_files) {
@@ -211,16 +218,16 @@ TEST(manual_entry_test, closing_notice_follows_the_count_of_updated_files) {
     };
     for (const auto& c : cases) {
         ManualEntryRun run(std::string("test\n\n") + c.answers + ".");
-        EXPECT_EQ(run.enter(), std::nullopt);
-        EXPECT_EQ(run.session.updateCount, c.updates) << c.answers;
+        EXPECT_EQ(run.enter(), 0);
+        EXPECT_EQ(run.updateCount(), c.updates) << c.answers;
         EXPECT_TRUE(run.console.out.ends_with(c.closing)) << c.answers << run.console.out;
-        EXPECT_EQ(run.console.out.find("TOSS"), std::string::npos);
+        EXPECT_TRUE(testing::lacks(run.console.out, "TOSS"));
         EXPECT_TRUE(run.console.inputExhausted());
     }
     // N, N, Y: mail.bat gets the sections of the areas that squish.cfg has, without the new one.
     ManualEntryRun run("test\n\nnny.");
     run.enter();
-    expectSectionsFor(run.dir.read("mail.bat"), {"C:\\MAIL\\Msg\\LOCAL"});
+    expectSectionsFor(run.dir.read("mail.bat"), "mail_local");
     EXPECT_EQ(run.dir.read("squish.cfg"), kSquishCfg);
 }
 

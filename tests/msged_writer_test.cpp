@@ -49,12 +49,7 @@ TEST(msged_writer_test, adds_lines_after_first_block) {
 }
 
 TEST(msged_writer_test, block_rules) {
-    const struct {
-        const char* what;
-        std::string before;
-        std::vector<std::string> pending;
-        std::string after;
-    } cases[] = {
+    const testing::BlockRuleCase cases[] = {
         {"last line in the block: the new line ends the file",
          "Squish Echo A C:\\A A\r\nFido Echo B C:\\B B",
          {"TEST"},
@@ -125,18 +120,7 @@ TEST(msged_writer_test, block_rules) {
          {},
          "Squish Echo A C:\\A A\r\n"},
     };
-    for (const auto& c : cases) {
-        const testing::WriterRun run = runWriter(c.before, c.pending);
-        EXPECT_EQ(run.exitCode, std::nullopt) << c.what;
-        EXPECT_EQ(run.file, c.after) << c.what;
-        // A file that gets no new line is left untouched, without a backup, and not reported
-        // as edited.
-        const bool gotLines = c.after != c.before;
-        EXPECT_EQ(run.updated, gotLines) << c.what;
-        EXPECT_EQ(run.backup, gotLines ? c.before : "<missing>") << c.what;
-        EXPECT_EQ(run.out.find("editing complete") != std::string::npos, gotLines) << c.what;
-        EXPECT_EQ(run.out.find("left unchanged") == std::string::npos, gotLines) << c.what;
-    }
+    testing::expectBlockRules(insertMsgedAreas, kMsgedFiles, cases);
 }
 
 }  // namespace

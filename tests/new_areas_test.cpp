@@ -3,6 +3,7 @@
 #include <gtest/gtest.h>
 
 #include "support/in_process.h"
+#include "support/text_assertions.h"
 #include "writers/update_questions.h"
 
 namespace orfzelk {
@@ -22,19 +23,20 @@ const std::string kMsgedCfg =
 
 // Both adding dialogues end in these questions; squish.cfg and msged.cfg are answered Y.
 struct AddingRun : InProcess {
-    explicit AddingRun(std::vector<std::string> pending) : InProcess("yyn") {
-        session.site.messagePath = "C:\\MAIL\\Msg";
-        session.site.bossNodeAddress = "9:99/99";
-        session.pendingAreas.names = std::move(pending);
+    explicit AddingRun(std::vector<std::string> names) : InProcess("yyn") {
+        site.messagePath = "C:\\MAIL\\Msg";
+        site.bossNodeAddress = "9:99/99";
+        pending.names = std::move(names);
         dir.write("squish.cfg", kSquishCfg);
         dir.write("msged.cfg", kMsgedCfg);
     }
+    NewAreas settle() { return settleNewAreas(console, files, site, pending); }
     void answer() {
-        EXPECT_EQ(run([](Session& s) {
-                      askControlFileUpdates(s, {"S? ", "M? ", "B? "});
-                  }),
-                  std::nullopt);
+        EXPECT_FALSE(
+            askControlFileUpdates(console, files, site, settle(), {"S? ", "M? ", "B? "}).failed);
     }
+    SiteConfig site;
+    PendingAreas pending;
 };
 
 TEST(new_areas_test, colliding_short_names_get_distinct_bases_in_both_files) {
@@ -87,12 +89,14 @@ TEST(new_areas_test, the_names_are_settled_once_before_the_questions) {
     // The squish.cfg writer makes the new area an area of squish.cfg; the msged.cfg writer still
     // adds it, with the same base.
     AddingRun run({"FIDO.EVIL.SYSOP"});
-    settleNewAreas(run.session);
-    ASSERT_EQ(run.session.pendingAreas.newAreas.size(), 1u);
-    EXPECT_EQ(run.session.pendingAreas.newAreas[0].shortName, "FIDOYSO1");
-    run.answer();
-    EXPECT_NE(run.dir.read("msged.cfg").find("C:\\MAIL\\Msg\\FIDOYSO1  FIDO.EVIL.SYSOP"),
-              std::string::npos);
+    const NewAreas newAreas = run.settle();
+    ASSERT_EQ(newAreas.size(), 1u);
+    EXPECT_EQ(newAreas[0].shortName, "FIDOYSO1");
+    EXPECT_FALSE(
+        askControlFileUpdates(run.console, run.files, run.site, newAreas, {"S? ", "M? ", "B? "})
+            .failed);
+    EXPECT_TRUE(
+        testing::holds(run.dir.read("msged.cfg"), "C:\\MAIL\\Msg\\FIDOYSO1  FIDO.EVIL.SYSOP"));
 }
 
 TEST(new_areas_test, a_base_is_taken_however_it_is_written_and_whichever_file_names_it) {
@@ -129,13 +133,15 @@ TEST(new_areas_test, a_base_is_taken_however_it_is_written_and_whichever_file_na
     };
     for (const auto& c : cases) {
         InProcess run;
-        run.session.site.messagePath = c.messagePath;
-        run.session.pendingAreas.names = {"FIDO.NEW.SYSOP"};
+        SiteConfig site;
+        site.messagePath = c.messagePath;
+        PendingAreas pending;
+        pending.names = {"FIDO.NEW.SYSOP"};
         run.dir.write("squish.cfg", c.squishCfg);
         run.dir.write("msged.cfg", c.msgedCfg);
-        settleNewAreas(run.session);
-        ASSERT_EQ(run.session.pendingAreas.newAreas.size(), 1u) << c.what;
-        EXPECT_EQ(run.session.pendingAreas.newAreas[0].shortName, c.shortName) << c.what;
+        const NewAreas newAreas = settleNewAreas(run.console, run.files, site, pending);
+        ASSERT_EQ(newAreas.size(), 1u) << c.what;
+        EXPECT_EQ(newAreas[0].shortName, c.shortName) << c.what;
         EXPECT_EQ(run.console.out.find(" is in use.\n") != std::string::npos,
                   std::string_view(c.shortName) != "FIDOYSOP")
             << c.what << ": " << run.console.out;
@@ -145,15 +151,17 @@ TEST(new_areas_test, a_base_is_taken_however_it_is_written_and_whichever_file_na
 TEST(new_areas_test, the_tags_of_every_kind_of_area_are_defined) {
     // The netmail, bad-message, dupe and local areas of squish.cfg are no new areas.
     InProcess run;
-    run.session.site.messagePath = "C:\\FIDO\\Msg";
-    run.session.pendingAreas.names = {"NETMAIL", "BAD_MSGS", "DUPES", "PRIVATE", "NEW"};
+    SiteConfig site;
+    site.messagePath = "C:\\FIDO\\Msg";
+    PendingAreas pending;
+    pending.names = {"NETMAIL", "BAD_MSGS", "DUPES", "PRIVATE", "NEW"};
     run.dir.write("squish.cfg", dos("NetArea NETMAIL C:\\FIDO\\Msg\\NET\n"
                                     "BadArea BAD_MSGS C:\\FIDO\\Msg\\BAD\n"
                                     "DupeArea DUPES C:\\FIDO\\Msg\\DUPES\n"
                                     "LocalArea Private C:\\FIDO\\Msg\\PRIV\n"));
-    settleNewAreas(run.session);
-    ASSERT_EQ(run.session.pendingAreas.newAreas.size(), 1u);
-    EXPECT_EQ(run.session.pendingAreas.newAreas[0].name, "NEW");
+    const NewAreas newAreas = settleNewAreas(run.console, run.files, site, pending);
+    ASSERT_EQ(newAreas.size(), 1u);
+    EXPECT_EQ(newAreas[0].name, "NEW");
     for (const char* name : {"NETMAIL", "BAD_MSGS", "DUPES", "PRIVATE"}) {
         EXPECT_NE(
             run.console.out.find(std::string("Area ") + name + " is defined in Squish.Cfg already"),

@@ -6,6 +6,8 @@
 
 #include "orphan_point.h"
 #include "support/in_process.h"
+#include "support/text_assertions.h"
+#include "writers/update_questions.h"
 
 namespace orfzelk {
 namespace {
@@ -15,18 +17,25 @@ namespace point = testing::point;
 
 struct OrphanPoint : InProcess {
     explicit OrphanPoint(std::string keys) : InProcess(std::move(keys)) {
-        session.site.messagePath = point::kMessagePath;
-        session.site.bossNodeAddress = point::kBossNode;
-        session.site.osName = "DOS";
-        session.pendingAreas.names = {"NET.SYSOP.CHAT", "TEST"};
+        site.messagePath = point::kMessagePath;
+        site.bossNodeAddress = point::kBossNode;
+        site.osName = "DOS";
+        pending.names = {"NET.SYSOP.CHAT", "TEST"};
         dir.write("squish.cfg", point::kSquishCfg);
         dir.write("msged.cfg", point::kMsgedCfg);
         dir.write("mail.bat", point::kMailBat);
     }
 
-    std::optional<int> runDialogue(int homelessCount) {
-        return run([&](Session& s) { runOrphanDialogue(s, homelessCount); });
+    // Gives the exit code; the outcome stays for a look at the files updated.
+    int runDialogue(int homelessCount) {
+        outcome = runOrphanDialogue(console, files, site, homelessCount, pending);
+        return outcome.exitCode;
     }
+    int updateCount() const { return configurationUpdates(outcome); }
+
+    SiteConfig site;
+    PendingAreas pending;
+    Outcome outcome;
 };
 
 TEST(orphan_dialogue_test, answer_paths_leave_the_files_and_backups_as_answered) {
@@ -67,10 +76,7 @@ class ClearMarkingConsole final : public Console {
 TEST(orphan_dialogue_test, toss_clears_the_screen_as_the_last_thing_before_exit_code_one) {
     OrphanPoint run("NYNY");
     ClearMarkingConsole console(run.console);
-    Session session(console, run.files);
-    session.site = run.session.site;
-    session.pendingAreas = run.session.pendingAreas;
-    EXPECT_EQ(run.run([&](Session&) { runOrphanDialogue(session, 3); }), 1);
+    EXPECT_EQ(runOrphanDialogue(console, run.files, run.site, 3, run.pending).exitCode, 1);
     const std::string ending = point::kTossQuestion + "Y\n<clear>";
     ASSERT_GE(run.console.transcript.size(), ending.size());
     EXPECT_EQ(run.console.transcript.substr(run.console.transcript.size() - ending.size()), ending);
@@ -84,7 +90,7 @@ TEST(orphan_dialogue_test, update_count_counts_the_two_configuration_files) {
     for (const auto& c : cases) {
         OrphanPoint run(c.keys);
         run.runDialogue(3);
-        EXPECT_EQ(run.session.updateCount, c.updateCount) << c.keys;
+        EXPECT_EQ(run.updateCount(), c.updateCount) << c.keys;
     }
 }
 
@@ -110,12 +116,12 @@ TEST(orphan_dialogue_test, other_keys_ask_again_and_end_of_input_answers_no) {
 
 TEST(orphan_dialogue_test, only_empty_names_still_asks_all_three_questions) {
     OrphanPoint run("NNN ");
-    run.session.pendingAreas.names.clear();
+    run.pending.names.clear();
     EXPECT_EQ(run.runDialogue(2), 0);
     const std::string summary =
         "\n2 homeless messages found in BAD.SQD\n\n" + point::kSquishQuestion;
     EXPECT_EQ(run.console.out.substr(0, summary.size()), summary);
-    EXPECT_NE(run.console.out.find(point::kMailQuestion), std::string::npos);
+    EXPECT_TRUE(testing::holds(run.console.out, point::kMailQuestion));
 }
 
 TEST(orphan_dialogue_test, missing_msged_cfg_ends_the_run_before_the_mail_bat_question) {
@@ -125,7 +131,7 @@ TEST(orphan_dialogue_test, missing_msged_cfg_ends_the_run_before_the_mail_bat_qu
     EXPECT_EQ(run.console.direct, "\n\rCouldn't open Msged.Cfg!\n\r");
     EXPECT_EQ(run.console.out, point::kSummary + point::kSquishQuestion + "Y" + point::kSquishDone +
                                    point::kMsgedQuestion + "Y\n");
-    EXPECT_EQ(run.session.updateCount, 1);
+    EXPECT_EQ(run.updateCount(), 1);
     EXPECT_EQ(run.dir.read("squish.cfg"), point::kSquishCfgUpdated);
     EXPECT_EQ(run.dir.read("mail.bat"), point::kMailBat);
 }

@@ -76,14 +76,6 @@ inline const std::string kMsgedCfgUpdated =
         "Squish Echo  \"TEST             Echo\"  C:\\FIDO\\Msg\\TEST        TEST\n"
         "Editor C:\\BIN\\EDIT.COM\n");
 
-// The maintenance region as the rewrite makes it for these message bases.
-inline std::string region(const std::vector<std::string>& bases) {
-    std::vector<std::string> paths;
-    for (const std::string& base : bases)
-        paths.push_back(kMessagePath + "\\" + base);
-    return testing::maintenanceRegion(kMessagePath, paths);
-}
-
 inline const std::string kMailBatHead =
     dos("@echo off\n"
         "REM Mail batch of point 2:2448/41.7\n"
@@ -109,11 +101,12 @@ inline const std::string kMailBatTail =
         ":end\n");
 
 // Made by an earlier run, before LOCAL was added to squish.cfg by hand.
-inline const std::string kMailBat = kMailBatHead + region({"FIDOTEST"}) + "\r\n" + kMailBatTail;
+inline const std::string kMailBat =
+    kMailBatHead + maintenanceRegion("fidotest") + "\r\n" + kMailBatTail;
 inline const std::string kMailBatWithOldAreas =
-    kMailBatHead + region({"FIDOTEST", "LOCAL"}) + "\r\n" + kMailBatTail;
+    kMailBatHead + maintenanceRegion("fidotest_local") + "\r\n" + kMailBatTail;
 inline const std::string kMailBatWithNewAreas =
-    kMailBatHead + region({"FIDOTEST", "LOCAL", "NET_CHAT", "TEST"}) + "\r\n" + kMailBatTail;
+    kMailBatHead + maintenanceRegion("fidotest_local_net_chat_test") + "\r\n" + kMailBatTail;
 
 // The console from the summary of the scan on.
 inline const std::string kSummary =

@@ -6,9 +6,10 @@
 #include <vector>
 
 #include "common/file_system_posix.h"
-#include "common/process_end.h"
+#include "common/outcome.h"
 #include "main/startup.h"
 #include "support/in_process.h"
+#include "support/text_assertions.h"
 #include "support/vor_cfg.h"
 
 namespace orfzelk {
@@ -18,35 +19,12 @@ using testing::InProcess;
 using testing::TempDir;
 using testing::vorCfg;
 
-// Tools that note that they ran and end the run; the help screen needs none.
-struct Ran {
-    std::vector<std::string> tools;
-
-    Tools make() {
-        auto ending = [this](const char* name) {
-            return [this, name](Session&) {
-                tools.emplace_back(name);
-                endProcess(kExitDone);
-            };
-        };
-        Tools t;
-        t.removal = ending("removal");
-        t.removalTitle = ending("removalTitle");
-        t.listing = ending("listing");
-        t.limitNotice = ending("limitNotice");
-        t.limits = ending("limits");
-        t.manualEntry = ending("manualEntry");
-        t.scan = [this](Session&) {
-            tools.emplace_back("scan");
-            return 0;
-        };
-        t.orphanDialogue = [this](Session&, int) {
-            tools.emplace_back("dialogue");
-            endProcess(kExitDone);
-        };
-        return t;
-    }
-};
+// Whether the tool of the run got past the lock: what it shows first is there, and no busy or
+// lock message.
+void expectRan(const ScriptedConsole& console, const std::string& shows, const char* argument) {
+    EXPECT_TRUE(testing::holds(console.transcript, shows)) << argument << console.transcript;
+    EXPECT_TRUE(testing::lacks(console.direct, "\n\r! ")) << argument << console.direct;
+}
 
 PosixFileSystem filesOf(const TempDir& dir) {
     return PosixFileSystem(dir.path(), DriveMap());
@@ -60,15 +38,15 @@ TEST(run_lock_posix_test, a_held_lock_stops_every_tool_that_may_write_before_it_
     const struct {
         const char* argument;
         bool writes;
-        std::vector<std::string> tools;  // when the lock is free
+        std::string shows;  // what the tool shows first, when the lock is free
     } cases[] = {
-        {"-x", true, {"removal"}},
-        {"-a", true, {"listing"}},
-        {"-s", true, {"limitNotice"}},
-        {"-ls", true, {"limitNotice"}},
-        {"", true, {"scan", "dialogue"}},
-        {"-l", false, {"listing"}},
-        {"-h", false, {}},
+        {"-x", true, "QZELK"},
+        {"-a", true, "PUTZELK"},
+        {"-s", true, "TRIMZELK"},
+        {"-ls", true, "SHOWZELK"},
+        {"", true, "VOR Orphan Message Scanner"},
+        {"-l", false, "SHOWZELK"},
+        {"-h", false, "ORFZELK is a conglomeration"},
     };
     for (const auto& c : cases) {
         InProcess run;
@@ -78,23 +56,17 @@ TEST(run_lock_posix_test, a_held_lock_stops_every_tool_that_may_write_before_it_
         ASSERT_EQ(held.status, RunLockAttempt::Status::acquired);
         EXPECT_EQ(run.dir.read("orfzelk.lck"), std::to_string(getpid()) + "\n");
 
-        Ran ran;
-        EXPECT_EQ(runOrfzelk({c.argument}, run.console, run.files, ran.make()), kExitDone);
-        if (c.writes) {
+        EXPECT_EQ(runOrfzelk({c.argument}, run.console, run.files), kExitDone);
+        if (c.writes)
             EXPECT_EQ(run.console.transcript, kBusy) << c.argument;
-            EXPECT_TRUE(ran.tools.empty()) << c.argument;
-        } else {
-            EXPECT_EQ(ran.tools, c.tools) << c.argument;
-            EXPECT_EQ(run.console.direct, "") << c.argument;
-        }
+        else
+            expectRan(run.console, c.shows, c.argument);
 
         // Once the other run is gone, the same tool runs, and the lock file stays.
         held.lock.reset();
-        Ran again;
         ScriptedConsole console;
-        EXPECT_EQ(runOrfzelk({c.argument}, console, run.files, again.make()), kExitDone);
-        EXPECT_EQ(again.tools, c.tools) << c.argument;
-        EXPECT_EQ(console.direct, "") << c.argument;
+        EXPECT_EQ(runOrfzelk({c.argument}, console, run.files), kExitDone);
+        expectRan(console, c.shows, c.argument);
         EXPECT_TRUE(run.dir.exists("orfzelk.lck")) << c.argument;
     }
 }
@@ -103,9 +75,8 @@ TEST(run_lock_posix_test, a_lock_that_cannot_be_taken_changes_nothing) {
     InProcess run;
     run.dir.write("Vor.Cfg", vorCfg());
     run.dir.makeDirectory("ORFZELK.LCK");  // found ignoring case, and no file to lock
-    Ran ran;
-    EXPECT_EQ(runOrfzelk({"-x"}, run.console, run.files, ran.make()), kExitDone);
-    EXPECT_TRUE(ran.tools.empty());
+    EXPECT_EQ(runOrfzelk({"-x"}, run.console, run.files), kExitDone);
+    EXPECT_EQ(run.console.out, "");
     EXPECT_EQ(run.console.direct,
               "\n\r! Can't lock orfzelk.lck: it is a directory; nothing was changed.\n\r");
 }
@@ -113,15 +84,13 @@ TEST(run_lock_posix_test, a_lock_that_cannot_be_taken_changes_nothing) {
 TEST(run_lock_posix_test, only_a_point_directory_gets_a_lock_file) {
     for (const char* argument : {"-x", "-a", "-s", "-ls", ""}) {
         InProcess run;
-        Ran ran;
-        runOrfzelk({argument}, run.console, run.files, ran.make());
+        runOrfzelk({argument}, run.console, run.files);
         EXPECT_FALSE(run.dir.exists("orfzelk.lck")) << argument;
     }
     for (const char* file : {"Vor.Cfg", "squish.cfg", "MSGED.CFG", "mail.bat"}) {
         InProcess run;
         run.dir.write(file, "x\r\n");
-        Ran ran;
-        runOrfzelk({"-x"}, run.console, run.files, ran.make());
+        runOrfzelk({"-x"}, run.console, run.files);
         EXPECT_TRUE(run.dir.exists("orfzelk.lck")) << file;
     }
 }
@@ -181,8 +150,7 @@ TEST(run_lock_posix_test, temporaries_of_a_killed_run_are_removed_under_the_lock
             run.dir.write(name, "someone's file");
         run.dir.makeDirectory(".squish.bak.orfzelk-dir123");
 
-        Ran ran;
-        runOrfzelk({argument}, run.console, run.files, ran.make());
+        runOrfzelk({argument}, run.console, run.files);
         const bool underLock = std::string(argument) == "-a";
         for (const std::string& name : leftovers)
             EXPECT_EQ(run.dir.exists(name), !underLock) << argument << " " << name;

@@ -3,6 +3,7 @@
 #include <gtest/gtest.h>
 
 #include "support/in_process.h"
+#include "support/text_assertions.h"
 #include "support/writer_run.h"
 
 namespace orfzelk {
@@ -69,12 +70,7 @@ TEST(squish_writer_test, adds_lines_after_first_block_with_limiter_and_boss_node
 
 TEST(squish_writer_test, block_rules) {
     const std::string added = "EchoArea  TEST         C:\\MAIL\\Msg\\TEST          9:99/99";
-    const struct {
-        const char* what;
-        std::string before;
-        std::vector<std::string> pending;
-        std::string after;
-    } cases[] = {
+    const testing::BlockRuleCase cases[] = {
         {"last line is an area line: the new line ends the file",
          "EchoArea A C:\\A\r\nEchoArea B C:\\B\r\n",
          {"TEST"},
@@ -143,18 +139,7 @@ TEST(squish_writer_test, block_rules) {
          "EchoArea A C:\\A\r\n" + added + "\r\n\x1a"},
         {"no pending area: left as it is", "EchoArea A C:\\A\r\nx", {}, "EchoArea A C:\\A\r\nx"},
     };
-    for (const auto& c : cases) {
-        const testing::WriterRun run = runWriter(c.before, c.pending);
-        EXPECT_EQ(run.exitCode, std::nullopt) << c.what;
-        EXPECT_EQ(run.file, c.after) << c.what;
-        // A file that gets no new line is left untouched, without a backup, and not reported
-        // as edited.
-        const bool gotLines = c.after != c.before;
-        EXPECT_EQ(run.updated, gotLines) << c.what;
-        EXPECT_EQ(run.backup, gotLines ? c.before : "<missing>") << c.what;
-        EXPECT_EQ(run.out.find("editing complete") != std::string::npos, gotLines) << c.what;
-        EXPECT_EQ(run.out.find("left unchanged") == std::string::npos, gotLines) << c.what;
-    }
+    testing::expectBlockRules(insertSquishAreas, kSquishFiles, cases);
 }
 
 TEST(squish_writer_test, limiter_rules) {
@@ -194,8 +179,8 @@ TEST(squish_writer_test, limiter_rules) {
             << c.what;
         const std::string line =
             "EchoArea  TEST         C:\\MAIL\\Msg\\TEST      " + c.flags + " " + "   9:99/99\r\n";
-        EXPECT_NE(run.file.find("EchoArea A C:\\A\r\n" + line), std::string::npos) << c.what << "\n"
-                                                                                   << run.file;
+        EXPECT_TRUE(testing::holds(run.file, "EchoArea A C:\\A\r\n" + line)) << c.what << "\n"
+                                                                             << run.file;
     }
 }
 
@@ -212,11 +197,12 @@ TEST(squish_writer_test, marker_as_last_line_without_end_prints_no_empty_line) {
 
 TEST(squish_writer_test, long_boss_node_is_written_whole) {
     InProcess run;
-    run.session.site.messagePath = "C:\\M";
-    run.session.site.bossNodeAddress = "21:1234/5678.9";
-    run.session.pendingAreas.names = {"X"};
+    SiteConfig site;
+    site.messagePath = "C:\\M";
+    site.bossNodeAddress = "21:1234/5678.9";
     run.dir.write("squish.cfg", "EchoArea A C:\\A\r\n");
-    EXPECT_EQ(run.run(insertSquishAreas), std::nullopt);
+    EXPECT_EQ(insertSquishAreas(run.console, run.files, site, {{"X", "X"}}).status,
+              WriteStatus::updated);
     EXPECT_EQ(run.dir.read("squish.cfg"),
               "EchoArea A C:\\A\r\nEchoArea  X            C:\\M\\X          21:1234/5678.9\r\n");
 }

@@ -2,13 +2,16 @@
 
 #include <gtest/gtest.h>
 
+#include <optional>
 #include <string>
 #include <vector>
 
-#include "common/process_end.h"
+#include "common/outcome.h"
 #include "main/site_config.h"
+#include "orphan_point.h"
 #include "support/help_screen.h"
 #include "support/in_process.h"
+#include "support/text_assertions.h"
 #include "support/vor_cfg.h"
 
 namespace orfzelk {
@@ -28,87 +31,32 @@ const std::string kSizeBanner =
 const std::string kSiteLine =
     "\nMESSAGE PATH = C:\\FIDO\\Msg - BOSSNODE ADDRESS = 2:240/5853 - DOS\n";
 
-std::string modesOf(const ModeFlags& m) {
+// The modes as the first tool sees them; 'x' stands for the removal tool, which starts before
+// the banner.
+std::string modesOf(const SwitchChoice& choice) {
+    const ModeFlags& m = choice.modes;
+    const bool removal = choice.tool == Tool::removal || choice.tool == Tool::removalLimits;
     std::string s;
     s += m.addMode ? 'a' : '-';
     s += m.listMode ? 'l' : '-';
     s += m.sizeMode ? 's' : '-';
-    s += m.removeMode ? 'x' : '-';
+    s += removal ? 'x' : '-';
     return s;
 }
 
-// Stand-ins for the tools that keep their own contracts: the removal tool, the limit editor and
-// the orphan dialogue end the run; the listing, its notice and manual entry return.
-struct Recorder {
-    std::vector<std::string> calls;
-    std::string modes;  // as the first tool saw them
-    SiteConfig site;
-
-    void note(const Session& session, std::string call) {
-        if (calls.empty()) {
-            modes = modesOf(session.modes);
-            site = session.site;
-        }
-        calls.push_back(std::move(call));
-    }
-
-    Tools keepingContracts() {
-        Tools tools;
-        tools.removal = [this](Session& s) {
-            note(s, "removal");
-            endProcess(kExitDone);
-        };
-        tools.removalTitle = [this](Session& s) { note(s, "removalTitle"); };
-        tools.listing = [this](Session& s) { note(s, "listing"); };
-        tools.limitNotice = [this](Session& s) { note(s, "limitNotice"); };
-        tools.limits = [this](Session& s) {
-            note(s, "limits");
-            endProcess(kExitDone);
-        };
-        tools.manualEntry = [this](Session& s) { note(s, "manualEntry"); };
-        tools.scan = [this](Session& s) {
-            note(s, "scan");
-            return 7;
-        };
-        tools.orphanDialogue = [this](Session& s, int count) {
-            note(s, "dialogue " + std::to_string(count));
-            endProcess(kExitDone);
-        };
-        return tools;
-    }
-
-    // Tools that all come back to start-up.
-    Tools returning() {
-        Tools tools;
-        tools.removal = [this](Session& s) { note(s, "removal"); };
-        tools.removalTitle = [this](Session& s) { note(s, "removalTitle"); };
-        tools.listing = [this](Session& s) { note(s, "listing"); };
-        tools.limitNotice = [this](Session& s) { note(s, "limitNotice"); };
-        tools.limits = [this](Session& s) { note(s, "limits"); };
-        tools.manualEntry = [this](Session& s) { note(s, "manualEntry"); };
-        tools.scan = [this](Session& s) {
-            note(s, "scan");
-            return 3;
-        };
-        tools.orphanDialogue = [this](Session& s, int count) {
-            note(s, "dialogue " + std::to_string(count));
-        };
-        return tools;
-    }
-};
-
-using Calls = std::vector<std::string>;
+const std::string kRemovalTitle =
+    "\nQZELK 1.46 - Echo Area de-reference - takes areas out of your control files\n";
 
 TEST(startup_test, switch_chooses_banner_modes_and_tools) {
-    const Calls add = {"listing", "manualEntry"};
-    const Calls list = {"listing"};
-    const Calls listAndLimits = {"limitNotice", "listing", "limits"};
-    const Calls scanner = {"scan", "dialogue 7"};
+    const Tool add = Tool::manualEntry;
+    const Tool list = Tool::listing;
+    const Tool listAndLimits = Tool::limitEditor;
+    const Tool scanner = Tool::orphanScanner;
     const struct {
         std::vector<std::string> arguments;
         std::string banner;  // empty: no banner (help screen, removal tool)
         std::string modes;
-        Calls calls;
+        Tool tool;
     } cases[] = {
         {{}, kScannerBanner, "----", scanner},
         {{"-A"}, kAddBanner, "a---", add},
@@ -123,8 +71,8 @@ TEST(startup_test, switch_chooses_banner_modes_and_tools) {
         {{"-sa"}, kAddBanner, "a-s-", listAndLimits},
         {{"-ls"}, kListBanner, "-ls-", listAndLimits},
         {{"/S"}, kSizeBanner, "--s-", listAndLimits},
-        {{"-x"}, "", "---x", {"removal"}},
-        {{"/xs"}, "", "--sx", {"removalTitle", "limitNotice", "listing", "limits"}},
+        {{"-x"}, "", "---x", Tool::removal},
+        {{"/xs"}, "", "--sx", Tool::removalLimits},
         {{"abc"}, kScannerBanner, "----", scanner},
         {{"sal"}, kScannerBanner, "----", scanner},
         {{"-"}, kScannerBanner, "----", scanner},
@@ -135,40 +83,35 @@ TEST(startup_test, switch_chooses_banner_modes_and_tools) {
     };
     for (const auto& c : cases) {
         const std::string label = c.arguments.empty() ? "(none)" : c.arguments.front();
+        const SwitchChoice choice = parseSwitch(c.arguments);
+        EXPECT_EQ(choice.tool, c.tool) << label;
+        EXPECT_EQ(modesOf(choice), c.modes) << label;
+
+        // The whole run on a point with nothing but Vor.Cfg.
         InProcess run;
         run.dir.write("Vor.Cfg", vorCfg({"C:\\FIDO", "2:240/5853", "DOS"}));
-        Recorder recorder;
-        EXPECT_EQ(runOrfzelk(c.arguments, run.console, run.files, recorder.keepingContracts()),
-                  kExitDone)
-            << label;
-        EXPECT_EQ(recorder.calls, c.calls) << label;
-        EXPECT_EQ(recorder.modes, c.modes) << label;
+        EXPECT_EQ(runOrfzelk(c.arguments, run.console, run.files), kExitDone) << label;
         if (c.banner.empty()) {
             // The removal tool starts before the banner and before Vor.Cfg is read.
-            EXPECT_EQ(run.console.clears, 0) << label;
-            EXPECT_EQ(run.console.transcript, "") << label;
-            EXPECT_EQ(recorder.site.messagePath, "") << label;
-            EXPECT_EQ(recorder.site.osName, "") << label;
+            EXPECT_TRUE(run.console.transcript.starts_with(kRemovalTitle)) << label;
+            EXPECT_TRUE(testing::lacks(run.console.transcript, "MESSAGE PATH")) << label;
         } else {
             EXPECT_EQ(run.console.clears, 1) << label;
-            EXPECT_EQ(run.console.transcript, c.banner + kSiteLine) << label;
-            EXPECT_EQ(recorder.site.messagePath, "C:\\FIDO\\Msg") << label;
+            EXPECT_TRUE(run.console.transcript.starts_with(c.banner + kSiteLine))
+                << label << run.console.transcript;
         }
     }
 }
 
 TEST(startup_test, help_screen_shows_text_and_waits_for_one_key) {
     for (const std::string argument : {"-h", "-?", "/H", "-sh", "-s?"}) {
+        EXPECT_EQ(parseSwitch({argument}).tool, Tool::help) << argument;
         InProcess run("kq");
         run.dir.write("Vor.Cfg", vorCfg({"C:\\FIDO", "2:240/5853", "DOS"}));
-        Recorder recorder;
-        EXPECT_EQ(runOrfzelk({argument}, run.console, run.files, recorder.keepingContracts()),
-                  kExitDone)
-            << argument;
+        EXPECT_EQ(runOrfzelk({argument}, run.console, run.files), kExitDone) << argument;
         EXPECT_EQ(run.console.clears, 1) << argument;
         EXPECT_EQ(run.console.transcript, testing::kHelpScreen + "\n") << argument;
         EXPECT_EQ(run.console.keysRead(), 1u) << argument;
-        EXPECT_TRUE(recorder.calls.empty()) << argument;
     }
     // Without Vor.Cfg and at the end of input the help screen still ends.
     InProcess run;
@@ -180,22 +123,20 @@ TEST(startup_test, missing_vor_cfg_ends_after_the_banner) {
     for (const std::string argument : {"", "-a", "-l", "-s"}) {
         InProcess run;
         run.dir.makeDirectory("vor.cfg");  // a directory is no Vor.Cfg
-        Recorder recorder;
-        EXPECT_EQ(runOrfzelk({argument}, run.console, run.files, recorder.keepingContracts()),
-                  kExitDone);
+        EXPECT_EQ(runOrfzelk({argument}, run.console, run.files), kExitDone);
         const std::string banner = argument == "-a"   ? kAddBanner
                                    : argument == "-l" ? kListBanner
                                    : argument == "-s" ? kSizeBanner
                                                       : kScannerBanner;
         EXPECT_EQ(run.console.out, banner + "\aVor.Cfg open failed!\n\r") << argument;
         EXPECT_EQ(run.console.direct, "") << argument;
-        EXPECT_TRUE(recorder.calls.empty()) << argument;
     }
-    // The removal tool does not need it.
+    // The removal tool does not need it: its listing follows its title.
     InProcess run;
-    Recorder recorder;
-    EXPECT_EQ(runOrfzelk({"-x"}, run.console, run.files, recorder.keepingContracts()), kExitDone);
-    EXPECT_EQ(recorder.calls, Calls{"removal"});
+    EXPECT_EQ(runOrfzelk({"-x"}, run.console, run.files), kExitDone);
+    EXPECT_TRUE(run.console.out.starts_with(kRemovalTitle +
+                                            "\nTOTAL MESSAGE AREAS DETECTED IN SQUISH.CFG = 0\n"))
+        << run.console.out;
 }
 
 TEST(startup_test, a_root_or_boss_address_that_would_not_stand_as_one_word_ends_the_run) {
@@ -222,47 +163,29 @@ TEST(startup_test, a_root_or_boss_address_that_would_not_stand_as_one_word_ends_
         for (const std::string argument : {"", "-a"}) {
             InProcess run;
             run.dir.write("Vor.Cfg", vorCfg(c.values));
-            Recorder recorder;
-            EXPECT_EQ(runOrfzelk({argument}, run.console, run.files, recorder.keepingContracts()),
-                      kExitDone);
+            run.dir.write("squish.cfg", "EchoArea LOCAL C:\\FIDO\\Msg\\LOCAL\r\n");
+            EXPECT_EQ(runOrfzelk({argument}, run.console, run.files), kExitDone);
             EXPECT_EQ(run.console.out, (argument.empty() ? kScannerBanner : kAddBanner) + c.refusal)
                 << c.values.messageRoot;
-            EXPECT_TRUE(recorder.calls.empty()) << c.values.messageRoot;
+            EXPECT_TRUE(run.dir.holdsOnly({"Vor.Cfg", "squish.cfg", "orfzelk.lck"}))
+                << c.values.messageRoot;
         }
     }
 }
 
-TEST(startup_test, a_tool_that_returns_ends_the_run_and_exit_codes_pass_through) {
-    const struct {
-        std::string argument;
-        Calls calls;
-    } cases[] = {
-        {"-l", {"listing"}},
-        {"-s", {"limitNotice", "listing", "limits"}},
-        {"-a", {"listing", "manualEntry"}},
-        {"-x", {"removal"}},
-        {"-xs", {"removalTitle", "limitNotice", "listing", "limits"}},
-        {"", {"scan", "dialogue 3"}},
-    };
-    for (const auto& c : cases) {
-        InProcess run;
-        run.dir.write("Vor.Cfg", vorCfg({"C:\\FIDO", "2:240/5853", "DOS"}));
-        Recorder recorder;
-        EXPECT_EQ(runOrfzelk({c.argument}, run.console, run.files, recorder.returning()), kExitDone)
-            << c.argument;
-        EXPECT_EQ(recorder.calls, c.calls) << c.argument;
+TEST(startup_test, the_exit_code_of_the_orphan_dialogue_ends_the_run) {
+    for (const testing::point::AnswerPath& path : testing::point::answerPaths()) {
+        InProcess run(path.keys);
+        run.dir.write("Vor.Cfg", testing::point::vorCfg());
+        run.dir.write("fido/msg/Bad.Sqd", testing::point::badSqd());
+        run.dir.write("squish.cfg", testing::point::kSquishCfg);
+        run.dir.write("msged.cfg", testing::point::kMsgedCfg);
+        run.dir.write("mail.bat", testing::point::kMailBat);
+        EXPECT_EQ(runOrfzelk({}, run.console, run.files), path.exitCode) << path.name;
+        EXPECT_TRUE(run.console.out.ends_with(path.console)) << path.name;
     }
-
-    InProcess run;
-    run.dir.write("Vor.Cfg", vorCfg({"C:\\FIDO", "2:240/5853", "DOS"}));
-    Recorder recorder;
-    Tools tools = recorder.returning();
-    tools.orphanDialogue = [](Session&, int) { endProcess(kExitTossAgain); };
-    EXPECT_EQ(runOrfzelk({}, run.console, run.files, tools), kExitTossAgain);
 }
 
-// With the program's own tools: the limit editor's notice and its key come before squish.cfg is
-// read, then the listing, then the editor, whichever other letter stands beside the size letter.
 TEST(startup_test, the_size_letter_shows_the_notice_the_listing_and_the_limit_editor) {
     const std::string kNoticeToEditor =
         "\nCAREFULLY! record the area number of the area(s) you wish to set a static\n"
@@ -275,8 +198,6 @@ TEST(startup_test, the_size_letter_shows_the_notice_the_listing_and_the_limit_ed
         "      Static limit\n"
         "\nEnd of listing .. press a key \n"
         "\nEnd of input - Total areas defined for change = 0\n";
-    const std::string kRemovalTitle =
-        "\nQZELK 1.46 - Echo Area de-reference - takes areas out of your control files\n";
     const struct {
         std::string argument;
         std::string before;
@@ -346,8 +267,9 @@ TEST(startup_test, site_values_are_whole_lines) {
     for (const auto& c : cases) {
         InProcess run;
         run.dir.write(c.fileName, c.bytes);
-        EXPECT_EQ(run.run(loadSiteConfig), std::nullopt) << c.site.messagePath;
-        const SiteConfig& site = run.session.site;
+        const std::optional<SiteConfig> loaded = loadSiteConfig(run.console, run.files);
+        ASSERT_TRUE(loaded) << c.site.messagePath;
+        const SiteConfig& site = *loaded;
         EXPECT_EQ(site.messagePath, c.site.messagePath);
         EXPECT_EQ(site.bossNodeAddress, c.site.bossNodeAddress);
         EXPECT_EQ(site.osName, c.site.osName);
@@ -390,8 +312,9 @@ TEST(startup_test, short_vor_cfg_leaves_missing_values_empty_and_names_them) {
     for (const auto& c : cases) {
         InProcess run;
         run.dir.write("Vor.Cfg", c.bytes);
-        EXPECT_EQ(run.run(loadSiteConfig), std::nullopt);
-        const SiteConfig& site = run.session.site;
+        const std::optional<SiteConfig> loaded = loadSiteConfig(run.console, run.files);
+        ASSERT_TRUE(loaded) << c.warning;
+        const SiteConfig& site = *loaded;
         EXPECT_EQ(site.messagePath, c.site.messagePath) << c.warning;
         EXPECT_EQ(site.bossNodeAddress, c.site.bossNodeAddress) << c.warning;
         EXPECT_EQ(site.osName, c.site.osName) << c.warning;
@@ -407,19 +330,13 @@ TEST(startup_test, default_tool_scans_bad_sqd_under_the_message_path) {
     run.dir.write("fido/msg/BAD.SQD", std::string("\x01"
                                                   "AREA:FIDO.TEST\0",
                                                   16));
-    int seenCount = -1;
-    std::vector<std::string> seenNames;
-    Tools tools = Tools::real();
-    tools.orphanDialogue = [&](Session& session, int count) {
-        seenCount = count;
-        seenNames = session.pendingAreas.names;
-    };
-    EXPECT_EQ(runOrfzelk({}, run.console, run.files, tools), kExitDone);
-    EXPECT_EQ(seenCount, 1);
-    EXPECT_EQ(seenNames, std::vector<std::string>{"FIDO.TEST"});
-    EXPECT_EQ(run.console.out,
-              kScannerBanner + kSiteLine +
-                  "Accessing C:\\FIDO\\Msg\\Bad.Sqd .. scanning, please wait ..\n");
+    EXPECT_EQ(runOrfzelk({}, run.console, run.files), kExitDone);
+    // The dialogue gets the count and the names that the scan found.
+    EXPECT_TRUE(run.console.out.starts_with(
+        kScannerBanner + kSiteLine +
+        "Accessing C:\\FIDO\\Msg\\Bad.Sqd .. scanning, please wait ..\n"
+        "\n1 homeless messages found in BAD.SQD\n\n* OrfZelk 1 = FIDO.TEST\n"))
+        << run.console.out;
 }
 
 }  // namespace

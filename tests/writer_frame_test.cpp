@@ -7,6 +7,8 @@
 
 #include "support/host.h"
 #include "support/in_process.h"
+#include "support/text_assertions.h"
+#include "support/writer_run.h"
 #include "writers/msged_writer.h"
 #include "writers/squish_writer.h"
 
@@ -18,7 +20,7 @@ using testing::InProcess;
 // The two writers of new areas in their shared frame: the control file as the writer names it
 // and as the test spells it on disk, an area line it holds, and the backup it may hold already.
 struct NewAreaWriterCase {
-    bool (*writer)(Session&);
+    testing::NewAreaWriterFunction writer;
     const char* controlName;
     const char* fileOnDisk;
     const char* backup;
@@ -34,11 +36,14 @@ const NewAreaWriterCase kWriters[] = {
      "Squish Echo A C:\\A A\r\n", std::nullopt},
 };
 
+const NewAreas kTest = {{"TEST", "TEST"}};
+
 TEST(writer_frame_test, missing_file_ends_process_with_zero_and_touches_nothing) {
     for (const NewAreaWriterCase& c : kWriters) {
         InProcess run;
-        run.session.pendingAreas.names = {"TEST"};
-        EXPECT_EQ(run.run(c.writer), 0) << c.controlName;
+        EXPECT_EQ(c.writer(run.console, run.files, testing::writerSite(), kTest).status,
+                  WriteStatus::failed)
+            << c.controlName;
         EXPECT_EQ(run.console.out, "\n") << c.controlName;
         EXPECT_EQ(run.console.direct, c.missingMessage) << c.controlName;
         EXPECT_FALSE(run.dir.exists(c.fileOnDisk)) << c.controlName;
@@ -52,7 +57,6 @@ TEST(writer_frame_test, failed_update_ends_process_with_zero_and_leaves_files_al
             if (readOnlyDirectory && !testing::host::readOnlyDirectoriesExist())
                 continue;
             InProcess run;
-            run.session.pendingAreas.names = {"TEST"};
             run.dir.write(c.fileOnDisk, c.before);
             if (c.oldBackup)
                 run.dir.write(c.backup, *c.oldBackup);
@@ -61,16 +65,17 @@ TEST(writer_frame_test, failed_update_ends_process_with_zero_and_leaves_files_al
             } else {
                 run.dir.setMode(c.fileOnDisk, 0444);
             }
-            EXPECT_EQ(run.run(c.writer), 0) << c.controlName;
+            EXPECT_EQ(c.writer(run.console, run.files, testing::writerSite(), kTest).status,
+                      WriteStatus::failed)
+                << c.controlName;
             run.dir.setMode(".", 0755);
             EXPECT_EQ(run.dir.read(c.fileOnDisk), c.before) << c.controlName;
             if (c.oldBackup)
                 EXPECT_EQ(run.dir.read(c.backup), *c.oldBackup) << c.controlName;
             else
                 EXPECT_FALSE(run.dir.exists(c.backup)) << c.controlName;
-            EXPECT_NE(run.console.direct.find(c.controlName), std::string::npos)
-                << run.console.direct;
-            EXPECT_EQ(run.console.out.find("editing complete"), std::string::npos) << c.controlName;
+            EXPECT_TRUE(testing::holds(run.console.direct, c.controlName)) << run.console.direct;
+            EXPECT_TRUE(testing::lacks(run.console.out, "editing complete")) << c.controlName;
         }
     }
 }

@@ -3,7 +3,6 @@
 #include <string>
 #include <string_view>
 
-#include "catalogue/echo_area_table.h"
 #include "common/console.h"
 #include "common/text.h"
 
@@ -41,10 +40,7 @@ bool pauseAfter(std::size_t row, std::size_t rows) {
 
 }  // namespace
 
-void listEchoAreas(Session& session) {
-    Console& console = session.console;
-    scanEchoAreas(session);
-    const EchoAreaTable& table = session.echoAreas;
+void listEchoAreas(Console& console, const EchoAreaTable& table) {
     const std::size_t rows = table.size();
 
     console.write(formatText("\nTOTAL MESSAGE AREAS DETECTED IN SQUISH.CFG = %zu\n\n", rows));

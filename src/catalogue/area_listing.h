@@ -1,11 +1,12 @@
 #pragma once
 
-#include "common/session.h"
+#include "common/console.h"
+#include "common/run_values.h"
 
 namespace orfzelk {
 
-// Reads squish.cfg afresh into session.echoAreas and shows its echo areas, numbered from 1, with
-// their static limits, page by page; returns after the last key.
-void listEchoAreas(Session& session);
+// Shows the echo areas of the table, numbered from 1, with their static limits, page by page;
+// returns after the last key.
+void listEchoAreas(Console& console, const EchoAreaTable& table);
 
 }  // namespace orfzelk

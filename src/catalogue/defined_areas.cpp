@@ -2,7 +2,7 @@
 
 #include "catalogue/area_lines.h"
 #include "catalogue/echo_area_table.h"
-#include "common/control_files.h"
+#include "common/point_files.h"
 #include "common/text.h"
 
 namespace orfzelk {

@@ -59,28 +59,32 @@ std::string_view echoAreaPathText(std::string_view line) {
     return area.substr(0, wordEnd(area, 0));
 }
 
-bool scanEchoAreas(Session& session) {
-    session.echoAreas.clear();
-    if (!session.files.exists(kSquishCfg)) {
-        session.console.writeDirect(kAccessFailure);
-        return false;
-    }
+EchoAreaRead readEchoAreaTable(FileSystem& files) {
+    if (!files.exists(kSquishCfg))
+        return {std::nullopt, std::string(kAccessFailure)};
     std::string bytes;
-    if (const FileResult read = session.files.readFile(kSquishCfg, bytes); !read.ok()) {
-        session.console.writeDirect(std::string(kAccessFailure) + "squish.cfg: " + read.reason +
-                                    "\n\r");
-        return false;
-    }
+    if (const FileResult read = files.readFile(kSquishCfg, bytes); !read.ok())
+        return {std::nullopt, std::string(kAccessFailure) + "squish.cfg: " + read.reason + "\n\r"};
+    EchoAreaTable table;
     std::size_t index = 0;
     for (const Line& line : splitLines(splitDosText(bytes).text)) {
         if (std::optional<EchoAreaRow> row = readEchoAreaLine(line.text)) {
             row->lineIndex = index;
             row->lineText = line.text;
-            session.echoAreas.add(std::move(*row));
+            table.add(std::move(*row));
         }
         ++index;
     }
-    return true;
+    return {std::move(table), {}};
+}
+
+EchoAreaTable readEchoAreaTable(FileSystem& files, Console& console) {
+    EchoAreaRead read = readEchoAreaTable(files);
+    if (!read.table) {
+        console.writeDirect(read.failure);
+        return {};
+    }
+    return std::move(*read.table);
 }
 
 bool isEchoAreaLine(std::string_view line) {

@@ -2,22 +2,33 @@
 
 #include <cstddef>
 #include <optional>
+#include <string>
 #include <string_view>
 
-#include "common/control_files.h"
+#include "common/console.h"
+#include "common/files.h"
 #include "common/lines.h"
-#include "common/session.h"
+#include "common/point_files.h"
+#include "common/run_values.h"
 #include "common/text.h"
 
 namespace orfzelk {
 
 inline constexpr std::size_t kMaxLimitTextLength = 7;
 
-// Reads the EchoArea lines of squish.cfg afresh into session.echoAreas: for each area line with a
-// drive letter, the path of its message base and the text of its "-$" flag ("n/a" without one).
-// When squish.cfg is missing or unreadable it says so on the console, leaves the table empty and
-// returns false.
-bool scanEchoAreas(Session& session);
+// The echo areas of squish.cfg as it is now, or the message that says why it could not be read.
+struct EchoAreaRead {
+    std::optional<EchoAreaTable> table;
+    std::string failure;  // for direct console output when there is no table
+};
+
+// Reads the EchoArea lines of squish.cfg: for each area line with a drive letter, the path of its
+// message base and the text of its "-$" flag ("n/a" without one). Prints nothing.
+EchoAreaRead readEchoAreaTable(FileSystem& files);
+
+// As above for a tool that lists the areas: a squish.cfg that is missing or unreadable is said
+// on the console at once and gives an empty table.
+EchoAreaTable readEchoAreaTable(FileSystem& files, Console& console);
 
 // Where a word of an area line ends: at a blank (a space or a tab, as the tosser reads the line),
 // at any other control byte (a bare CR, say, which must never reach a path), or at the line end.

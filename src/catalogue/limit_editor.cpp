@@ -10,15 +10,12 @@
 #include "catalogue/echo_area_table.h"
 #include "common/console.h"
 #include "common/control_file.h"
-#include "common/control_files.h"
 #include "common/lines.h"
-#include "common/process_end.h"
+#include "common/point_files.h"
 #include "common/text.h"
 
 namespace orfzelk {
 namespace {
-
-// The work copy of squish.cfg that the pass starts from; it stays on disk after the run.
 
 // Typed input longer than its field is refused, not cut.
 constexpr std::size_t kNumberFieldLength = 9;
@@ -70,45 +67,6 @@ std::string readLimit(Console& console) {
         else
             return limit;
     }
-}
-
-// Pairs of area number and limit until an empty line, or until every area of the table has one.
-// An area typed again keeps one entry, with the limit typed last.
-void takeEntries(Session& session) {
-    Console& console = session.console;
-    ChosenAreas& chosen = session.chosenAreas;
-    const std::size_t areaCount = session.echoAreas.size();
-    while (chosen.chosenCount() < areaCount) {
-        console.write(kAreaPrompt);
-        const std::string typed = readTypedLine(console);
-        if (typed.empty())
-            break;
-        if (typed.size() > kNumberFieldLength) {
-            console.write(tooLong(kNumberFieldLength));
-            continue;
-        }
-        const std::optional<std::size_t> row = rowOfAreaNumber(parseDecimal(typed), areaCount);
-        if (!row) {
-            console.write(formatText("\aNumber out of range ..  1 - %zu only!\n", areaCount));
-            continue;
-        }
-        std::string limit = readLimit(console);
-        console.write("\n");
-        const auto earlier = std::find_if(chosen.areas.begin(), chosen.areas.end(),
-                                          [&](const ChosenArea& area) { return area.row == *row; });
-        if (earlier == chosen.areas.end()) {
-            chosen.areas.push_back({*row, std::move(limit)});
-            continue;
-        }
-        earlier->limit = std::move(limit);
-        console.write(formatText(kChosenAgain, *row + 1));
-    }
-}
-
-// Ascending row numbers: the order in which the pass meets the areas' lines.
-void sortEntries(ChosenAreas& chosen) {
-    std::stable_sort(chosen.areas.begin(), chosen.areas.end(),
-                     [](const ChosenArea& a, const ChosenArea& b) { return a.row < b.row; });
 }
 
 // The limit flag of an area line: the "-$" that the echo area table reads the area's limit from,
@@ -186,32 +144,25 @@ std::string rewriteLimit(std::string_view original, std::size_t flag, std::strin
     return line;
 }
 
-struct PassCounts {
-    std::size_t linesRead = 0;
-    std::size_t matches = 0;
-};
-
 // One pass over the lines in file order: the entries are sorted, so each is sought in the lines
 // after the one of the entry before it. An area's line is the line that gave its row, so the
 // lines must still be those that were listed.
-EditDecision rewriteChosenLines(Session& session, const LineList& current, LineWriter& out,
-                                PassCounts& counts, bool& listingStale) {
-    Console& console = session.console;
-    const ChosenAreas& chosen = session.chosenAreas;
-    listingStale = !listsTheLinesOf(session.echoAreas, current);
-    if (listingStale)
+EditDecision rewriteChosenLines(Console& console, const EchoAreaTable& table,
+                                const ChosenAreas& chosen, const LineList& current, LineWriter& out,
+                                LimitPass& pass) {
+    if (!listsTheLinesOf(table, current))
         return EditDecision::abandon;
     std::size_t sought = 0;
     std::size_t index = 0;
     for (const Line& line : current) {
         const std::size_t lineIndex = index++;
-        ++counts.linesRead;
+        ++pass.linesRead;
         if (sought == chosen.chosenCount()) {
             out.copy(line);
             continue;
         }
         const ChosenArea& entry = chosen.areas[sought];
-        const EchoAreaRow& area = session.echoAreas[entry.row];
+        const EchoAreaRow& area = table[entry.row];
         console.write("\r\xB2 Searching " + area.areaPath + "            ");
         if (lineIndex != area.lineIndex) {
             out.copy(line);
@@ -229,70 +180,117 @@ EditDecision rewriteChosenLines(Session& session, const LineList& current, LineW
             console.write("Matched!\n\xB0 " + std::string(line.text) + "\n");
             console.write("\xB2 " + rewritten + "\n");
             out.copy({rewritten, line.end});
+            pass.rewritten.push_back(area.areaPath);
         }
-        ++counts.matches;
+        ++pass.matches;
         ++sought;
     }
     return EditDecision::commit;
 }
 
-[[noreturn]] void abandonPass(Console& console) {
-    console.write(kCannotAccess);
-    waitForKey(console);
-    endProcess(kExitDone);
-}
-
 }  // namespace
+
+ChosenAreas readLimitEntries(Console& console, const EchoAreaTable& table) {
+    ChosenAreas chosen;
+    const std::size_t areaCount = table.size();
+    while (chosen.chosenCount() < areaCount) {
+        console.write(kAreaPrompt);
+        const std::string typed = readTypedLine(console);
+        if (typed.empty())
+            break;
+        if (typed.size() > kNumberFieldLength) {
+            console.write(tooLong(kNumberFieldLength));
+            continue;
+        }
+        const std::optional<std::size_t> row = rowOfAreaNumber(parseDecimal(typed), areaCount);
+        if (!row) {
+            console.write(formatText("\aNumber out of range ..  1 - %zu only!\n", areaCount));
+            continue;
+        }
+        std::string limit = readLimit(console);
+        console.write("\n");
+        const auto earlier = std::find_if(chosen.areas.begin(), chosen.areas.end(),
+                                          [&](const ChosenArea& area) { return area.row == *row; });
+        if (earlier == chosen.areas.end()) {
+            chosen.areas.push_back({*row, std::move(limit)});
+            continue;
+        }
+        earlier->limit = std::move(limit);
+        console.write(formatText(kChosenAgain, *row + 1));
+    }
+    return chosen;
+}
 
 void showLimitNotice(Console& console) {
     console.write(kNotice);
     waitForKey(console);
 }
 
-void editMessageLimits(Session& session) {
-    Console& console = session.console;
-    ChosenAreas& chosen = session.chosenAreas;
-    chosen = ChosenAreas{};
+void sortChosenAreas(ChosenAreas& chosen) {
+    std::stable_sort(chosen.areas.begin(), chosen.areas.end(),
+                     [](const ChosenArea& a, const ChosenArea& b) { return a.row < b.row; });
+}
 
-    takeEntries(session);
+LimitPass applyMessageLimits(Console& console, FileSystem& files, const EchoAreaTable& table,
+                             ChosenAreas chosen) {
+    sortChosenAreas(chosen);
+    LimitPass pass;
+    const UpdateOutcome outcome =
+        updateControlFile(files, console, kSquishCfg, kLimitEditorBackup,
+                          [&](const LineList& current, LineWriter& out) {
+                              return rewriteChosenLines(console, table, chosen, current, out, pass);
+                          });
+    // The pass abandons its edit for one reason only: the lines are no longer those listed.
+    pass.status = outcome == UpdateOutcome::updated     ? LimitPass::Status::updated
+                  : outcome == UpdateOutcome::abandoned ? LimitPass::Status::listingStale
+                                                        : LimitPass::Status::failed;
+    return pass;
+}
+
+LimitOutcome editMessageLimits(Console& console, FileSystem& files, const EchoAreaTable& table) {
+    LimitOutcome outcome;
+    ChosenAreas& chosen = outcome.chosen;
+    chosen = readLimitEntries(console, table);
     console.write(formatText("\nEnd of input - Total areas defined for change = %zu\n",
                              chosen.chosenCount()));
     if (chosen.chosenCount() == 0)
-        endProcess(kExitDone);
+        return outcome;
 
     if (!askYesNo(console, kConfirm))
-        endProcess(kExitDone);
+        return outcome;
 
     if (chosen.chosenCount() > 1) {
-        sortEntries(chosen);
+        sortChosenAreas(chosen);
         console.write(kSorted);
     }
 
-    PassCounts counts;
-    bool listingStale = false;
-    const UpdateOutcome outcome = updateControlFile(
-        session.files, console, kSquishCfg, kSquishWrk,
-        [&](const LineList& current, LineWriter& out) {
-            return rewriteChosenLines(session, current, out, counts, listingStale);
-        });
-    if (listingStale) {
-        console.write(kListingStale);
-        waitForKey(console);
-        endProcess(kExitDone);
+    const LimitPass pass = applyMessageLimits(console, files, table, chosen);
+    switch (pass.status) {
+        case LimitPass::Status::listingStale:
+            console.write(kListingStale);
+            waitForKey(console);
+            outcome.failed = true;
+            return outcome;
+        case LimitPass::Status::failed:
+            console.write(kCannotAccess);
+            waitForKey(console);
+            outcome.failed = true;
+            return outcome;
+        case LimitPass::Status::updated:
+            break;
     }
-    if (outcome != UpdateOutcome::updated)
-        abandonPass(console);
+    outcome.changes.push_back({kSquishCfg, pass.rewritten});
 
-    const bool one = counts.matches == 1;
+    const bool one = pass.matches == 1;
     console.write(formatText(one ? "\n%zu lines scanned .. %zu match found .."
                                  : "\n%zu lines scanned .. %zu matches found ..",
-                             counts.linesRead, counts.matches));
+                             pass.linesRead, pass.matches));
     console.write(
         formatText(one ? " %zu Area searched out of %zu.." : " %zu Areas searched out of %zu..",
-                   counts.matches, chosen.chosenCount()));
+                   pass.matches, chosen.chosenCount()));
     console.write(kPressAnyKey);
     waitForKey(console);
-    endProcess(kExitDone);
+    return outcome;
 }
 
 }  // namespace orfzelk

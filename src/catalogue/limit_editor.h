@@ -1,15 +1,51 @@
 #pragma once
 
+#include <cstddef>
+#include <string>
+#include <vector>
+
 #include "common/console.h"
-#include "common/session.h"
+#include "common/files.h"
+#include "common/outcome.h"
+#include "common/run_values.h"
 
 namespace orfzelk {
 
 // The notice that comes before the listing which the limit editor works from; waits for a key.
 void showLimitNotice(Console& console);
 
-// Takes area numbers and limits from the operator and rewrites the "-$m" values of those areas in
-// squish.cfg. Ends the process.
-[[noreturn]] void editMessageLimits(Session& session);
+// Pairs of area number and limit typed by the operator until an empty line, or until every area
+// of the table has one. An area typed again keeps one entry, with the limit typed last.
+ChosenAreas readLimitEntries(Console& console, const EchoAreaTable& table);
+
+// Ascending row numbers: the order in which a pass meets the areas' lines.
+void sortChosenAreas(ChosenAreas& chosen);
+
+// How one pass of the limit editor over squish.cfg ended, and what it met.
+struct LimitPass {
+    enum class Status {
+        updated,       // squish.cfg replaced, its old content in the editor's backup
+        listingStale,  // the EchoArea lines are no longer those listed: nothing was touched
+        failed,        // squish.cfg is missing or could not be replaced (a message said why)
+    };
+    Status status = Status::failed;
+    std::size_t linesRead = 0;
+    std::size_t matches = 0;
+    std::vector<std::string> rewritten;  // the paths of the areas whose limit was written
+};
+
+// Writes the limits of the chosen areas (rows of `table`) into the "-$m" values of their lines
+// in squish.cfg, showing each line as it is found; the areas are taken in row order.
+LimitPass applyMessageLimits(Console& console, FileSystem& files, const EchoAreaTable& table,
+                             ChosenAreas chosen);
+
+// What the limit editor did, and the areas with the limits that were typed.
+struct LimitOutcome : Outcome {
+    ChosenAreas chosen;
+};
+
+// The limit editor's dialogue over the listed table: takes area numbers and limits, asks before
+// the pass, and reports it.
+LimitOutcome editMessageLimits(Console& console, FileSystem& files, const EchoAreaTable& table);
 
 }  // namespace orfzelk

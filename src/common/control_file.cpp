@@ -2,7 +2,7 @@
 
 #include <string>
 
-#include "common/control_files.h"
+#include "common/point_files.h"
 #include "common/text.h"
 
 namespace orfzelk {

@@ -3,7 +3,9 @@
 namespace orfzelk {
 
 PendingInsert addPendingArea(PendingAreas& pending, AsciiCaseSet& listed, std::string_view name) {
-    if (name.empty() || listed.find(name) != listed.end())
+    if (name.empty())
+        return PendingInsert::empty;
+    if (listed.find(name) != listed.end())
         return PendingInsert::listed;
     if (pending.names.size() >= kMaxPendingAreas)
         return PendingInsert::full;

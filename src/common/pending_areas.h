@@ -15,21 +15,21 @@ struct NewArea {
     std::string shortName;
 };
 
+// The pending areas once settled, before the update questions: the areas that squish.cfg does not
+// define yet, each with a message base of its own. Both writers add exactly these, so squish.cfg
+// and msged.cfg always name the same base.
+using NewAreas = std::vector<NewArea>;
+
 // Areas waiting to be added to the control files, from the bad-message scan or typed by hand.
-// Before the update questions the names are settled once into `newAreas`: the areas that
-// squish.cfg does not define yet, each with a message base of its own. Both writers add exactly
-// these, so squish.cfg and msged.cfg always name the same base.
 inline constexpr std::size_t kMaxPendingAreas = 100;
 struct PendingAreas {
     std::vector<std::string> names;
-    std::vector<NewArea> newAreas;
-    bool settled = false;
 };
 
 // Appends the name to the pending areas unless an equal name (ASCII case ignored) is there, or
 // the name is empty, or the list is full. `listed` holds the names of `pending` and gets the name
 // added with them: a name is looked up by its hash, not compared with every name listed.
-enum class PendingInsert { added, listed, full };
+enum class PendingInsert { added, empty, listed, full };
 PendingInsert addPendingArea(PendingAreas& pending, AsciiCaseSet& listed, std::string_view name);
 
 }  // namespace orfzelk

@@ -13,8 +13,7 @@ namespace {
 
 // A run is short and handles a few files one after another, each held whole for a moment. Keep
 // freed memory for the next file instead of handing it back to the system and faulting it in
-// again page by page. bench/default_tool.sh on a memory file system, 20,000 areas: 86 ms
-// without this, 70 ms with it, nearly all of the difference in system time.
+// again page by page.
 void keepFreedMemory() {
 #if defined(__GLIBC__)
     mallopt(M_MMAP_THRESHOLD, 256 << 20);

@@ -1,13 +1,13 @@
 #include "main/site_config.h"
 
+#include <optional>
 #include <string>
 #include <string_view>
 #include <vector>
 
 #include "common/area_name.h"
-#include "common/control_files.h"
 #include "common/lines.h"
-#include "common/process_end.h"
+#include "common/point_files.h"
 #include "common/text.h"
 
 namespace orfzelk {
@@ -55,11 +55,11 @@ std::string missingLinesWarning(std::size_t lineCount, const std::vector<int>& m
 
 }  // namespace
 
-void loadSiteConfig(Session& session) {
+std::optional<SiteConfig> loadSiteConfig(Console& console, FileSystem& files) {
     std::string bytes;
-    if (!session.files.exists(kSiteConfig) || !session.files.readFile(kSiteConfig, bytes).ok()) {
-        session.console.write("\aVor.Cfg open failed!\n\r");
-        endProcess(kExitDone);
+    if (!files.exists(kSiteConfig) || !files.readFile(kSiteConfig, bytes).ok()) {
+        console.write("\aVor.Cfg open failed!\n\r");
+        return std::nullopt;
     }
     if (const std::size_t end = bytes.find(kDosEndOfFile); end != std::string::npos)
         bytes.resize(end);
@@ -78,27 +78,26 @@ void loadSiteConfig(Session& session) {
         const std::string_view text = lines[static_cast<std::size_t>(number) - 1].text;
         return std::string(text.substr(0, text.find('\r')));
     };
-    SiteConfig& site = session.site;
+    SiteConfig site;
     site.messagePath = withoutTrailingSeparators(lineText(kMessagePathLine));
     site.bossNodeAddress = lineText(kBossNodeLine);
     if (!isBatchSafeText(site.messagePath) || !isBatchSafeText(site.bossNodeAddress)) {
         if (!isBatchSafeText(site.messagePath))
-            session.console.write(refusedValue(kMessagePathLine, "message root", site.messagePath));
-        if (!isBatchSafeText(site.bossNodeAddress)) {
-            session.console.write(
-                refusedValue(kBossNodeLine, "boss node address", site.bossNodeAddress));
-        }
-        endProcess(kExitDone);
+            console.write(refusedValue(kMessagePathLine, "message root", site.messagePath));
+        if (!isBatchSafeText(site.bossNodeAddress))
+            console.write(refusedValue(kBossNodeLine, "boss node address", site.bossNodeAddress));
+        return std::nullopt;
     }
     site.osName = lineText(kOsNameLine);
     site.useOs2Tools = startsWithIgnoreCase(site.osName, kOs2Prefix);
     if (lines.size() >= static_cast<std::size_t>(kMessagePathLine))
         site.messagePath += kMessageDirectory;
 
-    session.console.write("\nMESSAGE PATH = " + site.messagePath + " - BOSSNODE ADDRESS = " +
-                          site.bossNodeAddress + " - " + site.osName + "\n");
+    console.write("\nMESSAGE PATH = " + site.messagePath +
+                  " - BOSSNODE ADDRESS = " + site.bossNodeAddress + " - " + site.osName + "\n");
     if (!missing.empty())
-        session.console.write(missingLinesWarning(lines.size(), missing));
+        console.write(missingLinesWarning(lines.size(), missing));
+    return site;
 }
 
 }  // namespace orfzelk

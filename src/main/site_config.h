@@ -1,6 +1,10 @@
 #pragma once
 
-#include "common/session.h"
+#include <optional>
+
+#include "common/console.h"
+#include "common/files.h"
+#include "common/run_values.h"
 
 namespace orfzelk {
 
@@ -9,9 +13,9 @@ inline constexpr int kMessagePathLine = 17;
 inline constexpr int kBossNodeLine = 25;
 inline constexpr int kOsNameLine = 47;
 
-// Fills session.site from Vor.Cfg in the current directory and shows the values. A file that
-// ends before one of the lines leaves that value empty and says which lines are missing. Ends
-// the process when Vor.Cfg cannot be read.
-void loadSiteConfig(Session& session);
+// Reads the site's values from Vor.Cfg in the current directory and shows them. A file that ends
+// before one of the lines leaves that value empty and says which lines are missing. Nothing when
+// Vor.Cfg cannot be read (the failure has been shown).
+std::optional<SiteConfig> loadSiteConfig(Console& console, FileSystem& files);
 
 }  // namespace orfzelk

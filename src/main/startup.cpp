@@ -1,13 +1,16 @@
 #include "main/startup.h"
 
 #include <exception>
+#include <memory>
+#include <optional>
 #include <string_view>
 
 #include "catalogue/area_listing.h"
+#include "catalogue/echo_area_table.h"
 #include "catalogue/limit_editor.h"
 #include "common/control_file.h"
-#include "common/control_files.h"
-#include "common/process_end.h"
+#include "common/outcome.h"
+#include "common/point_files.h"
 #include "common/text.h"
 #include "common/version.h"
 #include "main/site_config.h"
@@ -18,38 +21,6 @@
 
 namespace orfzelk {
 namespace {
-
-// What the switch asks for before any banner is shown.
-enum class Immediate { none, removal, help };
-
-struct ParsedSwitch {
-    ModeFlags modes;
-    Immediate immediate = Immediate::none;
-};
-
-// Only the first argument counts. It is a switch only when it holds a '-' or a '/' somewhere;
-// then its letters are read in any order, with anything between them: 's' adds the size mode
-// to whatever else is chosen, and of 'a', 'l', 'x' and '?'/'h' the first in that order decides.
-ParsedSwitch parseSwitch(const std::vector<std::string>& arguments) {
-    ParsedSwitch parsed;
-    if (arguments.empty())
-        return parsed;
-    const std::string letters = lowerAscii(arguments.front());
-    auto has = [&](char c) { return letters.find(c) != std::string::npos; };
-    if (!has('-') && !has('/'))
-        return parsed;
-    parsed.modes.sizeMode = has('s');
-    if (has('a')) {
-        parsed.modes.addMode = true;
-    } else if (has('l')) {
-        parsed.modes.listMode = true;
-    } else if (has('x')) {
-        parsed.immediate = Immediate::removal;
-    } else if (has('?') || has('h')) {
-        parsed.immediate = Immediate::help;
-    }
-    return parsed;
-}
 
 constexpr std::string_view kHelpText =
     "\n"
@@ -73,17 +44,15 @@ constexpr std::string_view kHelpText =
     "\n"
     "Press a key to continue .. ";
 
-[[noreturn]] void showHelp(Console& console) {
+void showHelp(Console& console) {
     console.clearScreen();
     console.write(kHelpText);
     waitForKey(console);
     console.write("\n");
-    endProcess(kExitDone);
 }
 
 // The title of the tool that runs, in order of precedence, and what it does.
-void showBanner(Session& session) {
-    const ModeFlags& modes = session.modes;
+void showBanner(Console& console, const ModeFlags& modes) {
     const std::string version(kVersion);
     std::string banner =
         "  VOR Orphan Message Scanner <v." + version + "> - new areas from Bad.Sqd\n";
@@ -94,93 +63,111 @@ void showBanner(Session& session) {
     } else if (modes.sizeMode) {
         banner = "           TRIMZELK v" + version + " - sets the message limits of echo areas\n";
     }
-    session.console.clearScreen();
-    session.console.write(banner);
+    console.clearScreen();
+    console.write(banner);
 }
 
 // Every tool but the listing and the help may change a control file.
-bool mayWrite(const ParsedSwitch& parsed) {
-    if (parsed.immediate == Immediate::removal)
-        return true;
-    if (parsed.immediate == Immediate::help)
-        return false;
-    const ModeFlags& modes = parsed.modes;
-    return modes.addMode || modes.sizeMode || !modes.listMode;
+bool mayWrite(Tool tool) {
+    return tool != Tool::listing && tool != Tool::help;
 }
 
 // One writer at a time per point: the lock is taken before anything is read that a later write
 // depends on, and held until the run ends. Under it, nothing else of this program is replacing
 // a file, so the temporary copies found beside the control files are those of a killed run.
-std::unique_ptr<RunLock> takeRunLock(Session& session) {
-    RunLockAttempt attempt = session.files.lockRun(kRunLockFile);
+std::unique_ptr<RunLock> takeRunLock(Console& console, FileSystem& files) {
+    RunLockAttempt attempt = files.lockRun(kRunLockFile);
     switch (attempt.status) {
         case RunLockAttempt::Status::acquired:
             break;
         case RunLockAttempt::Status::busy: {
             const std::string who =
                 attempt.holder.empty() ? "" : " (process " + attempt.holder + ")";
-            session.console.writeDirect("\n\r! Another run of ORFZELK" + who +
-                                        " is working on this point; nothing was changed. Run "
-                                        "the program again when it has finished.\n\r");
-            endProcess(kExitDone);
+            console.writeDirect("\n\r! Another run of ORFZELK" + who +
+                                " is working on this point; nothing was changed. Run the program "
+                                "again when it has finished.\n\r");
+            return nullptr;
         }
         case RunLockAttempt::Status::failed:
-            session.console.writeDirect("\n\r! Can't lock " + std::string(kRunLockFile) + ": " +
-                                        attempt.reason + "; nothing was changed.\n\r");
-            endProcess(kExitDone);
+            console.writeDirect("\n\r! Can't lock " + std::string(kRunLockFile) + ": " +
+                                attempt.reason + "; nothing was changed.\n\r");
+            return nullptr;
     }
     for (const std::string_view name : kReplacedFiles)
-        session.files.removeLeftoverTemporaries(name);
+        files.removeLeftoverTemporaries(name);
     return std::move(attempt.lock);
 }
 
-// The limit editor works from the listing that follows its notice, and ends the run.
-[[noreturn]] void runLimitTool(Session& session, const Tools& tools) {
-    tools.limitNotice(session);
-    tools.listing(session);
-    tools.limits(session);
-    endProcess(kExitDone);
+// The echo areas as squish.cfg holds them now, shown to the operator.
+EchoAreaTable listTheAreas(Console& console, FileSystem& files) {
+    EchoAreaTable table = readEchoAreaTable(files, console);
+    listEchoAreas(console, table);
+    return table;
 }
 
-[[noreturn]] void runRemovalTool(Session& session, const Tools& tools) {
-    // With the size letter as well, the limit editor takes over after the removal title.
-    if (session.modes.sizeMode) {
-        tools.removalTitle(session);
-        runLimitTool(session, tools);
-    }
-    tools.removal(session);
-    endProcess(kExitDone);
+// The limit editor works from the listing that follows its notice.
+int runLimitTool(Console& console, FileSystem& files) {
+    showLimitNotice(console);
+    const EchoAreaTable table = listTheAreas(console, files);
+    return editMessageLimits(console, files, table).exitCode;
 }
 
-void run(const std::vector<std::string>& arguments, Session& session, const Tools& tools) {
-    const ParsedSwitch parsed = parseSwitch(arguments);
-    session.modes = parsed.modes;
+int runOrphanScanner(Console& console, FileSystem& files, const SiteConfig& site) {
+    const BadMessageScan scan = scanBadMessages(console, files, site);
+    if (!scan.read)
+        return kExitDone;
+    return runOrphanDialogue(console, files, site, scan.homelessCount, scan.pending).exitCode;
+}
+
+int run(const std::vector<std::string>& arguments, Console& console, FileSystem& files) {
+    const SwitchChoice choice = parseSwitch(arguments);
     std::unique_ptr<RunLock> lock;
-    if (mayWrite(parsed) && isPointDirectory(session.files))
-        lock = takeRunLock(session);
-    if (parsed.immediate == Immediate::removal) {
-        session.modes.removeMode = true;
-        runRemovalTool(session, tools);
+    if (mayWrite(choice.tool) && isPointDirectory(files)) {
+        lock = takeRunLock(console, files);
+        if (!lock)
+            return kExitDone;
     }
-    if (parsed.immediate == Immediate::help)
-        showHelp(session.console);
-
-    showBanner(session);
-    loadSiteConfig(session);
-
-    const ModeFlags& modes = session.modes;
-    if (modes.sizeMode)
-        runLimitTool(session, tools);
-    if (modes.addMode) {
-        tools.listing(session);
-        tools.manualEntry(session);
-    } else if (modes.listMode) {
-        tools.listing(session);
-    } else {
-        const int homelessCount = tools.scan(session);
-        tools.orphanDialogue(session, homelessCount);
+    // The removal tool and the help screen come before the banner and need no Vor.Cfg.
+    switch (choice.tool) {
+        case Tool::help:
+            showHelp(console);
+            return kExitDone;
+        case Tool::removal: {
+            showRemovalTitle(console);
+            const EchoAreaTable table = listTheAreas(console, files);
+            return removeEchoAreas(console, files, table).exitCode;
+        }
+        case Tool::removalLimits:
+            showRemovalTitle(console);
+            return runLimitTool(console, files);
+        case Tool::orphanScanner:
+        case Tool::manualEntry:
+        case Tool::listing:
+        case Tool::limitEditor:
+            break;
     }
-    endProcess(kExitDone);
+
+    showBanner(console, choice.modes);
+    const std::optional<SiteConfig> site = loadSiteConfig(console, files);
+    if (!site)
+        return kExitDone;
+    switch (choice.tool) {
+        case Tool::limitEditor:
+            return runLimitTool(console, files);
+        case Tool::manualEntry:
+            listTheAreas(console, files);
+            return runManualEntry(console, files, *site).exitCode;
+        case Tool::listing:
+            listTheAreas(console, files);
+            return kExitDone;
+        case Tool::orphanScanner:
+            return runOrphanScanner(console, files, *site);
+        case Tool::help:
+        case Tool::removal:
+        case Tool::removalLimits:
+            break;  // run above
+    }
+    return kExitDone;
 }
 
 void reportUnexpected(Console& console, std::string_view what) {
@@ -190,31 +177,44 @@ void reportUnexpected(Console& console, std::string_view what) {
 
 }  // namespace
 
-Tools Tools::real() {
-    return {
-        .removal = [](Session& session) { removeEchoAreas(session); },
-        .removalTitle = [](Session& session) { showRemovalTitle(session.console); },
-        .listing = [](Session& session) { listEchoAreas(session); },
-        .limitNotice = [](Session& session) { showLimitNotice(session.console); },
-        .limits = [](Session& session) { editMessageLimits(session); },
-        .manualEntry = [](Session& session) { runManualEntry(session); },
-        .scan = [](Session& session) { return scanBadMessages(session); },
-        .orphanDialogue = [](Session& session,
-                             int homelessCount) { runOrphanDialogue(session, homelessCount); },
-    };
+SwitchChoice parseSwitch(const std::vector<std::string>& arguments) {
+    // Only the first argument counts. It is a switch only when it holds a '-' or a '/'
+    // somewhere; then its letters are read in any order, with anything between them: 's' adds
+    // the size mode to whatever else is chosen, and of 'a', 'l', 'x' and '?'/'h' the first in
+    // that order decides.
+    SwitchChoice choice;
+    if (arguments.empty())
+        return choice;
+    const std::string letters = lowerAscii(arguments.front());
+    auto has = [&](char c) { return letters.find(c) != std::string::npos; };
+    if (!has('-') && !has('/'))
+        return choice;
+    ModeFlags& modes = choice.modes;
+    modes.sizeMode = has('s');
+    if (has('a')) {
+        modes.addMode = true;
+        choice.tool = Tool::manualEntry;
+    } else if (has('l')) {
+        modes.listMode = true;
+        choice.tool = Tool::listing;
+    } else if (has('x')) {
+        choice.tool = Tool::removal;
+    } else if (has('?') || has('h')) {
+        choice.tool = Tool::help;
+    }
+    // With the size letter the limit editor takes over after the title of the tool chosen.
+    if (modes.sizeMode && choice.tool != Tool::help)
+        choice.tool = choice.tool == Tool::removal ? Tool::removalLimits : Tool::limitEditor;
+    return choice;
 }
 
 int runOrfzelk(const std::vector<std::string>& arguments, Console& console, FileSystem& files) {
-    return runOrfzelk(arguments, console, files, Tools::real());
+    return runReportingFaults(console, [&] { return run(arguments, console, files); });
 }
 
-int runOrfzelk(const std::vector<std::string>& arguments, Console& console, FileSystem& files,
-               const Tools& tools) {
-    Session session(console, files);
+int runReportingFaults(Console& console, const std::function<int()>& run) {
     try {
-        run(arguments, session, tools);
-    } catch (const ProcessEnd& end) {
-        return end.exitCode;
+        return run();
     } catch (const std::exception& error) {
         // A fault of the program itself: the terminal settings and the files were put back on
         // the way here, and no file is left half-written. The run ends as a failure does.

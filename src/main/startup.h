@@ -6,29 +6,44 @@
 
 #include "common/console.h"
 #include "common/files.h"
-#include "common/session.h"
 
 namespace orfzelk {
 
-// The tools that start-up hands the run to. `real()` gives the program's own; tests put
-// recorders in their place to see which tool runs and in what order.
-struct Tools {
-    std::function<void(Session&)> removal;              // removeEchoAreas
-    std::function<void(Session&)> removalTitle;         // showRemovalTitle
-    std::function<void(Session&)> listing;              // listEchoAreas
-    std::function<void(Session&)> limitNotice;          // showLimitNotice
-    std::function<void(Session&)> limits;               // editMessageLimits
-    std::function<void(Session&)> manualEntry;          // runManualEntry
-    std::function<int(Session&)> scan;                  // scanBadMessages
-    std::function<void(Session&, int)> orphanDialogue;  // runOrphanDialogue
+// The letters of the switch that choose the banner. Only start-up reads them.
+struct ModeFlags {
+    bool addMode = false;
+    bool listMode = false;
+    bool sizeMode = false;
 
-    static Tools real();
+    bool operator==(const ModeFlags&) const = default;
 };
 
-// Runs one tool as chosen by the arguments (the first is the switch; the program name is not
-// among them) and gives the exit code.
+// The tool that a run hands over to.
+enum class Tool {
+    orphanScanner,  // the scan of Bad.Sqd, then its dialogue
+    manualEntry,    // the listing, then areas typed by name
+    listing,        // the listing alone
+    limitEditor,    // the limit editor's notice, the listing, the limit editor
+    removal,        // the removal title, the listing, the removal dialogue
+    removalLimits,  // the removal title, then the limit editor as above
+    help,           // the help screen
+};
+
+struct SwitchChoice {
+    ModeFlags modes;
+    Tool tool = Tool::orphanScanner;
+
+    bool operator==(const SwitchChoice&) const = default;
+};
+
+// What the arguments choose (the first is the switch; the program name is not among them).
+SwitchChoice parseSwitch(const std::vector<std::string>& arguments);
+
+// Runs one tool as chosen by the arguments and gives the exit code.
 int runOrfzelk(const std::vector<std::string>& arguments, Console& console, FileSystem& files);
-int runOrfzelk(const std::vector<std::string>& arguments, Console& console, FileSystem& files,
-               const Tools& tools);
+
+// Gives what `run` gives; a fault of the program itself (an exception) is reported, and the run
+// ends as a failure does.
+int runReportingFaults(Console& console, const std::function<int()>& run);
 
 }  // namespace orfzelk

@@ -4,10 +4,9 @@
 #include <optional>
 #include <string>
 
-#include "catalogue/area_listing.h"
 #include "catalogue/echo_area_table.h"
 #include "common/console.h"
-#include "common/process_end.h"
+#include "common/point_files.h"
 #include "common/text.h"
 #include "common/version.h"
 #include "manual/control_file_removal.h"
@@ -20,11 +19,10 @@ constexpr std::size_t kNumberFieldWidth = 5;
 
 // Takes area numbers until an empty line, the end of input, or as many entries as there are
 // areas; each accepted number n is row n - 1 of the echo area table.
-void readChosenAreas(Session& session) {
-    Console& console = session.console;
-    std::vector<ChosenArea>& chosen = session.chosenAreas.areas;
-    chosen.clear();
-    const std::size_t areaCount = session.echoAreas.size();
+ChosenAreas readChosenAreas(Console& console, const EchoAreaTable& table) {
+    ChosenAreas chosenAreas;
+    std::vector<ChosenArea>& chosen = chosenAreas.areas;
+    const std::size_t areaCount = table.size();
     while (chosen.size() < areaCount) {
         console.write("\r# Area number to remove    - ");
         const std::string typed = readTypedLine(console);
@@ -44,6 +42,7 @@ void readChosenAreas(Session& session) {
             console.write(formatText("\aNumber out of range ..  1 - %zu only!\n", areaCount));
         }
     }
+    return chosenAreas;
 }
 
 }  // namespace
@@ -54,21 +53,38 @@ void showRemovalTitle(Console& console) {
                   " - Echo Area de-reference - takes areas out of your control files\n");
 }
 
-void removeEchoAreas(Session& session) {
-    Console& console = session.console;
-    showRemovalTitle(console);
-    listEchoAreas(session);
+RemovalOutcome removeChosenAreas(Console& console, FileSystem& files, const EchoAreaTable& table,
+                                 const ChosenAreas& chosen) {
+    RemovalOutcome outcome;
+    const auto note = [&](std::string_view file, const RemovalResult& result) {
+        if (result.status == RemovalResult::Status::updated)
+            outcome.changes.push_back({file, result.areas});
+    };
+    console.write("\nAccessing Squish.Cfg .. Standby..\n");
+    const RemovalResult squish = removeAreasFromSquishCfg(console, files, table, chosen);
+    if (squish.status != RemovalResult::Status::updated) {
+        outcome.failed = true;
+        return outcome;
+    }
+    note(kSquishCfg, squish);
+    console.write("Accessing Msged.Cfg  .. Standby..\n");
+    note(kMsgedCfg, removeAreasFromMsgedCfg(console, files, table, chosen));
+    console.write("Accessing Mail.Bat   .. Standby..\n");
+    note(kMailBat, removeAreasFromMailBat(console, files, table, chosen));
+    return outcome;
+}
 
+RemovalOutcome removeEchoAreas(Console& console, FileSystem& files, const EchoAreaTable& table) {
     console.write("\nType the number of each area you wish to remove.\n");
     console.write("Press Enter on a blank line when you are finshed.\n\n");
-    readChosenAreas(session);
-    std::vector<ChosenArea>& chosen = session.chosenAreas.areas;
-    const std::size_t chosenCount = session.chosenAreas.chosenCount();
+    ChosenAreas chosenAreas = readChosenAreas(console, table);
+    std::vector<ChosenArea>& chosen = chosenAreas.areas;
+    const std::size_t chosenCount = chosenAreas.chosenCount();
 
     console.write(
         formatText("\nEnd of input - Total areas defined for deletion = %zu\n", chosenCount));
     if (chosenCount == 0)
-        endProcess(kExitDone);
+        return {};
     if (chosenCount > 1) {
         console.write("\nSORTING list\n");
         std::stable_sort(chosen.begin(), chosen.end(),
@@ -78,28 +94,25 @@ void removeEchoAreas(Session& session) {
     console.write(std::string("\nQZELK will attempt to remove the specified ") +
                   (chosenCount > 1 ? "areas" : "area") + " from VOR control files\n\n");
     for (std::size_t i = 0; i < chosenCount; ++i) {
-        console.write(formatText("* area %zu = ", i + 1) +
-                      session.echoAreas[chosen[i].row].areaPath + "\n");
+        console.write(formatText("* area %zu = ", i + 1) + table[chosen[i].row].areaPath + "\n");
     }
 
     if (!askYesNo(console, "\nOk to proceed? y/n ")) {
         console.write("\nAborting.. press a key to continue ");
         waitForKey(console);
-        endProcess(kExitDone);
+        return {};
     }
-    console.write("\nAccessing Squish.Cfg .. Standby..\n");
+    RemovalOutcome outcome = removeChosenAreas(console, files, table, chosenAreas);
+    outcome.chosen = std::move(chosenAreas);
     // An area counts as deleted once its line has left squish.cfg, each area once; while
     // squish.cfg is unchanged the other files keep the areas too.
     std::size_t deleted = 0;
-    if (removeAreasFromSquishCfg(session)) {
+    if (!outcome.failed) {
+        const std::vector<ChosenArea>& sorted = outcome.chosen.areas;
         for (std::size_t i = 0; i < chosenCount; ++i) {
-            if (i == 0 || chosen[i].row != chosen[i - 1].row)
+            if (i == 0 || sorted[i].row != sorted[i - 1].row)
                 ++deleted;
         }
-        console.write("Accessing Msged.Cfg  .. Standby..\n");
-        removeAreasFromMsgedCfg(session);
-        console.write("Accessing Mail.Bat   .. Standby..\n");
-        removeAreasFromMailBat(session);
     }
 
     console.write(formatText("\n%zu ", deleted) + (deleted == 1 ? "Area" : "Areas") +
@@ -107,7 +120,7 @@ void removeEchoAreas(Session& session) {
     console.write("Press ENTER to continue.. ");
     waitForKey(console);
     console.write("\n");
-    endProcess(kExitDone);
+    return outcome;
 }
 
 }  // namespace orfzelk

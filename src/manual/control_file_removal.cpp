@@ -15,8 +15,8 @@
 #include "catalogue/area_lines.h"
 #include "catalogue/echo_area_table.h"
 #include "common/control_file.h"
-#include "common/control_files.h"
 #include "common/lines.h"
+#include "common/point_files.h"
 #include "common/text.h"
 #include "writers/mail_bat.h"
 
@@ -24,11 +24,11 @@ namespace orfzelk {
 namespace {
 
 // The chosen rows, each once, in the order of the (sorted) choice.
-std::vector<std::size_t> chosenRows(const Session& session) {
+std::vector<std::size_t> chosenRows(const EchoAreaTable& table, const ChosenAreas& chosenAreas) {
     std::vector<std::size_t> rows;
     std::unordered_set<std::size_t> seen;
-    for (const ChosenArea& area : session.chosenAreas.areas) {
-        if (area.row >= session.echoAreas.size())
+    for (const ChosenArea& area : chosenAreas.areas) {
+        if (area.row >= table.size())
             continue;
         if (seen.insert(area.row).second)
             rows.push_back(area.row);
@@ -39,21 +39,22 @@ std::vector<std::size_t> chosenRows(const Session& session) {
 // The paths whose lines leave msged.cfg and mail.bat: those of the chosen rows, one entry per
 // row, except a path that an area staying in squish.cfg still uses (compared as the base it
 // resolves to, not as text). Such a path is named in a notice, and its lines stay.
-std::vector<std::string> removablePaths(Session& session, std::string_view shownName) {
-    const std::vector<std::size_t> rows = chosenRows(session);
+std::vector<std::string> removablePaths(Console& console, const EchoAreaTable& table,
+                                        const ChosenAreas& chosenAreas,
+                                        std::string_view shownName) {
+    const std::vector<std::size_t> rows = chosenRows(table, chosenAreas);
     std::unordered_set<std::size_t> chosen(rows.begin(), rows.end());
     MessageBases stayingPaths;
-    for (std::size_t row = 0; row < session.echoAreas.size(); ++row) {
+    for (std::size_t row = 0; row < table.size(); ++row) {
         if (chosen.count(row) == 0)
-            stayingPaths.add(session.echoAreas[row].areaPath);
+            stayingPaths.add(table[row].areaPath);
     }
     std::vector<std::string> paths;
     for (const std::size_t row : rows) {
-        const std::string& path = session.echoAreas[row].areaPath;
+        const std::string& path = table[row].areaPath;
         if (stayingPaths.contains(path)) {
-            session.console.write("  Area " + path + " is still used by an area that stays in " +
-                                  "Squish.Cfg: its lines in " + std::string(shownName) +
-                                  " are kept\n");
+            console.write("  Area " + path + " is still used by an area that stays in " +
+                          "Squish.Cfg: its lines in " + std::string(shownName) + " are kept\n");
             continue;
         }
         paths.push_back(path);
@@ -97,18 +98,33 @@ void missingFileMessage(Console& console, std::string_view shownName) {
     console.write(std::string(shownName) + " Access failure.. Aborting.. Check config!\n");
 }
 
+RemovalResult::Status statusOf(UpdateOutcome outcome) {
+    switch (outcome) {
+        case UpdateOutcome::updated:
+            return RemovalResult::Status::updated;
+        case UpdateOutcome::abandoned:
+            return RemovalResult::Status::listingStale;
+        case UpdateOutcome::missing:
+        case UpdateOutcome::failed:
+            break;
+    }
+    return RemovalResult::Status::unchanged;
+}
+
 }  // namespace
 
-bool removeAreasFromSquishCfg(Session& session) {
+RemovalResult removeAreasFromSquishCfg(Console& console, FileSystem& files,
+                                       const EchoAreaTable& table, const ChosenAreas& chosen) {
     std::unordered_set<std::size_t> dropped;
-    for (const std::size_t row : chosenRows(session))
-        dropped.insert(session.echoAreas[row].lineIndex);
-    bool listingStale = false;
+    RemovalResult result;
+    for (const std::size_t row : chosenRows(table, chosen)) {
+        dropped.insert(table[row].lineIndex);
+        result.areas.push_back(table[row].areaPath);
+    }
     const UpdateOutcome outcome =
-        updateControlFile(session.files, session.console, kSquishPass.files.control,
-                          kSquishPass.files.backup, [&](const LineList& current, LineWriter& out) {
-                              listingStale = !listsTheLinesOf(session.echoAreas, current);
-                              if (listingStale)
+        updateControlFile(files, console, kSquishPass.files.control, kSquishPass.files.backup,
+                          [&](const LineList& current, LineWriter& out) {
+                              if (!listsTheLinesOf(table, current))
                                   return EditDecision::abandon;
                               std::size_t index = 0;
                               for (const Line& line : current) {
@@ -117,31 +133,35 @@ bool removeAreasFromSquishCfg(Session& session) {
                               }
                               return EditDecision::commit;
                           });
-    if (outcome == UpdateOutcome::updated)
-        return true;
     if (outcome == UpdateOutcome::missing)
-        missingFileMessage(session.console, kSquishPass.shownName);
-    if (listingStale) {
-        session.console.write(
+        missingFileMessage(console, kSquishPass.shownName);
+    // The edit abandons for one reason only: the lines are no longer those listed.
+    if (outcome == UpdateOutcome::abandoned) {
+        console.write(
             "\a! The EchoArea lines of Squish.Cfg changed after they were listed: no control "
             "file was changed.\n  Please run again.\n");
-    } else if (outcome != UpdateOutcome::missing) {
-        session.console.write("  Msged.Cfg and Mail.Bat are left as they are too.\n");
+    } else if (outcome == UpdateOutcome::failed) {
+        console.write("  Msged.Cfg and Mail.Bat are left as they are too.\n");
     }
-    return false;
+    result.status = statusOf(outcome);
+    if (result.status != RemovalResult::Status::updated)
+        result.areas.clear();
+    return result;
 }
 
 // Every chosen area loses the first msged.cfg area line that names its path as a word, wherever
 // it stands; comment lines and every other line are copied unchanged.
-void removeAreasFromMsgedCfg(Session& session) {
-    const std::vector<std::string> paths = removablePaths(session, kMsgedPass.shownName);
+RemovalResult removeAreasFromMsgedCfg(Console& console, FileSystem& files,
+                                      const EchoAreaTable& table, const ChosenAreas& chosen) {
+    const std::vector<std::string> paths =
+        removablePaths(console, table, chosen, kMsgedPass.shownName);
     // For each path, the chosen areas that use it still waiting for their line, in order.
     std::unordered_map<std::string_view, std::vector<std::size_t>> waiting;
     for (std::size_t i = paths.size(); i-- > 0;)
         waiting[paths[i]].push_back(i);
     std::vector<bool> found(paths.size(), false);
     const UpdateOutcome outcome = updateControlFile(
-        session.files, session.console, kMsgedPass.files.control, kMsgedPass.files.backup,
+        files, console, kMsgedPass.files.control, kMsgedPass.files.backup,
         [&](const LineList& current, LineWriter& out) {
             for (const Line& line : current) {
                 const bool dropped = !isCommentLine(line.text) && isMsgedAreaLine(line.text) &&
@@ -158,27 +178,33 @@ void removeAreasFromMsgedCfg(Session& session) {
             }
             return EditDecision::commit;
         });
+    RemovalResult result{statusOf(outcome), {}};
     if (outcome == UpdateOutcome::missing) {
-        missingFileMessage(session.console, kMsgedPass.shownName);
-        return;
+        missingFileMessage(console, kMsgedPass.shownName);
+        return result;
     }
     if (outcome != UpdateOutcome::updated)
-        return;  // the update has said why
+        return result;  // the update has said why
     for (std::size_t i = 0; i < paths.size(); ++i) {
         if (!found[i]) {
-            session.console.write("  Area " + paths[i] + " was not found in " +
-                                  std::string(kMsgedPass.shownName) + "\n");
+            console.write("  Area " + paths[i] + " was not found in " +
+                          std::string(kMsgedPass.shownName) + "\n");
+        } else {
+            result.areas.push_back(paths[i]);
         }
     }
+    return result;
 }
 
 // In mail.bat only the part from the maintenance region's start marker on is generated: there
 // every line that names a chosen area goes; the lines before the marker are the operator's own.
-void removeAreasFromMailBat(Session& session) {
-    const std::vector<std::string> paths = removablePaths(session, kMailPass.shownName);
+RemovalResult removeAreasFromMailBat(Console& console, FileSystem& files,
+                                     const EchoAreaTable& table, const ChosenAreas& chosen) {
+    const std::vector<std::string> paths =
+        removablePaths(console, table, chosen, kMailPass.shownName);
     const std::unordered_set<std::string_view> removed(paths.begin(), paths.end());
     const UpdateOutcome outcome = updateControlFile(
-        session.files, session.console, kMailPass.files.control, kMailPass.files.backup,
+        files, console, kMailPass.files.control, kMailPass.files.backup,
         [&](const LineList& current, LineWriter& out) {
             bool afterMarker = false;
             for (const Line& line : current) {
@@ -195,7 +221,11 @@ void removeAreasFromMailBat(Session& session) {
             return EditDecision::commit;
         });
     if (outcome == UpdateOutcome::missing)
-        missingFileMessage(session.console, kMailPass.shownName);
+        missingFileMessage(console, kMailPass.shownName);
+    RemovalResult result{statusOf(outcome), {}};
+    if (result.status == RemovalResult::Status::updated)
+        result.areas = paths;
+    return result;
 }
 
 }  // namespace orfzelk

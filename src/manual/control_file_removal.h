@@ -1,15 +1,33 @@
 #pragma once
 
-#include "common/session.h"
+#include <string>
+#include <vector>
+
+#include "common/console.h"
+#include "common/files.h"
+#include "common/run_values.h"
 
 namespace orfzelk {
 
-// Each drops the lines of the chosen areas from its file, behind a backup; each returns, also
-// after its own failure message. The squish.cfg pass gives whether squish.cfg was changed: it
-// changes nothing when the EchoArea lines are no longer those that were listed, or when the file
-// is missing or cannot be replaced, and then no other file may change either.
-bool removeAreasFromSquishCfg(Session& session);
-void removeAreasFromMsgedCfg(Session& session);
-void removeAreasFromMailBat(Session& session);
+// What one removal pass did to its file: the paths of the areas whose lines left it.
+struct RemovalResult {
+    enum class Status {
+        updated,       // backed up and replaced
+        listingStale,  // squish.cfg only: its EchoArea lines are no longer those listed
+        unchanged,     // missing, or it could not be replaced (a message said which)
+    };
+    Status status = Status::unchanged;
+    std::vector<std::string> areas;
+};
+
+// Each drops the lines of the chosen areas (rows of the listed table) from its file, behind a
+// backup, and says why when it could not. The squish.cfg pass changes nothing when the EchoArea
+// lines are no longer those that were listed: then no other file may change either.
+RemovalResult removeAreasFromSquishCfg(Console& console, FileSystem& files,
+                                       const EchoAreaTable& table, const ChosenAreas& chosen);
+RemovalResult removeAreasFromMsgedCfg(Console& console, FileSystem& files,
+                                      const EchoAreaTable& table, const ChosenAreas& chosen);
+RemovalResult removeAreasFromMailBat(Console& console, FileSystem& files,
+                                     const EchoAreaTable& table, const ChosenAreas& chosen);
 
 }  // namespace orfzelk

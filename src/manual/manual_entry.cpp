@@ -6,9 +6,9 @@
 #include "catalogue/defined_areas.h"
 #include "common/area_name.h"
 #include "common/console.h"
-#include "common/process_end.h"
 #include "common/text.h"
 #include "common/warning_texts.h"
+#include "writers/new_areas.h"
 #include "writers/update_questions.h"
 
 namespace orfzelk {
@@ -21,11 +21,10 @@ constexpr std::size_t kMaxShownRefusal = 60;
 // input or a full list. A name that could not stand safely in the control files, that squish.cfg
 // defines already, or that was typed before in this run is refused, and the same number is asked
 // for again.
-void readAreaNames(Session& session) {
-    Console& console = session.console;
-    std::vector<std::string>& names = session.pendingAreas.names;
-    names.clear();
-    const DefinedAreas defined = readDefinedAreas(session.files);
+PendingAreas readAreaNames(Console& console, FileSystem& files) {
+    PendingAreas pending;
+    std::vector<std::string>& names = pending.names;
+    const DefinedAreas defined = readDefinedAreas(files);
     DefinedAreas typedNames;
     while (names.size() < kMaxPendingAreas) {
         console.write(formatText("+ New Area #%zu _ ", names.size() + 1));
@@ -50,31 +49,39 @@ void readAreaNames(Session& session) {
         typedNames.add(*typed);
         names.push_back(upperAscii(*typed));
     }
+    return pending;
 }
 
 }  // namespace
 
-void runManualEntry(Session& session) {
-    Console& console = session.console;
+EntryOutcome runManualEntry(Console& console, FileSystem& files, const SiteConfig& site) {
     console.write("\nCarefully enter the exact area name you wish to istall into your setup.\n");
     console.write("Press ENTER on an empty line when you are finished:\n\n");
-    readAreaNames(session);
-    if (session.pendingAreas.names.empty()) {
+    PendingAreas pending = readAreaNames(console, files);
+    if (pending.names.empty()) {
         console.write("\nNo Message area defined .. Input aborted .. Press a key to continue ");
         waitForKey(console);
         console.write("\n\n");
-        endProcess(kExitDone);
+        return {};
     }
 
-    askControlFileUpdates(session, {"\nUpdate SQUISH.CFG? y/n ", "\n\nUpdate MSGED.CFG? y/n ",
-                                    "\nUpdate MAIL.BAT? y/n "});
+    // Both writers add the same areas with the same message bases, whatever is answered.
+    const NewAreas newAreas = settleNewAreas(console, files, site, pending);
+    EntryOutcome outcome{
+        askControlFileUpdates(
+            console, files, site, newAreas,
+            {"\nUpdate SQUISH.CFG? y/n ", "\n\nUpdate MSGED.CFG? y/n ", "\nUpdate MAIL.BAT? y/n "}),
+        std::move(pending)};
+    if (outcome.failed)
+        return outcome;
 
-    if (session.updateCount == 0) {
+    if (configurationUpdates(outcome) == 0) {
         console.write(std::string(kNoConfigurationUpdated) + "\n");
     } else {
         console.write("\nPress a key to continue ... ");
     }
     waitForKey(console);
+    return outcome;
 }
 
 }  // namespace orfzelk

@@ -42,7 +42,7 @@ enum class NameCache { on, off };
 
 // What the AREA kludges of Bad.Sqd amount to: the homeless messages, the new areas in the order
 // of their first kludge, and the notices about the names that are not offered. Nothing reaches
-// the session or the console until the scan is done, so a walk of the base that turns out broken
+// the caller or the console until the scan is done, so a walk of the base that turns out broken
 // can be dropped whole. Only the names that decide the output are remembered, so memory stays
 // flat however many distinct names the file holds.
 class AreaFindings {

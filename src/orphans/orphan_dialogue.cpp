@@ -3,44 +3,49 @@
 #include <string>
 
 #include "common/area_name.h"
-#include "common/console.h"
-#include "common/process_end.h"
 #include "common/text.h"
 #include "common/warning_texts.h"
+#include "writers/new_areas.h"
 #include "writers/update_questions.h"
 
 namespace orfzelk {
-void runOrphanDialogue(Session& session, int homelessCount) {
-    Console& console = session.console;
+
+Outcome runOrphanDialogue(Console& console, FileSystem& files, const SiteConfig& site,
+                          int homelessCount, const PendingAreas& pending) {
     if (homelessCount == 0) {
         console.write("\n\nNOTHING TO DO! Press a key to continue .. ");
         waitForKey(console);
-        endProcess(kExitDone);
+        return {};
     }
 
     console.write(formatText("\n%d homeless messages found in BAD.SQD\n\n", homelessCount));
     int number = 0;
-    for (const std::string& name : session.pendingAreas.names) {
+    for (const std::string& name : pending.names) {
         console.write(formatText("* OrfZelk %d = %s\n", ++number, showAreaName(name).c_str()));
     }
 
-    askControlFileUpdates(session,
-                          {"\nUpdate your SQUISH.CFG? y/n ", "\n\nUpdate your  MSGED.CFG? y/n ",
-                           "\nUpdate  your  MAIL.BAT? y/n "});
+    // Both writers add the same areas with the same message bases, whatever is answered.
+    const NewAreas newAreas = settleNewAreas(console, files, site, pending);
+    Outcome outcome =
+        askControlFileUpdates(console, files, site, newAreas,
+                              {"\nUpdate your SQUISH.CFG? y/n ", "\n\nUpdate your  MSGED.CFG? y/n ",
+                               "\nUpdate  your  MAIL.BAT? y/n "});
+    if (outcome.failed)
+        return outcome;
 
-    if (session.updateCount > 0) {
+    if (configurationUpdates(outcome) > 0) {
         const bool toss = askYesNo(console, "\nProceed with message TOSS? y/n ");
         console.write("\n");
         if (toss) {
             console.clearScreen();
-            endProcess(kExitTossAgain);
+            outcome.exitCode = kExitTossAgain;
         }
-        endProcess(kExitDone);
+        return outcome;
     }
     console.write(std::string(kNoConfigurationUpdated) + "\n");
     console.write(std::string(kBadSqdStaysUnplaced) + "\n");
     waitForKey(console);
-    endProcess(kExitDone);
+    return outcome;
 }
 
 }  // namespace orfzelk

@@ -4,7 +4,7 @@
 
 #include "catalogue/echo_area_table.h"
 #include "common/control_file.h"
-#include "common/control_files.h"
+#include "common/point_files.h"
 #include "common/text.h"
 #include "writers/maintenance_sections.h"
 #include "writers/writer_frame.h"
@@ -21,9 +21,9 @@ bool isEndMarker(const Line& line) {
 
 // Head, then the generated sections in place of the old region from the start marker on,
 // then an empty line, the end marker line as it stands and the tail.
-EditDecision regenerateMaintenanceRegion(Session& session, const LineList& current,
+EditDecision regenerateMaintenanceRegion(Console& console, const SiteConfig& site,
+                                         const EchoAreaRead& areas, const LineList& current,
                                          LineWriter& out) {
-    Console& console = session.console;
     console.write("Adding Orphan areas to your Mail.Bat");
     const auto start = std::find_if(current.begin(), current.end(), isMaintenanceStart);
     const auto end = start == current.end()
@@ -40,13 +40,14 @@ EditDecision regenerateMaintenanceRegion(Session& session, const LineList& curre
     if (start == current.end())
         return EditDecision::commit;
 
-    if (!scanEchoAreas(session)) {
+    if (!areas.table) {
+        console.writeDirect(areas.failure);
         console.writeDirect(
             "Mail.Bat left unchanged: its maintenance sections list the echo areas of "
             "Squish.Cfg, which could not be read.\n\r");
         return EditDecision::abandon;
     }
-    writeMaintenanceSections(session, out);
+    writeMaintenanceSections(console, site, *areas.table, out);
     out.add("");
     for (auto line = end; line != current.end(); ++line)
         out.copy(*line);
@@ -61,13 +62,14 @@ bool isMaintenanceStart(const Line& line) {
     return startsWithIgnoreCase(line.text, ":sqp");
 }
 
-void rewriteMailBat(Session& session) {
-    const auto makeEdit = [&session]() -> LineEdit {
-        return [&session](const LineList& current, LineWriter& out) {
-            return regenerateMaintenanceRegion(session, current, out);
+WriteStatus rewriteMailBat(Console& console, FileSystem& files, const SiteConfig& site,
+                           const EchoAreaRead& areas) {
+    const auto makeEdit = [&]() -> LineEdit {
+        return [&](const LineList& current, LineWriter& out) {
+            return regenerateMaintenanceRegion(console, site, areas, current, out);
         };
     };
-    writeControlFile(session, kMailFrame, makeEdit);
+    return writeControlFile(console, files, kMailFrame, makeEdit);
 }
 
 }  // namespace orfzelk

@@ -28,10 +28,10 @@ std::vector<const EchoAreaRow*> batchSafeRows(const EchoAreaTable& table, Consol
 }
 
 // One utility line per echo area, in table order.
-void writeToolLines(const Session& session, const std::vector<const EchoAreaRow*>& rows,
+void writeToolLines(const SiteConfig& site, const std::vector<const EchoAreaRow*>& rows,
                     LineWriter& out, std::string_view plainTool, std::string_view os2Tool,
                     std::string_view gap, std::string_view tail) {
-    const std::string_view tool = session.site.useOs2Tools ? os2Tool : plainTool;
+    const std::string_view tool = site.useOs2Tools ? os2Tool : plainTool;
     std::string line;
     for (const EchoAreaRow* row : rows) {
         line.assign(tool);
@@ -44,27 +44,28 @@ void writeToolLines(const Session& session, const std::vector<const EchoAreaRow*
 
 }  // namespace
 
-void writeMaintenanceSections(const Session& session, LineWriter& out) {
-    const std::string& messagePath = session.site.messagePath;
-    const std::vector<const EchoAreaRow*> rows = batchSafeRows(session.echoAreas, session.console);
+void writeMaintenanceSections(Console& console, const SiteConfig& site, const EchoAreaTable& table,
+                              LineWriter& out) {
+    const std::string& messagePath = site.messagePath;
+    const std::vector<const EchoAreaRow*> rows = batchSafeRows(table, console);
 
     out.add(":sqp");
     out.add("cls");
-    writeToolLines(session, rows, out, "SQPack", "SQPackP", "  ", "");
+    writeToolLines(site, rows, out, "SQPack", "SQPackP", "  ", "");
     out.add("PAUSE");
     out.add("goto sqmnt");
 
     out.add("REM  for SQInfo (structural information) on all message areas *");
     out.add(":sqi");
     out.add("cls");
-    writeToolLines(session, rows, out, "SQInfo", "SQInfoP", " ", " -q");
+    writeToolLines(site, rows, out, "SQInfo", "SQInfoP", " ", " -q");
     out.add("PAUSE");
     out.add("goto sqmnt");
 
     out.add("REM  for SQFix (fixing) all message areas * lastread pointer will be lost!");
     out.add(":sqf");
     out.add("cls");
-    writeToolLines(session, rows, out, "SQFix", "SQFixP", " ", "");
+    writeToolLines(site, rows, out, "SQFix", "SQFixP", " ", "");
     out.add("echo.");
     out.add("if not exist " + messagePath + "\\*.XX? goto keepem");
     out.add("echo Delete bad area (*.XX?) msg files? n/y");
@@ -81,14 +82,14 @@ void writeMaintenanceSections(const Session& session, LineWriter& out) {
     out.add("REM  for SQREIDX (fixing) all message areas * Index structure");
     out.add(":sqr");
     out.add("cls");
-    writeToolLines(session, rows, out, "SQReidx", "SQReidxP", " ", "");
+    writeToolLines(site, rows, out, "SQReidx", "SQReidxP", " ", "");
     out.add("PAUSE");
     out.add("goto sqmnt");
 
     out.add("REM  for SQSET (setting) squish msg areas *");
     out.add(":sqs");
     out.add("cls");
-    writeToolLines(session, rows, out, "SQSet", "SQSetP", " ", "");
+    writeToolLines(site, rows, out, "SQSet", "SQSetP", " ", "");
     out.add("echo.");
     out.add("echo SQSet operation(s) complete. Please run SQPack");
     out.add("PAUSE");

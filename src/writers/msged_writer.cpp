@@ -1,8 +1,7 @@
 #include "writers/msged_writer.h"
 
 #include "common/control_file.h"
-#include "common/control_files.h"
-#include "common/process_end.h"
+#include "common/point_files.h"
 #include "common/text.h"
 #include "writers/area_block.h"
 #include "writers/new_areas.h"
@@ -19,18 +18,19 @@ constexpr WriterFrame kMsgedFrame = {kMsgedFiles, " - Msged.Cfg editing complete
 
 // One "Squish Echo" line per new area; an older line of a new area leaves the file, so that the
 // editor knows one base for it.
-NewAreaLines squishEchoLines(const Session& session, const std::vector<NewArea>& newAreas,
+NewAreaLines squishEchoLines(Console& console, const SiteConfig& site, const NewAreas& newAreas,
                              const LineList&) {
-    session.console.write("Adding Orphan areas to your Msged.Cfg");
+    console.write("Adding Orphan areas to your Msged.Cfg");
     NewAreaLines added;
     added.lines.reserve(newAreas.size());
     added.replacedNames.reserve(newAreas.size());
     for (const NewArea& area : newAreas) {
         added.lines.push_back(formatText("Squish Echo  \"%-16s Echo\"  %s\\%s  %10s",
-                                         area.name.c_str(), session.site.messagePath.c_str(),
+                                         area.name.c_str(), site.messagePath.c_str(),
                                          area.shortName.c_str(), area.name.c_str()));
         added.replacedNames.push_back(area.name);
     }
+    added.areas = added.replacedNames;
     return added;
 }
 
@@ -87,9 +87,10 @@ MsgedArea msgedAreaOf(std::string_view line) {
             continuesMsgedBlock(line)};
 }
 
-bool insertMsgedAreas(Session& session) {
+WriteResult insertMsgedAreas(Console& console, FileSystem& files, const SiteConfig& site,
+                             const NewAreas& newAreas) {
     return addNewAreas(
-        session,
+        console, files, site, newAreas,
         {kMsgedFrame,
          {startsSquishEcho, continuesMsgedBlock, msgedAreaTag},
          squishEchoLines,

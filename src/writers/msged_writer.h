@@ -2,15 +2,18 @@
 
 #include <string_view>
 
-#include "common/session.h"
+#include "common/console.h"
+#include "common/files.h"
+#include "common/pending_areas.h"
+#include "common/run_values.h"
+#include "writers/writer_frame.h"
 
 namespace orfzelk {
 
-// Adds one "Squish Echo" line per pending area to msged.cfg, after its first block of area lines.
-// Gives whether msged.cfg was updated; a file without "Squish Echo" lines, or nothing to add,
-// leaves it untouched with a report. Ends the process when msged.cfg is missing or cannot be
-// updated.
-bool insertMsgedAreas(Session& session);
+// Adds one "Squish Echo" line per settled new area to msged.cfg, after its first block of area
+// lines. A file without "Squish Echo" lines, or nothing to add, is left untouched with a report.
+WriteResult insertMsgedAreas(Console& console, FileSystem& files, const SiteConfig& site,
+                             const NewAreas& newAreas);
 
 // An area line of msged.cfg (a Squish or a Fido area of any kind, indented or not): its tag, the
 // message base it names (the word after its name), and whether it is of the kind that the blocks

@@ -6,8 +6,8 @@
 #include "catalogue/defined_areas.h"
 #include "catalogue/echo_area_table.h"
 #include "common/area_name.h"
-#include "common/control_files.h"
 #include "common/lines.h"
+#include "common/point_files.h"
 #include "common/text.h"
 #include "writers/msged_writer.h"
 
@@ -17,15 +17,15 @@ namespace {
 constexpr std::string_view kVariantCharacters = "123456789ABCDEFGHIJKLMNOPQRSTUVWXYZ";
 
 // The text of a control file, or nothing when it is missing or unreadable.
-std::string textOf(Session& session, std::string_view file) {
+std::string textOf(FileSystem& files, std::string_view file) {
     std::string bytes;
-    if (!session.files.exists(file) || !session.files.readFile(file, bytes).ok())
+    if (!files.exists(file) || !files.readFile(file, bytes).ok())
         return {};
     return std::string(splitDosText(bytes).text);
 }
 
-std::string basePath(const Session& session, std::string_view shortName) {
-    return session.site.messagePath + "\\" + std::string(shortName);
+std::string basePath(const SiteConfig& site, std::string_view shortName) {
+    return site.messagePath + "\\" + std::string(shortName);
 }
 
 }  // namespace
@@ -44,12 +44,9 @@ std::vector<std::string> shortNameVariants(std::string_view shortName) {
     return variants;
 }
 
-void settleNewAreas(Session& session) {
-    PendingAreas& pending = session.pendingAreas;
-    Console& console = session.console;
-    pending.newAreas.clear();
-    pending.settled = true;
-
+NewAreas settleNewAreas(Console& console, FileSystem& files, const SiteConfig& site,
+                        const PendingAreas& pending) {
+    NewAreas newAreas;
     // Only the lines that concern the pending areas are remembered: the tags equal to one of
     // their names, and the paths equal to a base one of them could take. The cost stays with
     // the pending list, whatever the number of areas in squish.cfg.
@@ -58,9 +55,9 @@ void settleNewAreas(Session& session) {
     for (const std::string& name : pending.names) {
         pendingNames.add(name);
         const std::string shortName = makeShortName(name);
-        candidates.add(basePath(session, shortName));
+        candidates.add(basePath(site, shortName));
         for (const std::string& variant : shortNameVariants(shortName))
-            candidates.add(basePath(session, variant));
+            candidates.add(basePath(site, variant));
     }
     // A base is taken when it resolves to one that squish.cfg or msged.cfg names, whatever the
     // kind of area and however the path is written.
@@ -70,14 +67,14 @@ void settleNewAreas(Session& session) {
         if (candidates.contains(path))
             taken.add(path);
     };
-    const std::string squishCfg = textOf(session, kSquishCfg);
+    const std::string squishCfg = textOf(files, kSquishCfg);
     for (const Line& line : LineList(squishCfg)) {
         if (const std::string_view tag = squishAreaTag(line.text); pendingNames.defines(tag))
             defined.add(tag);
         take(echoAreaPathText(line.text));
         take(squishAreaBase(line.text));
     }
-    const std::string msgedCfg = textOf(session, kMsgedCfg);
+    const std::string msgedCfg = textOf(files, kMsgedCfg);
     // The echo line of a pending area is one the msged.cfg writer replaces: its base is free.
     for (const Line& line : LineList(msgedCfg)) {
         const MsgedArea area = msgedAreaOf(line.text);
@@ -95,10 +92,10 @@ void settleNewAreas(Session& session) {
         if (settled.defines(name))
             continue;
         std::string shortName = makeShortName(name);
-        if (const std::string first = basePath(session, shortName); taken.contains(first)) {
+        if (const std::string first = basePath(site, shortName); taken.contains(first)) {
             std::optional<std::string> free;
             for (std::string& variant : shortNameVariants(shortName)) {
-                if (!taken.contains(basePath(session, variant))) {
+                if (!taken.contains(basePath(site, variant))) {
                     free = std::move(variant);
                     break;
                 }
@@ -110,18 +107,13 @@ void settleNewAreas(Session& session) {
             }
             shortName = std::move(*free);
             console.write("Area " + showAreaName(name) + " gets the message base " +
-                          basePath(session, shortName) + ": " + first + " is in use.\n");
+                          basePath(site, shortName) + ": " + first + " is in use.\n");
         }
-        taken.add(basePath(session, shortName));
+        taken.add(basePath(site, shortName));
         settled.add(name);
-        pending.newAreas.push_back({name, std::move(shortName)});
+        newAreas.push_back({name, std::move(shortName)});
     }
-}
-
-const std::vector<NewArea>& newAreasOf(Session& session) {
-    if (!session.pendingAreas.settled)
-        settleNewAreas(session);
-    return session.pendingAreas.newAreas;
+    return newAreas;
 }
 
 }  // namespace orfzelk

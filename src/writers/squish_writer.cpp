@@ -4,8 +4,7 @@
 #include "catalogue/defined_areas.h"
 #include "catalogue/echo_area_table.h"
 #include "common/control_file.h"
-#include "common/control_files.h"
-#include "common/process_end.h"
+#include "common/point_files.h"
 #include "common/text.h"
 #include "writers/area_block.h"
 #include "writers/new_areas.h"
@@ -48,10 +47,10 @@ constexpr AreaBlockRules kSquishBlocks = {isEchoAreaLine, isEchoAreaLine, echoAr
 
 // One EchoArea line per new area that squish.cfg does not define by now; no line of squish.cfg
 // is replaced.
-NewAreaLines echoAreaLines(const Session& session, const std::vector<NewArea>& newAreas,
+NewAreaLines echoAreaLines(Console& console, const SiteConfig& site, const NewAreas& newAreas,
                            const LineList& current) {
-    const std::string limiter = findLimiter(session.console, current);
-    session.console.write("Adding Orphan areas to your Squish.Cfg");
+    const std::string limiter = findLimiter(console, current);
+    console.write("Adding Orphan areas to your Squish.Cfg");
     // An area that has come to be defined since the names were settled keeps its line.
     DefinedAreas defined;
     {
@@ -71,17 +70,19 @@ NewAreaLines echoAreaLines(const Session& session, const std::vector<NewArea>& n
         if (defined.defines(area.name))
             continue;
         added.lines.push_back(formatText("EchoArea  %-11s  %s\\%-8s  %s %10s", area.name.c_str(),
-                                         session.site.messagePath.c_str(), area.shortName.c_str(),
-                                         limiter.c_str(), session.site.bossNodeAddress.c_str()));
+                                         site.messagePath.c_str(), area.shortName.c_str(),
+                                         limiter.c_str(), site.bossNodeAddress.c_str()));
+        added.areas.push_back(area.name);
     }
     return added;
 }
 
 }  // namespace
 
-bool insertSquishAreas(Session& session) {
+WriteResult insertSquishAreas(Console& console, FileSystem& files, const SiteConfig& site,
+                              const NewAreas& newAreas) {
     return addNewAreas(
-        session,
+        console, files, site, newAreas,
         {kSquishFrame, kSquishBlocks, echoAreaLines,
          " - Squish.Cfg left unchanged: it holds no EchoArea line to add the new areas after!",
          " - Squish.Cfg left unchanged: no new area to add!"});

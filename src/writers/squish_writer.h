@@ -4,13 +4,18 @@
 #include <string_view>
 
 #include "common/area_name.h"
-#include "common/session.h"
+#include "common/console.h"
+#include "common/files.h"
+#include "common/pending_areas.h"
+#include "common/run_values.h"
+#include "writers/writer_frame.h"
 
 namespace orfzelk {
 
-// Adds one EchoArea line per pending area to squish.cfg, after its first block of EchoArea lines.
-// Gives whether squish.cfg was updated; a file without EchoArea lines, or nothing to add, leaves
-// it untouched with a report. Ends the process when squish.cfg is missing or cannot be updated.
-bool insertSquishAreas(Session& session);
+// Adds one EchoArea line per settled new area to squish.cfg, after its first block of EchoArea
+// lines; an area that squish.cfg has come to define meanwhile keeps its line and is not added. A
+// file without EchoArea lines, or nothing to add, is left untouched with a report.
+WriteResult insertSquishAreas(Console& console, FileSystem& files, const SiteConfig& site,
+                              const NewAreas& newAreas);
 
 }  // namespace orfzelk

@@ -2,36 +2,63 @@
 
 #include <string>
 
-#include "common/console.h"
+#include "catalogue/echo_area_table.h"
+#include "common/point_files.h"
 #include "common/warning_texts.h"
 #include "writers/mail_bat.h"
 #include "writers/msged_writer.h"
-#include "writers/new_areas.h"
 #include "writers/squish_writer.h"
 
 namespace orfzelk {
 
-void askControlFileUpdates(Session& session, const UpdateQuestions& questions) {
-    Console& console = session.console;
-    // Both writers add the same areas with the same message bases, whatever is answered.
-    settleNewAreas(session);
-    if (askYesNo(console, questions.squishCfg)) {
-        if (insertSquishAreas(session))
-            ++session.updateCount;
-    } else {
-        console.write(std::string(kSquishCfgDeclined) + "\n");
-    }
-    if (askYesNo(console, questions.msgedCfg)) {
-        if (insertMsgedAreas(session))
-            ++session.updateCount;
-    } else {
-        console.write(std::string(kMsgedCfgDeclined) + "\n");
-    }
-    if (askYesNo(console, questions.mailBat)) {
-        rewriteMailBat(session);
-    } else {
-        console.write("\n");
-    }
+Outcome updateControlFiles(Console& console, FileSystem& files, const SiteConfig& site,
+                           const NewAreas& newAreas, const UpdateDecision& decide) {
+    Outcome outcome;
+    const auto add = [&](std::string_view file, const WriteResult& result) {
+        if (result.status == WriteStatus::updated)
+            outcome.changes.push_back({file, result.areas});
+        outcome.failed = result.status == WriteStatus::failed;
+        return !outcome.failed;
+    };
+    if (decide(UpdateStep::squishCfg) &&
+        !add(kSquishCfg, insertSquishAreas(console, files, site, newAreas)))
+        return outcome;
+    if (decide(UpdateStep::msgedCfg) &&
+        !add(kMsgedCfg, insertMsgedAreas(console, files, site, newAreas)))
+        return outcome;
+    // A mail.bat that could not be rewritten has said so; the dialogue still comes to its end.
+    if (decide(UpdateStep::mailBat) &&
+        rewriteMailBat(console, files, site, readEchoAreaTable(files)) == WriteStatus::updated)
+        outcome.changes.push_back({kMailBat, {}});
+    return outcome;
+}
+
+int configurationUpdates(const Outcome& outcome) {
+    return (outcome.changed(kSquishCfg) ? 1 : 0) + (outcome.changed(kMsgedCfg) ? 1 : 0);
+}
+
+Outcome askControlFileUpdates(Console& console, FileSystem& files, const SiteConfig& site,
+                              const NewAreas& newAreas, const UpdateQuestions& questions) {
+    return updateControlFiles(console, files, site, newAreas, [&](UpdateStep step) {
+        switch (step) {
+            case UpdateStep::squishCfg:
+                if (askYesNo(console, questions.squishCfg))
+                    return true;
+                console.write(std::string(kSquishCfgDeclined) + "\n");
+                return false;
+            case UpdateStep::msgedCfg:
+                if (askYesNo(console, questions.msgedCfg))
+                    return true;
+                console.write(std::string(kMsgedCfgDeclined) + "\n");
+                return false;
+            case UpdateStep::mailBat:
+                if (askYesNo(console, questions.mailBat))
+                    return true;
+                console.write("\n");
+                return false;
+        }
+        return false;
+    });
 }
 
 }  // namespace orfzelk

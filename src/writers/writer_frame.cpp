@@ -1,55 +1,53 @@
 #include "writers/writer_frame.h"
 
-#include "common/process_end.h"
-#include "writers/new_areas.h"
-
 namespace orfzelk {
 
-bool writeControlFile(Session& session, const WriterFrame& frame,
-                      const std::function<LineEdit()>& makeEdit) {
-    Console& console = session.console;
+WriteStatus writeControlFile(Console& console, FileSystem& files, const WriterFrame& frame,
+                             const std::function<LineEdit()>& makeEdit) {
     console.write("\n");
-    if (session.files.exists(frame.files.control)) {
-        switch (updateControlFile(session.files, console, frame.files.control, frame.files.backup,
+    if (files.exists(frame.files.control)) {
+        switch (updateControlFile(files, console, frame.files.control, frame.files.backup,
                                   makeEdit())) {
             case UpdateOutcome::updated:
                 console.write(frame.completed);
-                return true;
+                return WriteStatus::updated;
             case UpdateOutcome::missing:
                 break;
             case UpdateOutcome::abandoned:
+                return WriteStatus::leftUnchanged;
             case UpdateOutcome::failed:
-                return false;
+                return WriteStatus::failed;
         }
     }
     console.writeDirect(frame.missing);
-    return false;
+    return WriteStatus::failed;
 }
 
-bool addNewAreas(Session& session, const NewAreaWriter& writer) {
-    bool leftUnchanged = false;
+WriteResult addNewAreas(Console& console, FileSystem& files, const SiteConfig& site,
+                        const NewAreas& newAreas, const NewAreaWriter& writer) {
+    std::vector<std::string> added;
     const auto makeEdit = [&]() -> LineEdit {
-        return [&, &newAreas = newAreasOf(session)](const LineList& current, LineWriter& out) {
-            const NewAreaLines added = writer.newLines(session, newAreas, current);
+        return [&](const LineList& current, LineWriter& out) {
+            NewAreaLines lines = writer.newLines(console, site, newAreas, current);
             std::string_view report;
-            if (added.lines.empty())
+            if (lines.lines.empty())
                 report = writer.nothingNew;
             else if (!copyAddingAfterFirstBlock(current, writer.blocks,
-                                                PendingNameSet(added.replacedNames), added.lines,
+                                                PendingNameSet(lines.replacedNames), lines.lines,
                                                 out))
                 report = writer.noBlock;
-            if (report.empty())
+            if (report.empty()) {
+                added = std::move(lines.areas);
                 return EditDecision::commit;
-            session.console.write(report);
-            leftUnchanged = true;
+            }
+            console.write(report);
             return EditDecision::abandon;
         };
     };
-    if (writeControlFile(session, writer.frame, makeEdit))
-        return true;
-    if (!leftUnchanged)
-        endProcess(kExitDone);
-    return false;
+    const WriteStatus status = writeControlFile(console, files, writer.frame, makeEdit);
+    if (status != WriteStatus::updated)
+        added.clear();
+    return {status, std::move(added)};
 }
 
 }  // namespace orfzelk

@@ -5,9 +5,12 @@
 #include <string_view>
 #include <vector>
 
+#include "common/console.h"
 #include "common/control_file.h"
-#include "common/control_files.h"
-#include "common/session.h"
+#include "common/files.h"
+#include "common/pending_areas.h"
+#include "common/point_files.h"
+#include "common/run_values.h"
 #include "writers/area_block.h"
 
 namespace orfzelk {
@@ -19,17 +22,25 @@ struct WriterFrame {
     std::string_view missing;    // shown by direct output when the file does not exist
 };
 
+// How one writer's turn at its file ended; in every case but `updated` the reason has been shown.
+enum class WriteStatus {
+    updated,        // backed up and replaced
+    leftUnchanged,  // the edit found the file unfit or nothing to add, and left it untouched
+    failed,         // missing, or it could not be replaced
+};
+
 // The frame: a line feed; the control file tested; the edit made for it (only once it exists)
 // and run by the one update mechanism, which backs the file up and replaces it; the report.
-// The edit shows its own progress as it begins. Gives whether the file was replaced; otherwise
-// the reason has been shown.
-bool writeControlFile(Session& session, const WriterFrame& frame,
-                      const std::function<LineEdit()>& makeEdit);
+// The edit shows its own progress as it begins.
+WriteStatus writeControlFile(Console& console, FileSystem& files, const WriterFrame& frame,
+                             const std::function<LineEdit()>& makeEdit);
 
 // What a writer of new areas adds to a file: its lines for the new areas, which go after the
-// file's first block of area lines, and the names whose older lines leave the file.
+// file's first block of area lines, the areas they are for, and the names whose older lines
+// leave the file.
 struct NewAreaLines {
     std::vector<std::string> lines;
+    std::vector<std::string> areas;
     std::vector<std::string> replacedNames;
 };
 
@@ -39,18 +50,23 @@ struct NewAreaLines {
 struct NewAreaWriter {
     WriterFrame frame;
     AreaBlockRules blocks;
-    NewAreaLines (*newLines)(const Session& session, const std::vector<NewArea>& newAreas,
+    NewAreaLines (*newLines)(Console& console, const SiteConfig& site, const NewAreas& newAreas,
                              const LineList& current);
     std::string_view noBlock;     // the file holds no block of area lines to add after
     std::string_view nothingNew;  // no new line to add: every area is left out
 };
 
-// The frame of the squish.cfg and msged.cfg writers: the new areas are settled (when that has not
-// happened yet) once the file is known to exist; every line is copied in its place except those
-// of a replaced name, and the new lines go after the first block. Gives whether the file was
-// replaced with the new lines in it. A file without a block of area lines, or with nothing to
-// add, is left untouched (no backup either) with its report, and the run goes on; the run ends
-// when the file is missing or cannot be replaced.
-bool addNewAreas(Session& session, const NewAreaWriter& writer);
+// What a writer of new areas did: its status and, when it replaced its file, the areas added.
+struct WriteResult {
+    WriteStatus status = WriteStatus::failed;
+    std::vector<std::string> areas;
+};
+
+// The frame of the squish.cfg and msged.cfg writers: every line is copied in its place except
+// those of a replaced name, and the new lines go after the first block. A file without a block
+// of area lines, or with nothing to add, is left untouched (no backup either) with its report;
+// the adding goes on after that, but not after a file that is missing or cannot be replaced.
+WriteResult addNewAreas(Console& console, FileSystem& files, const SiteConfig& site,
+                        const NewAreas& newAreas, const NewAreaWriter& writer);
 
 }  // namespace orfzelk

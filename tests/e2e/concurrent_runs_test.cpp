@@ -7,6 +7,7 @@
 #include "support/in_process.h"
 #include "support/run_program.h"
 #include "support/temp_dir.h"
+#include "support/text_assertions.h"
 #include "support/vor_cfg.h"
 
 namespace orfzelk {
@@ -55,19 +56,19 @@ TEST(concurrent_runs_test, two_adding_runs_never_lose_a_line) {
             if (refused) {
                 ++refusals;
                 EXPECT_EQ(run.out, "") << "a refused run shows nothing else";
-                EXPECT_EQ(dir.read("squish.cfg").find(names[i]), std::string::npos) << trial;
+                EXPECT_TRUE(testing::lacks(dir.read("squish.cfg"), names[i])) << trial;
                 continue;
             }
             ++finished;
             EXPECT_EQ(run.err, "") << trial;
             EXPECT_TRUE(run.out.ends_with("\nPress a key to continue ... ")) << run.out;
             for (const char* file : {"squish.cfg", "msged.cfg"})
-                EXPECT_NE(dir.read(file).find(names[i]), std::string::npos)
+                EXPECT_TRUE(testing::holds(dir.read(file), names[i]))
                     << "trial " << trial << ": " << file << " lost " << names[i];
-            EXPECT_NE(dir.read("mail.bat").find(names[i].substr(0, 4)), std::string::npos) << trial;
+            EXPECT_TRUE(testing::holds(dir.read("mail.bat"), names[i].substr(0, 4))) << trial;
         }
         EXPECT_GE(finished, 1) << "one of the two always runs";
-        EXPECT_NE(dir.read("squish.cfg").find("EchoArea LOCAL "), std::string::npos);
+        EXPECT_TRUE(testing::holds(dir.read("squish.cfg"), "EchoArea LOCAL "));
     }
     // Both outcomes are fine; the count only shows how often the runs met.
     RecordProperty("refusals", refusals);

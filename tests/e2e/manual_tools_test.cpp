@@ -7,6 +7,7 @@
 #include "support/in_process.h"
 #include "support/run_program.h"
 #include "support/temp_dir.h"
+#include "support/text_assertions.h"
 #include "support/vor_cfg.h"
 
 namespace orfzelk {
@@ -52,16 +53,16 @@ class manual_tools_test : public ::testing::Test {
 
 // The tools run behind the start-up and the area listing; every input below starts with the key
 // that ends the listing.
-#define ASSERT_THE_LISTING_SHOWS(run)                                                \
-    ASSERT_NE((run).out.find("\nEnd of listing .. press a key "), std::string::npos) \
+#define ASSERT_THE_LISTING_SHOWS(run)                                          \
+    ASSERT_TRUE(testing::holds((run).out, "\nEnd of listing .. press a key ")) \
         << (run).out << (run).err
 
 TEST_F(manual_tools_test, remove_takes_an_area_out_of_all_three_files) {
     const ProgramRun run = orfzelk("-x", ".1\n\ny\r");
     ASSERT_THE_LISTING_SHOWS(run);
     EXPECT_EQ(run.exitCode, 0);
-    EXPECT_NE(run.out.find("QZELK 1.46 - Echo Area de-reference"), std::string::npos) << run.out;
-    EXPECT_NE(run.out.find("* area 1 = C:\\MAIL\\Msg\\LOCAL\n"), std::string::npos) << run.out;
+    EXPECT_TRUE(testing::holds(run.out, "QZELK 1.46 - Echo Area de-reference")) << run.out;
+    EXPECT_TRUE(testing::holds(run.out, "* area 1 = C:\\MAIL\\Msg\\LOCAL\n")) << run.out;
     EXPECT_TRUE(
         run.out.ends_with("\n1 Area deleted out of the 1 specified..\n"
                           "Press ENTER to continue.. \n"))
@@ -96,22 +97,19 @@ TEST_F(manual_tools_test, add_puts_a_typed_area_into_all_three_files) {
     const ProgramRun run = orfzelk("-a", ".echo.test\n\nyyy.");
     ASSERT_THE_LISTING_SHOWS(run);
     EXPECT_EQ(run.exitCode, 0);
-    EXPECT_NE(run.out.find("+ New Area #1 _ + New Area #2 _ "), std::string::npos) << run.out;
+    EXPECT_TRUE(testing::holds(run.out, "+ New Area #1 _ + New Area #2 _ ")) << run.out;
     EXPECT_TRUE(run.out.ends_with("\nPress a key to continue ... ")) << run.out;
-    EXPECT_NE(dir.read("squish.cfg")
-                  .find("EchoArea  ECHO.TEST    C:\\MAIL\\Msg\\ECHOTEST  -$m200    9:99/99\r\n"),
-              std::string::npos)
+    EXPECT_TRUE(
+        testing::holds(dir.read("squish.cfg"),
+                       "EchoArea  ECHO.TEST    C:\\MAIL\\Msg\\ECHOTEST  -$m200    9:99/99\r\n"))
         << dir.read("squish.cfg");
-    EXPECT_NE(
-        dir.read("msged.cfg")
-            .find(
-                "Squish Echo  \"ECHO.TEST        Echo\"  C:\\MAIL\\Msg\\ECHOTEST   ECHO.TEST\r\n"),
-        std::string::npos)
+    EXPECT_TRUE(testing::holds(
+        dir.read("msged.cfg"),
+        "Squish Echo  \"ECHO.TEST        Echo\"  C:\\MAIL\\Msg\\ECHOTEST   ECHO.TEST\r\n"))
         << dir.read("msged.cfg");
-    EXPECT_NE(dir.read("mail.bat")
-                  .find("SQPack  C:\\MAIL\\Msg\\LOCAL2\r\n"
-                        "SQPack  C:\\MAIL\\Msg\\ECHOTEST\r\nPAUSE\r\n"),
-              std::string::npos)
+    EXPECT_TRUE(testing::holds(dir.read("mail.bat"),
+                               "SQPack  C:\\MAIL\\Msg\\LOCAL2\r\n"
+                               "SQPack  C:\\MAIL\\Msg\\ECHOTEST\r\nPAUSE\r\n"))
         << dir.read("mail.bat");
 }
 
@@ -120,7 +118,7 @@ TEST_F(manual_tools_test, add_refuses_an_unsafe_name_and_stops_on_an_empty_line)
     const ProgramRun run = orfzelk("-a", ".a&b\n\n.");
     ASSERT_THE_LISTING_SHOWS(run);
     EXPECT_EQ(run.exitCode, 0);
-    EXPECT_NE(run.out.find("+ New Area #1 _ \a= a&b = can't be an area name:\n"), std::string::npos)
+    EXPECT_TRUE(testing::holds(run.out, "+ New Area #1 _ \a= a&b = can't be an area name:\n"))
         << run.out;
     EXPECT_TRUE(
         run.out.ends_with("+ New Area #1 _ \nNo Message area defined .. Input aborted .. Press a "
@@ -167,9 +165,10 @@ TEST_F(manual_tools_test, a_colliding_area_gets_a_base_of_its_own_and_leaves_by_
 
     const ProgramRun add = orfzelk("-a", ".fido.evil.sysop\n\nyyy.");
     ASSERT_THE_LISTING_SHOWS(add);
-    EXPECT_NE(add.out.find("Area FIDO.EVIL.SYSOP gets the message base C:\\MAIL\\Msg\\FIDOYSO1: "
-                           "C:\\MAIL\\Msg\\FIDOYSOP is in use.\n"),
-              std::string::npos)
+    EXPECT_TRUE(
+        testing::holds(add.out,
+                       "Area FIDO.EVIL.SYSOP gets the message base C:\\MAIL\\Msg\\FIDOYSO1: "
+                       "C:\\MAIL\\Msg\\FIDOYSOP is in use.\n"))
         << add.out;
     EXPECT_EQ(dir.read("squish.cfg"),
               squishCfg + dos("EchoArea  FIDO.EVIL.SYSOP  C:\\MAIL\\Msg\\FIDOYSO1  -$m200    "
@@ -178,9 +177,8 @@ TEST_F(manual_tools_test, a_colliding_area_gets_a_base_of_its_own_and_leaves_by_
               msgedCfg + dos("Squish Echo  \"FIDO.EVIL.SYSOP  Echo\"  C:\\MAIL\\Msg\\FIDOYSO1  "
                              "FIDO.EVIL.SYSOP\n"));
     const std::string mailBat = dir.read("mail.bat");
-    EXPECT_NE(
-        mailBat.find("SQPack  C:\\MAIL\\Msg\\FIDOYSOP\r\nSQPack  C:\\MAIL\\Msg\\FIDOYSO1\r\n"),
-        std::string::npos)
+    EXPECT_TRUE(testing::holds(
+        mailBat, "SQPack  C:\\MAIL\\Msg\\FIDOYSOP\r\nSQPack  C:\\MAIL\\Msg\\FIDOYSO1\r\n"))
         << mailBat;
 
     const ProgramRun remove = orfzelk("-x", ".2\n\ny\r");
@@ -188,10 +186,9 @@ TEST_F(manual_tools_test, a_colliding_area_gets_a_base_of_its_own_and_leaves_by_
     EXPECT_EQ(remove.exitCode, 0);
     EXPECT_EQ(dir.read("squish.cfg"), squishCfg);
     EXPECT_EQ(dir.read("msged.cfg"), msgedCfg);
-    EXPECT_EQ(dir.read("mail.bat").find("FIDOYSO1"), std::string::npos) << dir.read("mail.bat");
-    EXPECT_NE(dir.read("mail.bat").find("SQPack  C:\\MAIL\\Msg\\FIDOYSOP\r\n"), std::string::npos);
-    EXPECT_NE(dir.read("mail.bat").find("SQInfo C:\\MAIL\\Msg\\FIDOYSOP -q\r\n"),
-              std::string::npos);
+    EXPECT_TRUE(testing::lacks(dir.read("mail.bat"), "FIDOYSO1")) << dir.read("mail.bat");
+    EXPECT_TRUE(testing::holds(dir.read("mail.bat"), "SQPack  C:\\MAIL\\Msg\\FIDOYSOP\r\n"));
+    EXPECT_TRUE(testing::holds(dir.read("mail.bat"), "SQInfo C:\\MAIL\\Msg\\FIDOYSOP -q\r\n"));
 }
 
 }  // namespace

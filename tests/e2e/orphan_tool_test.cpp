@@ -4,6 +4,7 @@
 #include "support/run_program.h"
 #include "support/squish_base_writer.h"
 #include "support/temp_dir.h"
+#include "support/text_assertions.h"
 
 namespace orfzelk {
 namespace {
@@ -29,7 +30,7 @@ ProgramRun runDefaultTool(const TempDir& dir, const std::string& keys) {
 
 // Every run of the default tool starts with its banner.
 #define ASSERT_DEFAULT_TOOL_RAN(run) \
-    ASSERT_NE((run).out.find(kBannerTitle), std::string::npos) << (run).out << (run).err
+    ASSERT_TRUE(testing::holds((run).out, kBannerTitle)) << (run).out << (run).err
 
 TEST(orphan_tool_test, answer_paths_from_banner_to_exit_code) {
     for (const point::AnswerPath& path : point::answerPaths()) {
@@ -65,13 +66,13 @@ TEST(orphan_tool_test, second_run_after_the_toss_finds_the_areas_defined) {
     const ProgramRun second = runDefaultTool(dir, "YYYN");
     ASSERT_DEFAULT_TOOL_RAN(second);
     EXPECT_EQ(second.exitCode, 0);
-    EXPECT_NE(second.out.find("Not offered, squish.cfg defines them already: NET.SYSOP.CHAT, "
-                              "TEST. Check the links of these areas: the tosser left their "
-                              "messages in Bad.Sqd.\n\n3 homeless messages found in BAD.SQD\n\n"
-                              "\nUpdate your SQUISH.CFG? y/n "),
-              std::string::npos)
+    EXPECT_TRUE(testing::holds(second.out,
+                               "Not offered, squish.cfg defines them already: NET.SYSOP.CHAT, "
+                               "TEST. Check the links of these areas: the tosser left their "
+                               "messages in Bad.Sqd.\n\n3 homeless messages found in BAD.SQD\n\n"
+                               "\nUpdate your SQUISH.CFG? y/n "))
         << second.out;
-    EXPECT_EQ(second.out.find("* OrfZelk"), std::string::npos) << second.out;
+    EXPECT_TRUE(testing::lacks(second.out, "* OrfZelk")) << second.out;
     EXPECT_EQ(dir.read("squish.cfg"), point::kSquishCfgUpdated);
     EXPECT_EQ(dir.read("msged.cfg"), point::kMsgedCfgUpdated);
     EXPECT_EQ(dir.read("mail.bat"), point::kMailBatWithNewAreas);
@@ -103,7 +104,7 @@ TEST(orphan_tool_test, read_only_directory_leaves_every_file_byte_identical) {
     dir.setMode(".", 0755);
     ASSERT_DEFAULT_TOOL_RAN(run);
     EXPECT_EQ(run.exitCode, 0);
-    EXPECT_NE(run.err.find("mail.bat"), std::string::npos) << run.err;
+    EXPECT_TRUE(testing::holds(run.err, "mail.bat")) << run.err;
     EXPECT_EQ(dir.read("mail.bat"), point::kMailBat);
     EXPECT_FALSE(dir.exists("mail.bak"));
     EXPECT_EQ(dir.read("squish.cfg"), point::kSquishCfg);
@@ -143,14 +144,14 @@ TEST(orphan_tool_test, a_squish_base_is_read_by_its_frames_and_a_broken_one_byte
         const ProgramRun run = runDefaultTool(dir, "NNN");
         ASSERT_DEFAULT_TOOL_RAN(run);
         if (!broken) {
-            EXPECT_NE(run.out.find(" .. scanning, please wait ..\n" + sound), std::string::npos)
+            EXPECT_TRUE(testing::holds(run.out, " .. scanning, please wait ..\n" + sound))
                 << run.out;
         } else {
-            EXPECT_NE(run.out.find(brokenNotice), std::string::npos) << run.out;
-            EXPECT_NE(run.out.find("\n3 homeless messages found in BAD.SQD\n\n"
-                                   "* OrfZelk 1 = GONE.AREA\n"
-                                   "* OrfZelk 2 = NET.SYSOP.CHAT\n"),
-                      std::string::npos)
+            EXPECT_TRUE(testing::holds(run.out, brokenNotice)) << run.out;
+            EXPECT_TRUE(testing::holds(run.out,
+                                       "\n3 homeless messages found in BAD.SQD\n\n"
+                                       "* OrfZelk 1 = GONE.AREA\n"
+                                       "* OrfZelk 2 = NET.SYSOP.CHAT\n"))
                 << run.out;
         }
     }

@@ -7,6 +7,7 @@
 #include "support/help_screen.h"
 #include "support/run_program.h"
 #include "support/temp_dir.h"
+#include "support/text_assertions.h"
 #include "support/vor_cfg.h"
 
 namespace orfzelk::testing {
@@ -62,8 +63,8 @@ TEST(startup_e2e_test, removal_tool_starts_without_vor_cfg) {
     const ProgramRun run = runOrfzelkBinary({"-x"}, in(dir));
     EXPECT_FALSE(run.timedOut);
     EXPECT_EQ(run.exitCode, 0);
-    EXPECT_EQ(run.out.find("Vor.Cfg open failed!"), std::string::npos);
-    EXPECT_EQ(run.out.find("MESSAGE PATH"), std::string::npos);
+    EXPECT_TRUE(lacks(run.out, "Vor.Cfg open failed!"));
+    EXPECT_TRUE(lacks(run.out, "MESSAGE PATH"));
 }
 
 TEST(startup_e2e_test, default_tool_scans_bad_sqd_and_changes_no_file) {

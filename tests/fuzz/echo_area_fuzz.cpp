@@ -3,6 +3,7 @@
 // every EchoArea line's tag is defined; no path or limit holds a blank or a control byte.
 #include <algorithm>
 
+#include "catalogue/area_lines.h"
 #include "catalogue/defined_areas.h"
 #include "catalogue/echo_area_table.h"
 #include "fuzz_support.h"
@@ -13,11 +14,10 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
     const std::string bytes(reinterpret_cast<const char*>(data), size);
     testing::MemoryFileSystem files;
     files.put("squish.cfg", bytes);
-    ScriptedConsole console;
-    Session session(console, files);
-    FUZZ_CHECK(scanEchoAreas(session));
+    const EchoAreaRead read = readEchoAreaTable(files);
+    FUZZ_CHECK(read.table);
 
-    const EchoAreaTable& table = session.echoAreas;
+    const EchoAreaTable& table = *read.table;
     const std::vector<std::string> lines = textLinesOf(bytes);
     for (std::size_t row = 0; row < table.size(); ++row) {
         const EchoAreaRow& area = table[row];
@@ -37,17 +37,23 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
         }
     }
 
+    // The netmail, local, bad-message and dupe areas are defined as well.
     const DefinedAreas defined = readDefinedAreas(files);
+    std::size_t echoLines = 0;
     std::size_t areaLines = 0;
     for (const std::string& line : lines) {
-        if (!isEchoAreaLine(line))
-            continue;
-        ++areaLines;
-        const std::string_view tag = echoAreaTag(line);
-        FUZZ_CHECK(tag.empty() || defined.defines(tag));
-        FUZZ_CHECK(tag.empty() || defined.defines(upperAscii(tag)));
+        if (isEchoAreaLine(line)) {
+            ++echoLines;
+            const std::string_view tag = echoAreaTag(line);
+            FUZZ_CHECK(tag.empty() || defined.defines(tag));
+            FUZZ_CHECK(tag.empty() || defined.defines(upperAscii(tag)));
+        }
+        if (const std::string_view tag = squishAreaTag(line); !tag.empty()) {
+            ++areaLines;
+            FUZZ_CHECK(defined.defines(tag));
+        }
     }
-    FUZZ_CHECK(table.size() <= areaLines);
-    FUZZ_CHECK(defined.size() <= areaLines);
+    FUZZ_CHECK(table.size() <= echoLines);
+    FUZZ_CHECK(defined.size() <= std::max(areaLines, echoLines));
     return 0;
 }

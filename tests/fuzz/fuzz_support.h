@@ -1,7 +1,7 @@
 #pragma once
 
-// What every fuzz target shares: files held in memory (MemoryFileSystem), a session over them,
-// and the check that fails a run loudly.
+// What every fuzz target shares: files held in memory (MemoryFileSystem), and the check
+// that fails a run loudly.
 
 #include <cstdio>
 #include <cstdlib>
@@ -10,9 +10,7 @@
 #include <vector>
 
 #include "common/lines.h"
-#include "common/process_end.h"
 #include "common/scripted_console.h"
-#include "common/session.h"
 #include "common/text.h"
 #include "support/memory_file_system.h"
 
@@ -26,17 +24,6 @@ namespace orfzelk::fuzz {
             std::abort();                                                                         \
         }                                                                                         \
     } while (false)
-
-// One run of a tool over the files; gives the exit code when it ended the process.
-template <typename Tool>
-std::optional<int> runTool(Session& session, Tool&& tool) {
-    try {
-        tool(session);
-    } catch (const ProcessEnd& end) {
-        return end.exitCode;
-    }
-    return std::nullopt;
-}
 
 // The lines of a DOS text, without their line ends: those before its first Ctrl-Z.
 inline std::vector<std::string> textLinesOf(std::string_view bytes) {
@@ -52,19 +39,6 @@ inline std::vector<std::string> linesOf(std::string_view bytes) {
     for (const Line& line : LineList(bytes))
         lines.emplace_back(line.text);
     return lines;
-}
-
-// Vor.Cfg of a DOS point whose message root is C:\FIDO.
-inline std::string siteConfig() {
-    std::string text;
-    for (int line = 1; line <= 48; ++line) {
-        text += line == 17   ? "C:\\FIDO"
-                : line == 25 ? "2:2448/41"
-                : line == 47 ? "DOS"
-                             : "Setting " + std::to_string(line);
-        text += "\r\n";
-    }
-    return text;
 }
 
 }  // namespace orfzelk::fuzz

@@ -33,10 +33,11 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
     testing::MemoryFileSystem files;
     files.put("squish.cfg", squishCfg);
     ScriptedConsole console(keys);
-    Session session(console, files);
-    FUZZ_CHECK(scanEchoAreas(session));
-    const EchoAreaTable table = session.echoAreas;
-    FUZZ_CHECK(runTool(session, editMessageLimits) == 0);
+    const EchoAreaRead read = readEchoAreaTable(files);
+    FUZZ_CHECK(read.table);
+    const EchoAreaTable table = *read.table;
+    const LimitOutcome outcome = editMessageLimits(console, files, table);
+    FUZZ_CHECK(outcome.exitCode == 0);
     const std::string* written = files.get("squish.cfg");
     FUZZ_CHECK(written != nullptr);
 
@@ -48,11 +49,11 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
             FUZZ_CHECK(isEchoAreaLine(before[i]) && isEchoAreaLine(after[i]));
     }
 
-    Session again(console, files);
-    FUZZ_CHECK(scanEchoAreas(again));
-    FUZZ_CHECK(pathsOf(again.echoAreas) == pathsOf(table));
+    const EchoAreaRead again = readEchoAreaTable(files);
+    FUZZ_CHECK(again.table);
+    FUZZ_CHECK(pathsOf(*again.table) == pathsOf(table));
     // An area typed again has one entry, with the limit typed last.
-    const ChosenAreas& chosen = session.chosenAreas;
+    const ChosenAreas& chosen = outcome.chosen;
     std::set<std::size_t> rows;
     for (const ChosenArea& area : chosen.areas)
         FUZZ_CHECK(rows.insert(area.row).second);
@@ -65,7 +66,7 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
         const bool bareGetsLimit = limit == "-$" && !area.limit.empty();
         if (files.exists("squish.wrk") && (limit.rfind("-$M", 0) == 0 || bareGetsLimit) &&
             console.out.find(refused) == std::string::npos)
-            FUZZ_CHECK(again.echoAreas[row].areaLimit == "-$M" + area.limit);
+            FUZZ_CHECK((*again.table)[row].areaLimit == "-$M" + area.limit);
     }
     return 0;
 }

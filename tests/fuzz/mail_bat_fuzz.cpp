@@ -34,11 +34,10 @@ std::string squishCfgWith(std::string_view paths) {
 std::vector<std::string> expectedPaths(const std::string& squishCfg) {
     testing::MemoryFileSystem files;
     files.put("squish.cfg", squishCfg);
-    ScriptedConsole console;
-    Session session(console, files);
-    FUZZ_CHECK(scanEchoAreas(session));
+    const EchoAreaRead read = readEchoAreaTable(files);
+    FUZZ_CHECK(read.table);
     std::vector<std::string> paths;
-    for (const EchoAreaRow& row : session.echoAreas.rows) {
+    for (const EchoAreaRow& row : read.table->rows) {
         if (testing::unsafeCommandLine("SQPack  " + row.areaPath).empty())
             paths.push_back(row.areaPath);
     }
@@ -50,9 +49,9 @@ std::string rewrite(const std::string& mailBat, const std::string& squishCfg) {
     files.put("mail.bat", mailBat);
     files.put("squish.cfg", squishCfg);
     ScriptedConsole console;
-    Session session(console, files);
-    session.site.messagePath = "C:\\FIDO\\Msg";
-    FUZZ_CHECK(!runTool(session, rewriteMailBat));
+    SiteConfig site;
+    site.messagePath = "C:\\FIDO\\Msg";
+    rewriteMailBat(console, files, site, readEchoAreaTable(files));
     return *files.get("mail.bat");
 }
 

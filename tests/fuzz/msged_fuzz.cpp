@@ -7,6 +7,7 @@
 #include "common/area_name.h"
 #include "fuzz_support.h"
 #include "writers/msged_writer.h"
+#include "writers/new_areas.h"
 
 namespace orfzelk::fuzz {
 namespace {
@@ -15,11 +16,12 @@ std::string write(const std::vector<std::string>& names, const std::string& msge
     testing::MemoryFileSystem files;
     files.put("msged.cfg", msgedCfg);
     ScriptedConsole console;
-    Session session(console, files);
-    session.site.messagePath = "C:\\FIDO\\Msg";
-    session.pendingAreas.names = names;
-    bool updated = false;
-    FUZZ_CHECK(!runTool(session, [&](Session& run) { updated = insertMsgedAreas(run); }));
+    SiteConfig site;
+    site.messagePath = "C:\\FIDO\\Msg";
+    const NewAreas newAreas = settleNewAreas(console, files, site, {names});
+    const WriteStatus status = insertMsgedAreas(console, files, site, newAreas).status;
+    FUZZ_CHECK(status != WriteStatus::failed);
+    const bool updated = status == WriteStatus::updated;
     // Success is reported only for a file that got its new lines; any other is left untouched.
     FUZZ_CHECK(updated == (console.out.find("editing complete") != std::string::npos));
     FUZZ_CHECK(updated || (*files.get("msged.cfg") == msgedCfg && !files.exists("msged.bak")));

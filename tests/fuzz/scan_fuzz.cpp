@@ -27,11 +27,15 @@ Scan scan(const std::string& bytes, std::size_t readSize) {
     files.put("C:\\FIDO\\Msg\\Bad.Sqd", bytes);
     files.put("squish.cfg", kSquishCfg);
     ScriptedConsole console;
-    Session session(console, files);
-    session.site.messagePath = "C:\\FIDO\\Msg";
+    SiteConfig site;
+    site.messagePath = "C:\\FIDO\\Msg";
     Scan result;
-    result.ended = runTool(session, [&](Session& s) { result.count = scanBadMessages(s); });
-    result.names = session.pendingAreas.names;
+    const BadMessageScan found = scanBadMessages(console, files, site);
+    if (found.read)
+        result.count = found.homelessCount;
+    else
+        result.ended = 0;
+    result.names = found.pending.names;
     result.out = console.out + console.direct;
     return result;
 }

@@ -2,7 +2,7 @@
 // (up to a Ctrl-Z, and up to a bare CR; the message root without the blanks, tabs and
 // backslashes after it), no value holds a CR or LF, and the message path gets "\Msg" exactly
 // when the file has its line. A root or boss address that would not stand as one word in a
-// command line ends the run with exit code 0 and the refusal.
+// command line gives no site config, only the refusal.
 #include "fuzz_support.h"
 #include "main/site_config.h"
 
@@ -13,8 +13,7 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
     testing::MemoryFileSystem files;
     files.put("Vor.Cfg", bytes);
     ScriptedConsole console;
-    Session session(console, files);
-    const std::optional<int> ended = runTool(session, loadSiteConfig);
+    const std::optional<SiteConfig> loaded = loadSiteConfig(console, files);
 
     const std::vector<std::string> lines = linesOf(bytes.substr(0, bytes.find('\x1a')));
     // A value ends at a bare CR as well, so that none carries one into a control file.
@@ -34,12 +33,12 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
         return true;
     };
     if (!oneWord(root) || !oneWord(line(25))) {
-        FUZZ_CHECK(ended == 0);
+        FUZZ_CHECK(!loaded);
         FUZZ_CHECK(console.out.rfind("\aVor.Cfg line ", 0) == 0);
         return 0;
     }
-    FUZZ_CHECK(!ended);
-    const SiteConfig& site = session.site;
+    FUZZ_CHECK(loaded);
+    const SiteConfig& site = *loaded;
     FUZZ_CHECK(site.messagePath == (lines.size() >= 17 ? root + "\\Msg" : std::string()));
     FUZZ_CHECK(site.bossNodeAddress == line(25));
     FUZZ_CHECK(site.osName == line(47));

@@ -3,48 +3,26 @@
 // other letter case must choose alike. Later arguments never count.
 #include "fuzz_support.h"
 #include "main/startup.h"
+#include "support/vor_cfg.h"
 
 namespace orfzelk::fuzz {
 namespace {
 
 struct Choice {
-    std::string tools;  // the tools called, in order
-    bool add = false, list = false, size = false, remove = false;
+    SwitchChoice choice;
     int exitCode = -1;
     std::string out;
 
     bool operator==(const Choice&) const = default;
 };
 
+// What the arguments choose, and what the whole run over a point with only Vor.Cfg shows.
 Choice choose(const std::vector<std::string>& arguments) {
     testing::MemoryFileSystem files;
-    files.put("Vor.Cfg", siteConfig());
+    files.put("Vor.Cfg", testing::vorCfg());
     ScriptedConsole console;
-    Choice choice;
-    const auto note = [&](const char* tool, const Session& session) {
-        choice.tools += tool;
-        choice.add = session.modes.addMode;
-        choice.list = session.modes.listMode;
-        choice.size = session.modes.sizeMode;
-        choice.remove = session.modes.removeMode;
-    };
-    const Tools tools{
-        .removal = [&](Session& s) { note("removal ", s); },
-        .removalTitle = [&](Session& s) { note("removal title ", s); },
-        .listing = [&](Session& s) { note("listing ", s); },
-        .limitNotice = [&](Session& s) { note("limit notice ", s); },
-        .limits = [&](Session& s) { note("limits ", s); },
-        .manualEntry = [&](Session& s) { note("entry ", s); },
-        .scan =
-            [&](Session& s) {
-                note("scan ", s);
-                return 0;
-            },
-        .orphanDialogue = [&](Session& s, int) { note("dialogue ", s); },
-    };
-    choice.exitCode = runOrfzelk(arguments, console, files, tools);
-    choice.out = console.out;
-    return choice;
+    const int exitCode = runOrfzelk(arguments, console, files);
+    return {parseSwitch(arguments), exitCode, console.out};
 }
 
 std::string otherCase(std::string text) {
@@ -60,8 +38,8 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
     using namespace orfzelk::fuzz;
     const std::string argument(reinterpret_cast<const char*>(data), size);
     const Choice given = choose({argument});
-    FUZZ_CHECK(!given.tools.empty() ||
-               given.out.find("ORFZELK is a conglomeration") != std::string::npos);
+    FUZZ_CHECK((given.choice.tool == orfzelk::Tool::help) ==
+               (given.out.find("ORFZELK is a conglomeration") != std::string::npos));
     FUZZ_CHECK(given.exitCode == 0);
 
     std::string turned = otherCase(argument);
@@ -70,6 +48,6 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
 
     // Without a '-' or '/' it is no switch: the scan runs.
     if (argument.find_first_of("-/") == std::string::npos)
-        FUZZ_CHECK(given.tools == "scan dialogue " && !given.add && !given.list && !given.size);
+        FUZZ_CHECK(given.choice == orfzelk::SwitchChoice{});
     return 0;
 }

@@ -1,17 +1,27 @@
 #pragma once
 
+#include <gtest/gtest.h>
+
+#include <cstddef>
 #include <optional>
 #include <string>
 #include <vector>
 
-#include "common/control_files.h"
-#include "common/session.h"
+#include "common/point_files.h"
+#include "common/run_values.h"
 #include "support/in_process.h"
+#include "writers/new_areas.h"
+#include "writers/writer_frame.h"
 
 namespace orfzelk::testing {
 
-// What one run of a writer of new areas left: its exit code (none when it returned), its control
-// file and backup afterwards, the console's two outputs, and whether it said it updated the file.
+// The writers of new areas as the adding dialogues call them.
+using NewAreaWriterFunction = WriteResult (*)(Console&, FileSystem&, const SiteConfig&,
+                                              const NewAreas&);
+
+// What one run of a writer of new areas left: its exit code when it stopped the adding (none
+// when the adding goes on), its control file and backup afterwards, the console's two outputs,
+// and whether it said it updated the file.
 struct WriterRun {
     std::optional<int> exitCode;
     std::string file;
@@ -21,22 +31,54 @@ struct WriterRun {
     bool updated = false;
 };
 
+// The site of the writer tests: the message root C:\MAIL\Msg and the boss node 9:99/99.
+inline SiteConfig writerSite() {
+    SiteConfig site;
+    site.messagePath = "C:\\MAIL\\Msg";
+    site.bossNodeAddress = "9:99/99";
+    return site;
+}
+
 // Runs `writer` on a point whose only file is `files.control` with `content`, with these names
-// pending, the message root C:\MAIL\Msg and the boss node 9:99/99.
-inline WriterRun runWriter(bool (*writer)(Session&), const ControlFileNames& files,
+// pending and settled first.
+inline WriterRun runWriter(NewAreaWriterFunction writer, const ControlFileNames& files,
                            const std::string& content, const std::vector<std::string>& pending) {
     InProcess run;
-    run.session.site.messagePath = "C:\\MAIL\\Msg";
-    run.session.site.bossNodeAddress = "9:99/99";
-    run.session.pendingAreas.names = pending;
+    const SiteConfig site = writerSite();
     const std::string control(files.control);
     const std::string backup(files.backup);
     run.dir.write(control, content);
-    bool updated = false;
+    const NewAreas newAreas = settleNewAreas(run.console, run.files, site, {pending});
+    const WriteResult result = writer(run.console, run.files, site, newAreas);
     const std::optional<int> exitCode =
-        run.run([&](Session& session) { updated = writer(session); });
+        result.status == WriteStatus::failed ? std::optional<int>(0) : std::nullopt;
     return {exitCode,        run.dir.read(control), run.dir.read(backup),
-            run.console.out, run.console.direct,    updated};
+            run.console.out, run.console.direct,    result.status == WriteStatus::updated};
+}
+
+// One case of a writer's block rules: the file before, the names pending, the file after.
+struct BlockRuleCase {
+    const char* what;
+    std::string before;
+    std::vector<std::string> pending;
+    std::string after;
+};
+
+// Runs `writer` over each case. A file that gets no new line is left untouched, without a
+// backup, and not reported as edited; the adding goes on after either.
+template <std::size_t N>
+void expectBlockRules(NewAreaWriterFunction writer, const ControlFileNames& files,
+                      const BlockRuleCase (&cases)[N]) {
+    for (const BlockRuleCase& c : cases) {
+        const WriterRun run = runWriter(writer, files, c.before, c.pending);
+        EXPECT_EQ(run.exitCode, std::nullopt) << c.what;
+        EXPECT_EQ(run.file, c.after) << c.what;
+        const bool gotLines = c.after != c.before;
+        EXPECT_EQ(run.updated, gotLines) << c.what;
+        EXPECT_EQ(run.backup, gotLines ? c.before : "<missing>") << c.what;
+        EXPECT_EQ(run.out.find("editing complete") != std::string::npos, gotLines) << c.what;
+        EXPECT_EQ(run.out.find("left unchanged") == std::string::npos, gotLines) << c.what;
+    }
 }
 
 }  // namespace orfzelk::testing

@@ -5,20 +5,7 @@
 #include <utility>
 #include <vector>
 
-#include "common/console.h"
-#include "common/files.h"
-#include "common/pending_areas.h"
-
 namespace orfzelk {
-
-// Which tool runs, from the command-line switch (removeMode for -x). Only start-up reads them: it
-// calls the steps of the tool they choose.
-struct ModeFlags {
-    bool addMode = false;
-    bool listMode = false;
-    bool sizeMode = false;
-    bool removeMode = false;
-};
 
 // The site's values from Vor.Cfg.
 struct SiteConfig {
@@ -42,7 +29,6 @@ struct EchoAreaTable {
 
     std::size_t size() const { return rows.size(); }
     const EchoAreaRow& operator[](std::size_t row) const { return rows[row]; }
-    void clear() { rows.clear(); }
     void add(EchoAreaRow row) { rows.push_back(std::move(row)); }
     // A row of no particular line, such as a table made up in a test.
     void add(std::string path, std::string limit) {
@@ -64,20 +50,6 @@ struct ChosenAreas {
     std::vector<ChosenArea> areas;
 
     std::size_t chosenCount() const { return areas.size(); }
-};
-
-// The state of one run, owned by the entry point and handed to every tool.
-struct Session {
-    Session(Console& terminal, FileSystem& fileSystem) : console(terminal), files(fileSystem) {}
-
-    Console& console;
-    FileSystem& files;
-    ModeFlags modes;
-    SiteConfig site;
-    PendingAreas pendingAreas;
-    EchoAreaTable echoAreas;
-    ChosenAreas chosenAreas;
-    int updateCount = 0;  // control files the operator agreed to update in this run
 };
 
 }  // namespace orfzelk

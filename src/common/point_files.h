@@ -10,7 +10,8 @@ namespace orfzelk {
 // spells a file the same way takes the same file.
 inline constexpr std::string_view kSquishCfg = "squish.cfg";
 inline constexpr std::string_view kSquishBak = "squish.bak";
-inline constexpr std::string_view kSquishWrk = "squish.wrk";  // the limit editor's work copy
+// The limit editor keeps its backup of squish.cfg apart from the one the other tools write.
+inline constexpr std::string_view kLimitEditorBackup = "squish.wrk";
 inline constexpr std::string_view kMsgedCfg = "msged.cfg";
 inline constexpr std::string_view kMsgedBak = "msged.bak";
 inline constexpr std::string_view kMailBat = "mail.bat";
@@ -31,7 +32,7 @@ inline constexpr ControlFileNames kMailFiles = {kMailBat, kMailBak};
 
 // Every file that a tool replaces, and so every file beside which a killed run may have left a
 // temporary copy.
-inline constexpr std::array kReplacedFiles = {kSquishCfg, kSquishBak, kSquishWrk, kMsgedCfg,
-                                              kMsgedBak,  kMailBat,   kMailBak};
+inline constexpr std::array kReplacedFiles = {
+    kSquishCfg, kSquishBak, kLimitEditorBackup, kMsgedCfg, kMsgedBak, kMailBat, kMailBak};
 
 }  // namespace orfzelk

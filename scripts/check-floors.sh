@@ -1,0 +1,59 @@
+#!/usr/bin/env bash
+# Checks the floors of src: a file includes headers of its own floor and of the floors below it
+# only (common < catalogue < writers < orphans and manual < main; orphans and manual stand side
+# by side), and nothing below src/main ends the run or reads the switch's modes. Prints every
+# break as FILE:LINE: what, and fails when there is one. Tests and benchmarks may include
+# anything.
+#   SRC_DIR   the tree to check (default: src of the repository)
+set -euo pipefail
+
+root=$(cd "$(dirname "${BASH_SOURCE[0]}")/.." && pwd)
+src=${SRC_DIR:-$root/src}
+
+# The floors that each floor may include.
+declare -A allowed=(
+    [common]="common"
+    [catalogue]="common catalogue"
+    [writers]="common catalogue writers"
+    [orphans]="common catalogue writers orphans"
+    [manual]="common catalogue writers manual"
+    [main]="common catalogue writers orphans manual main"
+)
+
+broken=0
+fail() {
+    printf '%s\n' "$*" >&2
+    broken=1
+}
+
+cd "$src"
+for floor in */; do
+    floor=${floor%/}
+    [ -n "${allowed[$floor]+set}" ] || {
+        fail "src/$floor: no floor of the layout"
+        continue
+    }
+    while IFS= read -r -d '' file; do
+        while IFS=: read -r number header; do
+            target=${header%%/*}
+            [ "$target" != "$header" ] || target=""
+            case " ${allowed[$floor]} " in
+            *" $target "*) ;;
+            *) fail "src/$file:$number: includes \"$header\", which floor $floor may not" ;;
+            esac
+        done < <(grep -nE '^[[:space:]]*#[[:space:]]*include[[:space:]]*"' "$file" |
+            sed -E 's|^([0-9]+):[^"]*"([^"]*)".*|\1:\2|')
+        [ "$floor" != main ] || continue
+        # The code of each line, without its line comment.
+        while IFS= read -r hit; do
+            fail "src/$file:${hit%%:*}: ${hit#*:}: only src/main ends a run or reads the modes"
+        done < <(sed 's|//.*||' "$file" |
+            grep -nE '\bendProcess\b|\b(std::)?exit[[:space:]]*\(|\bModeFlags\b' || true)
+    done < <(find "$floor" -type f \( -name '*.h' -o -name '*.cpp' -o -name '*.h.in' \) -print0)
+done
+
+[ "$broken" -eq 0 ] || {
+    echo "check-floors: the floors of src are broken (see above)" >&2
+    exit 1
+}
+echo "check-floors: every include stands on its floor"
