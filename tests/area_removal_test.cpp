@@ -235,9 +235,12 @@ TEST_F(area_removal_test, mail_bat_start_marker_decides_what_is_looked_at) {
     };
     for (const auto& c : cases) {
         run.dir.write("mail.bat", c.content);
+        run.dir.write("mail.bak", "previous backup");
         mailPass();
         EXPECT_EQ(run.dir.read("mail.bat"), c.expected) << c.content;
-        EXPECT_EQ(run.dir.read("mail.bak"), c.content);
+        // A file that stays as it is keeps its older backup.
+        EXPECT_EQ(run.dir.read("mail.bak"),
+                  c.expected == c.content ? "previous backup" : c.content);
     }
 }
 
@@ -270,6 +273,18 @@ TEST_F(area_removal_test, an_area_not_found_is_named_and_the_others_still_go) {
         without(kMsgedCfg, {"Squish Echo \"SYSOP.CHAT Echo\" C:\\MAIL\\MSG\\SYSOCHAT SYSOP.CHAT",
                             "Fido Echo \"FIDO.TEST Echo\" C:\\MAIL\\MSG\\FIDOTEST FIDO.TEST",
                             "Squish Echo \"NET.CHAT Echo\" C:\\MAIL\\MSG\\NET_CHAT NET.CHAT"}));
+}
+
+TEST_F(area_removal_test, a_file_without_the_areas_is_named_and_not_written) {
+    const std::string msged =
+        without(kMsgedCfg, {"Fido Echo \"FIDO.TEST Echo\" C:\\MAIL\\MSG\\FIDOTEST FIDO.TEST"});
+    run.dir.write("msged.cfg", msged);
+    choose({5});
+    squishPass();
+    msgedPass();
+    EXPECT_EQ(run.console.out, "  Area C:\\MAIL\\MSG\\FIDOTEST was not found in Msged.Cfg\n");
+    EXPECT_EQ(run.dir.read("msged.cfg"), msged);
+    EXPECT_FALSE(run.dir.exists("msged.bak"));
 }
 
 TEST_F(area_removal_test, squish_cfg_changed_since_the_listing_is_left_alone) {

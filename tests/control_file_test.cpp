@@ -55,6 +55,31 @@ TEST(control_file_test, missing_and_abandoned_touch_nothing) {
     EXPECT_EQ(run.console.transcript, "");
 }
 
+// A copy of every line, the tail after a Ctrl-Z and a last line without line end included,
+// writes neither the file nor its backup: the older backup stays the only copy of older content.
+TEST(control_file_test, new_content_equal_to_the_old_writes_nothing) {
+    const std::string contents[] = {"keep\r\nunix\nlast",
+                                    "one\r\n\x1a"
+                                    "after\r\n",
+                                    ""};
+    for (const std::string& before : contents) {
+        InProcess run;
+        run.dir.write("squish.cfg", before);
+        run.dir.write("squish.bak", "older backup");
+        const auto copy = [](const LineList& current, LineWriter& out) {
+            for (const Line& line : current)
+                out.copy(line);
+            return EditDecision::commit;
+        };
+        EXPECT_EQ(updateControlFile(run.files, run.console, "squish.cfg", "squish.bak", copy),
+                  UpdateOutcome::unchanged);
+        EXPECT_EQ(run.dir.read("squish.cfg"), before);
+        EXPECT_EQ(run.dir.read("squish.bak"), "older backup");
+        EXPECT_TRUE(run.dir.holdsOnly({"squish.cfg", "squish.bak"}));
+        EXPECT_EQ(run.console.transcript, "");
+    }
+}
+
 TEST(control_file_test, failures_name_the_file_and_leave_it_byte_identical) {
     const struct {
         const char* what;

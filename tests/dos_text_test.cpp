@@ -92,7 +92,7 @@ TEST(dos_text_test, mail_bat_keeps_it_after_the_regenerated_region) {
     // A region that starts only after the Ctrl-Z is no region.
     run.dir.write("mail.bat", "head\r\n\x1a:sqp\r\nold\r\n:dos\r\n");
     EXPECT_EQ(rewriteMailBat(run.console, run.files, site, readEchoAreaTable(run.files)),
-              WriteStatus::updated);
+              WriteStatus::leftUnchanged);
     EXPECT_EQ(run.dir.read("mail.bat"), "head\r\n\x1a:sqp\r\nold\r\n:dos\r\n");
 
     run.dir.write("mail.bat", ":sqp\r\nold\r\n:dos\r\ntail\x1a\r\n");

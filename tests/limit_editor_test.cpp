@@ -72,6 +72,19 @@ TEST(limit_editor_test, one_entry_rewrites_its_line_and_reports_in_the_singular)
     EXPECT_TRUE(run.console.inputExhausted());
 }
 
+TEST(limit_editor_test, a_limit_set_to_its_own_value_writes_nothing_and_still_reports) {
+    InProcess run("2\n300\n\nyk");
+    const LimitOutcome outcome = runEditor(run, kThreeAreas);
+    EXPECT_EQ(outcome.exitCode, 0);
+    EXPECT_TRUE(outcome.changes.empty());
+    EXPECT_EQ(run.dir.read("squish.cfg"), kThreeAreas);
+    EXPECT_FALSE(run.dir.exists("squish.wrk"));
+    EXPECT_TRUE(testing::holds(run.console.out,
+                               "\n4 lines scanned .. 1 match found .. 1 Area searched out of 1.."
+                               "\nPress any key to continue "));
+    EXPECT_EQ(run.console.direct, "");
+}
+
 TEST(limit_editor_test, refuses_bad_numbers_and_limits_and_asks_again) {
     InProcess run(
         "0\n-3\nabc\n4\n123456789\n1234567890\n"  // out of range, a word, nine and ten characters

@@ -137,15 +137,20 @@ TEST(mail_bat_test, a_path_a_batch_interpreter_would_act_on_never_reaches_the_re
         testing::holds(point.console.out, "the area is left out of the maintenance sections.\n"));
 }
 
+// The second rewrite changes nothing, so mail.bak keeps the original file.
 TEST(mail_bat_test, two_rewrites_in_a_row_give_the_same_file) {
     MailBatPoint point;
     point.site.useOs2Tools = true;
     point.rewrite();
     const std::string first = point.dir.read("mail.bat");
+    point.console.out.clear();
     point.rewrite();
     EXPECT_EQ(point.dir.read("mail.bat"), first);
-    EXPECT_EQ(point.dir.read("mail.bak"), first);
+    EXPECT_EQ(point.dir.read("mail.bak"), kMailBat);
     EXPECT_EQ(first, kHead + regionFor("\r\n", true) + "\r\n" + kEndAndTail);
+    EXPECT_EQ(point.console.out,
+              "\nAdding Orphan areas to your Mail.Bat - Mail.Bat left unchanged: nothing in it "
+              "changes!\n");
 }
 
 TEST(mail_bat_test, new_lines_take_the_line_end_of_an_lf_file) {
@@ -159,11 +164,12 @@ TEST(mail_bat_test, without_start_marker_the_file_comes_out_unchanged) {
     MailBatPoint point;
     const std::string noRegion = kHead + kEndAndTail;
     point.dir.write("mail.bat", noRegion);
-    EXPECT_EQ(point.rewrite(), WriteStatus::updated);
+    EXPECT_EQ(point.rewrite(), WriteStatus::leftUnchanged);
     EXPECT_EQ(point.dir.read("mail.bat"), noRegion);
-    EXPECT_EQ(point.dir.read("mail.bak"), noRegion);
+    EXPECT_FALSE(point.dir.exists("mail.bak"));
     EXPECT_EQ(point.console.out,
-              "\nAdding Orphan areas to your Mail.Bat - Mail.Bat editing complete!\n");
+              "\nAdding Orphan areas to your Mail.Bat - Mail.Bat left unchanged: nothing in it "
+              "changes!\n");
 }
 
 TEST(mail_bat_test, start_marker_without_end_marker_leaves_the_file_unchanged) {

@@ -242,8 +242,11 @@ LimitPass applyMessageLimits(Console& console, FileSystem& files, const EchoArea
                           });
     // The pass abandons its edit for one reason only: the lines are no longer those listed.
     pass.status = outcome == UpdateOutcome::updated     ? LimitPass::Status::updated
+                  : outcome == UpdateOutcome::unchanged ? LimitPass::Status::unchanged
                   : outcome == UpdateOutcome::abandoned ? LimitPass::Status::listingStale
                                                         : LimitPass::Status::failed;
+    if (pass.status != LimitPass::Status::updated)
+        pass.rewritten.clear();
     return pass;
 }
 
@@ -277,9 +280,11 @@ LimitOutcome editMessageLimits(Console& console, FileSystem& files, const EchoAr
             outcome.failed = true;
             return outcome;
         case LimitPass::Status::updated:
+            outcome.changes.push_back({kSquishCfg, pass.rewritten});
+            break;
+        case LimitPass::Status::unchanged:
             break;
     }
-    outcome.changes.push_back({kSquishCfg, pass.rewritten});
 
     const bool one = pass.matches == 1;
     console.write(formatText(one ? "\n%zu lines scanned .. %zu match found .."

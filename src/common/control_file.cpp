@@ -58,6 +58,9 @@ UpdateOutcome updateControlFile(FileSystem& files, Console& console, std::string
     if (edit(current, out) == EditDecision::abandon)
         return UpdateOutcome::abandoned;
     out.appendTail(text.tail);
+    // A backup of a file that stays as it is would replace the only copy of an older content.
+    if (out.bytes() == original)
+        return UpdateOutcome::unchanged;
 
     if (!stillAsRead(files, controlName, original))
         return reportChanged(console, controlName);

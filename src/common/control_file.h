@@ -18,6 +18,7 @@ using LineEdit = std::function<EditDecision(const LineList& current, LineWriter&
 
 enum class UpdateOutcome {
     updated,    // backup written, control file replaced
+    unchanged,  // the new content equals the old: neither the backup nor the file is written
     missing,    // the control file does not exist; nothing printed, nothing touched
     abandoned,  // the edit declined; nothing touched
     failed,     // a message was printed; the control file is byte-identical
@@ -28,10 +29,12 @@ enum class UpdateOutcome {
 //      a link to a file of another owner than the link's);
 //   2. its lines are read and handed to `edit`, which writes the new lines; a Ctrl-Z ends the
 //      lines, and it and whatever follows it stay at the end of the new content;
-//   3. `backupName` receives a byte-exact copy of the old content, with the permission bits
+//   3. when the new content equals the old byte for byte, nothing is written and nothing is
+//      printed: the outcome is `unchanged`;
+//   4. `backupName` receives a byte-exact copy of the old content, with the permission bits
 //      (and, for root, the owner) of the control file;
-//   4. the control file is replaced atomically with the new lines.
-// Before step 3, and again in step 4 once the new content is on the disk and right before it is
+//   5. the control file is replaced atomically with the new lines.
+// Before step 4, and again in step 5 once the new content is on the disk and right before it is
 // renamed into place, the control file must still hold the bytes read in step 2; when something
 // else wrote it meanwhile, the update fails with a message asking for a new run.
 // Any failure prints one message by direct console output naming the file and the system's

@@ -101,6 +101,7 @@ void missingFileMessage(Console& console, std::string_view shownName) {
 RemovalResult::Status statusOf(UpdateOutcome outcome) {
     switch (outcome) {
         case UpdateOutcome::updated:
+        case UpdateOutcome::unchanged:  // nothing of the chosen areas was there to remove
             return RemovalResult::Status::updated;
         case UpdateOutcome::abandoned:
             return RemovalResult::Status::listingStale;
@@ -183,7 +184,7 @@ RemovalResult removeAreasFromMsgedCfg(Console& console, FileSystem& files,
         missingFileMessage(console, kMsgedPass.shownName);
         return result;
     }
-    if (outcome != UpdateOutcome::updated)
+    if (outcome != UpdateOutcome::updated && outcome != UpdateOutcome::unchanged)
         return result;  // the update has said why
     for (std::size_t i = 0; i < paths.size(); ++i) {
         if (!found[i]) {

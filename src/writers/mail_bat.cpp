@@ -54,7 +54,9 @@ EditDecision regenerateMaintenanceRegion(Console& console, const SiteConfig& sit
     return EditDecision::commit;
 }
 
-constexpr WriterFrame kMailFrame = {kMailFiles, " - Mail.Bat editing complete!\n", kAccessFailure};
+constexpr WriterFrame kMailFrame = {kMailFiles, " - Mail.Bat editing complete!\n",
+                                    " - Mail.Bat left unchanged: nothing in it changes!\n",
+                                    kAccessFailure};
 
 }  // namespace
 

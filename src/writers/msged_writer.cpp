@@ -14,6 +14,7 @@ constexpr std::string_view kSquishEchoKeyword = "Squish echo";
 constexpr std::string_view kFidoKeyword = "Fido ";
 
 constexpr WriterFrame kMsgedFrame = {kMsgedFiles, " - Msged.Cfg editing complete!\n",
+                                     " - Msged.Cfg left unchanged: nothing in it changes!\n",
                                      "\n\rCouldn't open Msged.Cfg!\n\r"};
 
 // One "Squish Echo" line per new area; an older line of a new area leaves the file, so that the

@@ -42,6 +42,7 @@ std::string findLimiter(Console& console, const LineList& lines) {
 }
 
 constexpr WriterFrame kSquishFrame = {kSquishFiles, " - Squish.Cfg editing complete!",
+                                      " - Squish.Cfg left unchanged: nothing in it changes!",
                                       "\n\rCouldn't open Squish.Cfg!\n\r"};
 constexpr AreaBlockRules kSquishBlocks = {isEchoAreaLine, isEchoAreaLine, echoAreaTag};
 

@@ -11,6 +11,9 @@ WriteStatus writeControlFile(Console& console, FileSystem& files, const WriterFr
             case UpdateOutcome::updated:
                 console.write(frame.completed);
                 return WriteStatus::updated;
+            case UpdateOutcome::unchanged:
+                console.write(frame.unchanged);
+                return WriteStatus::leftUnchanged;
             case UpdateOutcome::missing:
                 break;
             case UpdateOutcome::abandoned:

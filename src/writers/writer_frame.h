@@ -19,6 +19,7 @@ namespace orfzelk {
 struct WriterFrame {
     ControlFileNames files;
     std::string_view completed;  // shown when the file was replaced
+    std::string_view unchanged;  // shown when the new content equals the old
     std::string_view missing;    // shown by direct output when the file does not exist
 };
 
@@ -64,8 +65,9 @@ struct WriteResult {
 
 // The frame of the squish.cfg and msged.cfg writers: every line is copied in its place except
 // those of a replaced name, and the new lines go after the first block. A file without a block
-// of area lines, or with nothing to add, is left untouched (no backup either) with its report;
-// the adding goes on after that, but not after a file that is missing or cannot be replaced.
+// of area lines, with nothing to add, or whose new content equals the old, is left untouched (no
+// backup either) with its report; the adding goes on after that, but not after a file that is
+// missing or cannot be replaced.
 WriteResult addNewAreas(Console& console, FileSystem& files, const SiteConfig& site,
                         const NewAreas& newAreas, const NewAreaWriter& writer);
 
