@@ -247,6 +247,8 @@ LimitPass applyMessageLimits(Console& console, FileSystem& files, const EchoArea
                   : outcome == UpdateOutcome::unchanged ? LimitPass::Status::unchanged
                   : outcome == UpdateOutcome::abandoned ? LimitPass::Status::listingStale
                                                         : LimitPass::Status::failed;
+    if (pass.status != LimitPass::Status::updated)
+        pass.rewritten.clear();
     return pass;
 }
 

@@ -25,7 +25,7 @@ void sortChosenAreas(ChosenAreas& chosen);
 struct LimitPass {
     enum class Status {
         updated,       // squish.cfg replaced, its old content in the editor's backup
-        unchanged,     // every limit stands as chosen already: nothing was written
+        unchanged,     // every chosen limit stood already: nothing was written
         listingStale,  // the EchoArea lines are no longer those listed: nothing was touched
         failed,        // squish.cfg is missing or could not be replaced (a message said why)
     };

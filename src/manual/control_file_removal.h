@@ -23,8 +23,8 @@ struct RemovalResult {
 
 // Each drops the lines of the chosen areas (rows of the listed table) from its file, behind a
 // backup, and says why when it could not; a file that would stay as it is is not written. The
-// squish.cfg pass changes nothing when the EchoArea
-// lines are no longer those that were listed: then no other file may change either.
+// squish.cfg pass changes nothing when the EchoArea lines are no longer those that were listed:
+// then no other file may change either.
 RemovalResult removeAreasFromSquishCfg(Console& console, FileSystem& files,
                                        const EchoAreaTable& table, const ChosenAreas& chosen);
 RemovalResult removeAreasFromMsgedCfg(Console& console, FileSystem& files,

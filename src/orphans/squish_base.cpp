@@ -145,7 +145,7 @@ class BlockCursor {
         }
     }
 
-    static constexpr std::uint64_t kPrefetchLead = 16 * 1024;
+    static constexpr std::uint64_t kPrefetchLead = std::uint64_t{16} * 1024;
     static constexpr std::uint64_t kCacheLine = 64;
 
     ByteReader& reader_;

@@ -67,8 +67,8 @@ struct WriteResult {
 // The frame of the squish.cfg and msged.cfg writers: every line is copied in its place except
 // those of a replaced name, and the new lines go after the first block. A file without a block
 // of area lines, with nothing to add, or whose new content equals the old, is left untouched (no
-// backup either) with its report;
-// the adding goes on after that, but not after a file that is missing or cannot be replaced.
+// backup either) with its report; the adding goes on after that, but not after a file that is
+// missing or cannot be replaced.
 WriteResult addNewAreas(Console& console, FileSystem& files, const SiteConfig& site,
                         const NewAreas& newAreas, const NewAreaWriter& writer);
 

@@ -99,6 +99,8 @@ TEST(orphan_tool_test, read_only_directory_leaves_every_file_byte_identical) {
         GTEST_SKIP() << "a Windows directory cannot be made read-only";
     TempDir dir;
     setUpPoint(dir);
+    // The lock file of an earlier run: without it an ordinary user's run is refused at the lock.
+    dir.write("orfzelk.lck", "");
     dir.setMode(".", 0555);
     const ProgramRun run = runDefaultTool(dir, "NNY ");
     dir.setMode(".", 0755);
