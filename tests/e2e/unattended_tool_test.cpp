@@ -84,8 +84,12 @@ TEST(unattended_tool_test, yes_adds_the_sample_areas_without_a_screen_or_a_key) 
     }
     // The sample's squish.cfg holds TossBadMsgs: no notice is needed.
     EXPECT_EQ(run.err, "");
-    // Wine's own start-up takes part of a second; the program alone takes far less.
+#if defined(_WIN32)
+    // Under wine the start of a Windows process alone takes part of a second.
     EXPECT_LT(took, 3s);
+#else
+    EXPECT_LT(took, 1s);
+#endif
 }
 
 TEST(unattended_tool_test, yes_with_nothing_to_do_ends_at_once_and_changes_nothing) {
