@@ -1,6 +1,8 @@
 // The command-line switch. Which tool runs, and with which modes, depends only on which letters
 // the first argument holds, in any case and any order: the input as given and reversed in the
-// other letter case must choose alike. Later arguments never count.
+// other letter case must choose alike. Later arguments never count. An argument that begins
+// with "--" is a long option instead: it never goes through the letter rules, and on its own it
+// starts no dialogue and ends with 0.
 #include "fuzz_support.h"
 #include "main/startup.h"
 #include "support/vor_cfg.h"
@@ -38,13 +40,19 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
     using namespace orfzelk::fuzz;
     const std::string argument(reinterpret_cast<const char*>(data), size);
     const Choice given = choose({argument});
+    if (argument.starts_with("--")) {
+        FUZZ_CHECK(given.exitCode == 0);
+        FUZZ_CHECK(given.out.find("MESSAGE PATH") == std::string::npos);
+        return 0;
+    }
     FUZZ_CHECK((given.choice.tool == orfzelk::Tool::help) ==
                (given.out.find("ORFZELK is a conglomeration") != std::string::npos));
     FUZZ_CHECK(given.exitCode == 0);
 
     std::string turned = otherCase(argument);
     std::reverse(turned.begin(), turned.end());
-    FUZZ_CHECK(choose({turned, "-x"}) == given);
+    if (!turned.starts_with("--"))
+        FUZZ_CHECK(choose({turned, "-x"}) == given);
 
     // Without a '-' or '/' it is no switch: the scan runs.
     if (argument.find_first_of("-/") == std::string::npos)
