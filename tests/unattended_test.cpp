@@ -118,6 +118,18 @@ TEST(unattended_test, add_refuses_what_manual_entry_refuses_and_adds_the_others)
     EXPECT_TRUE(testing::lacks(run.console.out, "\a"));
 }
 
+TEST(unattended_test, what_vor_cfg_lacks_is_a_warning_and_its_values_are_not_shown) {
+    TagPoint run;
+    run.dir.write("Vor.Cfg", testing::dos(std::string(16, '\n') + "C:\\FIDO\n"));
+    EXPECT_EQ(run.run({"--add", "NEW.AREA"}), 1);
+    EXPECT_TRUE(testing::lacks(run.console.out, "MESSAGE PATH")) << run.console.out;
+    EXPECT_TRUE(testing::holds(run.console.out, "Added NEW.AREA to squish.cfg")) << run.console.out;
+    EXPECT_TRUE(
+        run.console.direct.starts_with("Warning: Vor.Cfg has only 17 lines; lines 25 and "
+                                       "47 are missing"))
+        << run.console.direct;
+}
+
 TEST(unattended_test, list_prints_tag_base_and_limit_by_tabs) {
     TagPoint run;
     EXPECT_EQ(run.run({"--list"}), 0);

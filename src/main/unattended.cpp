@@ -48,12 +48,18 @@ std::string basePath(const SiteConfig& site, const NewArea& area) {
     return site.messagePath + "\\" + area.shortName;
 }
 
-// Vor.Cfg's values, shown only when they cannot be had: then on standard error.
+// Vor.Cfg's values without the line that shows them; what is said about the file (why it
+// cannot be read, or which lines it lacks) goes to standard error.
 std::optional<SiteConfig> siteConfigOf(PlainConsole& console, FileSystem& files) {
     ScriptedConsole said;
     std::optional<SiteConfig> site = loadSiteConfig(said, files);
-    if (!site)
-        console.writeDirect(said.out);
+    std::string_view notes = said.out;
+    if (site) {
+        const std::size_t shown = notes.find("MESSAGE PATH = ");
+        const std::size_t end = shown == std::string_view::npos ? shown : notes.find('\n', shown);
+        notes = end == std::string_view::npos ? std::string_view() : notes.substr(end + 1);
+    }
+    console.writeDirect(notes);
     console.writeDirect(said.direct);
     return site;
 }
