@@ -2,6 +2,7 @@
 
 #include <gtest/gtest.h>
 
+#include <cstdio>
 #include <string>
 #include <vector>
 
@@ -128,6 +129,26 @@ TEST(unattended_test, what_vor_cfg_lacks_is_a_warning_and_its_values_are_not_sho
         run.console.direct.starts_with("Warning: Vor.Cfg has only 17 lines; lines 25 and "
                                        "47 are missing"))
         << run.console.direct;
+}
+
+TEST(unattended_test, the_exit_code_follows_the_files_gained_also_after_a_failure) {
+    // squish.cfg gains the area, then msged.cfg is missing: the toss can still place the
+    // messages of squish.cfg's new area. With squish.cfg missing nothing is gained.
+    const struct {
+        const char* missing;
+        int exitCode;
+        const char* failure;
+    } cases[] = {
+        {"msged.cfg", 1, "Couldn't open Msged.Cfg!\n"},
+        {"squish.cfg", 0, "Couldn't open Squish.Cfg!\n"},
+    };
+    for (const auto& c : cases) {
+        TagPoint run;
+        std::remove(run.dir.file(c.missing).c_str());
+        EXPECT_EQ(run.run({"--add", "NEW.AREA"}), c.exitCode) << c.missing;
+        EXPECT_TRUE(testing::holds(run.console.direct, c.failure)) << run.console.direct;
+        EXPECT_EQ(run.dir.read("mail.bat"), point::kMailBatWithOldAreas) << c.missing;
+    }
 }
 
 TEST(unattended_test, list_prints_tag_base_and_limit_by_tabs) {
