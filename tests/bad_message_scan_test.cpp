@@ -259,14 +259,13 @@ TEST(bad_message_scan_test, missing_file_ends_the_run_with_the_dos_path) {
 
 TEST(bad_message_scan_test, reads_the_real_file_in_blocks_and_long_paths_whole) {
     // Kludges around the first block edges: the SOH last in a block, the tag split, the name
-    // split; the path has components far beyond the old 45 characters.
+    // split; the path's components are far longer than a DOS name.
     const std::string directory = "Mail/" + std::string(70, 'd') + "/Msg";
     const std::string messagePath = "C:\\MAIL\\" + std::string(70, 'D') + "\\Msg";
     std::string file;
     Names expected;
     int count = 0;
-    // The scan reads 128 KiB at a time.
-    constexpr std::size_t kBlock = 128 * 1024;
+    constexpr std::size_t kBlock = kScanBlockSize;
     for (const std::size_t edge : {kBlock - 1, 2 * kBlock - 3, 3 * kBlock - 9, 4 * kBlock - 12}) {
         file.resize(edge, 'x');
         expected.push_back("SPLIT." + std::to_string(edge));

@@ -7,6 +7,7 @@
 #include <cstdlib>
 #include <optional>
 #include <string>
+#include <string_view>
 #include <vector>
 
 #include "common/lines.h"
@@ -24,6 +25,11 @@ namespace orfzelk::fuzz {
             std::abort();                                                                         \
         }                                                                                         \
     } while (false)
+
+// Whether `text` holds `part` somewhere.
+inline bool holds(std::string_view text, std::string_view part) {
+    return text.find(part) != std::string_view::npos;
+}
 
 // The lines of a DOS text, without their line ends: those before its first Ctrl-Z.
 inline std::vector<std::string> textLinesOf(std::string_view bytes) {

@@ -65,7 +65,7 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
         const std::string& limit = table[row].areaLimit;
         const bool bareGetsLimit = limit == "-$" && !area.limit.empty();
         if (files.exists("squish.wrk") && (limit.rfind("-$M", 0) == 0 || bareGetsLimit) &&
-            console.out.find(refused) == std::string::npos)
+            !holds(console.out, refused))
             FUZZ_CHECK((*again.table)[row].areaLimit == "-$M" + area.limit);
     }
     return 0;
