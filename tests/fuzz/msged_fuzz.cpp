@@ -55,12 +55,11 @@ bool namesPendingArea(std::string_view line, const std::vector<std::string>& nam
 extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size) {
     using namespace orfzelk;
     using namespace orfzelk::fuzz;
-    const std::string input(reinterpret_cast<const char*>(data), size);
-    const std::size_t split = input.find("\n\n");
-    if (split == std::string::npos)
+    const std::optional<InputParts> parts = partsOf(data, size, "\n\n");
+    if (!parts)
         return 0;
     std::vector<std::string> names;
-    for (const std::string& name : linesOf(input.substr(0, split))) {
+    for (const std::string& name : linesOf(parts->before)) {
         // Pending areas are safe, distinct names; the scan and the entry see to that.
         if (!isSafeAreaName(name) || names.size() == kMaxPendingAreas)
             return 0;
@@ -70,7 +69,7 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
         }
         names.push_back(name);
     }
-    const std::string msgedCfg = input.substr(split + 2);
+    const std::string& msgedCfg = parts->after;
 
     const std::string once = write(names, msgedCfg);
     // A Ctrl-Z ends the text; it and whatever follows it stay at the end.
