@@ -13,6 +13,11 @@ namespace orfzelk::cleanup {
 
 void installHandlers();
 
+// The host's part: put back the terminal and remove the temporary files registered so far, safe
+// inside a signal handler; install the handlers of the host's signals or console events.
+void undoAll();
+void installHostHandlers();
+
 // The temporary file is removed if the process ends before forgetTemporaryFile.
 void registerTemporaryFile(const char* path);
 void forgetTemporaryFile(const char* path);
