@@ -17,8 +17,7 @@ namespace {
 
 using testing::InProcess;
 
-// A death test on Windows runs the test again in a new process, so the temporary file has a
-// fixed name that both processes know, in the build's own directory.
+// A fixed name in the build's directory: a Windows death test runs the test in a new process.
 std::string temporaryFor(const char* how) {
     return (std::filesystem::current_path() / (std::string(".squish.cfg.orfzelk-death-") + how))
         .string();

@@ -13,8 +13,7 @@ namespace orfzelk::cleanup {
 
 void installHandlers();
 
-// The host's part: put back the terminal and remove the temporary files registered so far, safe
-// inside a signal handler; install the handlers of the host's signals or console events.
+// The host's part: undo what is registered (safe in a signal handler); install its own handlers.
 void undoAll();
 void installHostHandlers();
 

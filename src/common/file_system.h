@@ -47,9 +47,7 @@ class NewFile {
     virtual FileResult moveOnto(const std::string& target) = 0;
 };
 
-// The reader of one open host file: its size when opened, the last error, and the views mapped
-// at the first call. The host reads and seeks, and calls releaseViews() before it closes the file;
-// a file found cut short beneath a view reads and seeks no further.
+// What every host's reader shares: a file cut short beneath a view reads and seeks no further.
 class MappedFileReader : public ByteReader {
   public:
     // `file` is the descriptor (POSIX) or handle (Windows) that MappedView maps.
@@ -62,6 +60,7 @@ class MappedFileReader : public ByteReader {
     std::string_view view(std::uint64_t offset, std::size_t size) override;
 
   protected:
+    // The host reads and seeks, and calls releaseViews() before it closes the file.
     virtual std::size_t readHost(char* buffer, std::size_t size) = 0;
     virtual bool seekHost(std::uint64_t offset) = 0;
     void fail(std::string reason) { error_ = std::move(reason); }
