@@ -34,17 +34,35 @@ fi
 # Testing/ and the tests' directories in a TMPDIR of its own.
 scratch=$(mktemp -d "${TMPDIR:-/tmp}/orfzelk-unprivileged.XXXXXX")
 trap 'rm -rf "$scratch"' EXIT
-chown "$uid:$gid" "$scratch"
+chmod 0755 "$scratch"
+mkdir "$scratch/tmp"
+chown "$uid:$gid" "$scratch/tmp"
+if ! "${as_user[@]}" test -r "$build/CTestTestfile.cmake" ||
+    ! "${as_user[@]}" test -x "$build/orfzelk"; then
+    # The clone sits where the user cannot look (a private home or a 0700 work folder): the
+    # tests are built again from a copy of the sources in a place it can read.
+    if ! "${as_user[@]}" test -r "$scratch" -a -x "$scratch"; then
+        orfzelk_say "$user can read neither $build nor $scratch; set TMPDIR to a folder it can read"
+        exit 1
+    fi
+    echo "$user cannot read $build: building a copy in $scratch/build"
+    mkdir "$scratch/source"
+    (cd "$ORFZELK_ROOT" && tar --exclude='./build*' --exclude=./.git -cf - .) |
+        tar -C "$scratch/source" -xf -
+    generator=()
+    command -v ninja >/dev/null 2>&1 && generator=(-G Ninja)
+    cmake -S "$scratch/source" -B "$scratch/build" "${generator[@]}" -DORFZELK_BUILD_TESTS=ON \
+        -DORFZELK_STRICT=ON >/dev/null
+    cmake --build "$scratch/build" -j "$(orfzelk_jobs)" >/dev/null
+    chmod -R a+rX "$scratch/source" "$scratch/build"
+    build=$scratch/build
+fi
 mkdir -p "$build/Testing"
 chown -R "$uid:$gid" "$build/Testing"
-if ! "${as_user[@]}" test -r "$build/CTestTestfile.cmake"; then
-    orfzelk_say "$user cannot read $build; give it a build directory it can read"
-    exit 1
-fi
 
 echo "tests as $user (uid $uid)"
 status=0
-"${as_user[@]}" env PATH="$PATH" TMPDIR="$scratch" HOME="$scratch" \
+"${as_user[@]}" env PATH="$PATH" TMPDIR="$scratch/tmp" HOME="$scratch/tmp" \
     ctest --test-dir "$build" --output-on-failure --no-tests=error -j "$(orfzelk_jobs)" || status=$?
 # root takes its logs back, so that the next run as root finds them as before.
 chown -R 0:0 "$build/Testing"

@@ -6,6 +6,7 @@
 
 #include "catalogue/defined_areas.h"
 #include "orphans/area_kludges.h"
+#include "support/text_assertions.h"
 
 // The names met before are known by their bytes: the results are those of a scan that judges
 // every name anew.
@@ -129,7 +130,7 @@ TEST(area_findings_test, a_full_list_and_a_defined_area_met_100000_times) {
     EXPECT_EQ(cached.names, judged.names);
     EXPECT_EQ(cached.names.size(), kMaxPendingAreas);
     EXPECT_EQ(cached.notices, judged.notices);
-    EXPECT_NE(cached.notices.find("defines them already: FIDO.DEFINED."), std::string::npos);
+    EXPECT_TRUE(testing::holds(cached.notices, "defines them already: FIDO.DEFINED."));
     // Each spelling is judged once.
     EXPECT_LE(cached.judged, names.size() + 2 + 2);
 }

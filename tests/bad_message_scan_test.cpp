@@ -11,6 +11,7 @@
 
 #include "common/outcome.h"
 #include "common/scripted_console.h"
+#include "support/bad_message_run.h"
 #include "support/in_process.h"
 #include "support/memory_file_system.h"
 #include "support/squish_base_writer.h"
@@ -25,22 +26,16 @@ using testing::SquishBase;
 using testing::SquishFrame;
 using Names = std::vector<std::string>;
 
-const std::string kPath = "C:\\FIDO\\Msg\\Bad.Sqd";
+const std::string kPath = testing::kBadMessagePath;
 const std::string kAccessing = "Accessing " + kPath + " .. scanning, please wait ..\n";
 
-struct ScanResult {
-    std::optional<int> ended;
-    int count = -1;
-    Names names;
-    std::string out;
-    std::string direct;
+struct ScanResult : testing::ScanRun {
     std::size_t bytesRead = 0;
 };
 
 ScanResult scanChunked(const std::string& bytes, std::size_t chunk,
                        std::size_t failAfter = std::string::npos,
                        std::optional<std::string> squishCfg = std::nullopt) {
-    ScriptedConsole console;
     // One file whose bytes arrive in reads of a fixed size, so a kludge can be split at every
     // place; the reader may fail after a given number of bytes. squish.cfg may be there as well.
     testing::MemoryFileSystem files(chunk);
@@ -48,18 +43,7 @@ ScanResult scanChunked(const std::string& bytes, std::size_t chunk,
     files.failReadsAfter(failAfter);
     if (squishCfg)
         files.put("squish.cfg", *squishCfg);
-    SiteConfig site;
-    site.messagePath = "C:\\FIDO\\Msg";
-    ScanResult result;
-    const BadMessageScan scan = scanBadMessages(console, files, site);
-    if (scan.read)
-        result.count = scan.homelessCount;
-    else
-        result.ended = kExitDone;
-    result.names = scan.pending.names;
-    result.out = console.out;
-    result.direct = console.direct;
-    result.bytesRead = files.bytesRead();
+    ScanResult result{testing::scanInMemory(files), files.bytesRead()};
     EXPECT_EQ(files.opened, std::vector<std::string>{kPath});
     EXPECT_TRUE(files.replaced.empty()) << "the scan writes nothing";
     return result;
@@ -259,14 +243,13 @@ TEST(bad_message_scan_test, missing_file_ends_the_run_with_the_dos_path) {
 
 TEST(bad_message_scan_test, reads_the_real_file_in_blocks_and_long_paths_whole) {
     // Kludges around the first block edges: the SOH last in a block, the tag split, the name
-    // split; the path has components far beyond the old 45 characters.
+    // split; the path's components are far longer than a DOS name.
     const std::string directory = "Mail/" + std::string(70, 'd') + "/Msg";
     const std::string messagePath = "C:\\MAIL\\" + std::string(70, 'D') + "\\Msg";
     std::string file;
     Names expected;
     int count = 0;
-    // The scan reads 128 KiB at a time.
-    constexpr std::size_t kBlock = 128 * 1024;
+    constexpr std::size_t kBlock = kScanBlockSize;
     for (const std::size_t edge : {kBlock - 1, 2 * kBlock - 3, 3 * kBlock - 9, 4 * kBlock - 12}) {
         file.resize(edge, 'x');
         expected.push_back("SPLIT." + std::to_string(edge));

@@ -9,18 +9,13 @@
 #include "common/control_file.h"
 #include "common/file_system_posix.h"
 #include "support/in_process.h"
+#include "support/line_edits.h"
 
 namespace orfzelk {
 namespace {
 
+using testing::appendLine;
 using testing::InProcess;
-
-EditDecision appendLine(const LineList& current, LineWriter& out) {
-    for (const Line& line : current)
-        out.copy(line);
-    out.add("added");
-    return EditDecision::commit;
-}
 
 mode_t modeOf(const testing::TempDir& dir, const char* name) {
     struct stat info {};
@@ -153,9 +148,7 @@ TEST(control_file_posix_test, run_as_root_no_planted_link_gets_its_target_writte
     EXPECT_EQ(updateControlFile(run.files, run.console, "mail.bat", "mail.bak", appendLine),
               UpdateOutcome::updated);
     EXPECT_EQ(run.dir.read("own/mail.bat"), "own\r\nadded\r\n");
-    struct stat link {};
-    ASSERT_EQ(lstat(run.dir.file("mail.bat").c_str(), &link), 0);
-    EXPECT_TRUE(S_ISLNK(link.st_mode));
+    EXPECT_TRUE(run.dir.isLink("mail.bat"));
 }
 
 }  // namespace

@@ -12,18 +12,13 @@
 #include "support/forwarding_file_system.h"
 #include "support/host.h"
 #include "support/in_process.h"
+#include "support/line_edits.h"
 
 namespace orfzelk {
 namespace {
 
+using testing::appendLine;
 using testing::InProcess;
-
-EditDecision appendLine(const LineList& current, LineWriter& out) {
-    for (const Line& line : current)
-        out.copy(line);
-    out.add("added");
-    return EditDecision::commit;
-}
 
 TEST(control_file_test, backs_up_byte_for_byte_and_replaces) {
     InProcess run;

@@ -19,6 +19,7 @@
 #include "common/text.h"
 #include "common/unified_diff.h"
 #include "support/in_process.h"
+#include "support/text_assertions.h"
 
 namespace orfzelk {
 namespace {
@@ -188,10 +189,10 @@ TEST(dry_run_files_test, the_diff_is_the_change_the_real_run_then_makes) {
         unifiedDiff("mail.bat", before.at("MAIL.BAT").bytes, after.at("MAIL.BAT").bytes) +
         unifiedDiff("msged.cfg", before.at("msged.cfg").bytes, after.at("msged.cfg").bytes);
     EXPECT_EQ(shown, made);
-    EXPECT_NE(shown.find("+++ squish.cfg\n"), std::string::npos) << shown;
-    EXPECT_NE(shown.find("+++ mail.bat\n"), std::string::npos) << shown;
-    EXPECT_EQ(shown.find("bak"), std::string::npos) << shown;
-    EXPECT_EQ(shown.find("wrk"), std::string::npos) << shown;
+    EXPECT_TRUE(testing::holds(shown, "+++ squish.cfg\n"));
+    EXPECT_TRUE(testing::holds(shown, "+++ mail.bat\n"));
+    EXPECT_TRUE(testing::lacks(shown, "bak"));
+    EXPECT_TRUE(testing::lacks(shown, "wrk"));
     EXPECT_EQ(run.console.transcript, "");
 }
 

@@ -58,9 +58,7 @@ TEST(file_system_posix_test, replace_keeps_permission_bits_and_links) {
               0);
     PosixFileSystem files = filesIn(dir);
     ASSERT_TRUE(files.replaceFile("squish.cfg", "new").ok());
-    struct stat link {};
-    ASSERT_EQ(lstat(dir.file("squish.cfg").c_str(), &link), 0);
-    EXPECT_TRUE(S_ISLNK(link.st_mode));
+    EXPECT_TRUE(dir.isLink("squish.cfg"));
     EXPECT_EQ(dir.read("real/squish.cfg"), "new");
     struct stat target {};
     ASSERT_EQ(stat(dir.file("real/squish.cfg").c_str(), &target), 0);
@@ -73,9 +71,7 @@ TEST(file_system_posix_test, a_dangling_link_stays_a_link_and_its_target_is_made
     ASSERT_EQ(symlink("backups/squish.bak", dir.file("squish.bak").c_str()), 0);
     PosixFileSystem files = filesIn(dir);
     ASSERT_TRUE(files.replaceFile("squish.bak", "backup").ok());
-    struct stat link {};
-    ASSERT_EQ(lstat(dir.file("squish.bak").c_str(), &link), 0);
-    EXPECT_TRUE(S_ISLNK(link.st_mode));
+    EXPECT_TRUE(dir.isLink("squish.bak"));
     EXPECT_EQ(dir.read("backups/squish.bak"), "backup");
 }
 

@@ -13,6 +13,7 @@
 #include "common/file_system_win32.h"
 #include "common/run_lock.h"
 #include "support/in_process.h"
+#include "support/text_assertions.h"
 
 namespace orfzelk {
 namespace {
@@ -133,7 +134,7 @@ TEST(file_system_win32_test, a_file_held_open_for_reading_only_is_not_replaced) 
     ASSERT_TRUE(reader.held());
     const FileResult replaced = run.files.replaceFile("msged.cfg", "new\r\n");
     EXPECT_FALSE(replaced.ok());
-    EXPECT_NE(replaced.reason.find("rename failed"), std::string::npos) << replaced.reason;
+    EXPECT_TRUE(testing::holds(replaced.reason, "rename failed"));
     EXPECT_EQ(run.dir.read("msged.cfg"), "old\r\n");
     EXPECT_EQ(entriesIn(run.dir), 1u) << "no temporary file is left behind";
 }

@@ -176,9 +176,9 @@ TEST(limit_editor_test, rewrites_the_flag_the_listing_shows_and_never_a_path) {
         EXPECT_EQ(runEditor(run, dos(c.line + "\n")).exitCode, 0);
         const std::string expected = c.rewritten.empty() ? c.line : c.rewritten;
         EXPECT_EQ(run.dir.read("squish.cfg"), dos(expected + "\n")) << c.line;
-        EXPECT_EQ(run.console.out.find("Cannot process area 1 ") != std::string::npos,
-                  c.rewritten.empty())
-            << run.console.out;
+        EXPECT_TRUE(
+            testing::holdsIf(c.rewritten.empty(), run.console.out, "Cannot process area 1 "))
+            << c.line;
     }
 }
 

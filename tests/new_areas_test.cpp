@@ -142,9 +142,9 @@ TEST(new_areas_test, a_base_is_taken_however_it_is_written_and_whichever_file_na
         const NewAreas newAreas = settleNewAreas(run.console, run.files, site, pending);
         ASSERT_EQ(newAreas.size(), 1u) << c.what;
         EXPECT_EQ(newAreas[0].shortName, c.shortName) << c.what;
-        EXPECT_EQ(run.console.out.find(" is in use.\n") != std::string::npos,
-                  std::string_view(c.shortName) != "FIDOYSOP")
-            << c.what << ": " << run.console.out;
+        EXPECT_TRUE(testing::holdsIf(std::string_view(c.shortName) != "FIDOYSOP", run.console.out,
+                                     " is in use.\n"))
+            << c.what;
     }
 }
 
@@ -163,10 +163,8 @@ TEST(new_areas_test, the_tags_of_every_kind_of_area_are_defined) {
     ASSERT_EQ(newAreas.size(), 1u);
     EXPECT_EQ(newAreas[0].name, "NEW");
     for (const char* name : {"NETMAIL", "BAD_MSGS", "DUPES", "PRIVATE"}) {
-        EXPECT_NE(
-            run.console.out.find(std::string("Area ") + name + " is defined in Squish.Cfg already"),
-            std::string::npos)
-            << name;
+        EXPECT_TRUE(testing::holds(
+            run.console.out, std::string("Area ") + name + " is defined in Squish.Cfg already"));
     }
 }
 

@@ -4,6 +4,7 @@
 
 #include "catalogue/defined_areas.h"
 #include "catalogue/echo_area_table.h"
+#include "common/dos_path.h"
 #include "common/text.h"
 
 namespace orfzelk {
@@ -40,11 +41,7 @@ std::string_view squishAreaBase(std::string_view line) {
 
 MessageBaseKey messageBaseKey(std::string_view dosPath) {
     MessageBaseKey key;
-    if (dosPath.size() >= 2 && dosPath[1] == ':' &&
-        ((dosPath[0] >= 'A' && dosPath[0] <= 'Z') || (dosPath[0] >= 'a' && dosPath[0] <= 'z'))) {
-        key.drive = toUpperAscii(dosPath[0]);
-        dosPath.remove_prefix(2);
-    }
+    key.drive = takeDrive(dosPath);
     const bool rooted = !dosPath.empty() && dosPath.front() == '\\';
     std::vector<std::string_view> components;
     std::size_t start = 0;

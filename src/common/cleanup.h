@@ -13,6 +13,10 @@ namespace orfzelk::cleanup {
 
 void installHandlers();
 
+// The host's part: undo what is registered (safe in a signal handler); install its own handlers.
+void undoAll();
+void installHostHandlers();
+
 // The temporary file is removed if the process ends before forgetTemporaryFile.
 void registerTemporaryFile(const char* path);
 void forgetTemporaryFile(const char* path);

@@ -2,10 +2,9 @@
 #include <termios.h>
 #include <unistd.h>
 
-#include <atomic>
 #include <cstdlib>
 #include <cstring>
-#include <exception>
+#include <initializer_list>
 
 #include "common/cleanup.h"
 
@@ -23,6 +22,8 @@ volatile sig_atomic_t g_temporaryUsed[kMaxTemporaryFiles];
 termios g_terminal;
 volatile sig_atomic_t g_terminalFd = -1;
 
+}  // namespace
+
 void undoAll() {
     const int fd = g_terminalFd;
     if (fd >= 0) {
@@ -37,35 +38,17 @@ void undoAll() {
     }
 }
 
+namespace {
+
 extern "C" void onSignal(int signalNumber) {
     undoAll();
     signal(signalNumber, SIG_DFL);
     raise(signalNumber);
 }
 
-extern "C" void onExit() {
-    undoAll();
-}
-
-std::terminate_handler g_previousTerminate = nullptr;
-
-// An exception that nothing catches, or one thrown where none may be: undo, then let the
-// previous handler report it and abort.
-[[noreturn]] void onTerminate() {
-    undoAll();
-    if (g_previousTerminate)
-        g_previousTerminate();
-    std::abort();
-}
-
 }  // namespace
 
-void installHandlers() {
-    static std::atomic<bool> installed{false};
-    if (installed.exchange(true))
-        return;
-    std::atexit(onExit);
-    g_previousTerminate = std::set_terminate(onTerminate);
+void installHostHandlers() {
     struct sigaction action {};
     action.sa_handler = onSignal;
     sigemptyset(&action.sa_mask);

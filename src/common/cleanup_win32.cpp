@@ -1,9 +1,6 @@
 #include <windows.h>
 
-#include <atomic>
 #include <csignal>
-#include <cstdlib>
-#include <exception>
 #include <mutex>
 #include <string>
 #include <vector>
@@ -21,6 +18,8 @@ std::vector<std::string> g_temporary;
 SavedConsoleMode g_console;
 bool g_consoleSaved = false;
 
+}  // namespace
+
 void undoAll() {
     const std::lock_guard<std::mutex> hold(g_lock);
     if (g_consoleSaved) {
@@ -32,15 +31,13 @@ void undoAll() {
     g_temporary.clear();
 }
 
+namespace {
+
 // Ctrl-C, Ctrl-Break, the window closed, the user logging off or the system shutting down:
 // undo, then let the default handler end the process.
 BOOL WINAPI onConsoleEvent(DWORD) {
     undoAll();
     return FALSE;
-}
-
-extern "C" void onExit() {
-    undoAll();
 }
 
 // abort() and a failed assertion: undo, then the default action ends the run.
@@ -50,25 +47,9 @@ extern "C" void onAbort(int signalNumber) {
     std::raise(signalNumber);
 }
 
-std::terminate_handler g_previousTerminate = nullptr;
-
-// An exception that nothing catches, or one thrown where none may be: undo, then let the
-// previous handler report it and abort.
-[[noreturn]] void onTerminate() {
-    undoAll();
-    if (g_previousTerminate)
-        g_previousTerminate();
-    std::abort();
-}
-
 }  // namespace
 
-void installHandlers() {
-    static std::atomic<bool> installed{false};
-    if (installed.exchange(true))
-        return;
-    std::atexit(onExit);
-    g_previousTerminate = std::set_terminate(onTerminate);
+void installHostHandlers() {
     std::signal(SIGABRT, onAbort);
     SetConsoleCtrlHandler(onConsoleEvent, TRUE);
 }

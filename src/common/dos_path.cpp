@@ -5,13 +5,18 @@
 
 namespace orfzelk {
 
+char takeDrive(std::string_view& path) {
+    if (path.size() < 2 || path[1] != ':' ||
+        !((path[0] >= 'A' && path[0] <= 'Z') || (path[0] >= 'a' && path[0] <= 'z')))
+        return 0;
+    const char drive = toUpperAscii(path[0]);
+    path.remove_prefix(2);
+    return drive;
+}
+
 DosPath parseDosPath(std::string_view path) {
     DosPath result;
-    if (path.size() >= 2 && path[1] == ':' &&
-        ((path[0] >= 'A' && path[0] <= 'Z') || (path[0] >= 'a' && path[0] <= 'z'))) {
-        result.drive = toUpperAscii(path[0]);
-        path.remove_prefix(2);
-    }
+    result.drive = takeDrive(path);
     std::size_t start = 0;
     while (start <= path.size()) {
         std::size_t end = path.find('\\', start);

@@ -17,6 +17,9 @@ struct DosPath {
 
 DosPath parseDosPath(std::string_view path);
 
+// The drive letter "X:" that `path` starts with, upper-cased and taken off; 0 when it has none.
+char takeDrive(std::string_view& path);
+
 // Where drive letters live on this host: the directory named by ORFZELK_DRIVE_<letter> when it is
 // set. An unmapped drive is the host's own business: the root on POSIX, the drive itself on
 // Windows. Directories are host paths: bytes on POSIX, UTF-8 on Windows (read from the wide

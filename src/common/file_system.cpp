@@ -9,6 +9,34 @@
 #include "common/text.h"
 
 namespace orfzelk {
+
+MappedFileReader::~MappedFileReader() = default;
+
+std::size_t MappedFileReader::read(char* buffer, std::size_t size) {
+    return cutShort() ? 0 : readHost(buffer, size);
+}
+
+bool MappedFileReader::seek(std::uint64_t offset) {
+    return !cutShort() && seekHost(offset);
+}
+
+const std::string& MappedFileReader::error() const {
+    return cutShort() ? MappedView::cutShortReason() : error_;
+}
+
+std::string_view MappedFileReader::view(std::uint64_t offset, std::size_t size) {
+    if (!mapped_)
+        mapped_ = std::make_unique<MappedView>(file_, size_);
+    return mapped_->view(offset, size);
+}
+
+bool MappedFileReader::cutShort() const {
+    return mapped_ && mapped_->cutShort();
+}
+
+void MappedFileReader::releaseViews() {
+    mapped_.reset();
+}
 namespace {
 
 constexpr std::string_view kTemporaryMarker = ".orfzelk-";

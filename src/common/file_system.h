@@ -5,6 +5,7 @@
 // primitives (file_system_posix.cpp, file_system_win32.cpp). Host paths are bytes on POSIX and
 // UTF-8 on Windows.
 
+#include <cstdint>
 #include <memory>
 #include <string>
 #include <string_view>
@@ -12,6 +13,7 @@
 
 #include "common/dos_path.h"
 #include "common/files.h"
+#include "common/mapped_view.h"
 #include "common/run_lock.h"
 
 namespace orfzelk {
@@ -43,6 +45,34 @@ class NewFile {
     virtual FileResult sync() = 0;
     virtual FileResult close() = 0;
     virtual FileResult moveOnto(const std::string& target) = 0;
+};
+
+// What every host's reader shares: a file cut short beneath a view reads and seeks no further.
+class MappedFileReader : public ByteReader {
+  public:
+    // `file` is the descriptor (POSIX) or handle (Windows) that MappedView maps.
+    MappedFileReader(std::intptr_t file, std::uint64_t size) : file_(file), size_(size) {}
+    ~MappedFileReader() override;
+    std::size_t read(char* buffer, std::size_t size) final;
+    bool seek(std::uint64_t offset) final;
+    std::uint64_t size() const override { return size_; }
+    const std::string& error() const override;
+    std::string_view view(std::uint64_t offset, std::size_t size) override;
+
+  protected:
+    // The host reads and seeks, and calls releaseViews() before it closes the file.
+    virtual std::size_t readHost(char* buffer, std::size_t size) = 0;
+    virtual bool seekHost(std::uint64_t offset) = 0;
+    void fail(std::string reason) { error_ = std::move(reason); }
+    void releaseViews();
+
+  private:
+    bool cutShort() const;
+
+    std::intptr_t file_;
+    std::uint64_t size_;
+    std::string error_;
+    std::unique_ptr<MappedView> mapped_;  // made at the first view
 };
 
 struct HostEntry {

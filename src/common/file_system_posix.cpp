@@ -14,7 +14,6 @@
 
 #include "common/cleanup.h"
 #include "common/file_system.h"
-#include "common/mapped_view.h"
 
 namespace orfzelk {
 namespace {
@@ -67,60 +66,44 @@ bool mayWrite(const std::string& path, const struct stat& info) {
     return hasWriteBit(info.st_mode) && access(path.c_str(), W_OK) == 0;
 }
 
-class PosixByteReader final : public ByteReader {
+std::uint64_t sizeOf(int fd) {
+    struct stat info {};
+    return fstat(fd, &info) == 0 && info.st_size > 0 ? static_cast<std::uint64_t>(info.st_size) : 0;
+}
+
+class PosixByteReader final : public MappedFileReader {
   public:
-    explicit PosixByteReader(int fd) : fd_(fd) {
-        struct stat info {};
-        if (fstat(fd_, &info) == 0 && info.st_size > 0)
-            size_ = static_cast<std::uint64_t>(info.st_size);
-    }
+    explicit PosixByteReader(int fd) : MappedFileReader(fd, sizeOf(fd)), fd_(fd) {}
     ~PosixByteReader() override {
-        mapped_.reset();
+        releaseViews();
         close(fd_);
     }
-    std::size_t read(char* buffer, std::size_t size) override {
-        if (cutShort())
-            return 0;
+
+  private:
+    std::size_t readHost(char* buffer, std::size_t size) override {
         for (;;) {
             const ssize_t n = ::read(fd_, buffer, size);
             if (n >= 0)
                 return static_cast<std::size_t>(n);
             if (errno == EINTR)
                 continue;
-            error_ = hostFailure(errno).reason;
+            fail(hostFailure(errno).reason);
             return 0;
         }
     }
-    bool seek(std::uint64_t offset) override {
-        if (cutShort())
-            return false;
+    bool seekHost(std::uint64_t offset) override {
         if (offset > static_cast<std::uint64_t>(std::numeric_limits<off_t>::max())) {
-            error_ = hostFailure(EINVAL).reason;
+            fail(hostFailure(EINVAL).reason);
             return false;
         }
         if (lseek(fd_, static_cast<off_t>(offset), SEEK_SET) < 0) {
-            error_ = hostFailure(errno).reason;
+            fail(hostFailure(errno).reason);
             return false;
         }
         return true;
     }
-    std::uint64_t size() const override { return size_; }
-    const std::string& error() const override {
-        return cutShort() ? MappedView::cutShortReason() : error_;
-    }
-    std::string_view view(std::uint64_t offset, std::size_t size) override {
-        if (!mapped_)
-            mapped_ = std::make_unique<MappedView>(fd_, size_);
-        return mapped_->view(offset, size);
-    }
-
-  private:
-    bool cutShort() const { return mapped_ && mapped_->cutShort(); }
 
     int fd_;
-    std::uint64_t size_ = 0;
-    std::string error_;
-    std::unique_ptr<MappedView> mapped_;  // made at the first view
 };
 
 // The temporary file of one replace: removed unless it was renamed into place, however the

@@ -7,7 +7,6 @@
 
 #include "common/cleanup.h"
 #include "common/file_system.h"
-#include "common/mapped_view.h"
 #include "common/run_lock.h"
 
 namespace orfzelk {
@@ -98,60 +97,47 @@ FileResult hostFailure(DWORD error) {
 
 namespace {
 
-class Win32ByteReader final : public ByteReader {
+std::uint64_t sizeOf(HANDLE file) {
+    LARGE_INTEGER bytes{};
+    return GetFileSizeEx(file, &bytes) && bytes.QuadPart > 0
+               ? static_cast<std::uint64_t>(bytes.QuadPart)
+               : 0;
+}
+
+class Win32ByteReader final : public MappedFileReader {
   public:
-    explicit Win32ByteReader(HANDLE file) : file_(file) {
-        LARGE_INTEGER bytes{};
-        if (GetFileSizeEx(file_, &bytes) && bytes.QuadPart > 0)
-            size_ = static_cast<std::uint64_t>(bytes.QuadPart);
-    }
+    explicit Win32ByteReader(HANDLE file)
+        : MappedFileReader(reinterpret_cast<std::intptr_t>(file), sizeOf(file)), file_(file) {}
     ~Win32ByteReader() override {
-        mapped_.reset();
+        releaseViews();
         CloseHandle(file_);
     }
-    std::size_t read(char* buffer, std::size_t size) override {
-        if (cutShort())
-            return 0;
+
+  private:
+    std::size_t readHost(char* buffer, std::size_t size) override {
         DWORD got = 0;
         const DWORD want = static_cast<DWORD>(std::min<std::size_t>(size, 1u << 30));
         if (!ReadFile(file_, buffer, want, &got, nullptr)) {
-            error_ = hostFailure(GetLastError()).reason;
+            fail(hostFailure(GetLastError()).reason);
             return 0;
         }
         return got;
     }
-    bool seek(std::uint64_t offset) override {
-        if (cutShort())
-            return false;
+    bool seekHost(std::uint64_t offset) override {
         if (offset > static_cast<std::uint64_t>(std::numeric_limits<LONGLONG>::max())) {
-            error_ = hostFailure(ERROR_NEGATIVE_SEEK).reason;
+            fail(hostFailure(ERROR_NEGATIVE_SEEK).reason);
             return false;
         }
         LARGE_INTEGER to{};
         to.QuadPart = static_cast<LONGLONG>(offset);
         if (!SetFilePointerEx(file_, to, nullptr, FILE_BEGIN)) {
-            error_ = hostFailure(GetLastError()).reason;
+            fail(hostFailure(GetLastError()).reason);
             return false;
         }
         return true;
     }
-    std::uint64_t size() const override { return size_; }
-    const std::string& error() const override {
-        return cutShort() ? MappedView::cutShortReason() : error_;
-    }
-    std::string_view view(std::uint64_t offset, std::size_t size) override {
-        if (!mapped_)
-            mapped_ = std::make_unique<MappedView>(reinterpret_cast<std::intptr_t>(file_), size_);
-        return mapped_->view(offset, size);
-    }
-
-  private:
-    bool cutShort() const { return mapped_ && mapped_->cutShort(); }
 
     HANDLE file_;
-    std::uint64_t size_ = 0;
-    std::string error_;
-    std::unique_ptr<MappedView> mapped_;  // made at the first view
 };
 
 // The file a symbolic link or junction finally leads to, so that the link stays a link.

@@ -1,7 +1,9 @@
 #pragma once
 
+#include <cstdint>
 #include <memory>
 #include <string>
+#include <string_view>
 
 namespace orfzelk {
 
@@ -13,13 +15,36 @@ class RunLock {
     virtual ~RunLock() = default;
 };
 
+// A lock held through an open file of the host: released with the file, when this ends.
+class HostRunLock final : public RunLock {
+  public:
+    using Release = void (*)(std::intptr_t file);
+    HostRunLock(std::intptr_t file, Release release) : file_(file), release_(release) {}
+    ~HostRunLock() override { release_(file_); }
+    HostRunLock(const HostRunLock&) = delete;
+    HostRunLock& operator=(const HostRunLock&) = delete;
+
+  private:
+    std::intptr_t file_;
+    Release release_;
+};
+
 struct RunLockAttempt {
     enum class Status { acquired, busy, failed };
     Status status = Status::failed;
     std::unique_ptr<RunLock> lock;  // acquired: held while it lives
     std::string holder;             // busy: the process id the holder wrote, when known
     std::string reason;             // failed: the system's reason
+
+    static RunLockAttempt held(std::unique_ptr<RunLock> lock);
+    static RunLockAttempt busyWith(std::string holder);
+    static RunLockAttempt failure(std::string reason);
 };
+
+// The holder a lock file names: the digits it starts with.
+std::string holderIn(std::string_view head);
+// What the holder of the lock writes into its file.
+std::string ownIdLine(unsigned long processId);
 
 // Takes the lock on the file at `hostPath` without waiting. The file is created when missing
 // and is never removed. Once held, the file holds the id of this process in decimal followed

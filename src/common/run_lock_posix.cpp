@@ -17,24 +17,14 @@ constexpr std::size_t kHolderTextLimit = 32;
 
 // flock belongs to the open file, not to the process: a second open of the same file, even in
 // this process, does not share it, and closing some other descriptor of the file keeps it.
-class PosixRunLock final : public RunLock {
-  public:
-    explicit PosixRunLock(int fd) : fd_(fd) {}
-    ~PosixRunLock() override { close(fd_); }
-    PosixRunLock(const PosixRunLock&) = delete;
-    PosixRunLock& operator=(const PosixRunLock&) = delete;
-
-  private:
-    int fd_;
-};
+void releaseLock(std::intptr_t fd) {
+    close(static_cast<int>(fd));
+}
 
 std::string holderOf(int fd) {
     char text[kHolderTextLimit];
     const ssize_t n = pread(fd, text, sizeof text, 0);
-    std::string digits;
-    for (ssize_t i = 0; i < n && text[i] >= '0' && text[i] <= '9'; ++i)
-        digits += text[i];
-    return digits;
+    return n > 0 ? holderIn({text, static_cast<std::size_t>(n)}) : std::string();
 }
 
 // The pid is only there to be named to another run while this one lives; another run reads it
@@ -43,7 +33,7 @@ std::string holderOf(int fd) {
 // anew is flushed to the disk at its close by some file systems (ext4), a wait at every run. A
 // reader meanwhile sees the new digits up to their line end.
 void writeOwnId(int fd) {
-    const std::string text = std::to_string(getpid()) + "\n";
+    const std::string text = ownIdLine(static_cast<unsigned long>(getpid()));
     const bool written =
         pwrite(fd, text.data(), text.size(), 0) == static_cast<ssize_t>(text.size());
     // A note that could not be written names no holder rather than an old one.
@@ -53,7 +43,6 @@ void writeOwnId(int fd) {
 }  // namespace
 
 RunLockAttempt tryRunLock(const std::string& hostPath) {
-    RunLockAttempt attempt;
     bool writable = true;
     // Never through a link: a planted one would have this run write into another file.
     int fd = open(hostPath.c_str(), O_RDWR | O_CREAT | O_CLOEXEC | O_NOCTTY | O_NOFOLLOW, 0666);
@@ -66,30 +55,23 @@ RunLockAttempt tryRunLock(const std::string& hostPath) {
         if (fd < 0 && errno == ENOENT)
             errno = first;
     }
-    if (fd < 0) {
-        attempt.reason =
-            (errno == ELOOP ? faultResult(FileFault::link) : hostFailure(errno)).reason;
-        return attempt;
-    }
+    if (fd < 0)
+        return RunLockAttempt::failure(
+            (errno == ELOOP ? faultResult(FileFault::link) : hostFailure(errno)).reason);
     int locked = 0;
     do {
         locked = flock(fd, LOCK_EX | LOCK_NB);
     } while (locked != 0 && errno == EINTR);
     if (locked != 0) {
-        if (errno == EWOULDBLOCK) {
-            attempt.status = RunLockAttempt::Status::busy;
-            attempt.holder = holderOf(fd);
-        } else {
-            attempt.reason = hostFailure(errno).reason;
-        }
+        RunLockAttempt attempt = errno == EWOULDBLOCK
+                                     ? RunLockAttempt::busyWith(holderOf(fd))
+                                     : RunLockAttempt::failure(hostFailure(errno).reason);
         close(fd);
         return attempt;
     }
     if (writable)
         writeOwnId(fd);
-    attempt.status = RunLockAttempt::Status::acquired;
-    attempt.lock = std::make_unique<PosixRunLock>(fd);
-    return attempt;
+    return RunLockAttempt::held(std::make_unique<HostRunLock>(fd, releaseLock));
 }
 
 }  // namespace orfzelk

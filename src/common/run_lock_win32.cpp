@@ -16,16 +16,9 @@ constexpr DWORD kLockOffsetHigh = 0x40000000;
 
 // LockFileEx belongs to the handle: a second open of the same file, even in this process, does
 // not share it. The system drops it with the handle, however the process ends.
-class Win32RunLock final : public RunLock {
-  public:
-    explicit Win32RunLock(HANDLE file) : file_(file) {}
-    ~Win32RunLock() override { CloseHandle(file_); }
-    Win32RunLock(const Win32RunLock&) = delete;
-    Win32RunLock& operator=(const Win32RunLock&) = delete;
-
-  private:
-    HANDLE file_;
-};
+void releaseLock(std::intptr_t file) {
+    CloseHandle(reinterpret_cast<HANDLE>(file));
+}
 
 std::string holderOf(HANDLE file) {
     char text[kHolderTextLimit];
@@ -33,16 +26,13 @@ std::string holderOf(HANDLE file) {
     OVERLAPPED start{};
     if (!ReadFile(file, text, sizeof text, &got, &start))
         return {};
-    std::string digits;
-    for (DWORD i = 0; i < got && text[i] >= '0' && text[i] <= '9'; ++i)
-        digits += text[i];
-    return digits;
+    return holderIn({text, got});
 }
 
 // The pid is only there to be named to another run while this one lives; it is not flushed to
 // the disk, which would cost every run a disk wait.
 void writeOwnId(HANDLE file) {
-    const std::string text = std::to_string(GetCurrentProcessId()) + "\n";
+    const std::string text = ownIdLine(GetCurrentProcessId());
     DWORD written = 0;
     if (SetFilePointer(file, 0, nullptr, FILE_BEGIN) == 0 && SetEndOfFile(file))
         WriteFile(file, text.data(), static_cast<DWORD>(text.size()), &written, nullptr);
@@ -51,18 +41,13 @@ void writeOwnId(HANDLE file) {
 }  // namespace
 
 RunLockAttempt tryRunLock(const std::string& hostPath) {
-    RunLockAttempt attempt;
     const std::wstring path = widenUtf8(hostPath);
     const DWORD attributes = GetFileAttributesW(path.c_str());
-    if (attributes != INVALID_FILE_ATTRIBUTES && (attributes & FILE_ATTRIBUTE_DIRECTORY)) {
-        attempt.reason = faultResult(FileFault::directory).reason;
-        return attempt;
-    }
+    if (attributes != INVALID_FILE_ATTRIBUTES && (attributes & FILE_ATTRIBUTE_DIRECTORY))
+        return RunLockAttempt::failure(faultResult(FileFault::directory).reason);
     // Never through a link: a planted one would have this run write into another file.
-    if (attributes != INVALID_FILE_ATTRIBUTES && (attributes & FILE_ATTRIBUTE_REPARSE_POINT)) {
-        attempt.reason = faultResult(FileFault::link).reason;
-        return attempt;
-    }
+    if (attributes != INVALID_FILE_ATTRIBUTES && (attributes & FILE_ATTRIBUTE_REPARSE_POINT))
+        return RunLockAttempt::failure(faultResult(FileFault::link).reason);
     constexpr DWORD kShare = FILE_SHARE_READ | FILE_SHARE_WRITE;
     bool writable = true;
     HANDLE file =
@@ -74,28 +59,22 @@ RunLockAttempt tryRunLock(const std::string& hostPath) {
         file = CreateFileW(path.c_str(), GENERIC_READ, kShare, nullptr, OPEN_EXISTING,
                            FILE_ATTRIBUTE_NORMAL | FILE_FLAG_OPEN_REPARSE_POINT, nullptr);
     }
-    if (file == INVALID_HANDLE_VALUE) {
-        attempt.reason = hostFailure(GetLastError()).reason;
-        return attempt;
-    }
+    if (file == INVALID_HANDLE_VALUE)
+        return RunLockAttempt::failure(hostFailure(GetLastError()).reason);
     OVERLAPPED region{};
     region.OffsetHigh = kLockOffsetHigh;
     if (!LockFileEx(file, LOCKFILE_EXCLUSIVE_LOCK | LOCKFILE_FAIL_IMMEDIATELY, 0, 1, 0, &region)) {
         const DWORD error = GetLastError();
-        if (error == ERROR_LOCK_VIOLATION || error == ERROR_IO_PENDING) {
-            attempt.status = RunLockAttempt::Status::busy;
-            attempt.holder = holderOf(file);
-        } else {
-            attempt.reason = hostFailure(error).reason;
-        }
+        RunLockAttempt attempt = error == ERROR_LOCK_VIOLATION || error == ERROR_IO_PENDING
+                                     ? RunLockAttempt::busyWith(holderOf(file))
+                                     : RunLockAttempt::failure(hostFailure(error).reason);
         CloseHandle(file);
         return attempt;
     }
     if (writable)
         writeOwnId(file);
-    attempt.status = RunLockAttempt::Status::acquired;
-    attempt.lock = std::make_unique<Win32RunLock>(file);
-    return attempt;
+    return RunLockAttempt::held(
+        std::make_unique<HostRunLock>(reinterpret_cast<std::intptr_t>(file), releaseLock));
 }
 
 }  // namespace orfzelk

@@ -3,10 +3,12 @@
 // What every fuzz target shares: files held in memory (MemoryFileSystem), and the check
 // that fails a run loudly.
 
+#include <cstdint>
 #include <cstdio>
 #include <cstdlib>
 #include <optional>
 #include <string>
+#include <string_view>
 #include <vector>
 
 #include "common/lines.h"
@@ -24,6 +26,28 @@ namespace orfzelk::fuzz {
             std::abort();                                                                         \
         }                                                                                         \
     } while (false)
+
+// The two parts of an input that its first `separator` divides.
+struct InputParts {
+    std::string before;
+    std::string after;
+};
+
+// Nothing where the input has no `separator`: such an input is not one the target reads.
+inline std::optional<InputParts> partsOf(const std::uint8_t* data, std::size_t size,
+                                         std::string_view separator) {
+    const std::string_view input(reinterpret_cast<const char*>(data), size);
+    const std::size_t at = input.find(separator);
+    if (at == std::string_view::npos)
+        return std::nullopt;
+    return InputParts{std::string(input.substr(0, at)),
+                      std::string(input.substr(at + separator.size()))};
+}
+
+// Whether `text` holds `part` somewhere.
+inline bool holds(std::string_view text, std::string_view part) {
+    return text.find(part) != std::string_view::npos;
+}
 
 // The lines of a DOS text, without their line ends: those before its first Ctrl-Z.
 inline std::vector<std::string> textLinesOf(std::string_view bytes) {

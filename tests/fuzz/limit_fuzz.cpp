@@ -23,12 +23,11 @@ std::vector<std::string> pathsOf(const orfzelk::EchoAreaTable& table) {
 extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size) {
     using namespace orfzelk;
     using namespace orfzelk::fuzz;
-    const std::string input(reinterpret_cast<const char*>(data), size);
-    const std::size_t split = input.find("\n\n\n");
-    if (split == std::string::npos)
+    const std::optional<InputParts> parts = partsOf(data, size, "\n\n\n");
+    if (!parts)
         return 0;
-    const std::string keys = input.substr(0, split + 2) + "Y";
-    const std::string squishCfg = input.substr(split + 3);
+    const std::string keys = parts->before + "\n\nY";
+    const std::string& squishCfg = parts->after;
 
     testing::MemoryFileSystem files;
     files.put("squish.cfg", squishCfg);
@@ -65,7 +64,7 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
         const std::string& limit = table[row].areaLimit;
         const bool bareGetsLimit = limit == "-$" && !area.limit.empty();
         if (files.exists("squish.wrk") && (limit.rfind("-$M", 0) == 0 || bareGetsLimit) &&
-            console.out.find(refused) == std::string::npos)
+            !holds(console.out, refused))
             FUZZ_CHECK((*again.table)[row].areaLimit == "-$M" + area.limit);
     }
     return 0;

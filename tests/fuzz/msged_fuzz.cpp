@@ -23,7 +23,7 @@ std::string write(const std::vector<std::string>& names, const std::string& msge
     FUZZ_CHECK(status != WriteStatus::failed);
     const bool updated = status == WriteStatus::updated;
     // Success is reported only for a file that got its new lines; any other is left untouched.
-    FUZZ_CHECK(updated == (console.out.find("editing complete") != std::string::npos));
+    FUZZ_CHECK(updated == (holds(console.out, "editing complete")));
     FUZZ_CHECK(updated || (*files.get("msged.cfg") == msgedCfg && !files.exists("msged.bak")));
     return *files.get("msged.cfg");
 }
@@ -43,7 +43,7 @@ bool namesPendingArea(std::string_view line, const std::vector<std::string>& nam
         return false;
     const std::string upper = upperAscii(line);
     for (const std::string& name : names) {
-        if (upper.find(upperAscii(name)) != std::string::npos)
+        if (holds(upper, upperAscii(name)))
             return true;
     }
     return false;
@@ -55,12 +55,11 @@ bool namesPendingArea(std::string_view line, const std::vector<std::string>& nam
 extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size) {
     using namespace orfzelk;
     using namespace orfzelk::fuzz;
-    const std::string input(reinterpret_cast<const char*>(data), size);
-    const std::size_t split = input.find("\n\n");
-    if (split == std::string::npos)
+    const std::optional<InputParts> parts = partsOf(data, size, "\n\n");
+    if (!parts)
         return 0;
     std::vector<std::string> names;
-    for (const std::string& name : linesOf(input.substr(0, split))) {
+    for (const std::string& name : linesOf(parts->before)) {
         // Pending areas are safe, distinct names; the scan and the entry see to that.
         if (!isSafeAreaName(name) || names.size() == kMaxPendingAreas)
             return 0;
@@ -70,7 +69,7 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
         }
         names.push_back(name);
     }
-    const std::string msgedCfg = input.substr(split + 2);
+    const std::string& msgedCfg = parts->after;
 
     const std::string once = write(names, msgedCfg);
     // A Ctrl-Z ends the text; it and whatever follows it stay at the end.
@@ -81,7 +80,7 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
     // them the file is the old one less some area lines of pending areas.
     const auto fits = [&](std::size_t at) {
         for (std::size_t i = 0; i < names.size(); ++i) {
-            if (after[at + i].find(names[i]) == std::string::npos)
+            if (!holds(after[at + i], names[i]))
                 return false;
         }
         std::size_t b = 0;

@@ -8,6 +8,7 @@
 #include "orphans/area_kludges.h"
 #include "orphans/bad_message_scan.h"
 #include "orphans/squish_base.h"
+#include "support/bad_message_run.h"
 
 namespace orfzelk::fuzz {
 namespace {
@@ -15,29 +16,11 @@ namespace {
 constexpr std::size_t kReadSizes[] = {1, 3, 28, 255, 4096, std::size_t{1} << 20};
 const std::string kSquishCfg = "EchoArea FIDO.TEST C:\\FIDO\\Msg\\FIDOTEST\r\nEchoArea A C:\\A\r\n";
 
-struct Scan {
-    std::optional<int> ended;
-    int count = -1;
-    std::vector<std::string> names;
-    std::string out;
-};
-
-Scan scan(const std::string& bytes, std::size_t readSize) {
+testing::ScanRun scan(const std::string& bytes, std::size_t readSize) {
     testing::MemoryFileSystem files(readSize);
-    files.put("C:\\FIDO\\Msg\\Bad.Sqd", bytes);
+    files.put(testing::kBadMessagePath, bytes);
     files.put("squish.cfg", kSquishCfg);
-    ScriptedConsole console;
-    SiteConfig site;
-    site.messagePath = "C:\\FIDO\\Msg";
-    Scan result;
-    const BadMessageScan found = scanBadMessages(console, files, site);
-    if (found.read)
-        result.count = found.homelessCount;
-    else
-        result.ended = 0;
-    result.names = found.pending.names;
-    result.out = console.out + console.direct;
-    return result;
+    return testing::scanInMemory(files);
 }
 
 bool disjoint(std::vector<ControlSpan> spans) {
@@ -62,12 +45,13 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
     const std::string bytes(reinterpret_cast<const char*>(data) + 1, size - 1);
 
     // However the reads split the file, the scan finds the same.
-    const Scan whole = scan(bytes, std::size_t{1} << 20);
-    const Scan split = scan(bytes, readSize);
+    const testing::ScanRun whole = scan(bytes, std::size_t{1} << 20);
+    const testing::ScanRun split = scan(bytes, readSize);
     FUZZ_CHECK(!whole.ended && !split.ended);
     FUZZ_CHECK(whole.count == split.count);
     FUZZ_CHECK(whole.names == split.names);
     FUZZ_CHECK(whole.out == split.out);
+    FUZZ_CHECK(whole.direct == split.direct);
 
     // Only safe, new, distinct names are offered, and each came with a message.
     FUZZ_CHECK(whole.names.size() <= kMaxPendingAreas);

@@ -46,7 +46,7 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
         return 0;
     }
     FUZZ_CHECK((given.choice.tool == orfzelk::Tool::help) ==
-               (given.out.find("ORFZELK is a conglomeration") != std::string::npos));
+               holds(given.out, "ORFZELK is a conglomeration"));
     FUZZ_CHECK(given.exitCode == 0);
 
     std::string turned = otherCase(argument);

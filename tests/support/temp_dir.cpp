@@ -43,6 +43,10 @@ bool TempDir::exists(std::string_view name) const {
     return std::filesystem::exists(file(name));
 }
 
+bool TempDir::isLink(std::string_view name) const {
+    return std::filesystem::is_symlink(std::filesystem::symlink_status(file(name)));
+}
+
 bool TempDir::holdsSpelling(std::string_view name) const {
     for (const auto& entry : std::filesystem::directory_iterator(path_)) {
         if (entry.path().filename().string() == name)

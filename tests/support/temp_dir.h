@@ -24,6 +24,8 @@ class TempDir {
     void write(std::string_view name, std::string_view bytes) const;
     std::string read(std::string_view name) const;
     bool exists(std::string_view name) const;
+    // Whether the entry is a symbolic link itself, whatever it leads to.
+    bool isLink(std::string_view name) const;
     // Whether the directory holds an entry of exactly this spelling (exists() follows the host's
     // rules, which on Windows ignore case).
     bool holdsSpelling(std::string_view name) const;

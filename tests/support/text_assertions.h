@@ -23,4 +23,10 @@ inline ::testing::AssertionResult lacks(std::string_view text, std::string_view 
            << "\"" << std::string(part) << "\" is in \"" << std::string(text) << "\"";
 }
 
+// Whether `text` holds `part` when `expected`, and lacks it otherwise.
+inline ::testing::AssertionResult holdsIf(bool expected, std::string_view text,
+                                          std::string_view part) {
+    return expected ? holds(text, part) : lacks(text, part);
+}
+
 }  // namespace orfzelk::testing

@@ -10,6 +10,7 @@
 #include "common/point_files.h"
 #include "common/run_values.h"
 #include "support/in_process.h"
+#include "support/text_assertions.h"
 #include "writers/new_areas.h"
 #include "writers/writer_frame.h"
 
@@ -76,8 +77,8 @@ void expectBlockRules(NewAreaWriterFunction writer, const ControlFileNames& file
         const bool gotLines = c.after != c.before;
         EXPECT_EQ(run.updated, gotLines) << c.what;
         EXPECT_EQ(run.backup, gotLines ? c.before : "<missing>") << c.what;
-        EXPECT_EQ(run.out.find("editing complete") != std::string::npos, gotLines) << c.what;
-        EXPECT_EQ(run.out.find("left unchanged") == std::string::npos, gotLines) << c.what;
+        EXPECT_TRUE(holdsIf(gotLines, run.out, "editing complete")) << c.what;
+        EXPECT_TRUE(holdsIf(!gotLines, run.out, "left unchanged")) << c.what;
     }
 }
 
