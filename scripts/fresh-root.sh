@@ -200,16 +200,12 @@ in_root 'apt-get update -qq
     status=0
     version=$(orfzelk --version </dev/null 2>&1) || status=$?
     # One line that names the program and its version.
-    if [ "$status" -eq 0 ] && [ "$(wc -l <<<"$version")" -eq 1 ] &&
-        grep -qiE "^orfzelk[[:space:]].*${2//./\\.}" <<<"$version"; then
-        echo "orfzelk --version: $version"
-    else
-        # A program that reads --version by its letters runs a tool instead, which here,
-        # without Vor.Cfg, ends at once with 0; its help screen shows what it is.
-        [ "$status" -eq 0 ] || { echo "orfzelk --version: exit status $status" >&2; exit 1; }
-        orfzelk -h </dev/null | grep -q "ORFZELK is a conglomeration of 5 separate programs"
-        echo "orfzelk --version: no version line; orfzelk -h shows the help"
+    if [ "$status" -ne 0 ] || [ "$(wc -l <<<"$version")" -ne 1 ] ||
+        ! grep -qiE "^orfzelk[[:space:]].*${2//./\\.}" <<<"$version"; then
+        echo "orfzelk --version gave \"$version\" (exit status $status)" >&2
+        exit 1
     fi
+    echo "orfzelk --version: $version"
     page=$(man -w orfzelk)
     [ "$page" = /usr/share/man/man1/orfzelk.1.gz ] || { echo "man -w orfzelk gave \"$page\"" >&2; exit 1; }
     text=$(man orfzelk 2>/dev/null)
