@@ -233,6 +233,7 @@ UnattendedResult limitByTag(PlainConsole& console, FileSystem& files,
     if (!table)
         return {};
     std::vector<std::string> tags;
+    tags.reserve(limits.size());
     for (const AreaLimit& limit : limits)
         tags.push_back(limit.tag);
     if (!rowsOfTags(console, *table, tags))
