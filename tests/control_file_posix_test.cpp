@@ -121,7 +121,7 @@ TEST(control_file_posix_test, run_as_root_no_planted_link_gets_its_target_writte
         ASSERT_EQ(lchown(run.dir.file(p.link).c_str(), kPointOwner, kPointOwner), 0) << p.link;
     }
 
-    const RunLockAttempt lock = run.files.lockRun("orfzelk.lck");
+    const RunLockAttempt lock = run.files.lockRun("orfzelk.lck", LockFileWrites::note);
     EXPECT_EQ(lock.status, RunLockAttempt::Status::failed);
     EXPECT_EQ(lock.reason, "it is a symbolic link");
     for (const char* backup : {"squish.bak", "squish.wrk"}) {

@@ -110,23 +110,36 @@ std::vector<UpdateOutcome> runTools(FileSystem& files, ScriptedConsole& console)
     };
 }
 
+// An existing lock file is locked for real, so that a real run cannot start meanwhile, and
+// keeps the note of the run that wrote it; a missing one is not made.
 TEST(dry_run_files_test, a_dry_run_leaves_the_tree_as_it_was) {
-    InProcess run;
-    writePoint(run.dir);
-    ageTree(run.dir);
-    const Tree before = treeOf(run.dir);
-    {
-        DryRunFileSystem dry(run.files);
-        const RunLockAttempt lock = dry.lockRun(kRunLockFile);
-        EXPECT_EQ(lock.status, RunLockAttempt::Status::acquired);
-        EXPECT_EQ(runTools(dry, run.console),
-                  (std::vector<UpdateOutcome>{UpdateOutcome::updated, UpdateOutcome::updated,
-                                              UpdateOutcome::unchanged, UpdateOutcome::updated}));
-        EXPECT_EQ(treeOf(run.dir), before);
+    for (const bool lockFileBefore : {false, true}) {
+        InProcess run;
+        writePoint(run.dir);
+        if (lockFileBefore)
+            run.dir.write(kRunLockFile, "4242\n");
+        ageTree(run.dir);
+        const Tree before = treeOf(run.dir);
+        {
+            DryRunFileSystem dry(run.files);
+            const RunLockAttempt lock = dry.lockRun(kRunLockFile, LockFileWrites::note);
+            ASSERT_EQ(lock.status, RunLockAttempt::Status::acquired) << lock.reason;
+            std::unique_ptr<FileSystem> other =
+                makeHostFileSystem(run.dir.path(), run.drivesAtDir());
+            if (lockFileBefore) {
+                EXPECT_EQ(other->lockRun(kRunLockFile, LockFileWrites::note).status,
+                          RunLockAttempt::Status::busy);
+            }
+            EXPECT_EQ(
+                runTools(dry, run.console),
+                (std::vector<UpdateOutcome>{UpdateOutcome::updated, UpdateOutcome::updated,
+                                            UpdateOutcome::unchanged, UpdateOutcome::updated}))
+                << lockFileBefore;
+            EXPECT_EQ(treeOf(run.dir), before) << lockFileBefore;
+        }
+        EXPECT_EQ(treeOf(run.dir), before) << lockFileBefore;
+        EXPECT_EQ(run.console.transcript, "");
     }
-    EXPECT_EQ(treeOf(run.dir), before);
-    EXPECT_FALSE(run.dir.exists(kRunLockFile));
-    EXPECT_EQ(run.console.transcript, "");
 }
 
 TEST(dry_run_files_test, reads_see_what_the_run_replaced_before) {
@@ -240,18 +253,6 @@ TEST(dry_run_files_test, refuses_what_the_real_run_refuses) {
         EXPECT_EQ(dryRun.console.transcript, real.console.transcript) << c.what;
         EXPECT_TRUE(dry.changes().empty()) << c.what;
     }
-}
-
-// An existing lock file is locked for real, so that a real run cannot start meanwhile.
-TEST(dry_run_files_test, takes_the_real_lock_only_where_its_file_exists) {
-    InProcess run;
-    writePoint(run.dir);
-    run.dir.write(kRunLockFile, "");
-    DryRunFileSystem dry(run.files);
-    const RunLockAttempt held = dry.lockRun(kRunLockFile);
-    ASSERT_EQ(held.status, RunLockAttempt::Status::acquired);
-    std::unique_ptr<FileSystem> other = makeHostFileSystem(run.dir.path(), run.drivesAtDir());
-    EXPECT_EQ(other->lockRun(kRunLockFile).status, RunLockAttempt::Status::busy);
 }
 
 }  // namespace

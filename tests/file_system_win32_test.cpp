@@ -240,24 +240,26 @@ TEST(file_system_win32_test, a_control_file_link_stays_a_link_and_a_backup_link_
     ASSERT_TRUE(files.replaceFileLike("squish.bak", "old\r\n", "squish.cfg").ok());
     EXPECT_FALSE(isLink(dir.file("squish.bak")));
     EXPECT_EQ(dir.read("squish.bak"), "old\r\n");
-    EXPECT_EQ(files.lockRun("orfzelk.lck").reason, "it is a symbolic link");
+    EXPECT_EQ(files.lockRun("orfzelk.lck", LockFileWrites::note).reason, "it is a symbolic link");
     EXPECT_EQ(dir.read("real/secret"), "not a backup\r\n");
 }
 
 TEST(file_system_win32_test, the_run_lock_is_held_until_released_and_names_its_holder) {
     TempDir dir;
     Win32FileSystem files = filesIn(dir);
-    RunLockAttempt first = files.lockRun("orfzelk.lck");
+    RunLockAttempt first = files.lockRun("orfzelk.lck", LockFileWrites::note);
     ASSERT_EQ(first.status, RunLockAttempt::Status::acquired) << first.reason;
     const std::string pid = std::to_string(GetCurrentProcessId());
     EXPECT_EQ(dir.read("orfzelk.lck"), pid + "\n");
-    const RunLockAttempt second = files.lockRun("ORFZELK.LCK");
+    const RunLockAttempt second = files.lockRun("ORFZELK.LCK", LockFileWrites::note);
     EXPECT_EQ(second.status, RunLockAttempt::Status::busy);
     EXPECT_EQ(second.holder, pid);
     first.lock.reset();
-    EXPECT_EQ(files.lockRun("orfzelk.lck").status, RunLockAttempt::Status::acquired);
+    EXPECT_EQ(files.lockRun("orfzelk.lck", LockFileWrites::note).status,
+              RunLockAttempt::Status::acquired);
     dir.makeDirectory("sub/orfzelk.lck");
-    EXPECT_EQ(files.lockRun("sub\\orfzelk.lck").status, RunLockAttempt::Status::failed);
+    EXPECT_EQ(files.lockRun("sub\\orfzelk.lck", LockFileWrites::note).status,
+              RunLockAttempt::Status::failed);
 }
 
 TEST(file_system_win32_test, leftover_temporaries_go_and_nothing_else) {

@@ -52,7 +52,7 @@ TEST(run_lock_posix_test, a_held_lock_stops_every_tool_that_may_write_before_it_
         InProcess run;
         run.dir.write("Vor.Cfg", vorCfg());
         PosixFileSystem other = filesOf(run.dir);
-        RunLockAttempt held = other.lockRun("orfzelk.lck");
+        RunLockAttempt held = other.lockRun("orfzelk.lck", LockFileWrites::note);
         ASSERT_EQ(held.status, RunLockAttempt::Status::acquired);
         EXPECT_EQ(run.dir.read("orfzelk.lck"), std::to_string(getpid()) + "\n");
 
@@ -119,7 +119,7 @@ TEST(run_lock_posix_test, a_read_only_point_names_the_first_error) {
         AsAnotherUser user;
         if (geteuid() == 0)
             GTEST_SKIP() << "root could not act as another user";
-        attempt = files.lockRun("orfzelk.lck");
+        attempt = files.lockRun("orfzelk.lck", LockFileWrites::note);
     }
     dir.setMode(".", 0755);
     EXPECT_EQ(attempt.status, RunLockAttempt::Status::failed);

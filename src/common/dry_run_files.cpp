@@ -139,9 +139,9 @@ FileResult DryRunFileSystem::replaceFileLike(std::string_view name, std::string_
 
 void DryRunFileSystem::removeLeftoverTemporaries(std::string_view) {}
 
-RunLockAttempt DryRunFileSystem::lockRun(std::string_view name) {
+RunLockAttempt DryRunFileSystem::lockRun(std::string_view name, LockFileWrites) {
     if (real_.exists(name))
-        return real_.lockRun(name);
+        return real_.lockRun(name, LockFileWrites::none);
     RunLockAttempt attempt;
     attempt.status = RunLockAttempt::Status::acquired;
     attempt.lock = std::make_unique<RunLock>();

@@ -30,9 +30,9 @@ struct DryRunChange {
 // disk, a read-only directory) is not foreseen.
 //
 // The run lock: when the lock file exists, the real lock is taken, so that a dry run neither
-// shows a picture half made by a real run nor lets one start while it reads (the lock file then
-// holds this process's id, as after any run). When it does not exist, no lock is taken and no
-// file is made.
+// shows a picture half made by a real run nor lets one start while it reads; the file is left
+// as it is, without this process's id. When it does not exist, no lock is taken and no file is
+// made.
 class DryRunFileSystem final : public FileSystem {
   public:
     explicit DryRunFileSystem(FileSystem& real);
@@ -48,7 +48,7 @@ class DryRunFileSystem final : public FileSystem {
                                std::string_view like) override;
     FileResult checkLinks(std::string_view name) override;
     void removeLeftoverTemporaries(std::string_view name) override;
-    RunLockAttempt lockRun(std::string_view name) override;
+    RunLockAttempt lockRun(std::string_view name, LockFileWrites writes) override;
 
     // Every file replaced so far, in the order first replaced.
     const std::vector<DryRunChange>& changes() const { return changes_; }

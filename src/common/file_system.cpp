@@ -244,8 +244,8 @@ FileResult SharedFileSystem::checkLinks(std::string_view name) {
     return host_->finalTarget(resolve(name), target);
 }
 
-RunLockAttempt SharedFileSystem::lockRun(std::string_view name) {
-    return host_->lock(resolve(name));
+RunLockAttempt SharedFileSystem::lockRun(std::string_view name, LockFileWrites writes) {
+    return host_->lock(resolve(name), writes);
 }
 
 void SharedFileSystem::removeLeftoverTemporaries(std::string_view name) {

@@ -113,7 +113,7 @@ class HostFiles {
                                                bool copyRights, bool& taken, FileResult& why) = 0;
     virtual void remove(const std::string& path) = 0;
     virtual void syncDirectory(const std::string& directory) = 0;
-    virtual RunLockAttempt lock(const std::string& path) = 0;
+    virtual RunLockAttempt lock(const std::string& path, LockFileWrites writes) = 0;
 };
 
 // The file system over one host's primitives.
@@ -133,7 +133,7 @@ class SharedFileSystem : public FileSystem {
                                std::string_view like) override;
     FileResult checkLinks(std::string_view name) override;
     void removeLeftoverTemporaries(std::string_view name) override;
-    RunLockAttempt lockRun(std::string_view name) override;
+    RunLockAttempt lockRun(std::string_view name, LockFileWrites writes) override;
 
     // The host path a name resolves to (the existing file's spelling, or the spelling given).
     std::string resolve(std::string_view name) const;

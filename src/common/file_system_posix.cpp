@@ -288,7 +288,9 @@ class PosixHost final : public HostFiles {
             ::close(fd);
         }
     }
-    RunLockAttempt lock(const std::string& path) override { return tryRunLock(path); }
+    RunLockAttempt lock(const std::string& path, LockFileWrites writes) override {
+        return tryRunLock(path, writes);
+    }
 
   private:
     PosixCalls calls_;

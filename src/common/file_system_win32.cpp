@@ -370,7 +370,9 @@ class Win32Host final : public HostFiles {
     }
     void remove(const std::string& path) override { DeleteFileW(widenUtf8(path).c_str()); }
     void syncDirectory(const std::string&) override {}
-    RunLockAttempt lock(const std::string& path) override { return tryRunLock(path); }
+    RunLockAttempt lock(const std::string& path, LockFileWrites writes) override {
+        return tryRunLock(path, writes);
+    }
 
   private:
     Win32Calls calls_;

@@ -112,7 +112,7 @@ class RunLocker {
     virtual ~RunLocker() = default;
 
     // An exclusive lock on the file `name` (see tryRunLock).
-    virtual RunLockAttempt lockRun(std::string_view name) = 0;
+    virtual RunLockAttempt lockRun(std::string_view name, LockFileWrites writes) = 0;
 };
 
 // All three, for a run that does everything.

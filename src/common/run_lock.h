@@ -46,9 +46,15 @@ std::string holderIn(std::string_view head);
 // What the holder of the lock writes into its file.
 std::string ownIdLine(unsigned long processId);
 
-// Takes the lock on the file at `hostPath` without waiting. The file is created when missing
-// and is never removed. Once held, the file holds the id of this process in decimal followed
-// by a line end, for a later run that finds the lock busy to name its holder.
-RunLockAttempt tryRunLock(const std::string& hostPath);
+// What taking the lock does to its file.
+enum class LockFileWrites {
+    note,  // made when missing; once the lock is held, it names this process
+    none,  // only an existing file is locked, and nothing is written to it
+};
+
+// Takes the lock on the file at `hostPath` without waiting. The file is never removed. With
+// `note`, it is created when missing, and once held, it holds the id of this process in decimal
+// followed by a line end, for a later run that finds the lock busy to name its holder.
+RunLockAttempt tryRunLock(const std::string& hostPath, LockFileWrites writes);
 
 }  // namespace orfzelk

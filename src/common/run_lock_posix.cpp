@@ -42,10 +42,11 @@ void writeOwnId(int fd) {
 
 }  // namespace
 
-RunLockAttempt tryRunLock(const std::string& hostPath) {
+RunLockAttempt tryRunLock(const std::string& hostPath, LockFileWrites writes) {
     bool writable = true;
+    const int create = writes == LockFileWrites::note ? O_CREAT : 0;
     // Never through a link: a planted one would have this run write into another file.
-    int fd = open(hostPath.c_str(), O_RDWR | O_CREAT | O_CLOEXEC | O_NOCTTY | O_NOFOLLOW, 0666);
+    int fd = open(hostPath.c_str(), O_RDWR | create | O_CLOEXEC | O_NOCTTY | O_NOFOLLOW, 0666);
     if (fd < 0 && errno == EACCES) {
         // A lock file that someone else made read-only still locks; it only names no holder.
         // When there is none to open, the refusal to make it is the cause worth naming.
@@ -69,7 +70,7 @@ RunLockAttempt tryRunLock(const std::string& hostPath) {
         close(fd);
         return attempt;
     }
-    if (writable)
+    if (writable && writes == LockFileWrites::note)
         writeOwnId(fd);
     return RunLockAttempt::held(std::make_unique<HostRunLock>(fd, releaseLock));
 }

@@ -40,7 +40,7 @@ void writeOwnId(HANDLE file) {
 
 }  // namespace
 
-RunLockAttempt tryRunLock(const std::string& hostPath) {
+RunLockAttempt tryRunLock(const std::string& hostPath, LockFileWrites writes) {
     const std::wstring path = widenUtf8(hostPath);
     const DWORD attributes = GetFileAttributesW(path.c_str());
     if (attributes != INVALID_FILE_ATTRIBUTES && (attributes & FILE_ATTRIBUTE_DIRECTORY))
@@ -50,9 +50,9 @@ RunLockAttempt tryRunLock(const std::string& hostPath) {
         return RunLockAttempt::failure(faultResult(FileFault::link).reason);
     constexpr DWORD kShare = FILE_SHARE_READ | FILE_SHARE_WRITE;
     bool writable = true;
-    HANDLE file =
-        CreateFileW(path.c_str(), GENERIC_READ | GENERIC_WRITE, kShare, nullptr, OPEN_ALWAYS,
-                    FILE_ATTRIBUTE_NORMAL | FILE_FLAG_OPEN_REPARSE_POINT, nullptr);
+    const DWORD create = writes == LockFileWrites::note ? OPEN_ALWAYS : OPEN_EXISTING;
+    HANDLE file = CreateFileW(path.c_str(), GENERIC_READ | GENERIC_WRITE, kShare, nullptr, create,
+                              FILE_ATTRIBUTE_NORMAL | FILE_FLAG_OPEN_REPARSE_POINT, nullptr);
     if (file == INVALID_HANDLE_VALUE && GetLastError() == ERROR_ACCESS_DENIED) {
         // A lock file that someone else made read-only still locks; it only names no holder.
         writable = false;
@@ -71,7 +71,7 @@ RunLockAttempt tryRunLock(const std::string& hostPath) {
         CloseHandle(file);
         return attempt;
     }
-    if (writable)
+    if (writable && writes == LockFileWrites::note)
         writeOwnId(file);
     return RunLockAttempt::held(
         std::make_unique<HostRunLock>(reinterpret_cast<std::intptr_t>(file), releaseLock));

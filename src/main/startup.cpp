@@ -85,7 +85,7 @@ bool mayWrite(Tool tool) {
 // depends on, and held until the run ends. Under it, nothing else of this program is replacing
 // a file, so the temporary copies found beside the control files are those of a killed run.
 std::unique_ptr<RunLock> takeRunLock(Console& console, FileSystem& files) {
-    RunLockAttempt attempt = files.lockRun(kRunLockFile);
+    RunLockAttempt attempt = files.lockRun(kRunLockFile, LockFileWrites::note);
     switch (attempt.status) {
         case RunLockAttempt::Status::acquired:
             break;

@@ -143,6 +143,16 @@ TEST(unattended_tool_test, a_dry_run_shows_exactly_the_change_of_the_real_run_an
         // Not a byte, not a time, not a new file: not even the lock file.
         EXPECT_TRUE(treeOf(dir) == before) << label;
 
+        // A lock file left by an earlier run is taken as it is and keeps its note.
+        dir.write(kLockFile, "4242\n");
+        fs::last_write_time(dir.file(kLockFile), fs::file_time_type::clock::now() - 1h);
+        const Tree locked = treeOf(dir);
+        const ProgramRun shownLocked = runIn(dir, dry);
+        EXPECT_EQ(shownLocked.exitCode, 0) << label;
+        EXPECT_EQ(shownLocked.err, "") << label;
+        EXPECT_EQ(shownLocked.out, shown.out) << label;
+        EXPECT_TRUE(treeOf(dir) == locked) << label;
+
         const ProgramRun real = runIn(dir, c.arguments);
         EXPECT_EQ(real.exitCode, c.exitCode) << label << real.out << real.err;
         const std::string change = changeOf(before, withoutLock(treeOf(dir)));

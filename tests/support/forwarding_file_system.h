@@ -37,7 +37,9 @@ class ForwardingFileSystem : public FileSystem {
     void removeLeftoverTemporaries(std::string_view name) override {
         next_.removeLeftoverTemporaries(name);
     }
-    RunLockAttempt lockRun(std::string_view name) override { return next_.lockRun(name); }
+    RunLockAttempt lockRun(std::string_view name, LockFileWrites writes) override {
+        return next_.lockRun(name, writes);
+    }
 
   private:
     FileSystem& next_;

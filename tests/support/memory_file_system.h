@@ -123,7 +123,7 @@ class Host final : public HostFiles {
     void remove(const std::string& path) override { files.erase(path); }
     void syncDirectory(const std::string&) override {}
     // One run at a time is all there is in memory: the lock is always free.
-    RunLockAttempt lock(const std::string&) override {
+    RunLockAttempt lock(const std::string&, LockFileWrites) override {
         RunLockAttempt attempt;
         attempt.status = RunLockAttempt::Status::acquired;
         attempt.lock = std::make_unique<RunLock>();
