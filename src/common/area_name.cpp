@@ -22,13 +22,19 @@ bool isPrintable(char c) {
     return c >= 0x21 && c <= 0x7E;
 }
 
-// The bytes that an area name may hold, one flag for each: one look-up a byte.
-constexpr std::array<bool, 256> kNameBytes = [] {
-    std::array<bool, 256> allowed{};
-    for (int c = 0x21; c <= 0x7E; ++c)
-        allowed[static_cast<std::size_t>(c)] =
-            kForbidden.find(static_cast<char>(c)) == std::string_view::npos;
-    return allowed;
+// What each byte is in an area name, one look-up a byte: 0 for a byte that it may not hold.
+constexpr unsigned char kOtherByte = 1;
+constexpr unsigned char kDotByte = 2;
+constexpr unsigned char kDollarByte = 4;
+constexpr std::array<unsigned char, 256> kNameBytes = [] {
+    std::array<unsigned char, 256> kinds{};
+    for (int c = 0x21; c <= 0x7E; ++c) {
+        if (kForbidden.find(static_cast<char>(c)) == std::string_view::npos)
+            kinds[static_cast<std::size_t>(c)] = c == '.'   ? kDotByte
+                                                 : c == '$' ? kDollarByte
+                                                            : kOtherByte;
+    }
+    return kinds;
 }();
 
 }  // namespace
@@ -46,14 +52,25 @@ std::string makeShortName(std::string_view name) {
 }
 
 bool isDosDeviceName(std::string_view shortName) {
-    const std::string base = upperAscii(shortName.substr(0, shortName.find('.')));
+    // Every device name has three to eight characters, and none of them dots: the base is folded
+    // into a buffer of its own as far as it can be one.
+    char folded[kShortNameLength];
+    std::size_t size = 0;
+    for (; size < shortName.size() && shortName[size] != '.'; ++size) {
+        if (size == sizeof folded)
+            return false;
+        folded[size] = toUpperAscii(shortName[size]);
+    }
+    if (size < 3)
+        return false;
+    const std::string_view upper(folded, size);
     for (const std::string_view device : kDevices) {
-        if (base == device)
+        if (upper == device)
             return true;
     }
     for (const std::string_view device : kNumberedDevices) {
-        if (base.size() == device.size() + 1 && base.starts_with(device) && base.back() >= '0' &&
-            base.back() <= '9')
+        if (upper.size() == device.size() + 1 && upper.starts_with(device) && upper.back() >= '0' &&
+            upper.back() <= '9')
             return true;
     }
     return false;
@@ -62,18 +79,34 @@ bool isDosDeviceName(std::string_view shortName) {
 bool isSafeAreaName(std::string_view name) {
     if (name.empty() || name.size() > kMaxAreaNameLength)
         return false;
-    bool onlyDots = true;
+    // One pass over the bytes, without a branch a byte: the kinds met, and whether any was refused.
+    unsigned kinds = 0;
+    bool refused = false;
     for (const char c : name) {
-        if (!kNameBytes[static_cast<unsigned char>(c)])
-            return false;
-        if (c != '.')
-            onlyDots = false;
+        const unsigned kind = kNameBytes[static_cast<unsigned char>(c)];
+        refused |= kind == 0;
+        kinds |= kind;
     }
-    if (onlyDots || name.front() == '-' || name.find(kFlagStart) != std::string_view::npos)
+    if (refused || kinds == kDotByte || name.front() == '-')
         return false;
-    // The short name stands in the base path, where a "-$" is read as a flag as well.
-    const std::string shortName = makeShortName(name);
-    return shortName.find(kFlagStart) == std::string::npos && !isDosDeviceName(shortName);
+    // A flag needs a dollar sign: the rare name with one is searched for it.
+    if ((kinds & kDollarByte) != 0 && name.find(kFlagStart) != std::string_view::npos)
+        return false;
+    if (name.size() <= kShortNameLength)
+        return !isDosDeviceName(name);
+    // The short name stands in the base path, where a "-$" is read as a flag as well: its halves
+    // are parts of the name, so only the seam between them can make a new one.
+    char shortName[kShortNameLength];
+    for (std::size_t i = 0; i < kShortNameHalf; ++i) {
+        const char first = name[i];
+        const char last = name[name.size() - kShortNameHalf + i];
+        shortName[i] = first == '.' ? '_' : first;
+        shortName[kShortNameHalf + i] = last == '.' ? '_' : last;
+    }
+    if (shortName[kShortNameHalf - 1] == kFlagStart[0] &&
+        shortName[kShortNameHalf] == kFlagStart[1])
+        return false;
+    return !isDosDeviceName(std::string_view(shortName, kShortNameLength));
 }
 
 std::string areaNameRule() {
