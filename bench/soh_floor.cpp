@@ -5,7 +5,8 @@
 // work per message of the scan and nothing else, in the same windows: --walk follows the message
 // chain of a Squish base, reads each frame header, fetches the lines ahead as the scan does and
 // finds each SOH followed by A in each message's control information; --candidates finds each
-// SOH followed by A in every byte and steps over the name after it. Neither judges a name.
+// SOH followed by A in every byte and reads the first byte of the name after it. Neither judges
+// a name. Built for x86-64 processors with AVX2, as the scan's vector search.
 // Timed beside the real runs, they show how much of the difference to `cat` is the reading and
 // how much is the work per message itself.
 //
@@ -14,6 +15,8 @@
 #include <sys/mman.h>
 #include <sys/stat.h>
 #include <unistd.h>
+
+#include <immintrin.h>
 
 #include <cstdint>
 #include <cstdio>
@@ -87,15 +90,28 @@ std::uint32_t u32At(const char* p) {
     return v;
 }
 
-// Each SOH followed by A or a in [p, end): counted, and its first name byte added to `sum`.
-void candidates(const char* p, const char* end, long& count, long& sum) {
-    while (const void* soh = std::memchr(p, 0x01, static_cast<std::size_t>(end - p))) {
-        p = static_cast<const char*>(soh) + 1;
-        if (p < end && (*p | 0x20) == 'a') {
+// Each SOH followed by A or a in [p, end): counted, and its first name byte added to `sum`. The
+// search runs 32 bytes a step, as the scan's does where the processor has AVX2.
+__attribute__((target("avx2"))) void candidates(const char* p, const char* end, long& count,
+                                                long& sum) {
+    const __m256i soh = _mm256_set1_epi8(0x01);
+    const __m256i bit5 = _mm256_set1_epi8(0x20);
+    const __m256i a = _mm256_set1_epi8('a');
+    for (; end - p > 32; p += 32) {
+        const __m256i here = _mm256_loadu_si256(reinterpret_cast<const __m256i*>(p));
+        const __m256i next = _mm256_loadu_si256(reinterpret_cast<const __m256i*>(p + 1));
+        auto hits = static_cast<unsigned>(_mm256_movemask_epi8(_mm256_and_si256(
+            _mm256_cmpeq_epi8(here, soh), _mm256_cmpeq_epi8(_mm256_or_si256(next, bit5), a))));
+        for (; hits != 0; hits &= hits - 1) {
+            const char* name = p + __builtin_ctz(hits) + 6;
             ++count;
-            if (end - p > 5)
-                sum += p[5];
+            if (name < end)
+                sum += *name;
         }
+    }
+    for (; end - p > 1; ++p) {
+        if (p[0] == 0x01 && (p[1] | 0x20) == 'a')
+            ++count;
     }
 }
 

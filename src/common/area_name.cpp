@@ -1,6 +1,7 @@
 #include "common/area_name.h"
 
 #include <array>
+#include <cstdint>
 
 #include "common/text.h"
 
@@ -17,6 +18,22 @@ constexpr std::array<std::string_view, 11> kDevices = {"CON",      "PRN",    "AU
                                                        "POINTER$", "CONIN$", "CONOUT$"};
 // Each followed by one digit, 0 to 9.
 constexpr std::array<std::string_view, 2> kNumberedDevices = {"COM", "LPT"};
+
+// A name of up to eight bytes as one word, its first byte lowest.
+constexpr std::uint64_t wordOf(std::string_view name) {
+    std::uint64_t word = 0;
+    for (std::size_t i = 0; i < name.size(); ++i)
+        word |= std::uint64_t{static_cast<unsigned char>(name[i])} << (8 * i);
+    return word;
+}
+constexpr auto kDeviceWords = [] {
+    std::array<std::uint64_t, kDevices.size()> words{};
+    for (std::size_t i = 0; i < kDevices.size(); ++i)
+        words[i] = wordOf(kDevices[i]);
+    return words;
+}();
+constexpr std::array<std::uint64_t, 2> kNumberedDeviceWords = {wordOf(kNumberedDevices[0]),
+                                                               wordOf(kNumberedDevices[1])};
 
 bool isPrintable(char c) {
     return c >= 0x21 && c <= 0x7E;
@@ -52,28 +69,27 @@ std::string makeShortName(std::string_view name) {
 }
 
 bool isDosDeviceName(std::string_view shortName) {
-    // Every device name has three to eight characters, and none of them dots: the base is folded
-    // into a buffer of its own as far as it can be one.
-    char folded[kShortNameLength];
+    // Every device name has three to eight characters, and none of them a dot: the base, folded,
+    // fits one word, compared with each device's word at once.
+    std::uint64_t base = 0;
     std::size_t size = 0;
     for (; size < shortName.size() && shortName[size] != '.'; ++size) {
-        if (size == sizeof folded)
+        if (size == kShortNameLength)
             return false;
-        folded[size] = toUpperAscii(shortName[size]);
+        base |= std::uint64_t{static_cast<unsigned char>(toUpperAscii(shortName[size]))}
+                << (8 * size);
     }
     if (size < 3)
         return false;
-    const std::string_view upper(folded, size);
-    for (const std::string_view device : kDevices) {
-        if (upper == device)
+    for (const std::uint64_t device : kDeviceWords) {
+        if (base == device)
             return true;
     }
-    for (const std::string_view device : kNumberedDevices) {
-        if (upper.size() == device.size() + 1 && upper.starts_with(device) && upper.back() >= '0' &&
-            upper.back() <= '9')
-            return true;
-    }
-    return false;
+    const std::uint64_t digit = base >> 24;
+    if (size != 4 || digit < '0' || digit > '9')
+        return false;
+    const std::uint64_t prefix = base & 0xFFFFFF;
+    return prefix == kNumberedDeviceWords[0] || prefix == kNumberedDeviceWords[1];
 }
 
 bool isSafeAreaName(std::string_view name) {
