@@ -1,7 +1,10 @@
 #include "common/area_name.h"
 
+#include <algorithm>
 #include <array>
+#include <bit>
 #include <cstdint>
+#include <cstring>
 
 #include "common/text.h"
 
@@ -39,17 +42,19 @@ bool isPrintable(char c) {
     return c >= 0x21 && c <= 0x7E;
 }
 
-// What each byte is in an area name, one look-up a byte: 0 for a byte that it may not hold.
+// What each byte is in an area name, one look-up a byte: 0 for a byte that it may not hold, and
+// kAllowedByte with one of the others for each byte that it may.
 constexpr unsigned char kOtherByte = 1;
 constexpr unsigned char kDotByte = 2;
 constexpr unsigned char kDollarByte = 4;
+constexpr unsigned char kAllowedByte = 0x80;
 constexpr std::array<unsigned char, 256> kNameBytes = [] {
     std::array<unsigned char, 256> kinds{};
     for (int c = 0x21; c <= 0x7E; ++c) {
         if (kForbidden.find(static_cast<char>(c)) == std::string_view::npos)
-            kinds[static_cast<std::size_t>(c)] = c == '.'   ? kDotByte
-                                                 : c == '$' ? kDollarByte
-                                                            : kOtherByte;
+            kinds[static_cast<std::size_t>(c)] = kAllowedByte | (c == '.'   ? kDotByte
+                                                                 : c == '$' ? kDollarByte
+                                                                            : kOtherByte);
     }
     return kinds;
 }();
@@ -71,16 +76,28 @@ std::string makeShortName(std::string_view name) {
 bool isDosDeviceName(std::string_view shortName) {
     // Every device name has three to eight characters, and none of them a dot: the base, folded,
     // fits one word, compared with each device's word at once.
-    std::uint64_t base = 0;
-    std::size_t size = 0;
-    for (; size < shortName.size() && shortName[size] != '.'; ++size) {
-        if (size == kShortNameLength)
-            return false;
-        base |= std::uint64_t{static_cast<unsigned char>(toUpperAscii(shortName[size]))}
-                << (8 * size);
-    }
+    constexpr std::uint64_t kOnes = 0x0101010101010101ull;
+    constexpr std::uint64_t kHighs = 0x8080808080808080ull;
+    std::uint64_t word = 0;
+    std::memcpy(&word, shortName.data(), std::min(shortName.size(), kShortNameLength));
+    // The bytes before the first dot: a byte of the word XOR dots is zero at a dot.
+    const std::uint64_t dots = word ^ (kOnes * '.');
+    const std::uint64_t atDot = (dots - kOnes) & ~dots & kHighs;
+    std::size_t size = std::min(shortName.size(), kShortNameLength);
+    if (atDot != 0)
+        size = std::min(size, static_cast<std::size_t>(std::countr_zero(atDot) / 8));
+    else if (shortName.size() > kShortNameLength && shortName[kShortNameLength] != '.')
+        return false;
     if (size < 3)
         return false;
+    if (size < kShortNameLength)
+        word &= (std::uint64_t{1} << (8 * size)) - 1;
+    // Each byte from 'a' to 'z' loses bit 5; bytes from 0x80 up stay as they are.
+    const std::uint64_t low = word & ~kHighs;
+    const std::uint64_t fromA = low + kOnes * (0x80 - 'a');
+    const std::uint64_t pastZ = low + kOnes * (0x80 - 'z' - 1);
+    const std::uint64_t lower = fromA & ~pastZ & ~word & kHighs;
+    const std::uint64_t base = word - (lower >> 2);
     for (const std::uint64_t device : kDeviceWords) {
         if (base == device)
             return true;
@@ -95,15 +112,16 @@ bool isDosDeviceName(std::string_view shortName) {
 bool isSafeAreaName(std::string_view name) {
     if (name.empty() || name.size() > kMaxAreaNameLength)
         return false;
-    // One pass over the bytes, without a branch a byte: the kinds met, and whether any was refused.
+    // One pass over the bytes, without a branch a byte: the kinds met, and in those that every
+    // byte shares, whether each was allowed.
     unsigned kinds = 0;
-    bool refused = false;
+    unsigned shared = kAllowedByte;
     for (const char c : name) {
         const unsigned kind = kNameBytes[static_cast<unsigned char>(c)];
-        refused |= kind == 0;
         kinds |= kind;
+        shared &= kind;
     }
-    if (refused || kinds == kDotByte || name.front() == '-')
+    if (shared == 0 || kinds == (kAllowedByte | kDotByte) || name.front() == '-')
         return false;
     // A flag needs a dollar sign: the rare name with one is searched for it.
     if ((kinds & kDollarByte) != 0 && name.find(kFlagStart) != std::string_view::npos)
