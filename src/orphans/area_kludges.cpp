@@ -189,8 +189,8 @@ bool stopsName(char c) {
 }
 
 // The first byte in [p, end) that stops a name, or `end`: sixteen at a time where the vector unit
-// has them, since most names end at their first such byte.
-// The bytes up to `limit` (at least `end`) may be read.
+// has them, reading on up to `limit` (at least `end`), since most names end at their first such
+// byte.
 const char* findNameStop(const char* p, const char* end, const char* limit) {
 #ifdef ORFZELK_X86_SIMD
     const __m128i blank = _mm_set1_epi8(0x20);
