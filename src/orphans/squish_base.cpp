@@ -148,7 +148,7 @@ class BlockCursor {
         }
     }
 
-    static constexpr std::uint64_t kPrefetchLead = 8 * 1024;
+    static constexpr std::uint64_t kPrefetchLead = std::uint64_t{8} * 1024;
     static constexpr std::uint64_t kCacheLine = 64;
 
     ByteReader& reader_;
