@@ -25,8 +25,11 @@
 #   ORFZELK=/path/to/orfzelk bench/scan.sh
 #
 # Beside cat, the floors under the scan: the file read in 128 KiB blocks and nothing done
-# (read-only), memchr to every SOH in those blocks (read+memchr), and the file mapped in the
-# scan's windows with one byte of every page touched (map+touch): the kernel's page mapping alone.
+# (read-only), memchr to every SOH in those blocks (read+memchr), the file mapped in the scan's
+# windows with one byte of every page touched (map+touch): the kernel's page mapping alone, and
+# the work per message without any name judged (per-message): in those windows, the chain of a
+# base followed and each SOH followed by A found in each message's control information, or for
+# a file without a base header each SOH followed by A found in every byte.
 #
 # Targets: the walk at most 1.0 times the time of cat, the byte scan at most 1.3 times; peak
 # resident memory under 8 MiB for every input.
@@ -109,24 +112,29 @@ for input in "${inputs[@]}"; do
     echo "== $input: $(stat -c %s "$file") bytes"
     (cd "$work/$input" && ORFZELK_DRIVE_C="$work/$input" "$binary" </dev/null | sed -n '3,6p')
     : >"$work/times-$input"
+    case $input in
+        plain | *-plain) floor=--candidates ;;
+        *) floor=--walk ;;
+    esac
     for round in $(seq 1 "$rounds"); do
         hyperfine --style none --warmup 1 --runs 1 --export-csv "$work/round.csv" \
             --command-name cat "cat '$file'" \
             --command-name orfzelk "$(run_in "$input")" \
             --command-name read-only "'$work/soh_floor' --read-only '$file'" \
             --command-name read+memchr "'$work/soh_floor' '$file'" \
-            --command-name map+touch "'$work/soh_floor' --map-touch '$file'" >/dev/null 2>&1
+            --command-name map+touch "'$work/soh_floor' --map-touch '$file'" \
+            --command-name per-message "'$work/soh_floor' $floor '$file'" >/dev/null 2>&1
         tail -n +2 "$work/round.csv" | cut -d, -f1,2 >>"$work/times-$input"
     done
     # Each round's times against that round's cat: a machine that slows down for a while slows
     # both sides of a ratio.
-    for command in cat orfzelk read-only read+memchr map+touch; do
+    for command in cat orfzelk read-only read+memchr map+touch per-message; do
         grep "^$command," "$work/times-$input" | cut -d, -f2 | median >"$work/median-$input-$command"
         paste -d, <(grep "^$command," "$work/times-$input" | cut -d, -f2) \
             <(grep "^cat," "$work/times-$input" | cut -d, -f2) |
             awk -F, '{ print $1 / $2 }' | median >"$work/ratio-$input-$command"
     done
-    for command in cat orfzelk read-only read+memchr map+touch; do
+    for command in cat orfzelk read-only read+memchr map+touch per-message; do
         awk -v name="$command" -v t="$(cat "$work/median-$input-$command")" \
             -v r="$(cat "$work/ratio-$input-$command")" \
             'BEGIN { printf "  %-12s %8.1f ms  %5.2f x cat\n", name, t * 1000, r }'

@@ -1,16 +1,24 @@
 // The floors under the scan's time: the file read in the same 128 KiB blocks, into a page-aligned
 // buffer, as the scan reads it, and either nothing else done (--read-only) or memchr run from
 // every SOH to the next; or the file mapped in the scan's 2 MiB windows, one at a time, with one
-// byte of every page read (--map-touch): the kernel's page mapping alone. Timed beside the real
-// runs, they show how much of the difference to `cat` is the reading and how much a plain search
-// for every SOH would cost.
+// byte of every page read (--map-touch): the kernel's page mapping alone. Two more floors do the
+// work per message of the scan and nothing else, in the same windows: --walk follows the message
+// chain of a Squish base, reads each frame header, fetches the lines ahead as the scan does and
+// finds each SOH followed by A in each message's control information; --candidates finds each
+// SOH followed by A in every byte and reads the first byte of the name after it. Neither judges
+// a name. Built for x86-64 processors with AVX2, as the scan's vector search.
+// Timed beside the real runs, they show how much of the difference to `cat` is the reading and
+// how much is the work per message itself.
 //
-// Usage: soh_floor [--read-only | --map-touch] FILE
+// Usage: soh_floor [--read-only | --map-touch | --walk | --candidates] FILE
 #include <fcntl.h>
 #include <sys/mman.h>
 #include <sys/stat.h>
 #include <unistd.h>
 
+#include <immintrin.h>
+
+#include <cstdint>
 #include <cstdio>
 #include <cstdlib>
 #include <cstring>
@@ -38,13 +46,145 @@ long touchPages(int fd) {
     }
     return sum;
 }
+// The file seen through one mapped window at a time, as the scan sees it.
+class Windows {
+  public:
+    explicit Windows(int fd) : fd_(fd) {
+        struct stat st {};
+        size_ = fstat(fd, &st) == 0 ? static_cast<std::uint64_t>(st.st_size) : 0;
+    }
+    ~Windows() { unmap(); }
+    std::uint64_t size() const { return size_; }
+    std::uint64_t start() const { return start_; }
+    std::uint64_t length() const { return length_; }
+    // The window that holds the offset, mapped when it is not yet; null past the end.
+    const char* at(std::uint64_t offset) {
+        if (bytes_ && offset >= start_ && offset - start_ < length_)
+            return bytes_ + (offset - start_);
+        if (offset >= size_)
+            return nullptr;
+        unmap();
+        start_ = offset - offset % kWindow;
+        length_ = size_ - start_ < kWindow ? size_ - start_ : kWindow;
+        void* view = mmap(nullptr, length_, PROT_READ, MAP_SHARED, fd_, static_cast<off_t>(start_));
+        bytes_ = view == MAP_FAILED ? nullptr : static_cast<const char*>(view);
+        return bytes_ ? bytes_ + (offset - start_) : nullptr;
+    }
+
+  private:
+    void unmap() {
+        if (bytes_)
+            munmap(const_cast<char*>(bytes_), length_);
+        bytes_ = nullptr;
+    }
+    int fd_;
+    std::uint64_t size_ = 0;
+    const char* bytes_ = nullptr;
+    std::uint64_t start_ = 0;
+    std::uint64_t length_ = 0;
+};
+
+std::uint32_t u32At(const char* p) {
+    std::uint32_t v = 0;
+    std::memcpy(&v, p, 4);
+    return v;
+}
+
+// Each SOH followed by A or a in [p, end): counted, and its first name byte added to `sum`. The
+// search runs 32 bytes a step, as the scan's does where the processor has AVX2.
+__attribute__((target("avx2"))) void candidates(const char* p, const char* end, long& count,
+                                                long& sum) {
+    const __m256i soh = _mm256_set1_epi8(0x01);
+    const __m256i bit5 = _mm256_set1_epi8(0x20);
+    const __m256i a = _mm256_set1_epi8('a');
+    for (; end - p > 32; p += 32) {
+        const __m256i here = _mm256_loadu_si256(reinterpret_cast<const __m256i*>(p));
+        const __m256i next = _mm256_loadu_si256(reinterpret_cast<const __m256i*>(p + 1));
+        auto hits = static_cast<unsigned>(_mm256_movemask_epi8(_mm256_and_si256(
+            _mm256_cmpeq_epi8(here, soh), _mm256_cmpeq_epi8(_mm256_or_si256(next, bit5), a))));
+        for (; hits != 0; hits &= hits - 1) {
+            const char* name = p + __builtin_ctz(hits) + 6;
+            ++count;
+            if (name < end)
+                sum += *name;
+        }
+    }
+    for (; end - p > 1; ++p) {
+        if (p[0] == 0x01 && (p[1] | 0x20) == 'a')
+            ++count;
+    }
+}
+
+// The chain of a sound base, frame by frame; frames split between windows are stepped over.
+long walk(int fd) {
+    constexpr std::uint64_t kFrameHeader = 28;
+    constexpr std::uint64_t kMessageHeader = 238;
+    constexpr std::uint64_t kLead = 8 * 1024;
+    Windows windows(fd);
+    const char* header = windows.at(0);
+    if (!header || windows.length() < 256)
+        return -1;
+    std::uint64_t at = u32At(header + 104);
+    std::uint64_t fetched = 0;
+    long count = 0;
+    long sum = 0;
+    while (at != 0) {
+        const char* frame = windows.at(at);
+        if (!frame)
+            return -1;
+        const std::uint64_t inWindow = windows.start() + windows.length() - at;
+        const std::uint64_t end = at + kLead < windows.start() + windows.length()
+                                      ? at + kLead
+                                      : windows.start() + windows.length();
+        if (fetched < at || fetched > end)
+            fetched = at;
+        for (; fetched < end; fetched += 64)
+            __builtin_prefetch(frame + (fetched - at));
+        if (inWindow < kFrameHeader) {
+            char copy[kFrameHeader];
+            std::memcpy(copy, frame, inWindow);
+            const char* rest = windows.at(at + inWindow);
+            if (!rest)
+                return -1;
+            std::memcpy(copy + inWindow, rest, kFrameHeader - inWindow);
+            at = u32At(copy + 4);
+            continue;
+        }
+        const std::uint32_t next = u32At(frame + 4);
+        const std::uint32_t control = u32At(frame + 20);
+        const bool message = frame[24] == 0 && frame[25] == 0;
+        if (message && kFrameHeader + kMessageHeader + control <= inWindow) {
+            const char* begin = frame + kFrameHeader + kMessageHeader;
+            candidates(begin, begin + control, count, sum);
+        }
+        at = next;
+    }
+    return count + (sum & 1);
+}
+
+long everyCandidate(int fd) {
+    Windows windows(fd);
+    long count = 0;
+    long sum = 0;
+    for (std::uint64_t at = 0; at < windows.size(); at += kWindow) {
+        const char* bytes = windows.at(at);
+        if (!bytes)
+            return -1;
+        candidates(bytes, bytes + windows.length(), count, sum);
+    }
+    return count + (sum & 1);
+}
+
 }  // namespace
 
 int main(int argc, char** argv) {
     const bool readOnly = argc == 3 && std::strcmp(argv[1], "--read-only") == 0;
     const bool mapTouch = argc == 3 && std::strcmp(argv[1], "--map-touch") == 0;
-    if (argc != 2 && !readOnly && !mapTouch) {
-        std::fprintf(stderr, "usage: %s [--read-only | --map-touch] FILE\n", argv[0]);
+    const bool walkChain = argc == 3 && std::strcmp(argv[1], "--walk") == 0;
+    const bool everyByte = argc == 3 && std::strcmp(argv[1], "--candidates") == 0;
+    if (argc != 2 && !readOnly && !mapTouch && !walkChain && !everyByte) {
+        std::fprintf(stderr, "usage: %s [--read-only | --map-touch | --walk | --candidates] FILE\n",
+                     argv[0]);
         return 2;
     }
     const char* const path = argv[argc - 1];
@@ -52,6 +192,12 @@ int main(int argc, char** argv) {
     if (fd < 0) {
         std::perror(path);
         return 1;
+    }
+    if (walkChain || everyByte) {
+        const long found = walkChain ? walk(fd) : everyCandidate(fd);
+        close(fd);
+        std::printf("%ld SOH A found\n", found);
+        return found < 0 ? 1 : 0;
     }
     if (mapTouch) {
         const long sum = touchPages(fd);

@@ -1,5 +1,6 @@
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <set>
 #include <string>
 #include <vector>
@@ -23,10 +24,14 @@ struct Found {
     std::size_t judged = 0;
 };
 
-Found scanBytes(const std::string& bytes, NameCache cache, const DefinedAreas& defined = {}) {
+// Fed in pieces of `piece` bytes, or whole.
+Found scanBytes(const std::string& bytes, NameCache cache, const DefinedAreas& defined = {},
+                std::size_t piece = 0) {
     AreaFindings findings(defined, {}, cache);
     KludgeScanner scanner(findings);
-    scanner.feed(bytes.data(), bytes.size());
+    const std::size_t step = piece == 0 ? bytes.size() : piece;
+    for (std::size_t at = 0; at < bytes.size(); at += step)
+        scanner.feed(bytes.data() + at, std::min(step, bytes.size() - at));
     scanner.finish();
     return {findings.homelessCount(), findings.pending().names, findings.notices(),
             findings.judgedCount()};
@@ -133,6 +138,78 @@ TEST(area_findings_test, a_full_list_and_a_defined_area_met_100000_times) {
     EXPECT_TRUE(testing::holds(cached.notices, "defines them already: FIDO.DEFINED."));
     // Each spelling is judged once.
     EXPECT_LE(cached.judged, names.size() + 2 + 2);
+}
+
+TEST(area_findings_test, names_cut_short_at_an_unusable_byte_give_what_whole_names_give) {
+    // Names that run on into a text: once no more refused names are shown, a name is counted at
+    // its first byte that no usable name holds. Fed a byte at a time, every name is judged whole.
+    using namespace std::string_literals;
+    std::string bytes;
+    for (int i = 0; i < 130; ++i)
+        bytes +=
+            "\x01"
+            "AREA:FIDO.RUN" +
+            std::to_string(i) + "Hello All!\r\x01PATH: 1/2\r";
+    bytes +=
+        "\x01"
+        "AREA:NEW.ONE\0\x01"
+        "AREA:TAB\tTHEN\x01"
+        "AREA:LATE.AREA\n\x01"
+        "AREA:HIGH\xb0"s +
+        std::string(70, 'H') +
+        "\x01"
+        "AREA:LAST ONE";
+    for (const NameCache cache : {NameCache::on, NameCache::off}) {
+        const Found whole = scanBytes(bytes, cache);
+        const Found piecemeal = scanBytes(bytes, cache, {}, 1);
+        EXPECT_EQ(whole.count, 135);
+        EXPECT_EQ(whole.count, piecemeal.count);
+        EXPECT_EQ(whole.names, piecemeal.names);
+        EXPECT_EQ(whole.names, (Names{"NEW.ONE", "LATE.AREA"}));
+        EXPECT_EQ(whole.notices, piecemeal.notices);
+        EXPECT_NE(whole.notices.find("Further refused area names are not shown."),
+                  std::string::npos);
+    }
+}
+
+TEST(area_findings_test, bytes_past_the_control_information_are_read_but_never_found) {
+    // What lies after the control information in the window looks like kludges and NULs.
+    using namespace std::string_literals;
+    const struct {
+        std::string control;
+        std::string after;
+    } cases[] = {
+        {"\x01MSGID: 1/2 3",
+         "\x01"
+         "AREA:GHOST\0"s},
+        {"\x01PID: X\x01", "AREA:GHOST"},
+        {"\x01PID: X",
+         " \x01"
+         "AREA:GHOST\0"s},
+        {"\x01"
+         "AREA:CUT",
+         "MORE\0\x01"
+         "AREA:GHOST"s},
+        {"\x01"
+         "AREA:TAB",
+         "\tX"},
+        {std::string(100, 'x') + "\x01" + "AREA:LONG.AREA", "\0"s + std::string(100, '\0')},
+        {std::string(63, 'x') + "\x01", "AREA:GHOST" + std::string(64, 'y')},
+    };
+    const DefinedAreas defined;
+    for (const auto& c : cases) {
+        // Right after the end and a little further, with room for whole steps of the search.
+        const std::string window = c.control + c.after + "zz" + c.after + std::string(80, 'z');
+        AreaFindings bounded(defined, {});
+        AreaFindings readOn(defined, {});
+        const std::size_t used = scanControlInformation(window.data(), c.control.size(), bounded);
+        EXPECT_EQ(scanControlInformation(window.data(), c.control.size(), readOn, window.size()),
+                  used);
+        EXPECT_EQ(readOn.homelessCount(), bounded.homelessCount()) << c.control;
+        EXPECT_EQ(readOn.pending().names, bounded.pending().names) << c.control;
+        EXPECT_EQ(readOn.notices(), bounded.notices()) << c.control;
+        EXPECT_EQ(used, c.control.size());
+    }
 }
 
 TEST(area_findings_test, the_areas_of_a_point_spread_over_the_sets) {

@@ -79,6 +79,19 @@ TEST(area_name_test, refuses_names_that_would_break_a_control_file) {
         EXPECT_EQ(isSafeAreaName(c.name), c.safe) << c.name;
 }
 
+TEST(area_name_test, a_device_is_named_by_the_base_before_the_first_dot) {
+    const struct {
+        const char* shortName;
+        bool device;
+    } cases[] = {
+        {"pointer$.x", true}, {"POINTER$X", false}, {"CON.", true},      {"Com1.TXT", true},
+        {"COM10", false},     {".CON", false},      {"CO", false},       {"NUL.A.B", true},
+        {"LPT\xb9", false},   {"\xc3ON", false},    {"AUXILIAR", false}, {"conout$", true},
+    };
+    for (const auto& c : cases)
+        EXPECT_EQ(isDosDeviceName(c.shortName), c.device) << c.shortName;
+}
+
 TEST(area_name_test, shows_unprintable_bytes_as_hex) {
     EXPECT_EQ(showAreaName("A B\x1b[2J\xff"), "A\\x20B\\x1B[2J\\xFF");
 }

@@ -115,7 +115,51 @@ __attribute__((target("avx2"))) const char* findCandidateAvx2(const char* p, con
     return findCandidateSse2<kStopAtNul>(p, end);
 }
 
+// As findCandidateAvx2<true>, with the bytes up to `limit` (at least `end`) readable: whole
+// steps of 64 run on past `end`, and what they find there is left out, so no step of the search
+// is a byte loop.
+__attribute__((target("avx2"))) const char* findControlCandidateAvx2(const char* p, const char* end,
+                                                                     const char* limit) {
+    while (p < end) {
+        if (limit - p <= 64)
+            return findCandidateAvx2<true>(p, end);
+        const auto low = static_cast<std::uint32_t>(_mm256_movemask_epi8(candidateHits<true>(p)));
+        const auto high =
+            static_cast<std::uint32_t>(_mm256_movemask_epi8(candidateHits<true>(p + 32)));
+        std::uint64_t hits = low | (std::uint64_t{high} << 32);
+        if (end - p < 64)
+            hits &= (std::uint64_t{1} << (end - p)) - 1;
+        if (hits)
+            return p + __builtin_ctzll(hits);
+        p += 64;
+    }
+    return end;
+}
+
+const char* findControlCandidateSse2(const char* p, const char* end, const char* limit) {
+    const __m128i soh = _mm_set1_epi8(kSoh);
+    const __m128i bit5 = _mm_set1_epi8(0x20);
+    const __m128i a = _mm_set1_epi8('a');
+    while (p < end) {
+        if (limit - p <= 16)
+            return findCandidateSse2<true>(p, end);
+        const __m128i here = _mm_loadu_si128(reinterpret_cast<const __m128i*>(p));
+        const __m128i next = _mm_loadu_si128(reinterpret_cast<const __m128i*>(p + 1));
+        const __m128i hits = _mm_or_si128(
+            _mm_and_si128(_mm_cmpeq_epi8(here, soh), _mm_cmpeq_epi8(_mm_or_si128(next, bit5), a)),
+            _mm_cmpeq_epi8(here, _mm_setzero_si128()));
+        auto mask = static_cast<unsigned>(_mm_movemask_epi8(hits));
+        if (end - p < 16)
+            mask &= (1u << (end - p)) - 1;
+        if (mask)
+            return p + __builtin_ctz(mask);
+        p += 16;
+    }
+    return end;
+}
+
 using FindCandidate = const char* (*)(const char*, const char*);
+using FindControlCandidate = const char* (*)(const char*, const char*, const char*);
 
 bool hasAvx2() {
     __builtin_cpu_init();
@@ -124,14 +168,72 @@ bool hasAvx2() {
 #endif
 
 // The first NUL in [p, end), or the first SOH followed by 'A' or 'a' or that is the last byte,
-// whichever comes first; `end` when there is neither.
-const char* findControlCandidate(const char* p, const char* end) {
+// whichever comes first; `end` when there is neither. The bytes up to `limit` may be read; an SOH
+// last before `end` may be missed when a byte follows it there, since no tag fits after it.
+const char* findControlCandidate(const char* p, const char* end, const char* limit) {
 #ifdef ORFZELK_X86_SIMD
-    static const FindCandidate find = hasAvx2() ? findCandidateAvx2<true> : findCandidateSse2<true>;
-    return find(p, end);
+    static const FindControlCandidate find =
+        hasAvx2() ? findControlCandidateAvx2 : findControlCandidateSse2;
+    return find(p, end, limit);
 #else
+    (void)limit;
     return findCandidatePlain<true>(p, end);
 #endif
+}
+
+// Whether a byte ends a name or can stand in no usable name: a control byte, a blank or a byte
+// above 0x7E. Every terminator is such a byte.
+bool stopsName(char c) {
+    const auto byte = static_cast<unsigned char>(c);
+    return byte <= 0x20 || byte >= 0x7F;
+}
+
+// The first byte in [p, end) that stops a name, or `end`: sixteen at a time where the vector unit
+// has them, reading on up to `limit` (at least `end`), since most names end at their first such
+// byte.
+const char* findNameStop(const char* p, const char* end, const char* limit) {
+#ifdef ORFZELK_X86_SIMD
+    const __m128i blank = _mm_set1_epi8(0x20);
+    const __m128i del = _mm_set1_epi8(0x7F);
+    while (p < end && limit - p >= 16) {
+        const __m128i bytes = _mm_loadu_si128(reinterpret_cast<const __m128i*>(p));
+        // Compared as signed bytes, those from 0x80 up are below the blank.
+        const __m128i printable =
+            _mm_andnot_si128(_mm_cmpeq_epi8(bytes, del), _mm_cmpgt_epi8(bytes, blank));
+        if (const auto stops = static_cast<unsigned>(_mm_movemask_epi8(printable)) ^ 0xFFFFu) {
+            const char* stop = p + __builtin_ctz(stops);
+            return stop < end ? stop : end;
+        }
+        p += 16;
+    }
+    if (p > end)
+        return end;
+#else
+    (void)limit;
+#endif
+    while (p < end && !stopsName(*p))
+        ++p;
+    return p;
+}
+
+const char* findNameEnd(const char* p, const char* end) {
+    while (p < end && !endsName(*p))
+        ++p;
+    return p;
+}
+
+// Gives the name that starts at `name` and ends at its terminator or at `end` to the findings.
+// Returns where the search for the next kludge goes on: no SOH lies before the name's end.
+const char* takeName(const char* name, const char* end, const char* limit, AreaFindings& findings) {
+    const char* q = findNameStop(name, end, limit);
+    if (q != end && !endsName(*q)) {
+        if (findings.takeUnusable())
+            return q;
+        q = findNameEnd(q, end);
+    }
+    const auto length = static_cast<std::size_t>(q - name);
+    findings.take(std::string_view(name, std::min(length, AreaFindings::kShownNameBytes)), length);
+    return q;
 }
 
 }  // namespace
@@ -193,6 +295,25 @@ std::uint64_t hashBytes(std::string_view name) {
     return hash * kMix1;
 }
 
+// Whether the n bytes (1 to kMaxAreaNameLength) at a and b are equal: a word at a time, the last
+// word overlapping the one before, as the hash reads them.
+bool sameBytes(const char* a, const char* b, std::size_t n) {
+    if (n >= 8) {
+        for (std::size_t i = 0; i + 8 < n; i += 8) {
+            if (load64(a + i) != load64(b + i))
+                return false;
+        }
+        return load64(a + n - 8) == load64(b + n - 8);
+    }
+    if (n >= 4)
+        return load32(a) == load32(b) && load32(a + n - 4) == load32(b + n - 4);
+    for (std::size_t i = 0; i < n; ++i) {
+        if (a[i] != b[i])
+            return false;
+    }
+    return true;
+}
+
 }  // namespace
 
 std::size_t RecentNames::setOf(std::string_view name) {
@@ -206,8 +327,7 @@ bool RecentNames::seenBefore(std::string_view name) {
         return false;
     Slot* const set = &slots_[setOf(name) * kWays];
     for (std::size_t way = 0; way < kWays; ++way) {
-        if (set[way].length == name.size() &&
-            std::memcmp(set[way].bytes, name.data(), name.size()) == 0)
+        if (set[way].length == name.size() && sameBytes(set[way].bytes, name.data(), name.size()))
             return true;
     }
     // The newest name goes first; the oldest of the set makes room.
@@ -238,6 +358,15 @@ void AreaFindings::take(std::string_view kept, std::size_t length) {
         return;
     ++judgedCount_;
     judge(kept, length);
+}
+
+bool AreaFindings::takeUnusable() {
+    if (!reportedMoreRefused_)
+        return false;
+    if (homelessCount_ < std::numeric_limits<int>::max())
+        ++homelessCount_;
+    ++judgedCount_;
+    return true;
 }
 
 void AreaFindings::judge(std::string_view kept, std::size_t length) {
@@ -306,11 +435,13 @@ std::string AreaFindings::notices() const {
     return text;
 }
 
-std::size_t scanControlInformation(const char* data, std::size_t size, AreaFindings& findings) {
+std::size_t scanControlInformation(const char* data, std::size_t size, AreaFindings& findings,
+                                   std::size_t readable) {
     const char* const end = data + size;
+    const char* const limit = data + std::max(size, readable);
     const char* p = data;
     for (;;) {
-        const char* soh = findControlCandidate(p, end);
+        const char* soh = findControlCandidate(p, end, limit);
         if (soh == end || *soh == '\0')
             return static_cast<std::size_t>(soh - data);  // a NUL ends the control information
         p = soh + 1;
@@ -323,15 +454,8 @@ std::size_t scanControlInformation(const char* data, std::size_t size, AreaFindi
             findings.take({}, 0);  // the tag alone ends the control information
             return static_cast<std::size_t>(p + kAreaTag.size() - data);
         }
-        const char* name = p + kAreaTag.size() + 1;
-        const char* q = name;
-        while (q < end && !endsName(*q))
-            ++q;
-        const auto length = static_cast<std::size_t>(q - name);
-        findings.take(std::string_view(name, std::min(length, AreaFindings::kShownNameBytes)),
-                      length);
         // The terminator is looked at again: an SOH there starts the next kludge.
-        p = q;
+        p = takeName(p + kAreaTag.size() + 1, end, limit, findings);
     }
 }
 
@@ -377,8 +501,15 @@ void KludgeScanner::feed(const char* data, std::size_t size) {
                 break;
             case State::name: {
                 const char* q = p;
-                while (q < end && !endsName(*q))
-                    ++q;
+                if (nameLength_ == 0) {
+                    q = findNameStop(p, end, end);
+                    if (q != end && !endsName(*q) && findings_.takeUnusable()) {
+                        p = q;  // no SOH lies before the name's end
+                        state_ = State::searching;
+                        break;
+                    }
+                }
+                q = findNameEnd(q, end);
                 const std::size_t length = static_cast<std::size_t>(q - p);
                 if (q == end) {
                     takeNameBytes(p, length);  // the name goes on in the next piece

@@ -56,6 +56,11 @@ class AreaFindings {
     // bytes (at least kShownNameBytes of them).
     void take(std::string_view kept, std::size_t length);
 
+    // One AREA kludge whose name holds a byte that no usable name holds (a control byte, a blank,
+    // a byte above 0x7E): true when it is counted and nothing else can come of it, since no more
+    // refused names are shown; false when its name must go to take() whole.
+    bool takeUnusable();
+
     int homelessCount() const { return homelessCount_; }
     // How many kludges had their name judged: the others were known by their bytes.
     std::size_t judgedCount() const { return judgedCount_; }
@@ -139,7 +144,10 @@ class KludgeScanner {
 
 // Gives the AREA kludges of one frame's control information, whole in memory, to `findings`, as
 // a KludgeScanner fed the same bytes would; a NUL ends it early. Returns the bytes up to that NUL.
-std::size_t scanControlInformation(const char* data, std::size_t size, AreaFindings& findings);
+// Where `readable` bytes from `data` on may be read (the rest of a mapped window), the search runs
+// in whole vector steps and leaves out what lies past `size`.
+std::size_t scanControlInformation(const char* data, std::size_t size, AreaFindings& findings,
+                                   std::size_t readable = 0);
 
 // The first SOH in [p, end) that is followed by 'A' or 'a', or that is the last byte; `end` when
 // there is none. Only such an SOH can begin an AREA kludge.

@@ -71,10 +71,13 @@ class BlockCursor {
         return true;
     }
 
-    // The bytes [offset, offset + count) where they lie whole in the block, else nothing.
-    const char* view(std::uint64_t offset, std::size_t count) {
+    // The bytes [offset, offset + count) where they lie whole in the block, else nothing;
+    // `readable` becomes the bytes from there to the end of the block.
+    const char* view(std::uint64_t offset, std::size_t count, std::size_t* readable = nullptr) {
         if (!load(offset) || offset - blockStart_ + count > blockLength_)
             return nullptr;
+        if (readable)
+            *readable = static_cast<std::size_t>(blockLength_ - (offset - blockStart_));
         return data_ + (offset - blockStart_);
     }
 
@@ -145,7 +148,7 @@ class BlockCursor {
         }
     }
 
-    static constexpr std::uint64_t kPrefetchLead = std::uint64_t{16} * 1024;
+    static constexpr std::uint64_t kPrefetchLead = std::uint64_t{8} * 1024;
     static constexpr std::uint64_t kCacheLine = 64;
 
     ByteReader& reader_;
@@ -244,8 +247,9 @@ WalkOutcome walkChain(ByteReader& reader, AreaFindings& findings, std::vector<Co
             const std::uint64_t begin = at + kFrameHeaderSize + kMessageHeaderSize;
             std::uint64_t used = 0;
             // Mostly the control information lies whole in the block.
-            if (const char* control = cursor.view(begin, frame.controlLength)) {
-                used = scanControlInformation(control, frame.controlLength, findings);
+            std::size_t readable = 0;
+            if (const char* control = cursor.view(begin, frame.controlLength, &readable)) {
+                used = scanControlInformation(control, frame.controlLength, findings, readable);
             } else if (!scanSplitControl(cursor, begin, frame.controlLength, scanner, used)) {
                 return failed(at);
             }
