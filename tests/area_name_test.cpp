@@ -79,6 +79,35 @@ TEST(area_name_test, refuses_names_that_would_break_a_control_file) {
         EXPECT_EQ(isSafeAreaName(c.name), c.safe) << c.name;
 }
 
+// The bytes of a name are judged several at a time: a byte counts wherever it stands, at every
+// length, also where the steps overlap.
+TEST(area_name_test, judges_each_byte_at_every_place_of_every_length) {
+    const std::string forbidden = "\"*+,/:;<=>?[\\]|&%^";
+    for (std::size_t length = 1; length <= kMaxAreaNameLength; ++length) {
+        for (std::size_t at = 0; at < length; ++at) {
+            for (int byte = 0; byte < 256; ++byte) {
+                const char c = static_cast<char>(byte);
+                std::string name(length, 'Q');
+                name[at] = c;
+                const bool allowed = byte > 0x20 && byte < 0x7F &&
+                                     forbidden.find(c) == std::string::npos &&
+                                     !(at == 0 && c == '-') && !(length == 1 && c == '.');
+                ASSERT_EQ(isSafeAreaName(name), allowed) << length << " " << at << " " << byte;
+            }
+            std::string dots(length, '.');
+            EXPECT_FALSE(isSafeAreaName(dots)) << length;
+            dots[at] = 'Q';
+            EXPECT_TRUE(isSafeAreaName(dots)) << length << " " << at;
+            if (at > 0) {
+                std::string flag(length, 'Q');
+                flag[at - 1] = '-';
+                flag[at] = '$';
+                EXPECT_FALSE(isSafeAreaName(flag)) << length << " " << at;
+            }
+        }
+    }
+}
+
 TEST(area_name_test, a_device_is_named_by_the_base_before_the_first_dot) {
     const struct {
         const char* shortName;

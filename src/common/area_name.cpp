@@ -8,6 +8,10 @@
 
 #include "common/text.h"
 
+#ifdef __SSE2__
+#include <emmintrin.h>
+#endif
+
 namespace orfzelk {
 namespace {
 
@@ -37,6 +41,15 @@ constexpr auto kDeviceWords = [] {
 }();
 constexpr std::array<std::uint64_t, 2> kNumberedDeviceWords = {wordOf(kNumberedDevices[0]),
                                                                wordOf(kNumberedDevices[1])};
+// The first letters of the devices, one bit each from A: a name that begins otherwise is none.
+constexpr std::uint32_t kDeviceInitials = [] {
+    std::uint32_t initials = 0;
+    for (const std::string_view device : kDevices)
+        initials |= std::uint32_t{1} << (device[0] - 'A');
+    for (const std::string_view device : kNumberedDevices)
+        initials |= std::uint32_t{1} << (device[0] - 'A');
+    return initials;
+}();
 
 bool isPrintable(char c) {
     return c >= 0x21 && c <= 0x7E;
@@ -59,6 +72,75 @@ constexpr std::array<unsigned char, 256> kNameBytes = [] {
     return kinds;
 }();
 
+// The kinds of the bytes of a name of 1 to kMaxAreaNameLength bytes, or 0 when one of them is not
+// allowed.
+unsigned nameByteKindsPlain(std::string_view name) {
+    unsigned kinds = 0;
+    for (const char c : name) {
+        const unsigned kind = kNameBytes[static_cast<unsigned char>(c)];
+        if (kind == 0)
+            return 0;
+        kinds |= kind;
+    }
+    return kinds;
+}
+
+#ifdef __SSE2__
+// The bytes that are not allowed, as set bytes: those up to the blank, from 0x7F up (negative
+// as signed bytes) and the forbidden ones, by their runs.
+__m128i disallowedBytes(__m128i bytes) {
+    const auto in = [bytes](char first, char last) {
+        return _mm_and_si128(_mm_cmpgt_epi8(bytes, _mm_set1_epi8(static_cast<char>(first - 1))),
+                             _mm_cmplt_epi8(bytes, _mm_set1_epi8(static_cast<char>(last + 1))));
+    };
+    const auto is = [bytes](char c) { return _mm_cmpeq_epi8(bytes, _mm_set1_epi8(c)); };
+    const __m128i printable = in(0x21, 0x7E);
+    const __m128i forbidden = _mm_or_si128(
+        _mm_or_si128(_mm_or_si128(is('"'), in('%', '&')), _mm_or_si128(in('*', ','), is('/'))),
+        _mm_or_si128(_mm_or_si128(in(':', '?'), in('[', '^')), is('|')));
+    return _mm_or_si128(_mm_andnot_si128(printable, _mm_set1_epi8(-1)), forbidden);
+}
+
+// As nameByteKindsPlain, sixteen bytes a step: a name's bytes are loaded as overlapping words,
+// never past its end.
+unsigned nameByteKinds(std::string_view name) {
+    const char* const p = name.data();
+    const std::size_t n = name.size();
+    if (n < 8)
+        return nameByteKindsPlain(name);
+    std::uint64_t head = 0;
+    std::uint64_t tail = 0;
+    __m128i bad = _mm_setzero_si128();
+    __m128i dots = _mm_set1_epi8(-1);
+    __m128i dollars = _mm_setzero_si128();
+    const auto take = [&](__m128i bytes) {
+        bad = _mm_or_si128(bad, disallowedBytes(bytes));
+        dots = _mm_and_si128(dots, _mm_cmpeq_epi8(bytes, _mm_set1_epi8('.')));
+        dollars = _mm_or_si128(dollars, _mm_cmpeq_epi8(bytes, _mm_set1_epi8('$')));
+    };
+    if (n < 16) {
+        std::memcpy(&head, p, 8);
+        std::memcpy(&tail, p + n - 8, 8);
+        take(_mm_set_epi64x(static_cast<long long>(tail), static_cast<long long>(head)));
+    } else {
+        for (std::size_t i = 0; i + 16 < n; i += 16)
+            take(_mm_loadu_si128(reinterpret_cast<const __m128i*>(p + i)));
+        take(_mm_loadu_si128(reinterpret_cast<const __m128i*>(p + n - 16)));
+    }
+    if (_mm_movemask_epi8(bad) != 0)
+        return 0;
+    if (_mm_movemask_epi8(dots) == 0xFFFF)
+        return kAllowedByte | kDotByte;
+    // Whether a dot is among the others does not count.
+    const unsigned kinds = kAllowedByte | kOtherByte;
+    return _mm_movemask_epi8(dollars) != 0 ? kinds | kDollarByte : kinds;
+}
+#else
+unsigned nameByteKinds(std::string_view name) {
+    return nameByteKindsPlain(name);
+}
+#endif
+
 }  // namespace
 
 std::string makeShortName(std::string_view name) {
@@ -74,6 +156,12 @@ std::string makeShortName(std::string_view name) {
 }
 
 bool isDosDeviceName(std::string_view shortName) {
+    if (shortName.empty())
+        return false;
+    // Setting bit 5 makes each letter small; no other byte lands on a small letter by it.
+    const unsigned initial = (static_cast<unsigned char>(shortName[0]) | 0x20u) - 'a';
+    if (initial >= 26 || ((kDeviceInitials >> initial) & 1u) == 0)
+        return false;
     // Every device name has three to eight characters, and none of them a dot: the base, folded,
     // fits one word, compared with each device's word at once.
     constexpr std::uint64_t kOnes = 0x0101010101010101ull;
@@ -112,16 +200,8 @@ bool isDosDeviceName(std::string_view shortName) {
 bool isSafeAreaName(std::string_view name) {
     if (name.empty() || name.size() > kMaxAreaNameLength)
         return false;
-    // One pass over the bytes, without a branch a byte: the kinds met, and in those that every
-    // byte shares, whether each was allowed.
-    unsigned kinds = 0;
-    unsigned shared = kAllowedByte;
-    for (const char c : name) {
-        const unsigned kind = kNameBytes[static_cast<unsigned char>(c)];
-        kinds |= kind;
-        shared &= kind;
-    }
-    if (shared == 0 || kinds == (kAllowedByte | kDotByte) || name.front() == '-')
+    const unsigned kinds = nameByteKinds(name);
+    if (kinds == 0 || kinds == (kAllowedByte | kDotByte) || name.front() == '-')
         return false;
     // A flag needs a dollar sign: the rare name with one is searched for it.
     if ((kinds & kDollarByte) != 0 && name.find(kFlagStart) != std::string_view::npos)
@@ -130,16 +210,22 @@ bool isSafeAreaName(std::string_view name) {
         return !isDosDeviceName(name);
     // The short name stands in the base path, where a "-$" is read as a flag as well: its halves
     // are parts of the name, so only the seam between them can make a new one.
-    char shortName[kShortNameLength];
-    for (std::size_t i = 0; i < kShortNameHalf; ++i) {
-        const char first = name[i];
-        const char last = name[name.size() - kShortNameHalf + i];
-        shortName[i] = first == '.' ? '_' : first;
-        shortName[kShortNameHalf + i] = last == '.' ? '_' : last;
-    }
-    if (shortName[kShortNameHalf - 1] == kFlagStart[0] &&
-        shortName[kShortNameHalf] == kFlagStart[1])
+    // The halves as one word, each dot made an underscore: one bit a byte marks the dots.
+    constexpr std::uint64_t kOnes = 0x0101010101010101ull;
+    constexpr std::uint64_t kLows = 0x7F7F7F7F7F7F7F7Full;
+    static_assert(kShortNameHalf == sizeof(std::uint32_t));
+    std::uint32_t first = 0;
+    std::uint32_t last = 0;
+    std::memcpy(&first, name.data(), kShortNameHalf);
+    std::memcpy(&last, name.data() + name.size() - kShortNameHalf, kShortNameHalf);
+    std::uint64_t word = first | (std::uint64_t{last} << 32);
+    const std::uint64_t dots = word ^ (kOnes * '.');
+    const std::uint64_t atDots = ~(((dots & kLows) + kLows) | dots) & ~kLows;
+    word += (atDots >> 7) * ('_' - '.');
+    if (((word >> 24) & 0xFFFF) == wordOf(kFlagStart))
         return false;
+    char shortName[kShortNameLength];
+    std::memcpy(shortName, &word, kShortNameLength);
     return !isDosDeviceName(std::string_view(shortName, kShortNameLength));
 }
 
