@@ -38,16 +38,16 @@ TEST(file_system_posix_test, maps_dos_paths_through_drives_and_case) {
     dir.write("cdrive/FIDO/msg/BAD.SQD", "bad");
     dir.write("sub/Area/x.txt", "rel");
     PosixFileSystem files = filesIn(dir);
-    EXPECT_EQ(files.hostPath("C:\\FIDO\\Msg\\Bad.Sqd"), dir.path() + "/cdrive/FIDO/msg/BAD.SQD");
-    EXPECT_EQ(files.hostPath("c:\\fido\\MSG\\bad.sqd"), dir.path() + "/cdrive/FIDO/msg/BAD.SQD");
+    EXPECT_EQ(files.resolve("C:\\FIDO\\Msg\\Bad.Sqd"), dir.path() + "/cdrive/FIDO/msg/BAD.SQD");
+    EXPECT_EQ(files.resolve("c:\\fido\\MSG\\bad.sqd"), dir.path() + "/cdrive/FIDO/msg/BAD.SQD");
     EXPECT_TRUE(files.exists("C:\\FIDO\\Msg\\Bad.Sqd"));
     EXPECT_TRUE(files.exists("SUB\\area\\X.TXT"));
     EXPECT_FALSE(files.exists("D:\\FIDO\\Msg\\Bad.Sqd"));  // D: is the root here
-    EXPECT_EQ(files.hostPath("C:\\FIDO\\New\\Bad.Sqd"), dir.path() + "/cdrive/FIDO/New/Bad.Sqd");
+    EXPECT_EQ(files.resolve("C:\\FIDO\\New\\Bad.Sqd"), dir.path() + "/cdrive/FIDO/New/Bad.Sqd");
 
     DriveMap unmapped;
     PosixFileSystem rooted(dir.path(), unmapped);  // an unmapped drive is the root
-    EXPECT_EQ(rooted.hostPath("C:\\tmp"), "/tmp");
+    EXPECT_EQ(rooted.resolve("C:\\tmp"), "/tmp");
 }
 
 TEST(file_system_posix_test, replace_keeps_permission_bits_and_links) {

@@ -156,6 +156,10 @@ bool isTemporaryOf(std::string_view entry, std::string_view base) {
                        [](char c) { return kUniqueAlphabet.find(c) != std::string_view::npos; });
 }
 
+RunLockAttempt HostFiles::lock(const std::string& path, LockFileWrites writes) {
+    return tryRunLock(path, writes);
+}
+
 SharedFileSystem::SharedFileSystem(std::unique_ptr<HostFiles> host, std::string currentDirectory,
                                    DriveMap drives)
     : host_(std::move(host)),

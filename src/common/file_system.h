@@ -113,7 +113,8 @@ class HostFiles {
                                                bool copyRights, bool& taken, FileResult& why) = 0;
     virtual void remove(const std::string& path) = 0;
     virtual void syncDirectory(const std::string& directory) = 0;
-    virtual RunLockAttempt lock(const std::string& path, LockFileWrites writes) = 0;
+    // The run lock both hosts take; the fakes stand in their own.
+    virtual RunLockAttempt lock(const std::string& path, LockFileWrites writes);
 };
 
 // The file system over one host's primitives.

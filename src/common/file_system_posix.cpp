@@ -288,9 +288,6 @@ class PosixHost final : public HostFiles {
             ::close(fd);
         }
     }
-    RunLockAttempt lock(const std::string& path, LockFileWrites writes) override {
-        return tryRunLock(path, writes);
-    }
 
   private:
     PosixCalls calls_;
@@ -314,9 +311,5 @@ PosixCalls PosixCalls::real() {
 PosixFileSystem::PosixFileSystem(std::string currentDirectory, DriveMap drives, PosixCalls calls)
     : SharedFileSystem(std::make_unique<PosixHost>(calls), std::move(currentDirectory),
                        std::move(drives)) {}
-
-std::string PosixFileSystem::hostPath(std::string_view name) const {
-    return resolve(name);
-}
 
 }  // namespace orfzelk

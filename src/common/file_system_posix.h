@@ -24,9 +24,6 @@ class PosixFileSystem final : public SharedFileSystem {
     explicit PosixFileSystem(std::string currentDirectory = ".",
                              DriveMap drives = DriveMap::fromEnvironment(),
                              PosixCalls calls = PosixCalls::real());
-
-    // The host path a name resolves to (the existing file's spelling, or the spelling given).
-    std::string hostPath(std::string_view name) const;
 };
 
 // A system error in the wording of every host.

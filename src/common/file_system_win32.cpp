@@ -7,7 +7,6 @@
 
 #include "common/cleanup.h"
 #include "common/file_system.h"
-#include "common/run_lock.h"
 
 namespace orfzelk {
 namespace {
@@ -370,9 +369,6 @@ class Win32Host final : public HostFiles {
     }
     void remove(const std::string& path) override { DeleteFileW(widenUtf8(path).c_str()); }
     void syncDirectory(const std::string&) override {}
-    RunLockAttempt lock(const std::string& path, LockFileWrites writes) override {
-        return tryRunLock(path, writes);
-    }
 
   private:
     Win32Calls calls_;

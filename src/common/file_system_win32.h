@@ -19,6 +19,15 @@ struct Win32Calls {
     static Win32Calls real();
 };
 
+// A system error in the wording of every host.
+FileResult hostFailure(DWORD error);
+
+// Text of the ANSI code page as UTF-16, and back; host paths as UTF-8 to UTF-16, and back.
+std::wstring widenAnsi(std::string_view bytes);
+std::string narrowAnsi(std::wstring_view text);
+std::wstring widenUtf8(std::string_view bytes);
+std::string narrowUtf8(std::wstring_view text);
+
 // The Windows file system. Plain names resolve in `currentDirectory`; a drive letter in the
 // directory that `drives` maps it to, else on that drive itself. Names are taken in the ANSI
 // code page, as the tosser and the editor pass them.
@@ -31,14 +40,5 @@ class Win32FileSystem final : public SharedFileSystem {
     // The host path a name resolves to (the existing file's spelling, or the spelling given).
     std::wstring hostPath(std::string_view name) const;
 };
-
-// A system error in the wording of every host.
-FileResult hostFailure(DWORD error);
-
-// Text of the ANSI code page as UTF-16, and back; host paths as UTF-8 to UTF-16, and back.
-std::wstring widenAnsi(std::string_view bytes);
-std::string narrowAnsi(std::wstring_view text);
-std::wstring widenUtf8(std::string_view bytes);
-std::string narrowUtf8(std::wstring_view text);
 
 }  // namespace orfzelk
