@@ -113,7 +113,7 @@ class HostFiles {
                                                bool copyRights, bool& taken, FileResult& why) = 0;
     virtual void remove(const std::string& path) = 0;
     virtual void syncDirectory(const std::string& directory) = 0;
-    // The run lock both hosts take; the fakes stand in their own.
+    // The run lock both hosts take; the in-memory fake stands in its own.
     virtual RunLockAttempt lock(const std::string& path, LockFileWrites writes);
 };
 
