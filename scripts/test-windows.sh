@@ -47,4 +47,6 @@ orfzelk_configure "$build" -DCMAKE_TOOLCHAIN_FILE="$ORFZELK_ROOT/cmake/mingw-w64
     -DORFZELK_GOOGLETEST_SOURCE=/usr/src/googletest -DORFZELK_BUILD_TESTS=ON -DORFZELK_STRICT=ON \
     "${extra[@]}"
 cmake --build "$build" -j "$jobs"
-ctest --test-dir "$build" --output-on-failure --no-tests=error -j "$jobs"
+# Under load wine now and then fails to start a test program at all (it ends at once, with no
+# output); such a test gets one more try, and a test that fails twice fails the run.
+ctest --test-dir "$build" --output-on-failure --no-tests=error -j "$jobs" --repeat until-pass:2
