@@ -1,7 +1,6 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
-#include <cstring>
 #include <memory>
 #include <string>
 #include <vector>
@@ -23,28 +22,8 @@ using testing::SquishBase;
 using testing::SquishFrame;
 using testing::TempDir;
 
-class MemoryReader final : public ByteReader {
-  public:
-    explicit MemoryReader(std::string bytes) : bytes_(std::move(bytes)) {}
-    std::size_t read(char* buffer, std::size_t size) override {
-        const std::size_t n = std::min({size, kPiece, bytes_.size() - position_});
-        std::memcpy(buffer, bytes_.data() + position_, n);
-        position_ += n;
-        return n;
-    }
-    bool seek(std::uint64_t offset) override {
-        position_ = static_cast<std::size_t>(std::min<std::uint64_t>(offset, bytes_.size()));
-        return true;
-    }
-    std::uint64_t size() const override { return bytes_.size(); }
-    const std::string& error() const override { return error_; }
-
-  private:
-    static constexpr std::size_t kPiece = 4000;  // splits kludges anywhere
-    std::string bytes_;
-    std::size_t position_ = 0;
-    std::string error_;
-};
+// Reads of at most this many bytes split kludges anywhere.
+constexpr std::size_t kPiece = 4000;
 
 struct Scanned {
     WalkOutcome::Kind walk = WalkOutcome::Kind::notABase;
@@ -155,7 +134,7 @@ TEST(mapped_scan_test, mapped_windows_give_what_reads_give_across_window_edges) 
         ASSERT_EQ(window, std::string_view(*bytes).substr(kScanViewWindow - 100, 200));
         EXPECT_TRUE(reader->view(bytes->size() - 10, 11).empty());
 
-        MemoryReader memory(*bytes);
+        MemoryByteReader memory(*bytes, kPiece);
         const Scanned mapped = scan(*reader);
         const Scanned read = scan(memory);
         expectSame(mapped, read);

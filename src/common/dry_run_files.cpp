@@ -1,7 +1,6 @@
 #include "common/dry_run_files.h"
 
 #include <algorithm>
-#include <cstring>
 #include <utility>
 
 #include "common/file_system.h"
@@ -9,34 +8,6 @@
 #include "common/unified_diff.h"
 
 namespace orfzelk {
-namespace {
-
-// A file's content as this run left it in memory.
-class HeldReader final : public ByteReader {
-  public:
-    explicit HeldReader(std::string bytes) : bytes_(std::move(bytes)) {}
-
-    std::size_t read(char* buffer, std::size_t size) override {
-        const std::size_t n = std::min(size, bytes_.size() - std::min(position_, bytes_.size()));
-        if (n != 0)
-            std::memcpy(buffer, bytes_.data() + position_, n);
-        position_ += n;
-        return n;
-    }
-    bool seek(std::uint64_t offset) override {
-        position_ = static_cast<std::size_t>(std::min<std::uint64_t>(offset, bytes_.size()));
-        return true;
-    }
-    std::uint64_t size() const override { return bytes_.size(); }
-    const std::string& error() const override { return error_; }
-
-  private:
-    std::string bytes_;
-    std::size_t position_ = 0;
-    std::string error_;
-};
-
-}  // namespace
 
 DryRunFileSystem::DryRunFileSystem(FileSystem& real) : real_(real) {}
 
@@ -69,7 +40,7 @@ FileResult DryRunFileSystem::readFile(std::string_view name, std::string& bytes)
 FileResult DryRunFileSystem::openReader(std::string_view name,
                                         std::unique_ptr<ByteReader>& reader) {
     if (const DryRunChange* change = changeOf(name)) {
-        reader = std::make_unique<HeldReader>(change->after);
+        reader = std::make_unique<MemoryByteReader>(change->after);
         return FileResult::success();
     }
     return real_.openReader(name, reader);

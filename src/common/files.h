@@ -5,6 +5,7 @@
 #include <memory>
 #include <string>
 #include <string_view>
+#include <utility>
 
 #include "common/dos_path.h"
 #include "common/run_lock.h"
@@ -51,6 +52,24 @@ class ByteReader {
         static_cast<void>(size);
         return {};
     }
+};
+
+// Bytes held in memory, read as a file is; each read hands out at most `piece` bytes.
+class MemoryByteReader final : public ByteReader {
+  public:
+    explicit MemoryByteReader(std::string bytes, std::size_t piece = static_cast<std::size_t>(-1))
+        : bytes_(std::move(bytes)), piece_(piece) {}
+
+    std::size_t read(char* buffer, std::size_t size) override;
+    bool seek(std::uint64_t offset) override;
+    std::uint64_t size() const override { return bytes_.size(); }
+    const std::string& error() const override { return error_; }
+
+  private:
+    std::string bytes_;
+    std::size_t piece_;
+    std::size_t position_ = 0;
+    std::string error_;  // never set: memory does not fail
 };
 
 // Reads everything the reader has left into `bytes`, block by block; a read error fails with its
