@@ -44,10 +44,6 @@ std::string_view backupOf(std::string_view file) {
     return {};
 }
 
-std::string basePath(const SiteConfig& site, const NewArea& area) {
-    return site.messagePath + "\\" + area.shortName;
-}
-
 // Vor.Cfg's values without the line that shows them; what is said about the file (why it
 // cannot be read, or which lines it lacks) goes to standard error.
 std::optional<SiteConfig> siteConfigOf(PlainConsole& console, FileSystem& files) {
@@ -92,7 +88,7 @@ UnattendedResult addAreas(PlainConsole& console, FileSystem& files, const SiteCo
                              [&](const NewArea& settled) { return settled.name == name; });
             if (area != result.settled.end()) {
                 console.report("Added " + name + " to " + std::string(change.file) +
-                               ", message base " + basePath(site, *area));
+                               ", message base " + basePath(site, area->shortName));
             }
         }
         if (change.file == kMailBat)
@@ -306,7 +302,7 @@ std::string settledBases(const UnattendedResult& result, const SiteConfig& site,
     if (!named)
         return text;
     for (const NewArea& area : result.settled)
-        text += "Message base of " + area.name + ": " + basePath(site, area) + "\n";
+        text += "Message base of " + area.name + ": " + basePath(site, area.shortName) + "\n";
     return text;
 }
 

@@ -24,11 +24,11 @@ std::string textOf(FileSystem& files, std::string_view file) {
     return std::string(splitDosText(bytes).text);
 }
 
+}  // namespace
+
 std::string basePath(const SiteConfig& site, std::string_view shortName) {
     return site.messagePath + "\\" + std::string(shortName);
 }
-
-}  // namespace
 
 std::vector<std::string> shortNameVariants(std::string_view shortName) {
     std::vector<std::string> variants;

@@ -11,6 +11,9 @@
 
 namespace orfzelk {
 
+// The message base of a new area: its short name under the site's message path.
+std::string basePath(const SiteConfig& site, std::string_view shortName);
+
 // Settles the pending names into the new areas, once per run before the writers: a name that
 // squish.cfg defines is left out (its line is the operator's), a name already settled is left
 // out, and every other area gets the short name of makeShortName, or, when the message base that
