@@ -161,15 +161,18 @@ TEST(limit_editor_test, rewrites_the_flag_the_listing_shows_and_never_a_path) {
         std::string line;
         std::string rewritten;  // empty: the editor cannot process the line
     } cases[] = {
-        // A "-$" before the path is not the area's flag: the one after the path is rewritten.
+        // The flag is the first word after the base that starts with "-$": a "-$" in the tag, in
+        // the base or inside a later word is none.
         {"EchoArea A -$m9 C:\\Msg\\A -$m200 -0", "EchoArea A -$m9 C:\\Msg\\A -$m50  -0"},
         {"EchoArea -$mX C:\\Msg\\A -$M200", "EchoArea -$mX C:\\Msg\\A -$M50"},
-        // The flag the listing shows is of another kind, or stands inside the path: the line is
-        // left as it is rather than a later flag or the path rewritten.
+        {"EchoArea A C:\\Msg\\A-$m9 -$m200", "EchoArea A C:\\Msg\\A-$m9 -$m50"},
+        {"EchoArea A C:\\Msg\\A 2:2/1-$m9 -$m200", "EchoArea A C:\\Msg\\A 2:2/1-$m9 -$m50"},
+        {"EchoArea A \\Msg\\A -$m200 2:246/1", "EchoArea A \\Msg\\A -$m50  2:246/1"},
+        // The flag is of another kind: the line is left as it is rather than a later flag
+        // rewritten.
         {"EchoArea A C:\\Msg\\A -$d30 -$m200", ""},
-        {"EchoArea A C:\\Msg\\A-$m9 -$m200", ""},
-        // A control byte ends the path, so the flag after it starts a word.
-        {"EchoArea A C:\\Msg\\A\x16-$m200 -0", "EchoArea A C:\\Msg\\A\x16-$m50  -0"},
+        // A control byte is part of the base, so the "-$" after it is inside the base.
+        {"EchoArea A C:\\Msg\\A\x16-$m200 -0", ""},
     };
     for (const auto& c : cases) {
         InProcess run("1\n50\n\nyk");

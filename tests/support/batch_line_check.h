@@ -7,13 +7,13 @@
 namespace orfzelk::testing {
 
 // Why a line of the generated maintenance region is no safe command line, or nothing: a batch
-// interpreter would act on a byte of it (one of & | < > ^ % , ; = ", or a control byte), or a
-// tool line holds more words than its tool, one path and its switch.
+// interpreter would act on a byte of it (one of & | < > ^ % , ; = ", delayed expansion's !, or a
+// control byte), or a tool line holds more words than its tool, one path and its switch.
 inline std::string unsafeCommandLine(std::string_view line) {
     for (const char c : line) {
         if (static_cast<unsigned char>(c) < 0x20 || c == 0x7F)
             return "a control byte";
-        if (std::string_view("&|<>^%,;=\"").find(c) != std::string_view::npos)
+        if (std::string_view("&|<>^%!,;=\"").find(c) != std::string_view::npos)
             return std::string("the metacharacter ") + c;
     }
     std::vector<std::string_view> words;
