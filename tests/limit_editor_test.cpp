@@ -87,6 +87,33 @@ TEST(limit_editor_test, a_limit_set_to_its_own_value_writes_nothing_and_still_re
     EXPECT_EQ(run.console.direct, "");
 }
 
+TEST(limit_editor_test, an_area_it_cannot_process_is_no_match_and_no_limit_that_stands) {
+    // Area 1 has no limit flag to write; area 2 is given the limit it has.
+    const std::string config = dos("EchoArea A C:\\Msg\\A -0 -$d30\n"
+                                   "EchoArea B C:\\Msg\\B -$m200\n");
+    const struct {
+        std::string keys;
+        std::string summary;
+    } cases[] = {
+        {"1\n50\n\nyk",
+         "\nSquish.Cfg left unchanged.\n"
+         "\n2 lines scanned .. 0 matches found .. 1 Area searched out of 1.."},
+        {"1\n50\n2\n200\nyk",
+         "\nSquish.Cfg left unchanged.\n"
+         "\n2 lines scanned .. 1 match found .. 2 Areas searched out of 2.."},
+    };
+    for (const auto& c : cases) {
+        InProcess run(c.keys);
+        const LimitOutcome outcome = runEditor(run, config);
+        EXPECT_TRUE(outcome.changes.empty());
+        EXPECT_EQ(run.dir.read("squish.cfg"), config);
+        const std::string& out = run.console.out;
+        EXPECT_TRUE(testing::holds(out, "\n\a! Cannot process area 1 * Check Squish Config"));
+        EXPECT_TRUE(testing::holds(out, c.summary + "\nPress any key to continue ")) << out;
+        EXPECT_FALSE(testing::holds(out, "stands there already")) << out;
+    }
+}
+
 TEST(limit_editor_test, refuses_bad_numbers_and_limits_and_asks_again) {
     InProcess run(
         "0\n-3\nabc\n4\n123456789\n1234567890\n"  // out of range, a word, nine and ten characters
@@ -267,7 +294,7 @@ TEST(limit_editor_test, a_line_without_flag_is_kept_and_the_next_entry_is_sought
                   "Matched!\n"
                   "\xB0 EchoArea B C:\\Msg\\B -$m200\n"
                   "\xB2 EchoArea B C:\\Msg\\B -$m60\n"
-                  "\n2 lines scanned .. 2 matches found .. 2 Areas searched out of 2.."
+                  "\n2 lines scanned .. 1 match found .. 2 Areas searched out of 2.."
                   "\nPress any key to continue ");
 }
 
