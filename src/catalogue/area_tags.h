@@ -25,7 +25,7 @@ std::optional<std::size_t> rowOfTag(const EchoAreaTable& table, std::string_view
 struct TaggedLine {
     std::size_t lineIndex = 0;       // its place among the lines, counted from 0
     std::string_view text;           // the line without its line end
-    std::optional<std::size_t> row;  // none for a line without a drive letter, which gives no row
+    std::optional<std::size_t> row;  // none for a line that names no base, which gives no row
 };
 
 // Searches the lines of squish.cfg (those before its DOS text end) for the line of a tag.

@@ -73,16 +73,13 @@ std::string readLimit(Console& console) {
     }
 }
 
-// The limit flag of an area line: the "-$" that the echo area table reads the area's limit from,
-// when it stands at the start of a word and is "-$M", "-$m" or a bare "-$" (a blank or the line
-// end after it). Gives the position of its "-", or npos: the table's "-$" inside a word (of the
-// path, say) or of another kind is no flag this editor may rewrite, and a "-$" elsewhere in the
-// line is not the one the listing showed.
+// The limit flag of an area line: the "-$" word that the echo area table reads the area's limit
+// from, when it is "-$M", "-$m" or a bare "-$" (a blank or the line end after it). Gives the
+// position of its "-", or npos: a flag of another kind is none this editor may rewrite, and a
+// "-$" elsewhere in the line is not the one the listing showed.
 std::size_t findLimitFlag(std::string_view text) {
     const std::size_t at = limitFlagAt(text);
     if (at == std::string_view::npos)
-        return std::string_view::npos;
-    if (at > 0 && !endsAreaWord(text[at - 1]))
         return std::string_view::npos;
     if (at + 2 == text.size())
         return at;
