@@ -89,8 +89,9 @@ TEST(limit_editor_test, a_limit_set_to_its_own_value_writes_nothing_and_still_re
 
 TEST(limit_editor_test, an_area_it_cannot_process_is_no_match_and_no_limit_that_stands) {
     // Area 1 has no limit flag to write; area 2 is given the limit it has.
-    const std::string config = dos("EchoArea A C:\\Msg\\A -0 -$d30\n"
-                                   "EchoArea B C:\\Msg\\B -$m200\n");
+    const std::string config =
+        dos("EchoArea A C:\\Msg\\A -0 -$d30\n"
+            "EchoArea B C:\\Msg\\B -$m200\n");
     const struct {
         std::string keys;
         std::string summary;

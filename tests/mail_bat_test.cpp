@@ -117,10 +117,11 @@ TEST(mail_bat_test, a_path_a_batch_interpreter_would_act_on_never_reaches_the_re
         const std::string path = std::string("C:\\FIDO\\Msg\\A") + c + "B";
         squishCfg += "EchoArea BAD" + std::to_string(line) + " " + path + " -$m50\r\n";
         ++line;
-        const std::string shown =
-            isControlByte(c) ? formatText("\\x%02X", static_cast<unsigned char>(c)) : std::string(1, c);
-        notices +=
-            "\n! Squish.Cfg line " + std::to_string(line) + ": the path C:\\FIDO\\Msg\\A" + shown + "B";
+        const std::string shown = isControlByte(c)
+                                      ? formatText("\\x%02X", static_cast<unsigned char>(c))
+                                      : std::string(1, c);
+        notices += "\n! Squish.Cfg line " + std::to_string(line) + ": the path C:\\FIDO\\Msg\\A" +
+                   shown + "B";
     }
     squishCfg += "EchoArea LOCAL C:\\FIDO\\Msg\\LOCAL\r\n";
     MailBatPoint point;

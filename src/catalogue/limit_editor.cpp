@@ -239,12 +239,11 @@ LimitPass applyMessageLimits(Console& console, FileSystem& files, const EchoArea
                              ChosenAreas chosen, AreaNaming naming) {
     sortChosenAreas(chosen);
     LimitPass pass;
-    const UpdateOutcome outcome =
-        updateControlFile(files, console, kSquishCfg, kLimitEditorBackup,
-                          [&](const LineList& current, LineWriter& out) {
-                              return rewriteChosenLines(console, table, chosen, naming, current,
-                                                        out, pass);
-                          });
+    const UpdateOutcome outcome = updateControlFile(
+        files, console, kSquishCfg, kLimitEditorBackup,
+        [&](const LineList& current, LineWriter& out) {
+            return rewriteChosenLines(console, table, chosen, naming, current, out, pass);
+        });
     // The pass abandons its edit for one reason only: the lines are no longer those listed.
     pass.status = outcome == UpdateOutcome::updated     ? LimitPass::Status::updated
                   : outcome == UpdateOutcome::unchanged ? LimitPass::Status::unchanged
@@ -297,9 +296,9 @@ LimitOutcome editMessageLimits(Console& console, FileSystem& files, const EchoAr
     console.write(formatText(pass.matches == 1 ? "\n%zu lines scanned .. %zu match found .."
                                                : "\n%zu lines scanned .. %zu matches found ..",
                              pass.linesRead, pass.matches));
-    console.write(formatText(searched == 1 ? " %zu Area searched out of %zu.."
-                                           : " %zu Areas searched out of %zu..",
-                             searched, chosen.chosenCount()));
+    console.write(formatText(
+        searched == 1 ? " %zu Area searched out of %zu.." : " %zu Areas searched out of %zu..",
+        searched, chosen.chosenCount()));
     console.write(kPressAnyKey);
     waitForKey(console);
     return outcome;

@@ -43,8 +43,7 @@ enum class AreaNaming { byListingNumber, byTag };
 // Writes the limits of the chosen areas (rows of `table`) into the "-$m" values of their lines
 // in squish.cfg, showing each line as it is found; the areas are taken in row order.
 LimitPass applyMessageLimits(Console& console, FileSystem& files, const EchoAreaTable& table,
-                             ChosenAreas chosen,
-                             AreaNaming naming = AreaNaming::byListingNumber);
+                             ChosenAreas chosen, AreaNaming naming = AreaNaming::byListingNumber);
 
 // What the limit editor did, and the areas with the limits that were typed.
 struct LimitOutcome : Outcome {
