@@ -1,7 +1,7 @@
 // The EchoArea lines of squish.cfg, as the echo area table and the defined areas read them. Every
 // row comes from an EchoArea line of its own, in file order, which read again gives the row;
-// every EchoArea line's tag is defined; the path is the word after the tag as written, with no
-// blank in it and no CR at its end; the limit holds no blank or control byte.
+// every EchoArea line's tag is defined; the path is the word after the tag as written, without the
+// CRs that end the line; the limit holds no blank or control byte.
 #include <algorithm>
 
 #include "catalogue/area_lines.h"
@@ -29,8 +29,13 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
         const std::optional<EchoAreaRow> again = readEchoAreaLine(area.lineText);
         FUZZ_CHECK(again && again->areaPath == area.areaPath && again->areaLimit == area.areaLimit);
         FUZZ_CHECK(echoAreaPathText(area.lineText) == area.areaPath);
-        FUZZ_CHECK(!area.areaPath.empty() && area.areaPath.back() != '\r');
-        FUZZ_CHECK(firstWord(skipWord(skipWord(area.lineText))).starts_with(area.areaPath));
+        // The path is the word after the tag, less the CRs that end the line.
+        const std::string_view word = firstWord(skipWord(skipWord(area.lineText)));
+        FUZZ_CHECK(!area.areaPath.empty() && word.starts_with(area.areaPath));
+        if (word.size() > area.areaPath.size()) {
+            FUZZ_CHECK(area.lineText.ends_with(word) &&
+                       word.find_first_not_of('\r', area.areaPath.size()) == std::string::npos);
+        }
         FUZZ_CHECK(area.areaLimit.size() <= kMaxLimitTextLength);
         // A path is one word; a limit ends at a blank or any control byte.
         FUZZ_CHECK(std::none_of(area.areaPath.begin(), area.areaPath.end(), isBlank));
