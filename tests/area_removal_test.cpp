@@ -394,14 +394,13 @@ TEST_F(area_removal_test, a_staying_area_keeps_a_base_it_resolves_to_however_wri
 }
 
 TEST_F(area_removal_test, squish_cfg_loses_the_line_the_area_was_read_from) {
-    // The reader upper-cases a path from a "-$" in it on; the line it came from is still the
-    // area's own line.
+    // A base that holds "-$" is read as written; the line it came from is the area's own line.
     const std::string config =
         dos("EchoArea ODD C:\\Msg\\odd-$x -$m10\n"
             "EchoArea KEEP C:\\Msg\\Keep -$m10\n");
     run.dir.write("squish.cfg", config);
     list();
-    ASSERT_EQ(table[0].areaPath, "C:\\Msg\\odd-$X");
+    ASSERT_EQ(table[0].areaPath, "C:\\Msg\\odd-$x");
     choose({1});
     squishPass();
     EXPECT_EQ(run.dir.read("squish.cfg"), dos("EchoArea KEEP C:\\Msg\\Keep -$m10\n"));

@@ -9,7 +9,8 @@
 namespace orfzelk {
 namespace {
 
-// The lines that give rows are 1, 3, 5, 6 and 8; the last one ends in a bare CR.
+// The lines that give rows are 1, 3, 4, 5, 6 and 9; the last one ends in a bare CR. A base
+// without a drive letter gives a row; a tag without a base gives none.
 const std::string kSquishCfg =
     "; EchoArea COMMENTED C:\\FIDO\\Msg\\COMMENT\r\n"
     "EchoArea  LOCAL      C:\\FIDO\\Msg\\LOCAL -$m200 2:240/5853\r\n"
@@ -19,6 +20,7 @@ const std::string kSquishCfg =
     "echoarea Fido.Test\tC:\\FIDO\\Msg\\FIDO.TES -$m1000x\r\n"
     "EchoArea LOCAL D:\\OTHER\\LOCAL\r\n"
     "EchoArea\r\n"
+    "EchoArea NOBASE \t\r\n"
     "EchoArea LAST C:\\FIDO\\Msg\\LAST\r";
 
 // The table as the echo area reader fills it from those lines.
@@ -51,9 +53,10 @@ TEST(area_tags_test, a_tag_finds_its_line_and_row_in_any_letter_case) {
         {"LOCAL", 1, 0},
         {"local", 1, 0},
         {"net.sysop", 3, 1},
-        {"FIDO.TEST", 5, 2},
-        {"NOPATH", 4, kNone},
-        {"last", 8, 4},
+        {"FIDO.TEST", 5, 3},
+        {"NOPATH", 4, 2},
+        {"NOBASE", 8, kNone},
+        {"last", 9, 5},
         {"INDENTED", kNone, kNone},
         {"COMMENTED", kNone, kNone},
         {"LOC", kNone, kNone},
@@ -75,8 +78,8 @@ TEST(area_tags_test, a_tag_finds_its_line_and_row_in_any_letter_case) {
 
 TEST(area_tags_test, a_row_tells_its_tag_from_its_line) {
     const EchoAreaTable table = tableOf(LineList(kSquishCfg));
-    EXPECT_EQ(echoAreaRowTag(table[2]), "Fido.Test");
-    EXPECT_EQ(echoAreaRowTag(table[4]), "LAST");
+    EXPECT_EQ(echoAreaRowTag(table[3]), "Fido.Test");
+    EXPECT_EQ(echoAreaRowTag(table[5]), "LAST");
     EchoAreaTable madeUp;
     madeUp.add("C:\\FIDO\\Msg\\LOCAL", "n/a");
     EXPECT_EQ(echoAreaRowTag(madeUp[0]), "");
@@ -87,9 +90,10 @@ TEST(area_tags_test, the_list_has_one_line_per_echo_area_line) {
     EXPECT_EQ(areaList(LineList(kSquishCfg)),
               "LOCAL\tC:\\FIDO\\Msg\\LOCAL\t-$M200\n"
               "NET.SYSOP\tC:\\FIDO\\Msg\\NET_SYSO\tn/a\n"
-              "NOPATH\t\t\n"
-              "Fido.Test\tC:\\FIDO\\Msg\\FIDO.TES\t-$M1000\n"
+              "NOPATH\t\\FIDO\\Msg\\NOPATH\t-$M50\n"
+              "Fido.Test\tC:\\FIDO\\Msg\\FIDO.TES\t-$M1000X\n"
               "LOCAL\tD:\\OTHER\\LOCAL\tn/a\n"
+              "NOBASE\t\t\n"
               "LAST\tC:\\FIDO\\Msg\\LAST\tn/a\n");
     EXPECT_EQ(areaList(LineList("")), "");
 }

@@ -46,7 +46,15 @@ TEST(echo_area_table_test, reads_path_and_limit_text_of_each_area_line) {
         {"EchoArea LOCAL C:\\MAIL\\MSG\\LOCAL -$m200", {{"C:\\MAIL\\MSG\\LOCAL", "-$M200"}}},
         {"EchoArea LOCAL C:\\MAIL\\MSG\\LOCAL -$ -0", {{"C:\\MAIL\\MSG\\LOCAL", "-$"}}},
         {"EchoArea LOCAL C:\\MAIL\\MSG\\LOCAL", {{"C:\\MAIL\\MSG\\LOCAL", "n/a"}}},
-        {"EchoArea LOCAL \\MAIL\\MSG\\LOCAL", {}},
+        // The base is the word after the tag, with or without a drive letter; a colon later in
+        // the line, in a link, counts for nothing.
+        {"EchoArea LOCAL \\MAIL\\MSG\\LOCAL", {{"\\MAIL\\MSG\\LOCAL", "n/a"}}},
+        {"EchoArea  NODRIVE  \\FIDO\\Msg\\NODRIVE  -$m30  2:246/1",
+         {{"\\FIDO\\Msg\\NODRIVE", "-$M30"}}},
+        {"EchoArea A Msg\\A -p2:250/1", {{"Msg\\A", "n/a"}}},
+        {"EchoArea A C:Msg\\A 2:250/1 D:\\x", {{"C:Msg\\A", "n/a"}}},
+        {"EchoArea A", {}},
+        {"EchoArea A  \t ", {}},
         // The keyword in any case, and a first word that merely begins with it.
         {"ECHOAREA A C:\\Msg\\A -$M5", {{"C:\\Msg\\A", "-$M5"}}},
         {"echoarea b c:\\msg\\b", {{"c:\\msg\\b", "n/a"}}},
@@ -57,25 +65,30 @@ TEST(echo_area_table_test, reads_path_and_limit_text_of_each_area_line) {
         {";EchoArea A C:\\Msg\\A", {}},
         {"NetArea NET C:\\Msg\\Net", {}},
         {"EchoAre", {}},
-        // Without a drive letter a later colon starts the path.
-        {"EchoArea A \\Msg\\A -p2:250/1", {{"2:250/1", "n/a"}}},
-        // Only the first colon counts.
-        {"EchoArea A C:\\Msg\\A 2:250/1 D:\\x", {{"C:\\Msg\\A", "n/a"}}},
-        // A "-$" inside the path upper-cases the path from there on.
-        {"EchoArea A C:\\Msg\\a-$bc -$m10", {{"C:\\Msg\\a-$BC", "-$BC"}}},
-        // The limit text is cut to seven characters; the path never is.
+        // The flag is the first word after the base that starts with "-$": a "-$" in the base
+        // leaves the base as written, and one inside a later word is no flag.
+        {"EchoArea A C:\\FIDO\\Msg\\A-$b  -$m5", {{"C:\\FIDO\\Msg\\A-$b", "-$M5"}}},
+        {"EchoArea A C:\\Msg\\a-$bc", {{"C:\\Msg\\a-$bc", "n/a"}}},
+        {"EchoArea A -$m9 C:\\Msg\\A", {{"-$m9", "n/a"}}},
+        {"EchoArea A C:\\Msg\\A 2:2/1-$m9 -$d5 -$m7", {{"C:\\Msg\\A", "-$D5"}}},
+        // The limit text is cut to seven characters; the base never is.
         {"EchoArea A C:\\Msg\\A -$m123456789", {{"C:\\Msg\\A", "-$M1234"}}},
         {"EchoArea A C:\\A\\Very\\Long\\Message\\Base\\Path\\Name -$m1",
          {{"C:\\A\\Very\\Long\\Message\\Base\\Path\\Name", "-$M1"}}},
-        // A tab ends the path and the limit text as a space does.
+        // A tab separates words as a space does.
         {"EchoArea\tA\tC:\\Msg\\A\t-$m200\t-0", {{"C:\\Msg\\A", "-$M200"}}},
         {"EchoArea A C:\\Msg\\A -$m7\t-0", {{"C:\\Msg\\A", "-$M7"}}},
-        // So does any other control byte: a bare CR never reaches the path or the limit.
-        {"EchoArea A C:\\Msg\\A\r-$m200\r   2:2448/44", {{"C:\\Msg\\A", "-$M200"}}},
+        // Any other control byte is part of its word: the base keeps it (and the batch file then
+        // leaves the area out), the limit text ends before it. CRs that end the line belong to
+        // its line end.
+        {"EchoArea A C:\\Msg\\A\r-$m200\r   2:2448/44", {{"C:\\Msg\\A\r-$m200\r", "n/a"}}},
         {"EchoArea A C:\\Msg\\A\r", {{"C:\\Msg\\A", "n/a"}}},
+        {"EchoArea A C:\\Msg\\A -$m9\r\r", {{"C:\\Msg\\A", "-$M9"}}},
         {"EchoArea A C:\\Msg\\A\x01"
          "B -$m9\x7F",
-         {{"C:\\Msg\\A", "-$M9"}}},
+         {{"C:\\Msg\\A\x01"
+           "B",
+           "-$M9"}}},
     };
     for (const auto& c : cases)
         EXPECT_EQ(scanLine(c.line), c.rows) << c.line;

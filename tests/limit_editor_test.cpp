@@ -87,6 +87,34 @@ TEST(limit_editor_test, a_limit_set_to_its_own_value_writes_nothing_and_still_re
     EXPECT_EQ(run.console.direct, "");
 }
 
+TEST(limit_editor_test, an_area_it_cannot_process_is_no_match_and_no_limit_that_stands) {
+    // Area 1 has no limit flag to write; area 2 is given the limit it has.
+    const std::string config =
+        dos("EchoArea A C:\\Msg\\A -0 -$d30\n"
+            "EchoArea B C:\\Msg\\B -$m200\n");
+    const struct {
+        std::string keys;
+        std::string summary;
+    } cases[] = {
+        {"1\n50\n\nyk",
+         "\nSquish.Cfg left unchanged.\n"
+         "\n2 lines scanned .. 0 matches found .. 1 Area searched out of 1.."},
+        {"1\n50\n2\n200\nyk",
+         "\nSquish.Cfg left unchanged.\n"
+         "\n2 lines scanned .. 1 match found .. 2 Areas searched out of 2.."},
+    };
+    for (const auto& c : cases) {
+        InProcess run(c.keys);
+        const LimitOutcome outcome = runEditor(run, config);
+        EXPECT_TRUE(outcome.changes.empty());
+        EXPECT_EQ(run.dir.read("squish.cfg"), config);
+        const std::string& out = run.console.out;
+        EXPECT_TRUE(testing::holds(out, "\n\a! Cannot process area 1 * Check Squish Config"));
+        EXPECT_TRUE(testing::holds(out, c.summary + "\nPress any key to continue ")) << out;
+        EXPECT_FALSE(testing::holds(out, "stands there already")) << out;
+    }
+}
+
 TEST(limit_editor_test, refuses_bad_numbers_and_limits_and_asks_again) {
     InProcess run(
         "0\n-3\nabc\n4\n123456789\n1234567890\n"  // out of range, a word, nine and ten characters
@@ -161,15 +189,18 @@ TEST(limit_editor_test, rewrites_the_flag_the_listing_shows_and_never_a_path) {
         std::string line;
         std::string rewritten;  // empty: the editor cannot process the line
     } cases[] = {
-        // A "-$" before the path is not the area's flag: the one after the path is rewritten.
+        // The flag is the first word after the base that starts with "-$": a "-$" in the tag, in
+        // the base or inside a later word is none.
         {"EchoArea A -$m9 C:\\Msg\\A -$m200 -0", "EchoArea A -$m9 C:\\Msg\\A -$m50  -0"},
         {"EchoArea -$mX C:\\Msg\\A -$M200", "EchoArea -$mX C:\\Msg\\A -$M50"},
-        // The flag the listing shows is of another kind, or stands inside the path: the line is
-        // left as it is rather than a later flag or the path rewritten.
+        {"EchoArea A C:\\Msg\\A-$m9 -$m200", "EchoArea A C:\\Msg\\A-$m9 -$m50"},
+        {"EchoArea A C:\\Msg\\A 2:2/1-$m9 -$m200", "EchoArea A C:\\Msg\\A 2:2/1-$m9 -$m50"},
+        {"EchoArea A \\Msg\\A -$m200 2:246/1", "EchoArea A \\Msg\\A -$m50  2:246/1"},
+        // The flag is of another kind: the line is left as it is rather than a later flag
+        // rewritten.
         {"EchoArea A C:\\Msg\\A -$d30 -$m200", ""},
-        {"EchoArea A C:\\Msg\\A-$m9 -$m200", ""},
-        // A control byte ends the path, so the flag after it starts a word.
-        {"EchoArea A C:\\Msg\\A\x16-$m200 -0", "EchoArea A C:\\Msg\\A\x16-$m50  -0"},
+        // A control byte is part of the base, so the "-$" after it is inside the base.
+        {"EchoArea A C:\\Msg\\A\x16-$m200 -0", ""},
     };
     for (const auto& c : cases) {
         InProcess run("1\n50\n\nyk");
@@ -264,7 +295,7 @@ TEST(limit_editor_test, a_line_without_flag_is_kept_and_the_next_entry_is_sought
                   "Matched!\n"
                   "\xB0 EchoArea B C:\\Msg\\B -$m200\n"
                   "\xB2 EchoArea B C:\\Msg\\B -$m60\n"
-                  "\n2 lines scanned .. 2 matches found .. 2 Areas searched out of 2.."
+                  "\n2 lines scanned .. 1 match found .. 2 Areas searched out of 2.."
                   "\nPress any key to continue ");
 }
 

@@ -92,26 +92,36 @@ TEST(mail_bat_test, a_bare_cr_in_an_area_line_of_squish_cfg_reaches_no_new_line)
                     "EchoArea LOCAL C:\\FIDO\\Msg\\LOCAL\r-$m200\r\n"
                     "EchoArea FIDO.TEST C:\\FIDO\\Msg\\FIDOTEST\r\r\n");
     EXPECT_EQ(point.rewrite(), WriteStatus::updated);
+    // A CR inside a line is part of the base, which the batch file would not take as it stands:
+    // that area is left out. The CRs that end a line belong to its line end.
     const std::string written = point.dir.read("mail.bat");
-    EXPECT_EQ(written, kHead + regionFor("\r\n") + "\r\n" + kEndAndTail);
+    EXPECT_EQ(written, kHead + testing::maintenanceRegion("fidotest") + "\r\n" + kEndAndTail);
+    EXPECT_TRUE(testing::holds(point.console.out,
+                               "\n! Squish.Cfg line 1: the path C:\\FIDO\\Msg\\LOCAL\\x0D-$m200 "
+                               "holds a control byte"));
     for (std::size_t cr = written.find('\r'); cr != std::string::npos;
          cr = written.find('\r', cr + 1))
         EXPECT_EQ(written[cr + 1], '\n') << "a bare CR at " << cr;
 }
 
 TEST(mail_bat_test, a_path_a_batch_interpreter_would_act_on_never_reaches_the_region) {
-    // One area per character that cmd, OS/2's cmd or 4DOS act on; each is left out with one
-    // notice naming its line, and the region is written for the others.
+    // One area per character that cmd, OS/2's cmd or 4DOS act on (delayed expansion's "!" and
+    // any control byte among them); each is left out with one notice naming its line, and the
+    // region is written for the others.
     std::string squishCfg =
         "EchoArea FIDO.TEST C:\\FIDO\\Msg\\FIDOTEST\r\n"
         "EchoArea EVIL C:\\FIDO\\Msg\\X&del,/q,C:\\FIDO\\*.*\r\n";
     std::string notices;
     int line = 2;
-    for (const char c : std::string_view("|<>^%,;=\"")) {
+    for (const char c : std::string_view("|<>^%!,;=\"\x01\r\x1B\x7F")) {
         const std::string path = std::string("C:\\FIDO\\Msg\\A") + c + "B";
         squishCfg += "EchoArea BAD" + std::to_string(line) + " " + path + " -$m50\r\n";
         ++line;
-        notices += "\n! Squish.Cfg line " + std::to_string(line) + ": the path " + path;
+        const std::string shown = isControlByte(c)
+                                      ? formatText("\\x%02X", static_cast<unsigned char>(c))
+                                      : std::string(1, c);
+        notices += "\n! Squish.Cfg line " + std::to_string(line) + ": the path C:\\FIDO\\Msg\\A" +
+                   shown + "B";
     }
     squishCfg += "EchoArea LOCAL C:\\FIDO\\Msg\\LOCAL\r\n";
     MailBatPoint point;
@@ -128,7 +138,7 @@ TEST(mail_bat_test, a_path_a_batch_interpreter_would_act_on_never_reaches_the_re
     std::string shown;
     for (std::size_t at = point.console.out.find("\n! Squish.Cfg line "); at != std::string::npos;
          at = point.console.out.find("\n! Squish.Cfg line ", at + 1)) {
-        const std::size_t holds = point.console.out.find(" holds one of", at);
+        const std::size_t holds = point.console.out.find(" holds a control byte or one of", at);
         shown += point.console.out.substr(at, holds - at);
     }
     EXPECT_EQ(shown,

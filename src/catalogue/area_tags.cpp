@@ -48,7 +48,7 @@ std::optional<std::string> areaListLine(std::string_view line) {
     const std::optional<EchoAreaRow> row = readEchoAreaLine(line);
     if (!row)
         return std::string(tag) + "\t\t\n";
-    return std::string(tag) + "\t" + row->areaPath + "\t" + row->areaLimit + "\n";
+    return std::string(tag) + "\t" + row->areaPath + "\t" + wholeLimitText(line) + "\n";
 }
 
 std::string areaList(const LineList& lines) {

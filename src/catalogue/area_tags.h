@@ -25,16 +25,16 @@ std::optional<std::size_t> rowOfTag(const EchoAreaTable& table, std::string_view
 struct TaggedLine {
     std::size_t lineIndex = 0;       // its place among the lines, counted from 0
     std::string_view text;           // the line without its line end
-    std::optional<std::size_t> row;  // none for a line without a drive letter, which gives no row
+    std::optional<std::size_t> row;  // none for a line that names no base, which gives no row
 };
 
 // Searches the lines of squish.cfg (those before its DOS text end) for the line of a tag.
 std::optional<TaggedLine> findTaggedLine(const LineList& lines, std::string_view tag);
 
-// What the unattended listing prints for an EchoArea line: its tag, the message-base path and
-// the limit text of its row, separated by tabs, and a line end. None of them holds a tab or a
-// line end. A line that gives no row has both fields empty; a line that is no EchoArea line, or
-// has no tag, gives nothing.
+// What the unattended listing prints for an EchoArea line: its tag, the message base as written
+// and the limit text of its row, but never cut, separated by tabs, and a line end. None of them
+// holds a tab or a line feed. A line that gives no row has both fields empty; a line that is no
+// EchoArea line, or has no tag, gives nothing.
 std::optional<std::string> areaListLine(std::string_view line);
 
 // Those lines for every EchoArea line of squish.cfg, in file order.

@@ -12,51 +12,68 @@ namespace {
 
 constexpr std::string_view kAreaKeyword = "EchoArea";
 constexpr std::string_view kAccessFailure = "\n\rAccess Failure!\n\r";
+constexpr std::string_view kFlagStart = "-$";
+constexpr std::string_view kNoLimit = "n/a";
 
-// Where the word of the area text that starts at `from` ends (see endsAreaWord).
-std::size_t wordEnd(std::string_view text, std::size_t from) {
-    while (from < text.size() && !endsAreaWord(text[from]))
-        ++from;
-    return from;
+// An area line without the CRs that end it: a last line may end in a bare CR, which belongs to
+// the line end, not to its last word.
+std::string_view withoutEndingCrs(std::string_view line) {
+    while (!line.empty() && line.back() == '\r')
+        line.remove_suffix(1);
+    return line;
 }
 
-// Whether an area line gives a row: it has a drive letter, one before its first colon.
+// The text of an area line from its base on: the words after the keyword and the tag.
+std::string_view fromBase(std::string_view line) {
+    return skipWord(skipWord(withoutEndingCrs(line)));
+}
+
+// Whether an area line gives a row: it names a message base after its tag.
 bool givesRow(std::string_view line) {
-    return isEchoAreaLine(line) && line.find(':') != std::string_view::npos;
+    return isEchoAreaLine(line) && !firstWord(fromBase(line)).empty();
+}
+
+// The limit flag of an area line as written: the first word after the base that starts with
+// "-$"; empty without one.
+std::string_view flagWord(std::string_view line) {
+    if (!givesRow(line))
+        return {};
+    for (std::string_view rest = skipWord(fromBase(line)); !rest.empty(); rest = skipWord(rest)) {
+        if (rest.starts_with(kFlagStart))
+            return firstWord(rest);
+    }
+    return {};
+}
+
+// The limit text of a flag word: up to its first control byte, upper-cased (a to z only); "n/a"
+// without a flag.
+std::string limitTextOf(std::string_view flag) {
+    return flag.empty() ? std::string(kNoLimit) : upperAscii(upToControlByte(flag));
 }
 
 }  // namespace
 
 std::size_t limitFlagAt(std::string_view line) {
-    if (!givesRow(line))
-        return std::string_view::npos;
-    const std::size_t area = line.find(':') - 1;
-    return line.find("-$", area);
+    const std::string_view flag = flagWord(line);
+    return flag.empty() ? std::string_view::npos
+                        : static_cast<std::size_t>(flag.data() - line.data());
 }
 
 std::optional<EchoAreaRow> readEchoAreaLine(std::string_view line) {
     if (!givesRow(line))
         return std::nullopt;
-    const std::size_t areaStart = line.find(':') - 1;
-    std::string area(line.substr(areaStart));
-    std::string limit = "n/a";
-    if (const std::size_t flagAt = limitFlagAt(line); flagAt != std::string_view::npos) {
-        const std::size_t flag = flagAt - areaStart;
-        for (std::size_t i = flag; i < area.size(); ++i)
-            area[i] = toUpperAscii(area[i]);
-        limit = area.substr(flag, wordEnd(area, flag) - flag);
-        if (limit.size() > kMaxLimitTextLength)
-            limit.resize(kMaxLimitTextLength);
-    }
-    area.resize(wordEnd(area, 0));
-    return EchoAreaRow{std::move(area), std::move(limit), 0, {}};
+    std::string limit = limitTextOf(flagWord(line));
+    if (limit.size() > kMaxLimitTextLength)
+        limit.resize(kMaxLimitTextLength);
+    return EchoAreaRow{std::string(echoAreaPathText(line)), std::move(limit), 0, {}};
+}
+
+std::string wholeLimitText(std::string_view line) {
+    return limitTextOf(flagWord(line));
 }
 
 std::string_view echoAreaPathText(std::string_view line) {
-    if (!givesRow(line))
-        return {};
-    const std::string_view area = line.substr(line.find(':') - 1);
-    return area.substr(0, wordEnd(area, 0));
+    return isEchoAreaLine(line) ? firstWord(fromBase(line)) : std::string_view();
 }
 
 EchoAreaRead readEchoAreaTable(FileSystem& files) {

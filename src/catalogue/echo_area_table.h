@@ -22,16 +22,20 @@ struct EchoAreaRead {
     std::string failure;  // for direct console output when there is no table
 };
 
-// Reads the EchoArea lines of squish.cfg: for each area line with a drive letter, the path of its
-// message base and the text of its "-$" flag ("n/a" without one). Prints nothing.
+// Reads the EchoArea lines of squish.cfg: for each area line that names a message base, the base
+// and the text of its "-$" flag ("n/a" without one). Prints nothing.
 EchoAreaRead readEchoAreaTable(FileSystem& files);
 
 // As above for a tool that lists the areas: a squish.cfg that is missing or unreadable is said
 // on the console at once and gives an empty table.
 EchoAreaTable readEchoAreaTable(FileSystem& files, Console& console);
 
-// Where a word of an area line ends: at a blank (a space or a tab, as the tosser reads the line),
-// at any other control byte (a bare CR, say, which must never reach a path), or at the line end.
+// An area line is read as the tosser reads it: words separated by blanks (spaces and tabs), the
+// keyword, the tag, the message base, then the flags and links. The base is the word after the
+// tag as written, whatever it holds: a path without a drive letter, a "-$", a control byte.
+
+// Where the text of a limit flag or its value ends: at a blank, at any other control byte, or at
+// the line end.
 constexpr bool endsAreaWord(char c) {
     return c == ' ' || isControlByte(c);
 }
@@ -39,16 +43,21 @@ constexpr bool endsAreaWord(char c) {
 // A line whose first 8 characters are "EchoArea" in any letter case: an area line of squish.cfg.
 bool isEchoAreaLine(std::string_view line);
 
-// The path and limit of the row that an area line gives (without its place and text), or nothing
-// for a line that gives none.
+// The base and limit of the row that an area line gives (without its place and text), or nothing
+// for a line that gives none. The limit is the flag's text as the listing shows it: upper-cased
+// (a to z only), up to a control byte, cut to kMaxLimitTextLength.
 std::optional<EchoAreaRow> readEchoAreaLine(std::string_view line);
 
-// Where the "-$" flag that gives the row's limit stands in an area line: the first one from the
-// drive letter on. npos for a line without one or without a row.
+// Where the limit flag stands in an area line: the first word after the base that starts with
+// "-$". npos for a line without one or without a row.
 std::size_t limitFlagAt(std::string_view line);
 
-// The path of the row that an area line gives, as it stands in the line (the row's path may
-// differ from it in letter case); empty for a line that gives no row.
+// The limit text of an area line's flag whole, upper-cased and up to a control byte as in the
+// row, but never cut; "n/a" without a flag.
+std::string wholeLimitText(std::string_view line);
+
+// The message base of an area line, the word after its tag, as it stands in the line and in the
+// row it gives; empty for a line that gives no row.
 std::string_view echoAreaPathText(std::string_view line);
 
 // The row that an area number of the listing names (the numbers count from 1), or nothing when

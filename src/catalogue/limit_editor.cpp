@@ -7,6 +7,7 @@
 #include <utility>
 #include <vector>
 
+#include "catalogue/area_tags.h"
 #include "catalogue/echo_area_table.h"
 #include "common/console.h"
 #include "common/control_file.h"
@@ -41,6 +42,7 @@ constexpr std::string_view kCannotAccess =
 constexpr std::string_view kPressAnyKey = "\nPress any key to continue ";
 constexpr std::string_view kLimitsUnchanged =
     "\nSquish.Cfg left unchanged: every limit chosen stands there already.\n";
+constexpr std::string_view kLeftUnchanged = "\nSquish.Cfg left unchanged.\n";
 constexpr std::string_view kListingStale =
     "\n\a! The EchoArea lines of Squish.Cfg changed after they were listed: Squish.Cfg is "
     "unchanged.\nPlease run again .. Press a key ";
@@ -71,16 +73,13 @@ std::string readLimit(Console& console) {
     }
 }
 
-// The limit flag of an area line: the "-$" that the echo area table reads the area's limit from,
-// when it stands at the start of a word and is "-$M", "-$m" or a bare "-$" (a blank or the line
-// end after it). Gives the position of its "-", or npos: the table's "-$" inside a word (of the
-// path, say) or of another kind is no flag this editor may rewrite, and a "-$" elsewhere in the
-// line is not the one the listing showed.
+// The limit flag of an area line: the "-$" word that the echo area table reads the area's limit
+// from, when it is "-$M", "-$m" or a bare "-$" (a blank or the line end after it). Gives the
+// position of its "-", or npos: a flag of another kind is none this editor may rewrite, and a
+// "-$" elsewhere in the line is not the one the listing showed.
 std::size_t findLimitFlag(std::string_view text) {
     const std::size_t at = limitFlagAt(text);
     if (at == std::string_view::npos)
-        return std::string_view::npos;
-    if (at > 0 && !endsAreaWord(text[at - 1]))
         return std::string_view::npos;
     if (at + 2 == text.size())
         return at;
@@ -150,8 +149,8 @@ std::string rewriteLimit(std::string_view original, std::size_t flag, std::strin
 // after the one of the entry before it. An area's line is the line that gave its row, so the
 // lines must still be those that were listed.
 EditDecision rewriteChosenLines(Console& console, const EchoAreaTable& table,
-                                const ChosenAreas& chosen, const LineList& current, LineWriter& out,
-                                LimitPass& pass) {
+                                const ChosenAreas& chosen, AreaNaming naming,
+                                const LineList& current, LineWriter& out, LimitPass& pass) {
     if (!listsTheLinesOf(table, current))
         return EditDecision::abandon;
     std::size_t sought = 0;
@@ -172,19 +171,22 @@ EditDecision rewriteChosenLines(Console& console, const EchoAreaTable& table,
         }
         const std::size_t flag = findLimitFlag(line.text);
         if (flag == std::string::npos) {
-            console.write(formatText(
-                "\n\a! Cannot process area %zu * Check Squish Config for correct syntax!\n",
-                entry.row + 1));
+            const std::string named = naming == AreaNaming::byTag
+                                          ? std::string(echoAreaRowTag(area))
+                                          : formatText("%zu", entry.row + 1);
+            console.write("\n\a! Cannot process area " + named +
+                          " * Check Squish Config for correct syntax!\n");
             console.write("\xB2 " + std::string(line.text) + "\n");
             out.copy(line);
+            ++pass.refused;
         } else {
             const std::string rewritten = rewriteLimit(line.text, flag, entry.limit);
             console.write("Matched!\n\xB0 " + std::string(line.text) + "\n");
             console.write("\xB2 " + rewritten + "\n");
             out.copy({rewritten, line.end});
             pass.rewritten.push_back(area.areaPath);
+            ++pass.matches;
         }
-        ++pass.matches;
         ++sought;
     }
     return EditDecision::commit;
@@ -234,14 +236,14 @@ void sortChosenAreas(ChosenAreas& chosen) {
 }
 
 LimitPass applyMessageLimits(Console& console, FileSystem& files, const EchoAreaTable& table,
-                             ChosenAreas chosen) {
+                             ChosenAreas chosen, AreaNaming naming) {
     sortChosenAreas(chosen);
     LimitPass pass;
-    const UpdateOutcome outcome =
-        updateControlFile(files, console, kSquishCfg, kLimitEditorBackup,
-                          [&](const LineList& current, LineWriter& out) {
-                              return rewriteChosenLines(console, table, chosen, current, out, pass);
-                          });
+    const UpdateOutcome outcome = updateControlFile(
+        files, console, kSquishCfg, kLimitEditorBackup,
+        [&](const LineList& current, LineWriter& out) {
+            return rewriteChosenLines(console, table, chosen, naming, current, out, pass);
+        });
     // The pass abandons its edit for one reason only: the lines are no longer those listed.
     pass.status = outcome == UpdateOutcome::updated     ? LimitPass::Status::updated
                   : outcome == UpdateOutcome::unchanged ? LimitPass::Status::unchanged
@@ -282,20 +284,21 @@ LimitOutcome editMessageLimits(Console& console, FileSystem& files, const EchoAr
             outcome.failed = true;
             return outcome;
         case LimitPass::Status::unchanged:
-            console.write(kLimitsUnchanged);
+            console.write(pass.refused == 0 ? kLimitsUnchanged : kLeftUnchanged);
             break;
         case LimitPass::Status::updated:
             outcome.changes.push_back({kSquishCfg, pass.rewritten});
             break;
     }
 
-    const bool one = pass.matches == 1;
-    console.write(formatText(one ? "\n%zu lines scanned .. %zu match found .."
-                                 : "\n%zu lines scanned .. %zu matches found ..",
+    // A line found without a flag to write is searched but no match.
+    const std::size_t searched = pass.matches + pass.refused;
+    console.write(formatText(pass.matches == 1 ? "\n%zu lines scanned .. %zu match found .."
+                                               : "\n%zu lines scanned .. %zu matches found ..",
                              pass.linesRead, pass.matches));
-    console.write(
-        formatText(one ? " %zu Area searched out of %zu.." : " %zu Areas searched out of %zu..",
-                   pass.matches, chosen.chosenCount()));
+    console.write(formatText(
+        searched == 1 ? " %zu Area searched out of %zu.." : " %zu Areas searched out of %zu..",
+        searched, chosen.chosenCount()));
     console.write(kPressAnyKey);
     waitForKey(console);
     return outcome;

@@ -31,14 +31,19 @@ struct LimitPass {
     };
     Status status = Status::failed;
     std::size_t linesRead = 0;
-    std::size_t matches = 0;
+    std::size_t matches = 0;  // the chosen areas whose limit was written or stood already
+    std::size_t refused = 0;  // the chosen areas whose line has no limit flag to write
     std::vector<std::string> rewritten;  // the paths of the areas whose limit was written
 };
+
+// How the pass names an area whose line it cannot process: by its number in the listing, or by
+// its tag, for a run that named the areas by tag.
+enum class AreaNaming { byListingNumber, byTag };
 
 // Writes the limits of the chosen areas (rows of `table`) into the "-$m" values of their lines
 // in squish.cfg, showing each line as it is found; the areas are taken in row order.
 LimitPass applyMessageLimits(Console& console, FileSystem& files, const EchoAreaTable& table,
-                             ChosenAreas chosen);
+                             ChosenAreas chosen, AreaNaming naming = AreaNaming::byListingNumber);
 
 // What the limit editor did, and the areas with the limits that were typed.
 struct LimitOutcome : Outcome {

@@ -248,7 +248,7 @@ UnattendedResult limitByTag(PlainConsole& console, FileSystem& files,
     // The pass shows each line as it seeks it; only its warnings are of use here.
     console.flush();
     PlainConsole warnings(console, true);
-    const LimitPass pass = applyMessageLimits(warnings, files, *table, chosen);
+    const LimitPass pass = applyMessageLimits(warnings, files, *table, chosen, AreaNaming::byTag);
     warnings.flush();
     switch (pass.status) {
         case LimitPass::Status::updated:
@@ -264,7 +264,9 @@ UnattendedResult limitByTag(PlainConsole& console, FileSystem& files,
             break;
         case LimitPass::Status::unchanged:
             console.report(std::string(kSquishCfg) +
-                           " left unchanged: every limit stands as given already.");
+                           (pass.refused == 0
+                                ? " left unchanged: every limit stands as given already."
+                                : " left unchanged."));
             break;
         case LimitPass::Status::listingStale:
             console.complain(

@@ -9,20 +9,29 @@
 namespace orfzelk {
 namespace {
 
+// Where delayed expansion is on, cmd expands a variable between two "!" in a command line.
+constexpr char kDelayedExpansion = '!';
+
+// Whether a batch interpreter takes a message base path as it stands: one word, no control byte,
+// none of the characters it acts on, delayed expansion's "!" included.
+bool isBatchSafePath(std::string_view path) {
+    return isBatchSafeText(path) && path.find(kDelayedExpansion) == std::string_view::npos;
+}
+
 // The rows whose path a batch interpreter takes as it stands; every other row is left out of the
 // sections, with one notice naming its line of squish.cfg.
 std::vector<const EchoAreaRow*> batchSafeRows(const EchoAreaTable& table, Console& console) {
     std::vector<const EchoAreaRow*> rows;
     rows.reserve(table.size());
     for (const EchoAreaRow& row : table.rows) {
-        if (isBatchSafeText(row.areaPath)) {
+        if (isBatchSafePath(row.areaPath)) {
             rows.push_back(&row);
             continue;
         }
         console.write(formatText("\n! Squish.Cfg line %zu: the path ", row.lineIndex + 1) +
                       showAreaName(row.areaPath) +
-                      " holds one of & | < > ^ % , ; = \" that the batch file would act on;"
-                      " the area is left out of the maintenance sections.\n");
+                      " holds a control byte or one of & | < > ^ % ! , ; = \" that the batch"
+                      " file would act on; the area is left out of the maintenance sections.\n");
     }
     return rows;
 }

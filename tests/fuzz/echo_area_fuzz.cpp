@@ -1,6 +1,7 @@
 // The EchoArea lines of squish.cfg, as the echo area table and the defined areas read them. Every
 // row comes from an EchoArea line of its own, in file order, which read again gives the row;
-// every EchoArea line's tag is defined; no path or limit holds a blank or a control byte.
+// every EchoArea line's tag is defined; the path is the word after the tag as written, without the
+// CRs that end the line; the limit holds no blank or control byte.
 #include <algorithm>
 
 #include "catalogue/area_lines.h"
@@ -27,14 +28,19 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
         FUZZ_CHECK(isEchoAreaLine(area.lineText));
         const std::optional<EchoAreaRow> again = readEchoAreaLine(area.lineText);
         FUZZ_CHECK(again && again->areaPath == area.areaPath && again->areaLimit == area.areaLimit);
-        FUZZ_CHECK(equalsIgnoreCase(echoAreaPathText(area.lineText), area.areaPath));
-        FUZZ_CHECK(area.areaLimit.size() <= kMaxLimitTextLength);
-        // A path or limit ends at a blank or any control byte, so no new line of mail.bat that
-        // names the path carries a bare CR.
-        for (const std::string* text : {&area.areaPath, &area.areaLimit}) {
-            FUZZ_CHECK(
-                std::none_of(text->begin(), text->end(), [](char c) { return endsAreaWord(c); }));
+        FUZZ_CHECK(echoAreaPathText(area.lineText) == area.areaPath);
+        // The path is the word after the tag, less the CRs that end the line.
+        const std::string_view word = firstWord(skipWord(skipWord(area.lineText)));
+        FUZZ_CHECK(!area.areaPath.empty() && word.starts_with(area.areaPath));
+        if (word.size() > area.areaPath.size()) {
+            FUZZ_CHECK(area.lineText.ends_with(word) &&
+                       word.find_first_not_of('\r', area.areaPath.size()) == std::string::npos);
         }
+        FUZZ_CHECK(area.areaLimit.size() <= kMaxLimitTextLength);
+        // A path is one word; a limit ends at a blank or any control byte.
+        FUZZ_CHECK(std::none_of(area.areaPath.begin(), area.areaPath.end(), isBlank));
+        FUZZ_CHECK(std::none_of(area.areaLimit.begin(), area.areaLimit.end(),
+                                [](char c) { return endsAreaWord(c); }));
     }
 
     // The netmail, local, bad-message and dupe areas are defined as well.

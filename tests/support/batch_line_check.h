@@ -7,13 +7,16 @@
 namespace orfzelk::testing {
 
 // Why a line of the generated maintenance region is no safe command line, or nothing: a batch
-// interpreter would act on a byte of it (one of & | < > ^ % , ; = ", or a control byte), or a
-// tool line holds more words than its tool, one path and its switch.
+// interpreter would act on a byte of it (one of & | < > ^ % , ; = ", delayed expansion's !, or a
+// control byte), or a tool line holds more words than its tool, one path and its switch. A
+// remark is never expanded, so its "!" is none.
 inline std::string unsafeCommandLine(std::string_view line) {
+    const bool remark = line.starts_with("REM ");
     for (const char c : line) {
         if (static_cast<unsigned char>(c) < 0x20 || c == 0x7F)
             return "a control byte";
-        if (std::string_view("&|<>^%,;=\"").find(c) != std::string_view::npos)
+        if (std::string_view("&|<>^%!,;=\"").find(c) != std::string_view::npos &&
+            !(remark && c == '!'))
             return std::string("the metacharacter ") + c;
     }
     std::vector<std::string_view> words;

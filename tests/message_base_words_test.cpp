@@ -1,0 +1,189 @@
+// Every tool takes an area's message base as the word after its tag, exactly as written, and its
+// limit flag as the first word after the base that starts with "-$": a base without a drive
+// letter (the first colon of its line is then a link's address) and a base that holds "-$".
+
+#include <gtest/gtest.h>
+
+#include <string>
+#include <vector>
+
+#include "main/startup.h"
+#include "support/in_process.h"
+#include "support/maintenance_region.h"
+#include "support/text_assertions.h"
+#include "support/vor_cfg.h"
+
+namespace orfzelk {
+namespace {
+
+using testing::dos;
+using testing::InProcess;
+
+const std::string kNoDrive = "EchoArea  NODRIVE  \\FIDO\\Msg\\NODRIVE  -$m30  2:246/1\n";
+const std::string kDollar = "EchoArea  DOLLAR   C:\\FIDO\\Msg\\A-$b  -$m5\n";
+const std::string kSquishCfg =
+    dos("; VOR MaxMsg -$m200\n" + kNoDrive + kDollar +
+        "EchoArea  LOCAL    C:\\FIDO\\Msg\\LOCAL  -$m123456789  2:246/1\n"
+        "EchoArea  NOFLAG   C:\\FIDO\\Msg\\NOFLAG  -0\n");
+
+const std::string kMsgedLocal = "Squish Echo \"LOCAL\" C:\\FIDO\\Msg\\LOCAL LOCAL\n";
+const std::string kMsgedCfg =
+    dos("Squish Echo \"NODRIVE\" \\FIDO\\Msg\\NODRIVE NODRIVE\n"
+        "Squish Echo \"DOLLAR\" C:\\FIDO\\Msg\\A-$b DOLLAR\n" +
+        kMsgedLocal);
+
+// The boss's address stands in mail.bat as well, before the region and after it.
+std::string mailBatOf(const std::string& region) {
+    return dos("@echo off\nBT POLL 2:246/1\n") + region +
+           dos("\n:dos\nBT POLL 2:246/1\necho done\n");
+}
+
+struct BasePoint : InProcess {
+    explicit BasePoint(std::string keys = {}) : InProcess(std::move(keys)) {
+        dir.write("Vor.Cfg", testing::vorCfg({.messageRoot = "C:\\FIDO", .bossNode = "2:246/1"}));
+        dir.write("squish.cfg", kSquishCfg);
+        dir.write("msged.cfg", kMsgedCfg);
+        dir.write("mail.bat", mailBatOf(region()));
+    }
+    // The maintenance region of the four areas, as the rewrite writes it.
+    static std::string region() {
+        return testing::maintenanceRegion("nodrive_dollar_local_noflag");
+    }
+
+    int run(const std::vector<std::string>& arguments) {
+        return runOrfzelk(arguments, console, files);
+    }
+};
+
+// The lines of `text` without every line that holds one of `gone`.
+std::string withoutLinesHolding(const std::string& text, const std::vector<std::string>& gone) {
+    std::string kept;
+    for (std::size_t at = 0; at < text.size();) {
+        const std::size_t end = text.find('\n', at) + 1;
+        const std::string line = text.substr(at, end - at);
+        bool drop = false;
+        for (const std::string& word : gone)
+            drop = drop || line.find(word) != std::string::npos;
+        if (!drop)
+            kept += line;
+        at = end;
+    }
+    return kept;
+}
+
+TEST(message_base_words_test, the_listings_show_the_base_as_written_and_its_own_flag) {
+    BasePoint listed("k");
+    EXPECT_EQ(listed.run({"-l"}), 0);
+    const std::string& out = listed.console.out;
+    EXPECT_EQ(out.substr(out.find("\nTOTAL")),
+              "\nTOTAL MESSAGE AREAS DETECTED IN SQUISH.CFG = 4\n\n"
+              "    #  EchoName  *  actual name may exceed 8 characters\n"
+              "\xC4\xC4\xC4\xC4\xC4\xC4\xC4\xC4\xC4\xC4\xC4\xC4\xC4\xC4\xC4      Static limit\n"
+              "\x04   1  NODRIVE          -$M30\n"
+              "\x04   2  A-$b             -$M5\n"
+              "\x04   3  LOCAL            -$M1234\n"
+              "\x04   4  NOFLAG           n/a\n"
+              "\nEnd of listing .. press a key \n");
+
+    BasePoint unattended;
+    EXPECT_EQ(unattended.run({"--list"}), 0);
+    EXPECT_EQ(unattended.console.out,
+              "NODRIVE\t\\FIDO\\Msg\\NODRIVE\t-$M30\n"
+              "DOLLAR\tC:\\FIDO\\Msg\\A-$b\t-$M5\n"
+              "LOCAL\tC:\\FIDO\\Msg\\LOCAL\t-$M123456789\n"
+              "NOFLAG\tC:\\FIDO\\Msg\\NOFLAG\tn/a\n");
+    EXPECT_EQ(unattended.console.direct, "");
+}
+
+TEST(message_base_words_test, the_region_names_each_base_as_written) {
+    BasePoint point;
+    point.dir.write("mail.bat", mailBatOf(dos(":sqp\nold region\n")));
+    EXPECT_EQ(point.run({"--add", "NEW"}), 1);
+    const std::string mailBat = point.dir.read("mail.bat");
+    // The new area is the fifth; without its five lines the region is that of the four.
+    EXPECT_EQ(withoutLinesHolding(mailBat, {"\\NEW"}), mailBatOf(BasePoint::region()));
+    EXPECT_TRUE(testing::holds(mailBat, "SQPack  \\FIDO\\Msg\\NODRIVE\r\n"));
+    EXPECT_TRUE(testing::holds(mailBat, "SQInfo C:\\FIDO\\Msg\\A-$b -q\r\n"));
+    EXPECT_TRUE(testing::holds(mailBat, "SQSet C:\\FIDO\\Msg\\NEW\r\n"));
+}
+
+TEST(message_base_words_test, limits_go_into_the_flag_after_the_base) {
+    const std::string limited =
+        dos("; VOR MaxMsg -$m200\n"
+            "EchoArea  NODRIVE  \\FIDO\\Msg\\NODRIVE  -$m50  2:246/1\n"
+            "EchoArea  DOLLAR   C:\\FIDO\\Msg\\A-$b  -$m60\n"
+            "EchoArea  LOCAL    C:\\FIDO\\Msg\\LOCAL  -$m123456789  2:246/1\n"
+            "EchoArea  NOFLAG   C:\\FIDO\\Msg\\NOFLAG  -0\n");
+    BasePoint interactive(
+        "k"
+        "k"
+        "1\n50\n2\n60\n\n"
+        "y"
+        "k");
+    EXPECT_EQ(interactive.run({"-s"}), 0);
+    EXPECT_EQ(interactive.dir.read("squish.cfg"), limited);
+    const std::string& out = interactive.console.out;
+    EXPECT_TRUE(
+        testing::holds(out, "\xB2 EchoArea  NODRIVE  \\FIDO\\Msg\\NODRIVE  -$m50  2:246/1\n"))
+        << out;
+    EXPECT_TRUE(testing::holds(out, "\xB2 EchoArea  DOLLAR   C:\\FIDO\\Msg\\A-$b  -$m60\n")) << out;
+    EXPECT_TRUE(
+        testing::holds(out, "\n5 lines scanned .. 2 matches found .. 2 Areas searched out of 2.."))
+        << out;
+    EXPECT_TRUE(testing::lacks(out, "Cannot process")) << out;
+
+    BasePoint byTag;
+    EXPECT_EQ(byTag.run({"--limit", "nodrive=50", "Dollar=60"}), 0);
+    EXPECT_EQ(byTag.dir.read("squish.cfg"), limited);
+    EXPECT_EQ(byTag.console.out,
+              "Limit of NODRIVE set to 50 in squish.cfg\n"
+              "Limit of DOLLAR set to 60 in squish.cfg\n"
+              "Backup written: squish.wrk\n");
+    EXPECT_EQ(byTag.console.direct, "");
+}
+
+TEST(message_base_words_test, an_area_without_a_flag_is_named_by_tag_in_the_unattended_form) {
+    BasePoint byTag;
+    EXPECT_EQ(byTag.run({"--limit", "noflag=5"}), 0);
+    EXPECT_EQ(byTag.dir.read("squish.cfg"), kSquishCfg);
+    EXPECT_EQ(byTag.console.direct,
+              "! Cannot process area NOFLAG * Check Squish Config for correct syntax!\n");
+    EXPECT_EQ(byTag.console.out, "squish.cfg left unchanged.\n");
+}
+
+TEST(message_base_words_test, removal_takes_the_lines_of_the_base_and_never_the_boss) {
+    const std::string squishCfg =
+        dos("; VOR MaxMsg -$m200\n"
+            "EchoArea  LOCAL    C:\\FIDO\\Msg\\LOCAL  -$m123456789  2:246/1\n"
+            "EchoArea  NOFLAG   C:\\FIDO\\Msg\\NOFLAG  -0\n");
+    const std::string mailBat = mailBatOf(
+        withoutLinesHolding(BasePoint::region(), {"\\FIDO\\Msg\\NODRIVE", "\\FIDO\\Msg\\A-$b"}));
+
+    BasePoint interactive(
+        "k"
+        "1\n2\n\n"
+        "y"
+        "k");
+    EXPECT_EQ(interactive.run({"-x"}), 0);
+    BasePoint byTag;
+    EXPECT_EQ(byTag.run({"--remove", "NODRIVE", "dollar"}), 0);
+    for (const BasePoint* point : {&interactive, &byTag}) {
+        EXPECT_EQ(point->dir.read("squish.cfg"), squishCfg);
+        EXPECT_EQ(point->dir.read("msged.cfg"), dos(kMsgedLocal));
+        EXPECT_EQ(point->dir.read("mail.bat"), mailBat);
+    }
+    EXPECT_TRUE(testing::holds(interactive.console.out,
+                               "* area 1 = \\FIDO\\Msg\\NODRIVE\n"
+                               "* area 2 = C:\\FIDO\\Msg\\A-$b\n"))
+        << interactive.console.out;
+    EXPECT_TRUE(
+        testing::holds(interactive.console.out, "\n2 Areas deleted out of the 2 specified..\n"));
+    EXPECT_TRUE(testing::holds(byTag.console.out,
+                               "Removed NODRIVE (\\FIDO\\Msg\\NODRIVE) from msged.cfg\n"
+                               "Removed DOLLAR (C:\\FIDO\\Msg\\A-$b) from msged.cfg\n"))
+        << byTag.console.out;
+    EXPECT_EQ(byTag.console.direct, "");
+}
+
+}  // namespace
+}  // namespace orfzelk
