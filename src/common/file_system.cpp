@@ -51,7 +51,8 @@ class BoundedReader final : public ByteReader {
         if (!error_.empty() || size == 0)
             return 0;
         const std::uint64_t left = position_ < limit_ ? limit_ - position_ : 0;
-        const std::size_t got = reader_->read(buffer, static_cast<std::size_t>(std::min<std::uint64_t>(size, left + 1)));
+        const std::size_t got = reader_->read(
+            buffer, static_cast<std::size_t>(std::min<std::uint64_t>(size, left + 1)));
         position_ += got;
         if (position_ > limit_) {
             error_ = faultResult(FileFault::growing).reason;
@@ -66,9 +67,7 @@ class BoundedReader final : public ByteReader {
         return true;
     }
     std::uint64_t size() const override { return reader_->size(); }
-    const std::string& error() const override {
-        return error_.empty() ? reader_->error() : error_;
-    }
+    const std::string& error() const override { return error_.empty() ? reader_->error() : error_; }
     std::string_view view(std::uint64_t offset, std::size_t size) override {
         return reader_->view(offset, size);
     }

@@ -107,8 +107,7 @@ std::unique_ptr<RunLock> takeRunLock(Console& console, FileSystem& files) {
     for (const std::string_view name : kPointFiles) {
         if (files.isSpecialFile(name)) {
             console.writeDirect("\n\r! Can't read " + std::string(name) + ": " +
-                                FileResult::notRegular().reason +
-                                "; nothing was changed.\n\r");
+                                FileResult::notRegular().reason + "; nothing was changed.\n\r");
             return nullptr;
         }
     }
