@@ -181,6 +181,20 @@ bool finalPath(const std::wstring& path, std::wstring& resolved) {
     return true;
 }
 
+// Whether the file at `path` lives on a disk, as no pipe or device does. It is opened for no
+// access at all, which reads nothing; a file that cannot be opened so counts as one on a disk,
+// and the read itself says why it fails.
+bool onDisk(const std::wstring& path) {
+    const HANDLE file =
+        CreateFileW(path.c_str(), 0, FILE_SHARE_READ | FILE_SHARE_WRITE | FILE_SHARE_DELETE,
+                    nullptr, OPEN_EXISTING, 0, nullptr);
+    if (file == INVALID_HANDLE_VALUE)
+        return true;
+    const bool disk = GetFileType(file) == FILE_TYPE_DISK;
+    CloseHandle(file);
+    return disk;
+}
+
 // The access rights of `model` given to the file at `path`, so that a backup is never more
 // open than its control file.
 bool copySecurity(const std::wstring& model, const std::wstring& path) {
@@ -345,6 +359,7 @@ class Win32Host final : public HostFiles {
             entry.kind = HostEntry::Kind::link;
         else
             entry.kind = HostEntry::Kind::file;
+        entry.special = entry.kind == HostEntry::Kind::file && followLinks && !onDisk(wide);
         entry.readOnly = (attributes & FILE_ATTRIBUTE_READONLY) != 0;
         return entry;
     }
