@@ -5,6 +5,7 @@
 
 #include <algorithm>
 #include <cstring>
+#include <filesystem>
 #include <functional>
 #include <string>
 #include <vector>
@@ -239,6 +240,29 @@ TEST(bad_message_scan_test, missing_file_ends_the_run_with_the_dos_path) {
         EXPECT_EQ(run.console.direct, "\n\r\aOpen " + kPath + " failed!\n\r");
         EXPECT_TRUE(scan.pending.names.empty());
     }
+}
+
+TEST(bad_message_scan_test, a_root_without_a_drive_is_read_on_the_current_drive_and_named) {
+    // The point lies in drive D:'s directory: "\FIDO" is D:'s, never the point's own FIDO.
+    testing::TempDir dir;
+    dir.write("FIDO/Msg/Bad.Sqd", kludge("ON.THE.DRIVE"));
+    dir.write("point/FIDO/Msg/Bad.Sqd", kludge("UNDER.THE.POINT"));
+    DriveMap drives;
+    drives.set('D', dir.path());
+    const auto files = makeHostFileSystem(dir.file("point"), drives);
+    SiteConfig site;
+    site.messagePath = "\\FIDO\\Msg";
+    ScriptedConsole found;
+    const BadMessageScan scan = scanBadMessages(found, *files, site);
+    EXPECT_TRUE(scan.read);
+    EXPECT_EQ(scan.pending.names, Names{"ON.THE.DRIVE"});
+    EXPECT_EQ(found.out, "Accessing \\FIDO\\Msg\\Bad.Sqd .. scanning, please wait ..\n");
+
+    std::filesystem::remove(dir.file("FIDO/Msg/Bad.Sqd"));
+    ScriptedConsole missing;
+    EXPECT_FALSE(scanBadMessages(missing, *files, site).read);
+    EXPECT_EQ(missing.direct,
+              "\n\r\aOpen \\FIDO\\Msg\\Bad.Sqd on the current drive D: failed!\n\r");
 }
 
 TEST(bad_message_scan_test, reads_the_real_file_in_blocks_and_long_paths_whole) {

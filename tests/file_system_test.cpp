@@ -7,6 +7,8 @@
 #include <string>
 #include <vector>
 
+#include "common/file_system.h"
+#include "common/text.h"
 #include "support/host.h"
 #include "support/memory_file_system.h"
 #include "support/temp_dir.h"
@@ -59,6 +61,44 @@ TEST(file_system_test, maps_dos_paths_through_drives_and_case) {
     EXPECT_EQ(dir.read("cdrive/FIDO/msg/New.Cfg"), "n");
 }
 
+TEST(file_system_test, a_path_from_the_root_lies_on_the_drive_of_the_current_directory) {
+    TempDir dir;
+    for (const char* drive : {"c", "d", "d/e", "d/point", "d/e/point", "elsewhere"})
+        dir.write(std::string(drive) + "/FIDO/Msg/Bad.Sqd", drive);
+    DriveMap drives;
+    drives.set('C', dir.file("c"));
+    drives.set('D', dir.file("d"));
+    drives.set('E', dir.file("d/e"));  // inside D's directory: the innermost drive counts
+#if defined(_WIN32)
+    // Outside every mapped directory, the system's own drive of it.
+    const char unmapped = toUpperAscii(dir.path().front());
+#else
+    const char unmapped = 'C';
+#endif
+    const struct {
+        const char* current;
+        char drive;
+        const char* read;  // from "\FIDO\Msg\Bad.Sqd"
+    } cases[] = {
+        {"d/point", 'D', "d"},
+        {"d", 'D', "d"},
+        {"d/e/point", 'E', "d/e"},
+        {"elsewhere", unmapped, unmapped == 'C' ? "c" : nullptr},
+    };
+    for (const auto& c : cases) {
+        const auto files = makeHostFileSystem(dir.file(c.current), drives);
+        EXPECT_EQ(files->currentDrive(), c.drive) << c.current;
+        std::string bytes;
+        if (c.read) {
+            ASSERT_TRUE(files->readFile("\\FIDO\\Msg\\Bad.Sqd", bytes).ok()) << c.current;
+            EXPECT_EQ(bytes, c.read) << c.current;
+        }
+        // Without the backslash in front, the path stays relative to the current directory.
+        ASSERT_TRUE(files->readFile("FIDO\\Msg\\Bad.Sqd", bytes).ok()) << c.current;
+        EXPECT_EQ(bytes, c.current);
+    }
+}
+
 TEST(file_system_test, drive_map_reads_the_environment) {
     testing::host::setEnvironment("ORFZELK_DRIVE_Q", "/some/where");
     const DriveMap drives = DriveMap::fromEnvironment();
@@ -102,6 +142,29 @@ TEST(file_system_test, reads_large_files_in_blocks) {
     EXPECT_EQ(back, big);
     ASSERT_TRUE(files->replaceFile("copy.sqd", big).ok());
     EXPECT_EQ(dir.read("copy.sqd"), big);
+}
+
+TEST(file_system_test, a_file_is_read_no_further_than_a_bound_past_its_size_at_open) {
+    TempDir dir;
+    const auto files = filesIn(dir);
+    const std::string start = "start\n";
+    for (const std::uint64_t grown : {kReadPastOpenSize, kReadPastOpenSize + 1}) {
+        dir.write("growing.cfg", start);
+        std::unique_ptr<ByteReader> reader;
+        ASSERT_TRUE(files->openReader("growing.cfg", reader).ok());
+        // Another program goes on writing after the open.
+        testing::appendToFile(dir.file("growing.cfg"),
+                              std::string(static_cast<std::size_t>(grown), 'x'));
+        std::string bytes;
+        const FileResult read = readRemaining(*reader, bytes);
+        if (grown == kReadPastOpenSize) {
+            EXPECT_TRUE(read.ok()) << read.reason;
+            EXPECT_EQ(bytes.size(), start.size() + grown);
+        } else {
+            EXPECT_EQ(read.reason, "the file grew while it was read");
+            EXPECT_LE(bytes.size(), start.size() + kReadPastOpenSize);
+        }
+    }
 }
 
 TEST(file_system_test, read_only_file_is_refused_and_left_alone) {

@@ -262,6 +262,33 @@ TEST(file_system_win32_test, the_run_lock_is_held_until_released_and_names_its_h
               RunLockAttempt::Status::failed);
 }
 
+TEST(file_system_win32_test, a_lock_file_that_is_another_name_of_a_file_is_never_written) {
+    TempDir dir;
+    dir.write("squish.cfg", "EchoArea A C:\\A\r\n");
+    ASSERT_TRUE(CreateHardLinkW(widenUtf8(dir.file("orfzelk.lck")).c_str(),
+                                widenUtf8(dir.file("squish.cfg")).c_str(), nullptr));
+    Win32FileSystem files = filesIn(dir);
+    for (const LockFileWrites writes : {LockFileWrites::note, LockFileWrites::none}) {
+        const RunLockAttempt attempt = files.lockRun("orfzelk.lck", writes);
+        EXPECT_EQ(attempt.status, RunLockAttempt::Status::failed);
+        EXPECT_EQ(attempt.reason, "the file has another name (a hard link)");
+    }
+    EXPECT_EQ(dir.read("squish.cfg"), "EchoArea A C:\\A\r\n");
+}
+
+TEST(file_system_win32_test, a_device_is_never_read) {
+    // NUL names the null device in every directory, and reads as empty if read at all.
+    TempDir dir;
+    Win32FileSystem files = filesIn(dir);
+    std::string bytes;
+    EXPECT_EQ(files.readFile("NUL", bytes).reason, "it is not a regular file");
+    std::unique_ptr<ByteReader> reader;
+    EXPECT_EQ(files.openReader("nul", reader).reason, "it is not a regular file");
+    EXPECT_TRUE(files.isSpecialFile("NUL"));
+    dir.write("squish.cfg", "x");
+    EXPECT_FALSE(files.isSpecialFile("squish.cfg"));
+}
+
 TEST(file_system_win32_test, leftover_temporaries_go_and_nothing_else) {
     TempDir dir;
     dir.write("squish.cfg", "a\r\n");

@@ -31,7 +31,7 @@ UpdateOutcome reportChanged(Console& console, std::string_view controlName) {
 }  // namespace
 
 bool isPointDirectory(FileReader& files) {
-    for (const std::string_view name : {kSiteConfig, kSquishCfg, kMsgedCfg, kMailBat}) {
+    for (const std::string_view name : kPointFiles) {
         if (files.exists(name))
             return true;
     }

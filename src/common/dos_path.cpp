@@ -17,6 +17,7 @@ char takeDrive(std::string_view& path) {
 DosPath parseDosPath(std::string_view path) {
     DosPath result;
     result.drive = takeDrive(path);
+    result.fromRoot = !path.empty() && path.front() == '\\';
     std::size_t start = 0;
     while (start <= path.size()) {
         std::size_t end = path.find('\\', start);

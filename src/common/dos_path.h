@@ -9,9 +9,12 @@
 namespace orfzelk {
 
 // A DOS path as written in the control files: an optional drive "X:", then components separated
-// by backslashes. A path without drive is relative to the current directory.
+// by backslashes. A path that starts with a backslash starts at the root of its drive, or of the
+// current drive when it names none; any other path without drive is relative to the current
+// directory.
 struct DosPath {
     char drive = 0;  // upper-case letter, or 0 for none
+    bool fromRoot = false;
     std::vector<std::string> components;
 };
 
@@ -31,6 +34,8 @@ class DriveMap {
     static DriveMap fromEnvironment();
     void set(char drive, std::string directory);
     std::optional<std::string> directoryOf(char drive) const;
+    // Every mapped drive with its directory, by letter.
+    const std::map<char, std::string>& directories() const { return directories_; }
 
   private:
     std::map<char, std::string> directories_;

@@ -29,6 +29,14 @@ bool DryRunFileSystem::isWritable(std::string_view name) {
     return real_.isWritable(name);
 }
 
+bool DryRunFileSystem::isSpecialFile(std::string_view name) {
+    return changeOf(name) == nullptr && real_.isSpecialFile(name);
+}
+
+char DryRunFileSystem::currentDrive() {
+    return real_.currentDrive();
+}
+
 FileResult DryRunFileSystem::readFile(std::string_view name, std::string& bytes) {
     if (const DryRunChange* change = changeOf(name)) {
         bytes = change->after;

@@ -37,6 +37,54 @@ bool MappedFileReader::cutShort() const {
 void MappedFileReader::releaseViews() {
     mapped_.reset();
 }
+
+namespace {
+
+class BoundedReader final : public ByteReader {
+  public:
+    explicit BoundedReader(std::unique_ptr<ByteReader> reader)
+        : reader_(std::move(reader)), limit_(reader_->size() + kReadPastOpenSize) {}
+
+    // One byte more than the bound allows is asked for, to tell a file that grew past it from
+    // one that ends there.
+    std::size_t read(char* buffer, std::size_t size) override {
+        if (!error_.empty() || size == 0)
+            return 0;
+        const std::uint64_t left = position_ < limit_ ? limit_ - position_ : 0;
+        const std::size_t got = reader_->read(
+            buffer, static_cast<std::size_t>(std::min<std::uint64_t>(size, left + 1)));
+        position_ += got;
+        if (position_ > limit_) {
+            error_ = faultResult(FileFault::growing).reason;
+            return 0;
+        }
+        return got;
+    }
+    bool seek(std::uint64_t offset) override {
+        if (!error_.empty() || !reader_->seek(offset))
+            return false;
+        position_ = offset;
+        return true;
+    }
+    std::uint64_t size() const override { return reader_->size(); }
+    const std::string& error() const override { return error_.empty() ? reader_->error() : error_; }
+    std::string_view view(std::uint64_t offset, std::size_t size) override {
+        return reader_->view(offset, size);
+    }
+
+  private:
+    std::unique_ptr<ByteReader> reader_;
+    std::uint64_t limit_;
+    std::uint64_t position_ = 0;
+    std::string error_;
+};
+
+}  // namespace
+
+std::unique_ptr<ByteReader> boundedBySizeAtOpen(std::unique_ptr<ByteReader> reader) {
+    return std::make_unique<BoundedReader>(std::move(reader));
+}
+
 namespace {
 
 constexpr std::string_view kTemporaryMarker = ".orfzelk-";
@@ -117,6 +165,8 @@ constexpr std::pair<FileFault, std::string_view> kFaultTexts[] = {
     {FileFault::inUse, "another program has the file open"},
     {FileFault::foreignLink, "it is a link to a file of another owner"},
     {FileFault::link, "it is a symbolic link"},
+    {FileFault::hardLink, "the file has another name (a hard link)"},
+    {FileFault::growing, "the file grew while it was read"},
 };
 
 }  // namespace
@@ -124,6 +174,8 @@ constexpr std::pair<FileFault, std::string_view> kFaultTexts[] = {
 FileResult faultResult(FileFault fault, std::string_view hostText) {
     if (fault == FileFault::missing)
         return FileResult::notFound();
+    if (fault == FileFault::notRegular)
+        return FileResult::notRegular();
     for (const auto& [known, text] : kFaultTexts) {
         if (known == fault)
             return FileResult::failure(std::string(text));
@@ -168,13 +220,14 @@ SharedFileSystem::SharedFileSystem(std::unique_ptr<HostFiles> host, std::string 
 
 std::string SharedFileSystem::resolve(std::string_view name) const {
     const DosPath path = parseDosPath(name);
+    const char drive = path.drive || !path.fromRoot ? path.drive : driveOfCurrentDirectory();
     std::string host;
-    if (!path.drive)
+    if (!drive)
         host = currentDirectory_;
-    else if (const auto mapped = drives_.directoryOf(path.drive))
+    else if (const auto mapped = drives_.directoryOf(drive))
         host = *mapped;
     else
-        host = host_->driveRoot(path.drive);
+        host = host_->driveRoot(drive);
     // "X:\" becomes "X:": every component follows with its own separator.
     while (host.size() > 1 && (host.back() == '/' || host.back() == host_->separator()))
         host.pop_back();
@@ -201,6 +254,33 @@ bool SharedFileSystem::exists(std::string_view name) {
 bool SharedFileSystem::isWritable(std::string_view name) {
     const HostEntry entry = host_->inspect(resolve(name), true);
     return entry.kind == HostEntry::Kind::file && !entry.readOnly;
+}
+
+bool SharedFileSystem::isSpecialFile(std::string_view name) {
+    const HostEntry entry = host_->inspect(resolve(name), true);
+    return entry.kind == HostEntry::Kind::file && entry.special;
+}
+
+char SharedFileSystem::currentDrive() {
+    return driveOfCurrentDirectory();
+}
+
+char SharedFileSystem::driveOfCurrentDirectory() const {
+    constexpr char kDefaultDrive = 'C';
+    char drive = 0;
+    const std::string* inner = nullptr;
+    for (const auto& [letter, directory] : drives_.directories()) {
+        if (!host_->holds(directory, currentDirectory_))
+            continue;
+        // Of two drives mapped to the same directory, the first letter.
+        if (!inner || (host_->holds(*inner, directory) && !host_->holds(directory, *inner))) {
+            drive = letter;
+            inner = &directory;
+        }
+    }
+    if (!drive)
+        drive = host_->driveOf(currentDirectory_);
+    return drive ? drive : kDefaultDrive;
 }
 
 FileResult SharedFileSystem::readFile(std::string_view name, std::string& bytes) {

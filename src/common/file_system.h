@@ -29,7 +29,10 @@ enum class FileFault {
     inUse,
     foreignLink,
     link,
-    other,  // the host's own text
+    hardLink,    // a file of more than one name
+    notRegular,  // a fifo, a device or a socket: never read, for its reads may never end
+    growing,     // read on past its size at open by more than kReadPastOpenSize
+    other,       // the host's own text
 };
 
 FileResult faultResult(FileFault fault, std::string_view hostText = {});
@@ -46,6 +49,14 @@ class NewFile {
     virtual FileResult close() = 0;
     virtual FileResult moveOnto(const std::string& target) = 0;
 };
+
+// How far a read may run past the size a file had when it was opened: a file that another program
+// is still writing is read with what it gained meanwhile, but no read goes on without end.
+inline constexpr std::uint64_t kReadPastOpenSize = std::uint64_t{1} << 20;
+
+// A host file's reader that stops, with a failure, once a file grows past its size at open by
+// more than kReadPastOpenSize; everything else is the host reader's.
+std::unique_ptr<ByteReader> boundedBySizeAtOpen(std::unique_ptr<ByteReader> reader);
 
 // What every host's reader shares: a file cut short beneath a view reads and seeks no further.
 class MappedFileReader : public ByteReader {
@@ -79,6 +90,7 @@ struct HostEntry {
     enum class Kind { missing, file, directory, link, failed };
     Kind kind = Kind::missing;
     bool readOnly = false;  // file: neither the permissions nor an attribute let this run write
+    bool special = false;   // file: a fifo, a device or a socket, which is never read
     FileResult failure;     // failed: why it could not be looked at
 };
 
@@ -90,6 +102,10 @@ class HostFiles {
     virtual char separator() const = 0;
     // The directory a drive letter stands for when nothing maps it.
     virtual std::string driveRoot(char drive) const = 0;
+    // Whether the directory `path` is `directory` or lies inside it, both as the host finds them.
+    virtual bool holds(const std::string& directory, const std::string& path) = 0;
+    // The drive letter of the directory at `path` where the host names drives; 0 elsewhere.
+    virtual char driveOf(const std::string& path) = 0;
     // A name as the program spells it, as a component of a host path.
     virtual std::string hostName(std::string_view name) const = 0;
     // Whether an entry of exactly this spelling exists, where the host tells without a listing;
@@ -125,6 +141,8 @@ class SharedFileSystem : public FileSystem {
 
     bool exists(std::string_view name) override;
     bool isWritable(std::string_view name) override;
+    bool isSpecialFile(std::string_view name) override;
+    char currentDrive() override;
     FileResult readFile(std::string_view name, std::string& bytes) override;
     FileResult openReader(std::string_view name, std::unique_ptr<ByteReader>& reader) override;
     FileResult replaceFile(std::string_view name, std::string_view bytes) override;
@@ -149,6 +167,9 @@ class SharedFileSystem : public FileSystem {
         const std::string_view* expected = nullptr;
     };
     FileResult replaceAt(const std::string& path, std::string_view bytes, const Replace& how);
+    // The drive whose mapped directory holds the current directory (the innermost, when several
+    // do), else the host's own drive of it; C: when neither tells.
+    char driveOfCurrentDirectory() const;
 
     std::unique_ptr<HostFiles> host_;
     std::string currentDirectory_;

@@ -10,6 +10,7 @@
 #include <cstdlib>
 #include <cstring>
 #include <limits>
+#include <memory>
 #include <vector>
 
 #include "common/cleanup.h"
@@ -64,6 +65,17 @@ bool hasWriteBit(mode_t mode) {
 // read-only even for a user whom the permissions would not stop.
 bool mayWrite(const std::string& path, const struct stat& info) {
     return hasWriteBit(info.st_mode) && access(path.c_str(), W_OK) == 0;
+}
+
+// The path with every link and dot resolved; empty when it does not exist.
+std::string canonicalPath(const std::string& path) {
+    std::unique_ptr<char, decltype(&std::free)> resolved(realpath(path.c_str(), nullptr),
+                                                         &std::free);
+    return resolved ? std::string(resolved.get()) : std::string();
+}
+
+FileResult notRegularFault(mode_t mode) {
+    return faultResult(S_ISDIR(mode) ? FileFault::directory : FileFault::notRegular);
 }
 
 std::uint64_t sizeOf(int fd) {
@@ -184,6 +196,14 @@ class PosixHost final : public HostFiles {
 
     char separator() const override { return '/'; }
     std::string driveRoot(char) const override { return "/"; }
+    bool holds(const std::string& directory, const std::string& path) override {
+        const std::string outer = canonicalPath(directory);
+        const std::string inner = canonicalPath(path);
+        if (outer.empty() || inner.empty() || inner.compare(0, outer.size(), outer) != 0)
+            return false;
+        return inner.size() == outer.size() || outer == "/" || inner[outer.size()] == '/';
+    }
+    char driveOf(const std::string&) override { return 0; }
     std::string hostName(std::string_view name) const override { return std::string(name); }
     bool hasExactEntry(const std::string& path) override {
         struct stat info {};
@@ -219,6 +239,7 @@ class PosixHost final : public HostFiles {
             entry.kind = HostEntry::Kind::link;
         else
             entry.kind = HostEntry::Kind::file;
+        entry.special = entry.kind == HostEntry::Kind::file && !S_ISREG(info.st_mode);
         entry.readOnly = !mayWrite(path, info);
         return entry;
     }
@@ -255,15 +276,29 @@ class PosixHost final : public HostFiles {
         return FileResult::success();
     }
     FileResult openReader(const std::string& path, std::unique_ptr<ByteReader>& reader) override {
-        const int fd = open(path.c_str(), O_RDONLY | O_CLOEXEC);
+        // Only a regular file is read: a fifo waits for a writer, and a device's reads may never
+        // end. The name tells first, so that no device is opened at all; what was opened tells
+        // again, and the open itself never waits.
+        struct stat named {};
+        if (stat(path.c_str(), &named) == 0 && !S_ISREG(named.st_mode))
+            return notRegularFault(named.st_mode);
+        const int fd = open(path.c_str(), O_RDONLY | O_CLOEXEC | O_NOCTTY | O_NONBLOCK);
         if (fd < 0)
             return hostFailure(errno);
         struct stat info {};
-        if (fstat(fd, &info) == 0 && S_ISDIR(info.st_mode)) {
+        if (fstat(fd, &info) != 0) {
+            const int error = errno;
             ::close(fd);
-            return faultResult(FileFault::directory);
+            return hostFailure(error);
         }
-        reader = std::make_unique<PosixByteReader>(fd);
+        if (!S_ISREG(info.st_mode)) {
+            ::close(fd);
+            return notRegularFault(info.st_mode);
+        }
+        // A regular file's reads do not wait anyway; without the flag none ever returns early.
+        if (const int flags = fcntl(fd, F_GETFL); flags >= 0)
+            fcntl(fd, F_SETFL, flags & ~O_NONBLOCK);
+        reader = boundedBySizeAtOpen(std::make_unique<PosixByteReader>(fd));
         return FileResult::success();
     }
     std::unique_ptr<NewFile> createNew(const std::string& path, const std::string* model, bool,

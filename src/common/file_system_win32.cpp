@@ -96,6 +96,25 @@ FileResult hostFailure(DWORD error) {
 
 namespace {
 
+// The path as the system completes it from the current directory; empty when it cannot.
+std::wstring fullPathOf(const std::string& path) {
+    const std::wstring wide = widenUtf8(path);
+    std::wstring full(MAX_PATH, L'\0');
+    DWORD length =
+        GetFullPathNameW(wide.c_str(), static_cast<DWORD>(full.size()), full.data(), nullptr);
+    if (length >= full.size()) {
+        full.resize(length);
+        length =
+            GetFullPathNameW(wide.c_str(), static_cast<DWORD>(full.size()), full.data(), nullptr);
+    }
+    if (length == 0 || length >= full.size())
+        return {};
+    full.resize(length);
+    while (full.size() > 3 && (full.back() == L'\\' || full.back() == L'/'))
+        full.pop_back();
+    return full;
+}
+
 std::uint64_t sizeOf(HANDLE file) {
     LARGE_INTEGER bytes{};
     return GetFileSizeEx(file, &bytes) && bytes.QuadPart > 0
@@ -160,6 +179,20 @@ bool finalPath(const std::wstring& path, std::wstring& resolved) {
     buffer.resize(length);
     resolved = buffer;
     return true;
+}
+
+// Whether the file at `path` lives on a disk, as no pipe or device does. It is opened for no
+// access at all, which reads nothing; a file that cannot be opened so counts as one on a disk,
+// and the read itself says why it fails.
+bool onDisk(const std::wstring& path) {
+    const HANDLE file =
+        CreateFileW(path.c_str(), 0, FILE_SHARE_READ | FILE_SHARE_WRITE | FILE_SHARE_DELETE,
+                    nullptr, OPEN_EXISTING, 0, nullptr);
+    if (file == INVALID_HANDLE_VALUE)
+        return true;
+    const bool disk = GetFileType(file) == FILE_TYPE_DISK;
+    CloseHandle(file);
+    return disk;
 }
 
 // The access rights of `model` given to the file at `path`, so that a backup is never more
@@ -265,6 +298,26 @@ class Win32Host final : public HostFiles {
     }
     std::string driveRoot(char drive) const override { return std::string(1, drive) + ":"; }
     char separator() const override { return '\\'; }
+    // Names are compared as the file system compares them, ignoring case.
+    bool holds(const std::string& directory, const std::string& path) override {
+        const std::wstring outer = fullPathOf(directory);
+        const std::wstring inner = fullPathOf(path);
+        if (outer.empty() || inner.size() < outer.size() ||
+            CompareStringOrdinal(outer.data(), static_cast<int>(outer.size()), inner.data(),
+                                 static_cast<int>(outer.size()), TRUE) != CSTR_EQUAL)
+            return false;
+        return inner.size() == outer.size() || outer.back() == L'\\' ||
+               inner[outer.size()] == L'\\';
+    }
+    char driveOf(const std::string& path) override {
+        const std::wstring full = fullPathOf(path);
+        if (full.size() < 2 || full[1] != L':')
+            return 0;
+        const wchar_t letter = full[0];
+        if (letter >= L'a' && letter <= L'z')
+            return static_cast<char>(letter - L'a' + 'A');
+        return letter >= L'A' && letter <= L'Z' ? static_cast<char>(letter) : 0;
+    }
     // The system ignores case: only the listing tells the spelling.
     bool hasExactEntry(const std::string&) override { return false; }
     std::vector<std::string> entries(const std::string& directory, bool plainOnly) override {
@@ -306,6 +359,7 @@ class Win32Host final : public HostFiles {
             entry.kind = HostEntry::Kind::link;
         else
             entry.kind = HostEntry::Kind::file;
+        entry.special = entry.kind == HostEntry::Kind::file && followLinks && !onDisk(wide);
         entry.readOnly = (attributes & FILE_ATTRIBUTE_READONLY) != 0;
         return entry;
     }
@@ -350,7 +404,13 @@ class Win32Host final : public HostFiles {
                                         nullptr, OPEN_EXISTING, FILE_FLAG_SEQUENTIAL_SCAN, nullptr);
         if (file == INVALID_HANDLE_VALUE)
             return hostFailure(GetLastError());
-        reader = std::make_unique<Win32ByteReader>(file);
+        // Only a file on a disk is read: a pipe waits for its writer, and a device's reads may
+        // never end.
+        if (GetFileType(file) != FILE_TYPE_DISK) {
+            CloseHandle(file);
+            return FileResult::notRegular();
+        }
+        reader = boundedBySizeAtOpen(std::make_unique<Win32ByteReader>(file));
         return FileResult::success();
     }
     std::unique_ptr<NewFile> createNew(const std::string& path, const std::string* model,

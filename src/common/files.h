@@ -25,6 +25,8 @@ struct FileResult {
     static FileResult success() { return {}; }
     static FileResult notFound() { return {Status::missing, "No such file or directory"}; }
     static FileResult failure(std::string why) { return {Status::failed, std::move(why)}; }
+    // A fifo, a device or a socket where a file was to be read: it is never read.
+    static FileResult notRegular() { return {Status::failed, "it is not a regular file"}; }
     // The file no longer held the bytes it was expected to hold; it was left as it was.
     static FileResult changedMeanwhile() {
         return {Status::changed, "the file changed while the program was working"};
@@ -91,6 +93,11 @@ class FileReader {
     // An existing file that may be written: neither the permissions nor a read-only attribute
     // (no write bit at all) forbid it.
     virtual bool isWritable(std::string_view name) = 0;
+    // An existing file that is no regular file: a fifo, a device or a socket. No read of such a
+    // file is made: readFile and openReader refuse it, for its reads may wait or never end.
+    virtual bool isSpecialFile(std::string_view name) = 0;
+    // The drive that a path from the root without a drive letter ("\FIDO") lies on.
+    virtual char currentDrive() = 0;
     virtual FileResult readFile(std::string_view name, std::string& bytes) = 0;
     virtual FileResult openReader(std::string_view name, std::unique_ptr<ByteReader>& reader) = 0;
 };

@@ -30,6 +30,9 @@ inline constexpr ControlFileNames kSquishFiles = {kSquishCfg, kSquishBak};
 inline constexpr ControlFileNames kMsgedFiles = {kMsgedCfg, kMsgedBak};
 inline constexpr ControlFileNames kMailFiles = {kMailBat, kMailBak};
 
+// The files of a point directory that the tools read; any of them makes a directory a point.
+inline constexpr std::array kPointFiles = {kSiteConfig, kSquishCfg, kMsgedCfg, kMailBat};
+
 // Every file that a tool replaces, and so every file beside which a killed run may have left a
 // temporary copy.
 inline constexpr std::array kReplacedFiles = {

@@ -5,6 +5,7 @@
 
 #include <cerrno>
 #include <string>
+#include <utility>
 
 #include "common/file_system_posix.h"
 #include "common/run_lock.h"
@@ -40,25 +41,49 @@ void writeOwnId(int fd) {
     (void)ftruncate(fd, written ? static_cast<off_t>(text.size()) : 0);
 }
 
+// Why the open file may not serve as the lock file, or nothing: only a regular file with no
+// other name is one. A hard link would have this run write its id into the file of that other
+// name, a control file or someone else's; a fifo or a device is no file to write at all.
+std::string refusalOf(int fd) {
+    struct stat info {};
+    if (fstat(fd, &info) != 0)
+        return hostFailure(errno).reason;
+    if (S_ISDIR(info.st_mode))
+        return faultResult(FileFault::directory).reason;
+    if (!S_ISREG(info.st_mode))
+        return faultResult(FileFault::notRegular).reason;
+    if (info.st_nlink == 0)
+        return FileResult::notFound().reason;  // removed since it was opened
+    if (info.st_nlink != 1)
+        return faultResult(FileFault::hardLink).reason;
+    return {};
+}
+
 }  // namespace
 
 RunLockAttempt tryRunLock(const std::string& hostPath, LockFileWrites writes) {
     bool writable = true;
     const int create = writes == LockFileWrites::note ? O_CREAT : 0;
-    // Never through a link: a planted one would have this run write into another file.
-    int fd = open(hostPath.c_str(), O_RDWR | create | O_CLOEXEC | O_NOCTTY | O_NOFOLLOW, 0666);
+    // Never through a link: a planted one would have this run write into another file. No open
+    // waits, not even one of a fifo planted under the name.
+    constexpr int kOpenFlags = O_CLOEXEC | O_NOCTTY | O_NOFOLLOW | O_NONBLOCK;
+    int fd = open(hostPath.c_str(), O_RDWR | create | kOpenFlags, 0666);
     if (fd < 0 && errno == EACCES) {
         // A lock file that someone else made read-only still locks; it only names no holder.
         // When there is none to open, the refusal to make it is the cause worth naming.
         const int first = errno;
         writable = false;
-        fd = open(hostPath.c_str(), O_RDONLY | O_CLOEXEC | O_NOCTTY | O_NOFOLLOW);
+        fd = open(hostPath.c_str(), O_RDONLY | kOpenFlags);
         if (fd < 0 && errno == ENOENT)
             errno = first;
     }
     if (fd < 0)
         return RunLockAttempt::failure(
             (errno == ELOOP ? faultResult(FileFault::link) : hostFailure(errno)).reason);
+    if (std::string refused = refusalOf(fd); !refused.empty()) {
+        close(fd);
+        return RunLockAttempt::failure(std::move(refused));
+    }
     int locked = 0;
     do {
         locked = flock(fd, LOCK_EX | LOCK_NB);

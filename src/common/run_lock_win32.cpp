@@ -1,6 +1,7 @@
 #include <windows.h>
 
 #include <string>
+#include <utility>
 
 #include "common/file_system_win32.h"
 #include "common/run_lock.h"
@@ -38,6 +39,20 @@ void writeOwnId(HANDLE file) {
         WriteFile(file, text.data(), static_cast<DWORD>(text.size()), &written, nullptr);
 }
 
+// Why the open file may not serve as the lock file, or nothing: only a file on a disk with no
+// other name is one. A hard link would have this run write its id into the file of that other
+// name.
+std::string refusalOf(HANDLE file) {
+    if (GetFileType(file) != FILE_TYPE_DISK)
+        return FileResult::notRegular().reason;
+    BY_HANDLE_FILE_INFORMATION info{};
+    if (!GetFileInformationByHandle(file, &info))
+        return hostFailure(GetLastError()).reason;
+    if (info.nNumberOfLinks > 1)
+        return faultResult(FileFault::hardLink).reason;
+    return {};
+}
+
 }  // namespace
 
 RunLockAttempt tryRunLock(const std::string& hostPath, LockFileWrites writes) {
@@ -53,14 +68,23 @@ RunLockAttempt tryRunLock(const std::string& hostPath, LockFileWrites writes) {
     const DWORD create = writes == LockFileWrites::note ? OPEN_ALWAYS : OPEN_EXISTING;
     HANDLE file = CreateFileW(path.c_str(), GENERIC_READ | GENERIC_WRITE, kShare, nullptr, create,
                               FILE_ATTRIBUTE_NORMAL | FILE_FLAG_OPEN_REPARSE_POINT, nullptr);
-    if (file == INVALID_HANDLE_VALUE && GetLastError() == ERROR_ACCESS_DENIED) {
+    DWORD openError = file == INVALID_HANDLE_VALUE ? GetLastError() : ERROR_SUCCESS;
+    if (openError == ERROR_ACCESS_DENIED) {
         // A lock file that someone else made read-only still locks; it only names no holder.
+        // When there is none to open, the refusal to make it is the cause worth naming.
         writable = false;
         file = CreateFileW(path.c_str(), GENERIC_READ, kShare, nullptr, OPEN_EXISTING,
                            FILE_ATTRIBUTE_NORMAL | FILE_FLAG_OPEN_REPARSE_POINT, nullptr);
+        if (file == INVALID_HANDLE_VALUE && GetLastError() != ERROR_FILE_NOT_FOUND &&
+            GetLastError() != ERROR_PATH_NOT_FOUND)
+            openError = GetLastError();
     }
     if (file == INVALID_HANDLE_VALUE)
-        return RunLockAttempt::failure(hostFailure(GetLastError()).reason);
+        return RunLockAttempt::failure(hostFailure(openError).reason);
+    if (std::string refused = refusalOf(file); !refused.empty()) {
+        CloseHandle(file);
+        return RunLockAttempt::failure(std::move(refused));
+    }
     OVERLAPPED region{};
     region.OffsetHigh = kLockOffsetHigh;
     if (!LockFileEx(file, LOCKFILE_EXCLUSIVE_LOCK | LOCKFILE_FAIL_IMMEDIATELY, 0, 1, 0, &region)) {

@@ -5,6 +5,7 @@
 #include <string>
 
 #include "catalogue/defined_areas.h"
+#include "common/dos_path.h"
 #include "common/text.h"
 #include "orphans/area_kludges.h"
 #include "orphans/squish_base.h"
@@ -20,13 +21,24 @@ BadMessageScan readFailed(Console& console, const std::string& path, const ByteR
     return {};
 }
 
+// A path from the root without a drive letter lies on the current drive, which is named; a fifo
+// or a device in the file's place is said to be one.
+std::string openFailed(FileReader& files, const std::string& path) {
+    std::string where = path;
+    if (const DosPath dos = parseDosPath(path); !dos.drive && dos.fromRoot)
+        where += formatText(" on the current drive %c:", files.currentDrive());
+    if (files.isSpecialFile(path))
+        return "\n\r\aOpen " + where + " failed: " + FileResult::notRegular().reason + "\n\r";
+    return "\n\r\aOpen " + where + " failed!\n\r";
+}
+
 }  // namespace
 
 BadMessageScan scanBadMessages(Console& console, FileSystem& files, const SiteConfig& site) {
     const std::string path = site.messagePath + std::string(kBadMessageFile);
     std::unique_ptr<ByteReader> reader;
     if (!files.openReader(path, reader).ok()) {
-        console.writeDirect("\n\r\aOpen " + path + " failed!\n\r");
+        console.writeDirect(openFailed(files, path));
         return {};
     }
     console.write("Accessing " + path + " .. scanning, please wait ..\n");

@@ -1,0 +1,156 @@
+// Inputs that are no regular file of their own: a fifo or a device in a file's place, and a lock
+// file that is another name of some file.
+#include <gtest/gtest.h>
+#include <sys/stat.h>
+#include <unistd.h>
+
+#include <chrono>
+#include <filesystem>
+#include <map>
+#include <string>
+#include <vector>
+
+#include "common/run_lock.h"
+#include "support/run_program.h"
+#include "support/temp_dir.h"
+#include "support/text_assertions.h"
+
+namespace orfzelk::testing {
+namespace {
+
+using namespace std::chrono_literals;
+namespace fs = std::filesystem;
+
+// Every regular file under the directory: its bytes and its time of last change.
+struct FileState {
+    std::string bytes;
+    fs::file_time_type changed;
+    bool operator==(const FileState&) const = default;
+};
+using Tree = std::map<std::string, FileState>;
+
+Tree treeOf(const std::string& directory) {
+    Tree tree;
+    for (const auto& entry : fs::recursive_directory_iterator(directory)) {
+        if (entry.is_symlink() || !entry.is_regular_file())
+            continue;
+        tree[entry.path().string()] = {readFileOrMissing(entry.path().string()),
+                                       entry.last_write_time()};
+    }
+    return tree;
+}
+
+void copySample(const TempDir& dir) {
+    fs::copy(fs::path(ORFZELK_SOURCE_DIR) / "examples", dir.path(), fs::copy_options::recursive);
+}
+
+struct TimedRun {
+    ProgramRun run;
+    std::chrono::steady_clock::duration took;
+};
+
+TimedRun runIn(const TempDir& dir, const std::vector<std::string>& arguments) {
+    const auto start = std::chrono::steady_clock::now();
+    ProgramRun run =
+        runOrfzelkBinary(arguments, {dir.path(), "yyyy", {{"ORFZELK_DRIVE_C", dir.path()}}, 5s});
+    return {std::move(run), std::chrono::steady_clock::now() - start};
+}
+
+// The forms that read every input before they write: the dialogue and the unattended one.
+const std::vector<std::vector<std::string>> kAddingForms = {{}, {"--yes"}, {"--yes", "--dry-run"}};
+
+TEST(special_inputs_test,
+     a_fifo_or_a_device_as_any_input_is_refused_at_once_and_nothing_is_written) {
+    const struct {
+        const char* name;
+        std::string refusal;
+    } inputs[] = {
+        {"Vor.Cfg", "! Can't read Vor.Cfg: it is not a regular file; nothing was changed."},
+        {"squish.cfg", "! Can't read squish.cfg: it is not a regular file; nothing was changed."},
+        {"msged.cfg", "! Can't read msged.cfg: it is not a regular file; nothing was changed."},
+        {"mail.bat", "! Can't read mail.bat: it is not a regular file; nothing was changed."},
+        {"FIDO/Msg/Bad.Sqd", "Open C:\\FIDO\\Msg\\Bad.Sqd failed: it is not a regular file"},
+    };
+    for (const auto& input : inputs) {
+        for (const bool fifo : {true, false}) {
+            for (const auto& form : kAddingForms) {
+                const std::string what = std::string(input.name) + (fifo ? " fifo " : " device ") +
+                                         (form.empty() ? "" : form.front()) +
+                                         (form.size() > 1 ? " " + form.back() : "");
+                TempDir dir;
+                copySample(dir);
+                const std::string path = dir.file(input.name);
+                fs::remove(path);
+                ASSERT_EQ(fifo ? mkfifo(path.c_str(), 0644) : symlink("/dev/zero", path.c_str()),
+                          0);
+                const Tree before = treeOf(dir.path());
+
+                const TimedRun timed = runIn(dir, form);
+                ASSERT_FALSE(timed.run.timedOut) << what;
+                EXPECT_LT(timed.took, 1s) << what;
+                EXPECT_EQ(timed.run.exitCode, 0) << what;
+                EXPECT_TRUE(holds(timed.run.err, input.refusal)) << what;
+                Tree after = treeOf(dir.path());
+                after.erase(dir.file("orfzelk.lck"));  // the run lock, made by the run
+                EXPECT_EQ(after, before) << what;
+                // The lock went with the run.
+                const RunLockAttempt lock =
+                    tryRunLock(dir.file("orfzelk.lck"), LockFileWrites::note);
+                EXPECT_EQ(lock.status, RunLockAttempt::Status::acquired) << what;
+            }
+        }
+    }
+}
+
+TEST(special_inputs_test, the_other_tools_read_no_fifo_either) {
+    // The listing reads squish.cfg without the lock; the fifo stops it no more than the others.
+    for (const std::vector<std::string>& form :
+         {std::vector<std::string>{"-l"}, {"--list"}, {"-s"}, {"-x"}, {"--remove", "PASCAL"}}) {
+        TempDir dir;
+        copySample(dir);
+        fs::remove(dir.file("squish.cfg"));
+        ASSERT_EQ(mkfifo(dir.file("squish.cfg").c_str(), 0644), 0);
+        const Tree before = treeOf(dir.path());
+        const TimedRun timed = runIn(dir, form);
+        ASSERT_FALSE(timed.run.timedOut) << form.front();
+        EXPECT_LT(timed.took, 1s) << form.front();
+        EXPECT_TRUE(holds(timed.run.err, "squish.cfg")) << form.front() << timed.run.err;
+        EXPECT_TRUE(holds(timed.run.err, "it is not a regular file")) << form.front();
+        Tree after = treeOf(dir.path());
+        after.erase(dir.file("orfzelk.lck"));
+        EXPECT_EQ(after, before) << form.front();
+    }
+}
+
+TEST(special_inputs_test, a_lock_file_that_is_another_name_of_a_file_is_never_written) {
+    // Each control file, and a private file outside the point (root's, when root runs this).
+    TempDir outside;
+    outside.write("private", "secret\n");
+    outside.setMode("private", 0600);
+    std::vector<std::string> targets = {"Vor.Cfg", "squish.cfg", "msged.cfg", "mail.bat"};
+    targets.push_back(outside.file("private"));
+    for (const std::string& target : targets) {
+        for (const auto& form : kAddingForms) {
+            const std::string what = target + " " + (form.empty() ? "" : form.front());
+            TempDir dir;
+            copySample(dir);
+            const std::string linked = target.front() == '/' ? target : dir.file(target);
+            ASSERT_EQ(link(linked.c_str(), dir.file("orfzelk.lck").c_str()), 0) << what;
+            const Tree before = treeOf(dir.path());
+            const std::string privateBefore = outside.read("private");
+
+            const TimedRun timed = runIn(dir, form);
+            ASSERT_FALSE(timed.run.timedOut) << what;
+            EXPECT_EQ(timed.run.exitCode, 0) << what;
+            EXPECT_TRUE(holds(timed.run.err,
+                              "! Can't lock orfzelk.lck: the file has another name (a hard link); "
+                              "nothing was changed."))
+                << what;
+            EXPECT_EQ(treeOf(dir.path()), before) << what;
+            EXPECT_EQ(outside.read("private"), privateBefore) << what;
+        }
+    }
+}
+
+}  // namespace
+}  // namespace orfzelk::testing
