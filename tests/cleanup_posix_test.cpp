@@ -34,6 +34,7 @@ void cutBeneath(const std::string& path) {
 TEST(cleanup_death_test, a_fault_puts_the_terminal_back) {
     TempDir dir;
     dir.write("Mapped", std::string(2 * 65536, 'x'));
+    dir.write("Viewed", std::string(2 * 65536, 'v'));
     const struct {
         const char* how;
         void (*fault)(const TempDir& dir);
@@ -46,6 +47,14 @@ TEST(cleanup_death_test, a_fault_puts_the_terminal_back) {
          }},
         {"SIGBUS, a mapped file cut short",
          [](const TempDir& point) { cutBeneath(point.file("Mapped")); }},
+        {"SIGBUS beside the reader's live view",
+         [](const TempDir& point) {
+             std::unique_ptr<ByteReader> reader;
+             if (!makeHostFileSystem(point.path())->openReader("Viewed", reader).ok() ||
+                 reader->view(0, 4096).empty())
+                 return;
+             cutBeneath(point.file("Mapped"));
+         }},
     };
     for (const auto& c : cases) {
         int master = -1;

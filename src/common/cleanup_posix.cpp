@@ -52,8 +52,8 @@ void installHostHandlers() {
     struct sigaction action {};
     action.sa_handler = onSignal;
     sigemptyset(&action.sa_mask);
-    // SIGABRT: abort() and a failed assertion; SIGSEGV and SIGBUS: a fault; SIGPIPE: output to a
-    // reader that is gone.
+    // SIGABRT: abort() and a failed assertion; SIGSEGV and SIGBUS: a fault (the mapped view's own
+    // SIGBUS handler passes on what is not its view); SIGPIPE: output to a reader that is gone.
     // The default action then still ends the run.
     for (int signalNumber :
          {SIGINT, SIGTERM, SIGHUP, SIGQUIT, SIGABRT, SIGSEGV, SIGBUS, SIGPIPE, SIGUSR1, SIGALRM}) {

@@ -10,31 +10,33 @@
 
 namespace orfzelk {
 
-std::size_t HostFileReader::read(char* buffer, std::size_t size) {
-    const std::size_t n = readAt(position_, buffer, size);
-    position_ += n;
-    return n;
+MappedFileReader::~MappedFileReader() = default;
+
+std::size_t MappedFileReader::read(char* buffer, std::size_t size) {
+    return cutShort() ? 0 : readHost(buffer, size);
 }
 
-bool HostFileReader::seek(std::uint64_t offset) {
-    position_ = offset;
-    return error_.empty();
+bool MappedFileReader::seek(std::uint64_t offset) {
+    return !cutShort() && seekHost(offset);
 }
 
-std::size_t HostFileReader::readAt(std::uint64_t offset, char* buffer, std::size_t size) {
-    if (!error_.empty() || size == 0)
-        return 0;
-    const std::size_t n = readHostAt(offset, buffer, size);
-    if (n == 0 && error_.empty() && offset < size_)
-        error_ = cutShortReason();
-    return n;
+const std::string& MappedFileReader::error() const {
+    return cutShort() ? MappedView::cutShortReason() : error_;
 }
 
-const std::string& HostFileReader::cutShortReason() {
-    static const std::string reason = "the file was cut short while it was read";
-    return reason;
+std::string_view MappedFileReader::view(std::uint64_t offset, std::size_t size) {
+    if (!mapped_)
+        mapped_ = std::make_unique<MappedView>(file_, size_);
+    return mapped_->view(offset, size);
 }
 
+bool MappedFileReader::cutShort() const {
+    return mapped_ && mapped_->cutShort();
+}
+
+void MappedFileReader::releaseViews() {
+    mapped_.reset();
+}
 namespace {
 
 constexpr std::string_view kTemporaryMarker = ".orfzelk-";

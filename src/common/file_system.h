@@ -13,6 +13,7 @@
 
 #include "common/dos_path.h"
 #include "common/files.h"
+#include "common/mapped_view.h"
 #include "common/run_lock.h"
 
 namespace orfzelk {
@@ -46,31 +47,32 @@ class NewFile {
     virtual FileResult moveOnto(const std::string& target) = 0;
 };
 
-// What every host's reader shares: the position that read() goes on from, and a file that ends
-// before the size it had when it was opened, which was cut short while it was read: from then on
-// nothing more is read from it, and error() says so.
-class HostFileReader : public ByteReader {
+// What every host's reader shares: a file cut short beneath a view reads and seeks no further.
+class MappedFileReader : public ByteReader {
   public:
-    explicit HostFileReader(std::uint64_t size) : size_(size) {}
+    // `file` is the descriptor (POSIX) or handle (Windows) that MappedView maps.
+    MappedFileReader(std::intptr_t file, std::uint64_t size) : file_(file), size_(size) {}
+    ~MappedFileReader() override;
     std::size_t read(char* buffer, std::size_t size) final;
     bool seek(std::uint64_t offset) final;
-    std::size_t readAt(std::uint64_t offset, char* buffer, std::size_t size) final;
-    std::uint64_t size() const final { return size_; }
-    const std::string& error() const final { return error_; }
-
-    // The reason a reader gives for a file cut short.
-    static const std::string& cutShortReason();
+    std::uint64_t size() const override { return size_; }
+    const std::string& error() const override;
+    std::string_view view(std::uint64_t offset, std::size_t size) override;
 
   protected:
-    // The host reads at an offset: fewer bytes than asked only where the file ends; 0 there, or
-    // on a failure, which it tells through fail().
-    virtual std::size_t readHostAt(std::uint64_t offset, char* buffer, std::size_t size) = 0;
+    // The host reads and seeks, and calls releaseViews() before it closes the file.
+    virtual std::size_t readHost(char* buffer, std::size_t size) = 0;
+    virtual bool seekHost(std::uint64_t offset) = 0;
     void fail(std::string reason) { error_ = std::move(reason); }
+    void releaseViews();
 
   private:
+    bool cutShort() const;
+
+    std::intptr_t file_;
     std::uint64_t size_;
-    std::uint64_t position_ = 0;
     std::string error_;
+    std::unique_ptr<MappedView> mapped_;  // made at the first view
 };
 
 struct HostEntry {

@@ -71,19 +71,18 @@ std::uint64_t sizeOf(int fd) {
     return fstat(fd, &info) == 0 && info.st_size > 0 ? static_cast<std::uint64_t>(info.st_size) : 0;
 }
 
-class PosixByteReader final : public HostFileReader {
+class PosixByteReader final : public MappedFileReader {
   public:
-    explicit PosixByteReader(int fd) : HostFileReader(sizeOf(fd)), fd_(fd) {}
-    ~PosixByteReader() override { close(fd_); }
+    explicit PosixByteReader(int fd) : MappedFileReader(fd, sizeOf(fd)), fd_(fd) {}
+    ~PosixByteReader() override {
+        releaseViews();
+        close(fd_);
+    }
 
   private:
-    std::size_t readHostAt(std::uint64_t offset, char* buffer, std::size_t size) override {
-        if (offset > static_cast<std::uint64_t>(std::numeric_limits<off_t>::max())) {
-            fail(hostFailure(EINVAL).reason);
-            return 0;
-        }
+    std::size_t readHost(char* buffer, std::size_t size) override {
         for (;;) {
-            const ssize_t n = ::pread(fd_, buffer, size, static_cast<off_t>(offset));
+            const ssize_t n = ::read(fd_, buffer, size);
             if (n >= 0)
                 return static_cast<std::size_t>(n);
             if (errno == EINTR)
@@ -91,6 +90,17 @@ class PosixByteReader final : public HostFileReader {
             fail(hostFailure(errno).reason);
             return 0;
         }
+    }
+    bool seekHost(std::uint64_t offset) override {
+        if (offset > static_cast<std::uint64_t>(std::numeric_limits<off_t>::max())) {
+            fail(hostFailure(EINVAL).reason);
+            return false;
+        }
+        if (lseek(fd_, static_cast<off_t>(offset), SEEK_SET) < 0) {
+            fail(hostFailure(errno).reason);
+            return false;
+        }
+        return true;
     }
 
     int fd_;

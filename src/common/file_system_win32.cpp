@@ -103,27 +103,37 @@ std::uint64_t sizeOf(HANDLE file) {
                : 0;
 }
 
-class Win32ByteReader final : public HostFileReader {
+class Win32ByteReader final : public MappedFileReader {
   public:
-    explicit Win32ByteReader(HANDLE file) : HostFileReader(sizeOf(file)), file_(file) {}
-    ~Win32ByteReader() override { CloseHandle(file_); }
+    explicit Win32ByteReader(HANDLE file)
+        : MappedFileReader(reinterpret_cast<std::intptr_t>(file), sizeOf(file)), file_(file) {}
+    ~Win32ByteReader() override {
+        releaseViews();
+        CloseHandle(file_);
+    }
 
   private:
-    std::size_t readHostAt(std::uint64_t offset, char* buffer, std::size_t size) override {
-        // On a handle opened for plain reads, the offset in the OVERLAPPED is where the read
-        // starts, and the call returns once it is done.
-        OVERLAPPED at{};
-        at.Offset = static_cast<DWORD>(offset & 0xFFFFFFFFu);
-        at.OffsetHigh = static_cast<DWORD>(offset >> 32);
+    std::size_t readHost(char* buffer, std::size_t size) override {
         DWORD got = 0;
         const DWORD want = static_cast<DWORD>(std::min<std::size_t>(size, 1u << 30));
-        if (!ReadFile(file_, buffer, want, &got, &at)) {
-            const DWORD error = GetLastError();
-            if (error != ERROR_HANDLE_EOF)
-                fail(hostFailure(error).reason);
+        if (!ReadFile(file_, buffer, want, &got, nullptr)) {
+            fail(hostFailure(GetLastError()).reason);
             return 0;
         }
         return got;
+    }
+    bool seekHost(std::uint64_t offset) override {
+        if (offset > static_cast<std::uint64_t>(std::numeric_limits<LONGLONG>::max())) {
+            fail(hostFailure(ERROR_NEGATIVE_SEEK).reason);
+            return false;
+        }
+        LARGE_INTEGER to{};
+        to.QuadPart = static_cast<LONGLONG>(offset);
+        if (!SetFilePointerEx(file_, to, nullptr, FILE_BEGIN)) {
+            fail(hostFailure(GetLastError()).reason);
+            return false;
+        }
+        return true;
     }
 
     HANDLE file_;

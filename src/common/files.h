@@ -42,12 +42,15 @@ class ByteReader {
     // The size of the file when it was opened.
     virtual std::uint64_t size() const = 0;
     virtual const std::string& error() const = 0;
-    // Up to `size` bytes from `offset` on, whatever read() and seek() did before; afterwards
-    // read() goes on from wherever the reader likes. 0 at the end of the file or on a read error
-    // (then error() tells why). A host reads at the offset in one call; the default seeks and
-    // reads.
-    virtual std::size_t readAt(std::uint64_t offset, char* buffer, std::size_t size) {
-        return seek(offset) ? read(buffer, size) : 0;
+    // The bytes [offset, offset + size) of the file as it is mapped into memory, without a copy;
+    // empty where the host does not map files or the range lies outside the file as opened (then
+    // read() serves). A view is valid until the next view or the reader's end, and only one is
+    // live at a time, so memory stays at one window. A failure found through a view (the file
+    // was cut short while mapped) shows in error(); the view then reads as zeros.
+    virtual std::string_view view(std::uint64_t offset, std::size_t size) {
+        static_cast<void>(offset);
+        static_cast<void>(size);
+        return {};
     }
 };
 

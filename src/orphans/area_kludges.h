@@ -144,8 +144,8 @@ class KludgeScanner {
 
 // Gives the AREA kludges of one frame's control information, whole in memory, to `findings`, as
 // a KludgeScanner fed the same bytes would; a NUL ends it early. Returns the bytes up to that NUL.
-// Where `readable` bytes from `data` on may be read (the rest of the block it lies in), the search
-// runs in whole vector steps and leaves out what lies past `size`.
+// Where `readable` bytes from `data` on may be read (the rest of a mapped window), the search runs
+// in whole vector steps and leaves out what lies past `size`.
 std::size_t scanControlInformation(const char* data, std::size_t size, AreaFindings& findings,
                                    std::size_t readable = 0);
 

@@ -48,7 +48,7 @@ BadMessageScan scanBadMessages(Console& console, FileSystem& files, const SiteCo
         case WalkOutcome::Kind::notABase:
             // Any writer's file of bad messages: every byte is looked at, and nothing is missed.
             findings = std::make_unique<AreaFindings>(defined, PendingAreas{});
-            if (!scanAllBytes(*reader, *findings))
+            if (!reader->seek(0) || !scanAllBytes(*reader, *findings))
                 return readFailed(console, path, *reader);
             break;
     }

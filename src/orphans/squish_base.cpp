@@ -2,32 +2,17 @@
 
 #include <algorithm>
 #include <cstring>
+#include <limits>
 #include <memory>
-#include <new>
+#include <string_view>
 
 #include "common/text.h"
 
 namespace orfzelk {
 namespace {
 
-// The one buffer of a scan, page-aligned.
-class Block {
-  public:
-    explicit Block(std::size_t size)
-        : size_(std::max<std::size_t>(size, 1)),
-          bytes_(
-              static_cast<char*>(::operator new[](size_, std::align_val_t{kScanBlockAlignment}))) {}
-    char* bytes() const { return bytes_.get(); }
-    std::size_t size() const { return size_; }
-
-  private:
-    struct Free {
-        void operator()(char* bytes) const {
-            ::operator delete[](bytes, std::align_val_t{kScanBlockAlignment});
-        }
-    };
-    std::size_t size_;
-    std::unique_ptr<char[], Free> bytes_;
+struct alignas(kScanBlockAlignment) Block {
+    char bytes[kScanBlockSize];
 };
 
 std::uint16_t u16At(const unsigned char* p) {
@@ -60,26 +45,25 @@ struct FrameHeader {
     }
 };
 
-// The file as far as it lies in the one block. Bytes the block does not hold are had by reading
-// the block anew from where they start, so the block always starts where the walk needs it to:
-// bytes that span its end are read again from their start, and what lies between two reads (the
-// rest of a long text, a deleted frame) is never read at all.
+// The file seen through one block: a mapped window of the file where the reader gives one, else
+// a buffer. Bytes at any offset are had by reading on when they lie a little ahead, and by a seek
+// to the page they start in otherwise. Each read fills the buffer from its start, so the read
+// target stays page-aligned.
 class BlockCursor {
   public:
-    BlockCursor(ByteReader& reader, std::size_t blockSize)
-        : reader_(reader), size_(reader.size()), block_(blockSize) {}
+    explicit BlockCursor(ByteReader& reader) : reader_(reader) {}
 
     // Hands the bytes [offset, offset + count) to `piece` as they lie in the block, in one or more
     // parts; `piece` returns false to stop early. False when the file gave fewer bytes.
     template <typename Piece>
     bool visit(std::uint64_t offset, std::uint64_t count, Piece&& piece) {
         while (count > 0) {
-            if (!holds(offset) && !fill(offset))
+            if (!load(offset))
                 return false;
-            const std::size_t at = static_cast<std::size_t>(offset - start_);
+            const std::size_t at = static_cast<std::size_t>(offset - blockStart_);
             const std::size_t n =
-                static_cast<std::size_t>(std::min<std::uint64_t>(count, length_ - at));
-            if (!piece(block_.bytes() + at, n))
+                static_cast<std::size_t>(std::min<std::uint64_t>(count, blockLength_ - at));
+            if (!piece(data_ + at, n))
                 return true;
             offset += n;
             count -= n;
@@ -87,18 +71,27 @@ class BlockCursor {
         return true;
     }
 
-    // The bytes [offset, offset + count) whole in the block, read anew from `offset` when the
-    // block does not hold them all; nothing when they are more than a block or the file gives
-    // fewer. `readable` becomes the bytes from there to the end of the block.
+    // The bytes [offset, offset + count) where they lie whole in the block, else nothing;
+    // `readable` becomes the bytes from there to the end of the block.
     const char* view(std::uint64_t offset, std::size_t count, std::size_t* readable = nullptr) {
-        if (!holds(offset) || count > length_ - (offset - start_)) {
-            if (count > block_.size() || !fill(offset) || count > length_)
-                return nullptr;
-        }
-        const std::size_t at = static_cast<std::size_t>(offset - start_);
+        if (!load(offset) || offset - blockStart_ + count > blockLength_)
+            return nullptr;
         if (readable)
-            *readable = length_ - at;
-        return block_.bytes() + at;
+            *readable = static_cast<std::size_t>(blockLength_ - (offset - blockStart_));
+        return data_ + (offset - blockStart_);
+    }
+
+    // Asks the processor for every line of the block from `offset` on, up to a lead ahead of it:
+    // frames follow each other mostly in file order, and a walk that waited for each frame's
+    // bytes in turn would be bound by the memory's latency.
+    void prefetchAhead(std::uint64_t offset) {
+        if (offset < blockStart_ || offset - blockStart_ >= blockLength_)
+            return;
+        const std::uint64_t end = std::min(offset + kPrefetchLead, blockStart_ + blockLength_);
+        if (prefetched_ < offset || prefetched_ > end)
+            prefetched_ = offset;
+        for (; prefetched_ < end; prefetched_ += kCacheLine)
+            __builtin_prefetch(data_ + (prefetched_ - blockStart_));
     }
 
     bool copy(std::uint64_t offset, std::size_t count, unsigned char* out) {
@@ -110,32 +103,62 @@ class BlockCursor {
     }
 
   private:
-    bool holds(std::uint64_t offset) const { return offset >= start_ && offset - start_ < length_; }
-
-    // Reads the block from `offset` on: a block's worth, or what is left of the file's size at
-    // the open. False when the file gives fewer bytes than that: it was cut short.
-    bool fill(std::uint64_t offset) {
-        start_ = offset;
-        length_ = 0;
-        if (offset >= size_)
-            return false;
-        const std::size_t want =
-            static_cast<std::size_t>(std::min<std::uint64_t>(block_.size(), size_ - offset));
-        while (length_ < want) {
-            const std::size_t got =
-                reader_.readAt(offset + length_, block_.bytes() + length_, want - length_);
-            if (got == 0)
+    bool load(std::uint64_t offset) {
+        if (offset >= blockStart_ && offset - blockStart_ < blockLength_)
+            return true;
+        if (viewing_) {
+            if (offset >= reader_.size())
                 return false;
-            length_ += got;
+            const std::uint64_t start = offset - offset % kScanViewWindow;
+            const std::size_t length = static_cast<std::size_t>(
+                std::min<std::uint64_t>(kScanViewWindow, reader_.size() - start));
+            const std::string_view window = reader_.view(start, length);
+            if (!window.empty()) {
+                data_ = window.data();
+                blockStart_ = start;
+                blockLength_ = length;
+                return true;
+            }
+            if (!reader_.error().empty())
+                return false;
+            // The host maps nothing: read from here on.
+            viewing_ = false;
+            blockLength_ = 0;
+            filePosition_ = std::numeric_limits<std::uint64_t>::max();
         }
-        return true;
+        if (!block_) {
+            block_ = std::make_unique<Block>();
+            data_ = block_->bytes;
+        }
+        // Just ahead, the next read takes it; anywhere else is worth a seek.
+        if (offset < filePosition_ || offset - filePosition_ >= kScanBlockSize) {
+            const std::uint64_t page = offset - offset % kScanBlockAlignment;
+            if (!reader_.seek(page))
+                return false;
+            filePosition_ = page;
+        }
+        for (;;) {
+            blockStart_ = filePosition_;
+            blockLength_ = reader_.read(block_->bytes, kScanBlockSize);
+            filePosition_ += blockLength_;
+            if (blockLength_ == 0)
+                return false;
+            if (offset < filePosition_)
+                return true;
+        }
     }
 
+    static constexpr std::uint64_t kPrefetchLead = std::uint64_t{8} * 1024;
+    static constexpr std::uint64_t kCacheLine = 64;
+
     ByteReader& reader_;
-    std::uint64_t size_;
-    Block block_;
-    std::uint64_t start_ = 0;
-    std::size_t length_ = 0;
+    std::uint64_t prefetched_ = 0;
+    std::unique_ptr<Block> block_;  // made only when the reader gives no views
+    const char* data_ = nullptr;
+    bool viewing_ = true;
+    std::uint64_t blockStart_ = 0;
+    std::uint64_t blockLength_ = 0;
+    std::uint64_t filePosition_ = 0;  // where the next read starts
 };
 
 // Control information split between blocks, piece by piece; `used` becomes its length up to its
@@ -160,8 +183,7 @@ WalkOutcome broken(std::string problem, std::uint64_t offset) {
     return {WalkOutcome::Kind::broken, std::move(problem), offset};
 }
 
-WalkOutcome walkChain(ByteReader& reader, AreaFindings& findings, std::vector<ControlSpan>* spans,
-                      std::size_t blockSize) {
+WalkOutcome walkChain(ByteReader& reader, AreaFindings& findings, std::vector<ControlSpan>* spans) {
     using namespace squish;
     const std::uint64_t size = reader.size();
     const auto failed = [&](std::uint64_t offset) {
@@ -172,7 +194,7 @@ WalkOutcome walkChain(ByteReader& reader, AreaFindings& findings, std::vector<Co
     };
     if (size < kBaseHeaderSize)
         return {};
-    BlockCursor cursor(reader, blockSize);
+    BlockCursor cursor(reader);
     unsigned char header[kBaseHeaderSize];
     if (!cursor.copy(0, kBaseHeaderSize, header))
         return reader.error().empty() ? WalkOutcome{} : failed(0);
@@ -214,6 +236,7 @@ WalkOutcome walkChain(ByteReader& reader, AreaFindings& findings, std::vector<Co
             return broken("the frame is cut off by the end of the file", at);
         if (frame.messageLength > frame.frameLength)
             return broken("the message is longer than its frame", at);
+        cursor.prefetchAhead(at);
         framesBytes += kFrameHeaderSize + std::uint64_t{frame.frameLength};
         if (framesBytes > size - kBaseHeaderSize)
             return broken("the chain holds more frames than the file", at);
@@ -223,12 +246,9 @@ WalkOutcome walkChain(ByteReader& reader, AreaFindings& findings, std::vector<Co
                 return broken("the control information is longer than the message", at);
             const std::uint64_t begin = at + kFrameHeaderSize + kMessageHeaderSize;
             std::uint64_t used = 0;
-            // Mostly the control information lies whole in the block, or in the block read anew
-            // from its start.
+            // Mostly the control information lies whole in the block.
             std::size_t readable = 0;
-            if (frame.controlLength == 0) {
-                // Nothing to look at, and nothing to read.
-            } else if (const char* control = cursor.view(begin, frame.controlLength, &readable)) {
+            if (const char* control = cursor.view(begin, frame.controlLength, &readable)) {
                 used = scanControlInformation(control, frame.controlLength, findings, readable);
             } else if (!scanSplitControl(cursor, begin, frame.controlLength, scanner, used)) {
                 return failed(at);
@@ -268,19 +288,36 @@ WalkOutcome walkChain(ByteReader& reader, AreaFindings& findings, std::vector<Co
 }  // namespace
 
 WalkOutcome walkSquishBase(ByteReader& reader, AreaFindings& findings,
-                           std::vector<ControlSpan>* spans, std::size_t blockSize) {
-    return walkChain(reader, findings, spans, blockSize);
+                           std::vector<ControlSpan>* spans) {
+    WalkOutcome outcome = walkChain(reader, findings, spans);
+    // A mapped file cut short reads as zeros, which may look like anything: the reader knows.
+    if (outcome.kind != WalkOutcome::Kind::readFailed && !reader.error().empty())
+        return {WalkOutcome::Kind::readFailed, {}, outcome.offset};
+    return outcome;
 }
 
-bool scanAllBytes(ByteReader& reader, AreaFindings& findings, std::size_t blockSize) {
+bool scanAllBytes(ByteReader& reader, AreaFindings& findings) {
     KludgeScanner scanner(findings);
-    const Block block(blockSize);
-    // To the end of the file as it is now: bytes that it grew by since the open are read too.
+    const std::uint64_t size = reader.size();
     std::uint64_t at = 0;
-    while (const std::size_t got = reader.readAt(at, block.bytes(), block.size())) {
-        scanner.feed(block.bytes(), got);
-        at += got;
+    while (at < size) {
+        const std::size_t length =
+            static_cast<std::size_t>(std::min<std::uint64_t>(kScanViewWindow, size - at));
+        const std::string_view window = reader.view(at, length);
+        if (window.empty())
+            break;
+        scanner.feed(window.data(), window.size());
+        at += length;
     }
+    if (!reader.error().empty())
+        return false;
+    // What the views did not give (all of it, where the host maps nothing; what the file grew
+    // by since it was opened) is read.
+    if (!reader.seek(at))
+        return false;
+    const auto block = std::make_unique<Block>();
+    while (const std::size_t got = reader.read(block->bytes, kScanBlockSize))
+        scanner.feed(block->bytes, got);
     if (!reader.error().empty())
         return false;
     scanner.finish();

@@ -10,10 +10,12 @@
 
 namespace orfzelk {
 
-// The scan reads the file as cat does: block after block into one buffer of this size, at a
-// page-aligned address. A read call costs little beside the copy of so many bytes, and the block
-// stays in the processor's cache while it is looked at.
-inline constexpr std::size_t kScanBlockSize = std::size_t{256} * 1024;
+// Where the file can be mapped, it is seen through windows of this size, one at a time: no copy
+// at all, and no more memory than one window.
+inline constexpr std::size_t kScanViewWindow = std::size_t{2} * 1024 * 1024;
+// Else reads go into blocks of this size at page-aligned addresses: the kernel copies into them
+// fastest.
+inline constexpr std::size_t kScanBlockSize = std::size_t{128} * 1024;
 inline constexpr std::size_t kScanBlockAlignment = 4096;
 
 // The layout of a Squish message base's data file (*.Sqd); all numbers little-endian.
@@ -58,18 +60,14 @@ struct WalkOutcome {
 // Every frame on the chain must be whole and consistent; at the first that is not, the walk stops
 // (what `findings` got by then is meant to be dropped). A chain that ends elsewhere than at the
 // header's last frame, or holds another number of messages than the header counts, is broken too.
-// The file is read in blocks of `blockSize` bytes: the chain is followed inside the block, and
-// where it leaves the block, the block is read anew from where the chain goes on, so a long text
-// is never read at all. A file that ends before its size at the open fails the walk as a read
-// error. When `spans` is given, it receives the control spans looked at.
+// The file is seen through mapped windows where the reader gives them; else reads go through large
+// sequential blocks and seek only where the chain jumps or a long stretch can be skipped. When
+// `spans` is given, it receives the control spans looked at.
 WalkOutcome walkSquishBase(ByteReader& reader, AreaFindings& findings,
-                           std::vector<ControlSpan>* spans = nullptr,
-                           std::size_t blockSize = kScanBlockSize);
+                           std::vector<ControlSpan>* spans = nullptr);
 
-// Gives the AREA kludges of every byte of the file, from its start, to `findings`, read in blocks
-// of `blockSize` bytes; a kludge split between two blocks is found as one. False when the reader
-// failed.
-bool scanAllBytes(ByteReader& reader, AreaFindings& findings,
-                  std::size_t blockSize = kScanBlockSize);
+// Gives the AREA kludges of every byte of the file, from its start, to `findings`: through mapped
+// windows where the reader gives them, else read in blocks. False when the reader failed.
+bool scanAllBytes(ByteReader& reader, AreaFindings& findings);
 
 }  // namespace orfzelk
