@@ -15,6 +15,8 @@
 //           many distinct names as it can
 //   --even  every area as often as any other, in random order
 //   --text MIN MAX  texts of MIN to MAX bytes (default 512 to 4096)
+//   --area-last     the AREA kludge last in the control information of every message, as the
+//           tossers write it
 //   --soh-headers   0x01 bytes in most binary headers, one of them right before a name that
 //           begins with A, and the AREA kludge always right after other kludges
 #include <cstdint>
@@ -107,6 +109,7 @@ int main(int argc, char** argv) {
     bool small = false;
     bool even = false;
     bool sohHeaders = false;
+    bool alwaysLast = false;
     std::uint32_t textMin = kTextMin;
     std::uint32_t textMax = kTextMax;
     for (; arg < argc && argv[arg][0] == '-'; ++arg) {
@@ -116,6 +119,8 @@ int main(int argc, char** argv) {
             small = true;
         } else if (std::strcmp(argv[arg], "--even") == 0) {
             even = true;
+        } else if (std::strcmp(argv[arg], "--area-last") == 0) {
+            alwaysLast = true;
         } else if (std::strcmp(argv[arg], "--soh-headers") == 0) {
             sohHeaders = true;
         } else if (std::strcmp(argv[arg], "--text") == 0 && arg + 2 < argc) {
@@ -170,7 +175,7 @@ int main(int argc, char** argv) {
             "\x01"
             "AREA:" +
             area;
-        const bool areaLast = !sohHeaders && random.below(kAreaLastOneIn) == 0;
+        const bool areaLast = !sohHeaders && (alwaysLast || random.below(kAreaLastOneIn) == 0);
         control.clear();
         if (!areaLast && !sohHeaders)
             control += areaKludge;

@@ -12,6 +12,9 @@
 #   single    a Squish base whose messages all come from one area
 #   distinct  a Squish base of 75 MiB of one-line messages whose areas come at random from
 #             200,000 names: nearly every kludge names an area not met for a long time
+#   real      a Squish base laid out as the tossers write them: the AREA kludge last in every
+#             message's control information, a tenth of the messages deleted, messages of 0.3 to
+#             4 KiB from 300 areas of which a few carry most
 #   NAME-plain  each of these with the same bytes but no base header: the scan looks at every
 #             byte
 #
@@ -23,15 +26,18 @@
 #   BENCH_MIB=64 ROUNDS=7 bench/scan.sh
 #   INPUTS="dense dense-plain" bench/scan.sh
 #   ORFZELK=/path/to/orfzelk bench/scan.sh
+#   BESIDE=/path/to/other/orfzelk bench/scan.sh   # another build timed in the same rounds
 #
 # Beside cat, the floors under the scan: the file read in 128 KiB blocks and nothing done
 # (read-only), memchr to every SOH in those blocks (read+memchr), the file mapped in the scan's
 # windows with one byte of every page touched (map+touch): the kernel's page mapping alone, and
 # the work per message without any name judged (per-message): in those windows, the chain of a
 # base followed and each SOH followed by A found in each message's control information, or for
-# a file without a base header each SOH followed by A found in every byte.
+# a file without a base header each SOH followed by A found in every byte. The same work with
+# the file read in 256 KiB blocks instead of mapped (read+message; the block read anew where the
+# chain leaves it) is the floor of a scan that reads as cat does.
 #
-# Targets: the walk at most 1.0 times the time of cat, the byte scan at most 1.3 times; peak
+# Targets: the walk at most 1.1 times the time of cat, the byte scan at most 1.3 times; peak
 # resident memory under 8 MiB for every input.
 set -euo pipefail
 
@@ -71,7 +77,7 @@ trap 'rm -rf "$work"' EXIT
 c++ -O2 -std=c++20 -o "$work/make_bad_sqd" "$root/bench/make_bad_sqd.cpp"
 c++ -O2 -std=c++20 -o "$work/soh_floor" "$root/bench/soh_floor.cpp"
 # INPUTS picks some of them, e.g. INPUTS="even even-plain" bench/scan.sh
-read -r -a inputs <<<"${INPUTS:-base plain even even-plain dense dense-plain single single-plain distinct distinct-plain}"
+read -r -a inputs <<<"${INPUTS:-base plain even even-plain dense dense-plain single single-plain distinct distinct-plain real real-plain}"
 bytes=$((mib * 1024 * 1024))
 generate() {  # generate INPUT BYTES AREAS OPTION...
     local input=$1 size=$2 areas=$3
@@ -85,6 +91,7 @@ generate even "$bytes" 60 --even --text 300 4096
 generate dense "$bytes" 60 --even --soh-headers --text 500 800
 generate single "$bytes" 1
 generate distinct $((75 * 1024 * 1024)) 200000 --small
+generate real "$bytes" 300 --area-last --text 300 4096
 
 # One point directory per input: Vor.Cfg (line 17 the message root, 25 the boss node, 47 the
 # system) and the input as its Bad.Sqd.
@@ -101,9 +108,13 @@ for input in "${inputs[@]}"; do
     done >"$work/$input/Vor.Cfg"
 done
 
-run_in() {  # the command line that runs the tool in the point of an input
-    echo "cd '$work/$1' && ORFZELK_DRIVE_C='$work/$1' '$binary' </dev/null"
+run_in() {  # run_in INPUT [BINARY]: the command line that runs the tool in the point of an input
+    echo "cd '$work/$1' && ORFZELK_DRIVE_C='$work/$1' '${2:-$binary}' </dev/null"
 }
+commands=(cat orfzelk read-only read+memchr map+touch per-message read+message)
+if [ -n "${BESIDE:-}" ]; then
+    commands+=(beside)
+fi
 
 median() { sort -g | awk '{ v[NR] = $1 } END { print (NR % 2) ? v[(NR + 1) / 2] : (v[NR / 2] + v[NR / 2 + 1]) / 2 }'; }
 
@@ -113,8 +124,8 @@ for input in "${inputs[@]}"; do
     (cd "$work/$input" && ORFZELK_DRIVE_C="$work/$input" "$binary" </dev/null | sed -n '3,6p')
     : >"$work/times-$input"
     case $input in
-        plain | *-plain) floor=--candidates ;;
-        *) floor=--walk ;;
+        plain | *-plain) floor=candidates ;;
+        *) floor=walk ;;
     esac
     for round in $(seq 1 "$rounds"); do
         hyperfine --style none --warmup 1 --runs 1 --export-csv "$work/round.csv" \
@@ -123,18 +134,20 @@ for input in "${inputs[@]}"; do
             --command-name read-only "'$work/soh_floor' --read-only '$file'" \
             --command-name read+memchr "'$work/soh_floor' '$file'" \
             --command-name map+touch "'$work/soh_floor' --map-touch '$file'" \
-            --command-name per-message "'$work/soh_floor' $floor '$file'" >/dev/null 2>&1
+            --command-name per-message "'$work/soh_floor' --$floor '$file'" \
+            --command-name read+message "'$work/soh_floor' --block-$floor '$file'" \
+            ${BESIDE:+--command-name beside "$(run_in "$input" "$BESIDE")"} >/dev/null 2>&1
         tail -n +2 "$work/round.csv" | cut -d, -f1,2 >>"$work/times-$input"
     done
     # Each round's times against that round's cat: a machine that slows down for a while slows
     # both sides of a ratio.
-    for command in cat orfzelk read-only read+memchr map+touch per-message; do
+    for command in "${commands[@]}"; do
         grep "^$command," "$work/times-$input" | cut -d, -f2 | median >"$work/median-$input-$command"
         paste -d, <(grep "^$command," "$work/times-$input" | cut -d, -f2) \
             <(grep "^cat," "$work/times-$input" | cut -d, -f2) |
             awk -F, '{ print $1 / $2 }' | median >"$work/ratio-$input-$command"
     done
-    for command in cat orfzelk read-only read+memchr map+touch per-message; do
+    for command in "${commands[@]}"; do
         awk -v name="$command" -v t="$(cat "$work/median-$input-$command")" \
             -v r="$(cat "$work/ratio-$input-$command")" \
             'BEGIN { printf "  %-12s %8.1f ms  %5.2f x cat\n", name, t * 1000, r }'

@@ -7,10 +7,14 @@
 // finds each SOH followed by A in each message's control information; --candidates finds each
 // SOH followed by A in every byte and reads the first byte of the name after it. Neither judges
 // a name. Built for x86-64 processors with AVX2, as the scan's vector search.
+// --block-walk and --block-candidates do the same work with the file read instead of mapped, in
+// blocks of 256 KiB, the block read anew where the chain leaves it: the floors of a scan that
+// reads the file in blocks as cat does.
 // Timed beside the real runs, they show how much of the difference to `cat` is the reading and
 // how much is the work per message itself.
 //
-// Usage: soh_floor [--read-only | --map-touch | --walk | --candidates] FILE
+// Usage: soh_floor [--read-only | --map-touch | --walk | --candidates | --block-walk |
+//                   --block-candidates] FILE
 #include <fcntl.h>
 #include <sys/mman.h>
 #include <sys/stat.h>
@@ -27,6 +31,7 @@ namespace {
 constexpr std::size_t kBlockSize = 128 * 1024;
 constexpr std::size_t kAlignment = 4096;
 constexpr std::size_t kWindow = 2 * 1024 * 1024;
+constexpr std::size_t kReadBlock = 256 * 1024;  // the block of a scan that reads instead of mapping
 
 long touchPages(int fd) {
     struct stat st {};
@@ -80,6 +85,33 @@ class Windows {
     int fd_;
     std::uint64_t size_ = 0;
     const char* bytes_ = nullptr;
+    std::uint64_t start_ = 0;
+    std::uint64_t length_ = 0;
+};
+
+// The file read in blocks instead of mapped: one page-aligned block of kReadBlock bytes, read
+// anew from wherever the bytes wanted start when the block does not hold them.
+class Blocks {
+  public:
+    explicit Blocks(int fd)
+        : fd_(fd), bytes_(static_cast<char*>(std::aligned_alloc(kAlignment, kReadBlock))) {}
+    ~Blocks() { std::free(bytes_); }
+    // The `count` bytes at `offset`, read anew from there when the block does not hold them.
+    const char* at(std::uint64_t offset, std::uint64_t count) {
+        if (offset < start_ || offset + count > start_ + length_) {
+            const ssize_t n = pread(fd_, bytes_, kReadBlock, static_cast<off_t>(offset));
+            start_ = offset;
+            length_ = n > 0 ? static_cast<std::uint64_t>(n) : 0;
+            if (count > length_)
+                return nullptr;
+        }
+        return bytes_ + (offset - start_);
+    }
+    std::uint64_t end() const { return start_ + length_; }
+
+  private:
+    int fd_;
+    char* bytes_;
     std::uint64_t start_ = 0;
     std::uint64_t length_ = 0;
 };
@@ -175,6 +207,47 @@ long everyCandidate(int fd) {
     return count + (sum & 1);
 }
 
+// As walk(), with the file read in blocks: each frame's header and control information read in
+// the block, the block read anew where they leave it, so a long text is skipped unread.
+long blockWalk(int fd) {
+    constexpr std::uint64_t kFrameHeader = 28;
+    constexpr std::uint64_t kMessageHeader = 238;
+    Blocks blocks(fd);
+    const char* header = blocks.at(0, 256);
+    if (!header)
+        return -1;
+    std::uint64_t at = u32At(header + 104);
+    long count = 0;
+    long sum = 0;
+    while (at != 0) {
+        const char* frame = blocks.at(at, kFrameHeader);
+        if (!frame)
+            return -1;
+        const std::uint32_t next = u32At(frame + 4);
+        const std::uint32_t control = u32At(frame + 20);
+        if (frame[24] == 0 && frame[25] == 0 && control > 0) {
+            const char* begin = blocks.at(at + kFrameHeader + kMessageHeader, control);
+            if (!begin)
+                return -1;
+            candidates(begin, begin + control, count, sum);
+        }
+        at = next;
+    }
+    return count + (sum & 1);
+}
+
+// As everyCandidate(), with the file read in blocks.
+long blockCandidates(int fd) {
+    char* const block = static_cast<char*>(std::aligned_alloc(kAlignment, kReadBlock));
+    long count = 0;
+    long sum = 0;
+    ssize_t n = 0;
+    while ((n = read(fd, block, kReadBlock)) > 0)
+        candidates(block, block + n, count, sum);
+    std::free(block);
+    return n < 0 ? -1 : count + (sum & 1);
+}
+
 }  // namespace
 
 int main(int argc, char** argv) {
@@ -182,8 +255,13 @@ int main(int argc, char** argv) {
     const bool mapTouch = argc == 3 && std::strcmp(argv[1], "--map-touch") == 0;
     const bool walkChain = argc == 3 && std::strcmp(argv[1], "--walk") == 0;
     const bool everyByte = argc == 3 && std::strcmp(argv[1], "--candidates") == 0;
-    if (argc != 2 && !readOnly && !mapTouch && !walkChain && !everyByte) {
-        std::fprintf(stderr, "usage: %s [--read-only | --map-touch | --walk | --candidates] FILE\n",
+    const bool blockWalkChain = argc == 3 && std::strcmp(argv[1], "--block-walk") == 0;
+    const bool blockEveryByte = argc == 3 && std::strcmp(argv[1], "--block-candidates") == 0;
+    if (argc != 2 && !readOnly && !mapTouch && !walkChain && !everyByte && !blockWalkChain &&
+        !blockEveryByte) {
+        std::fprintf(stderr,
+                     "usage: %s [--read-only | --map-touch | --walk | --candidates | --block-walk "
+                     "| --block-candidates] FILE\n",
                      argv[0]);
         return 2;
     }
@@ -193,8 +271,11 @@ int main(int argc, char** argv) {
         std::perror(path);
         return 1;
     }
-    if (walkChain || everyByte) {
-        const long found = walkChain ? walk(fd) : everyCandidate(fd);
+    if (walkChain || everyByte || blockWalkChain || blockEveryByte) {
+        const long found = walkChain        ? walk(fd)
+                           : everyByte      ? everyCandidate(fd)
+                           : blockWalkChain ? blockWalk(fd)
+                                            : blockCandidates(fd);
         close(fd);
         std::printf("%ld SOH A found\n", found);
         return found < 0 ? 1 : 0;

@@ -4,6 +4,7 @@
 #include <cstring>
 #include <limits>
 #include <memory>
+#include <new>
 #include <string_view>
 
 #include "common/text.h"
@@ -11,8 +12,24 @@
 namespace orfzelk {
 namespace {
 
-struct alignas(kScanBlockAlignment) Block {
-    char bytes[kScanBlockSize];
+// A buffer for reads, page-aligned.
+class Block {
+  public:
+    explicit Block(std::size_t size)
+        : size_(std::max<std::size_t>(size, 1)),
+          bytes_(
+              static_cast<char*>(::operator new[](size_, std::align_val_t{kScanBlockAlignment}))) {}
+    char* bytes() const { return bytes_.get(); }
+    std::size_t size() const { return size_; }
+
+  private:
+    struct Free {
+        void operator()(char* bytes) const {
+            ::operator delete[](bytes, std::align_val_t{kScanBlockAlignment});
+        }
+    };
+    std::size_t size_;
+    std::unique_ptr<char[], Free> bytes_;
 };
 
 std::uint16_t u16At(const unsigned char* p) {
@@ -51,7 +68,10 @@ struct FrameHeader {
 // target stays page-aligned.
 class BlockCursor {
   public:
-    explicit BlockCursor(ByteReader& reader) : reader_(reader) {}
+    BlockCursor(ByteReader& reader, ScanSizes sizes)
+        : reader_(reader),
+          window_(std::max<std::size_t>(sizes.window, 1)),
+          blockSize_(std::max<std::size_t>(sizes.block, 1)) {}
 
     // Hands the bytes [offset, offset + count) to `piece` as they lie in the block, in one or more
     // parts; `piece` returns false to stop early. False when the file gave fewer bytes.
@@ -109,9 +129,9 @@ class BlockCursor {
         if (viewing_) {
             if (offset >= reader_.size())
                 return false;
-            const std::uint64_t start = offset - offset % kScanViewWindow;
-            const std::size_t length = static_cast<std::size_t>(
-                std::min<std::uint64_t>(kScanViewWindow, reader_.size() - start));
+            const std::uint64_t start = offset - offset % window_;
+            const std::size_t length =
+                static_cast<std::size_t>(std::min<std::uint64_t>(window_, reader_.size() - start));
             const std::string_view window = reader_.view(start, length);
             if (!window.empty()) {
                 data_ = window.data();
@@ -127,11 +147,11 @@ class BlockCursor {
             filePosition_ = std::numeric_limits<std::uint64_t>::max();
         }
         if (!block_) {
-            block_ = std::make_unique<Block>();
-            data_ = block_->bytes;
+            block_ = std::make_unique<Block>(blockSize_);
+            data_ = block_->bytes();
         }
         // Just ahead, the next read takes it; anywhere else is worth a seek.
-        if (offset < filePosition_ || offset - filePosition_ >= kScanBlockSize) {
+        if (offset < filePosition_ || offset - filePosition_ >= blockSize_) {
             const std::uint64_t page = offset - offset % kScanBlockAlignment;
             if (!reader_.seek(page))
                 return false;
@@ -139,7 +159,7 @@ class BlockCursor {
         }
         for (;;) {
             blockStart_ = filePosition_;
-            blockLength_ = reader_.read(block_->bytes, kScanBlockSize);
+            blockLength_ = reader_.read(block_->bytes(), blockSize_);
             filePosition_ += blockLength_;
             if (blockLength_ == 0)
                 return false;
@@ -152,6 +172,8 @@ class BlockCursor {
     static constexpr std::uint64_t kCacheLine = 64;
 
     ByteReader& reader_;
+    std::size_t window_;
+    std::size_t blockSize_;
     std::uint64_t prefetched_ = 0;
     std::unique_ptr<Block> block_;  // made only when the reader gives no views
     const char* data_ = nullptr;
@@ -183,7 +205,8 @@ WalkOutcome broken(std::string problem, std::uint64_t offset) {
     return {WalkOutcome::Kind::broken, std::move(problem), offset};
 }
 
-WalkOutcome walkChain(ByteReader& reader, AreaFindings& findings, std::vector<ControlSpan>* spans) {
+WalkOutcome walkChain(ByteReader& reader, AreaFindings& findings, std::vector<ControlSpan>* spans,
+                      ScanSizes sizes) {
     using namespace squish;
     const std::uint64_t size = reader.size();
     const auto failed = [&](std::uint64_t offset) {
@@ -194,7 +217,7 @@ WalkOutcome walkChain(ByteReader& reader, AreaFindings& findings, std::vector<Co
     };
     if (size < kBaseHeaderSize)
         return {};
-    BlockCursor cursor(reader);
+    BlockCursor cursor(reader, sizes);
     unsigned char header[kBaseHeaderSize];
     if (!cursor.copy(0, kBaseHeaderSize, header))
         return reader.error().empty() ? WalkOutcome{} : failed(0);
@@ -288,21 +311,22 @@ WalkOutcome walkChain(ByteReader& reader, AreaFindings& findings, std::vector<Co
 }  // namespace
 
 WalkOutcome walkSquishBase(ByteReader& reader, AreaFindings& findings,
-                           std::vector<ControlSpan>* spans) {
-    WalkOutcome outcome = walkChain(reader, findings, spans);
+                           std::vector<ControlSpan>* spans, ScanSizes sizes) {
+    WalkOutcome outcome = walkChain(reader, findings, spans, sizes);
     // A mapped file cut short reads as zeros, which may look like anything: the reader knows.
     if (outcome.kind != WalkOutcome::Kind::readFailed && !reader.error().empty())
         return {WalkOutcome::Kind::readFailed, {}, outcome.offset};
     return outcome;
 }
 
-bool scanAllBytes(ByteReader& reader, AreaFindings& findings) {
+bool scanAllBytes(ByteReader& reader, AreaFindings& findings, ScanSizes sizes) {
     KludgeScanner scanner(findings);
+    const std::size_t windowSize = std::max<std::size_t>(sizes.window, 1);
     const std::uint64_t size = reader.size();
     std::uint64_t at = 0;
     while (at < size) {
         const std::size_t length =
-            static_cast<std::size_t>(std::min<std::uint64_t>(kScanViewWindow, size - at));
+            static_cast<std::size_t>(std::min<std::uint64_t>(windowSize, size - at));
         const std::string_view window = reader.view(at, length);
         if (window.empty())
             break;
@@ -315,9 +339,9 @@ bool scanAllBytes(ByteReader& reader, AreaFindings& findings) {
     // by since it was opened) is read.
     if (!reader.seek(at))
         return false;
-    const auto block = std::make_unique<Block>();
-    while (const std::size_t got = reader.read(block->bytes, kScanBlockSize))
-        scanner.feed(block->bytes, got);
+    const Block block(sizes.block);
+    while (const std::size_t got = reader.read(block.bytes(), block.size()))
+        scanner.feed(block.bytes(), got);
     if (!reader.error().empty())
         return false;
     scanner.finish();

@@ -18,6 +18,12 @@ inline constexpr std::size_t kScanViewWindow = std::size_t{2} * 1024 * 1024;
 inline constexpr std::size_t kScanBlockSize = std::size_t{128} * 1024;
 inline constexpr std::size_t kScanBlockAlignment = 4096;
 
+// The sizes a scan sees the file by. Tests make them small, so that their edges fall anywhere.
+struct ScanSizes {
+    std::size_t window = kScanViewWindow;  // a mapped window
+    std::size_t block = kScanBlockSize;    // a read, where the host maps nothing
+};
+
 // The layout of a Squish message base's data file (*.Sqd); all numbers little-endian.
 namespace squish {
 inline constexpr std::uint32_t kBaseHeaderSize = 256;
@@ -64,10 +70,10 @@ struct WalkOutcome {
 // sequential blocks and seek only where the chain jumps or a long stretch can be skipped. When
 // `spans` is given, it receives the control spans looked at.
 WalkOutcome walkSquishBase(ByteReader& reader, AreaFindings& findings,
-                           std::vector<ControlSpan>* spans = nullptr);
+                           std::vector<ControlSpan>* spans = nullptr, ScanSizes sizes = {});
 
 // Gives the AREA kludges of every byte of the file, from its start, to `findings`: through mapped
 // windows where the reader gives them, else read in blocks. False when the reader failed.
-bool scanAllBytes(ByteReader& reader, AreaFindings& findings);
+bool scanAllBytes(ByteReader& reader, AreaFindings& findings, ScanSizes sizes = {});
 
 }  // namespace orfzelk

@@ -1,5 +1,6 @@
 // The scan of Bad.Sqd, both the walk of a Squish base and the scan of every byte, with reads of
-// varied sizes. The first input byte picks the read size; the rest is the file.
+// varied sizes and in blocks of varied sizes. The first input byte picks both sizes; the rest is
+// the file.
 #include <algorithm>
 
 #include "catalogue/defined_areas.h"
@@ -14,6 +15,8 @@ namespace orfzelk::fuzz {
 namespace {
 
 constexpr std::size_t kReadSizes[] = {1, 3, 28, 255, 4096, std::size_t{1} << 20};
+// Blocks (and windows) this small put their ends anywhere in a small input.
+constexpr std::size_t kBlockSizes[] = {1, 2, 29, 300, 1000};
 const std::string kSquishCfg = "EchoArea FIDO.TEST C:\\FIDO\\Msg\\FIDOTEST\r\nEchoArea A C:\\A\r\n";
 
 testing::ScanRun scan(const std::string& bytes, std::size_t readSize) {
@@ -42,6 +45,8 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
     if (size == 0)
         return 0;
     const std::size_t readSize = kReadSizes[data[0] % std::size(kReadSizes)];
+    const std::size_t blockSize =
+        kBlockSizes[data[0] / std::size(kReadSizes) % std::size(kBlockSizes)];
     const std::string bytes(reinterpret_cast<const char*>(data) + 1, size - 1);
 
     // However the reads split the file, the scan finds the same.
@@ -88,6 +93,24 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
         FUZZ_CHECK(cached->homelessCount() == anew->homelessCount());
         FUZZ_CHECK(cached->pending().names == anew->pending().names);
         FUZZ_CHECK(cached->notices() == anew->notices());
+    }
+    // Small blocks find what the scan's own blocks find.
+    const ScanSizes small{blockSize, blockSize};
+    AreaFindings walkedSmall(defined, {});
+    std::vector<ControlSpan> smallSpans;
+    FUZZ_CHECK(reader->seek(0) &&
+               walkSquishBase(*reader, walkedSmall, &smallSpans, small).kind == walk.kind);
+    AreaFindings everyByteSmall(defined, {});
+    FUZZ_CHECK(reader->seek(0) && scanAllBytes(*reader, everyByteSmall, small));
+    FUZZ_CHECK(smallSpans.size() == spans.size());
+    for (std::size_t i = 0; i < spans.size(); ++i)
+        FUZZ_CHECK(smallSpans[i].begin == spans[i].begin && smallSpans[i].end == spans[i].end);
+    for (const auto& [normal, inSmall] :
+         {std::pair<AreaFindings*, AreaFindings*>{&walked, &walkedSmall},
+          std::pair<AreaFindings*, AreaFindings*>{&everyByte, &everyByteSmall}}) {
+        FUZZ_CHECK(normal->homelessCount() == inSmall->homelessCount());
+        FUZZ_CHECK(normal->pending().names == inSmall->pending().names);
+        FUZZ_CHECK(normal->notices() == inSmall->notices());
     }
     if (walk.kind == WalkOutcome::Kind::walked) {
         for (const ControlSpan& span : spans)
