@@ -7,6 +7,7 @@
 
 #include <cstdint>
 #include <memory>
+#include <optional>
 #include <string>
 #include <string_view>
 #include <vector>
@@ -115,6 +116,10 @@ class HostFiles {
     virtual void syncDirectory(const std::string& directory) = 0;
     // The run lock both hosts take; the in-memory fake stands in its own.
     virtual RunLockAttempt lock(const std::string& path, LockFileWrites writes);
+    // The host's own spelling of the existing entry at `path`: absolute, its links followed and
+    // each name as its directory holds it (the long name of a short one). Nothing when it does
+    // not exist or cannot be looked at. The in-memory fake's paths are its spelling.
+    virtual std::optional<std::string> existingSpelling(const std::string& path);
 };
 
 // The file system over one host's primitives.
@@ -127,6 +132,7 @@ class SharedFileSystem : public FileSystem {
     bool isWritable(std::string_view name) override;
     FileResult readFile(std::string_view name, std::string& bytes) override;
     FileResult openReader(std::string_view name, std::unique_ptr<ByteReader>& reader) override;
+    std::string canonicalPath(std::string_view name) override;
     FileResult replaceFile(std::string_view name, std::string_view bytes) override;
     FileResult replaceFileIfUnchanged(std::string_view name, std::string_view bytes,
                                       std::string_view expected) override;
@@ -149,10 +155,16 @@ class SharedFileSystem : public FileSystem {
         const std::string_view* expected = nullptr;
     };
     FileResult replaceAt(const std::string& path, std::string_view bytes, const Replace& how);
+    // The host's spelling of the longest existing part of `path`, the rest as given.
+    std::string spelledOnHost(const std::string& path) const;
+    // The drive that holds the current directory: the mapped drive whose directory holds it
+    // (the deepest, when several do), else the host's own drive of it, else C.
+    char currentDrive() const;
 
     std::unique_ptr<HostFiles> host_;
     std::string currentDirectory_;
     DriveMap drives_;
+    mutable char currentDrive_ = 0;  // found at its first use
 };
 
 // The temporary-name rule: ".<name>.orfzelk-XXXXXX" beside the file, X of [0-9A-Za-z].

@@ -10,6 +10,7 @@
 #include <cstdlib>
 #include <cstring>
 #include <limits>
+#include <optional>
 #include <vector>
 
 #include "common/cleanup.h"
@@ -282,6 +283,14 @@ class PosixHost final : public HostFiles {
         return file;
     }
     void remove(const std::string& path) override { unlink(path.c_str()); }
+    std::optional<std::string> existingSpelling(const std::string& path) override {
+        char* real = realpath(path.c_str(), nullptr);
+        if (!real)
+            return std::nullopt;
+        std::string spelled(real);
+        std::free(real);
+        return spelled;
+    }
     void syncDirectory(const std::string& directory) override {
         if (const int fd = open(directory.c_str(), O_RDONLY | O_DIRECTORY | O_CLOEXEC); fd >= 0) {
             fsync(fd);

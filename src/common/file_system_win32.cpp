@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <cstdlib>
 #include <limits>
+#include <optional>
 #include <vector>
 
 #include "common/cleanup.h"
@@ -138,6 +139,21 @@ class Win32ByteReader final : public MappedFileReader {
 
     HANDLE file_;
 };
+
+// Fills `buffer` by a call of the pattern of GetFullPathNameW, which gives the length it needs
+// when the buffer is too short, and 0 on failure; false on failure.
+template <typename Call>
+bool fillPathBuffer(std::wstring& buffer, Call call) {
+    DWORD length = call(buffer.data(), static_cast<DWORD>(buffer.size()));
+    if (length >= buffer.size()) {
+        buffer.resize(length + 1);
+        length = call(buffer.data(), static_cast<DWORD>(buffer.size()));
+    }
+    if (length == 0 || length >= buffer.size())
+        return false;
+    buffer.resize(length);
+    return true;
+}
 
 // The file a symbolic link or junction finally leads to, so that the link stays a link.
 bool finalPath(const std::wstring& path, std::wstring& resolved) {
@@ -368,6 +384,20 @@ class Win32Host final : public HostFiles {
         return std::make_unique<Win32NewFile>(std::move(wide), file, model, copyRights, calls_);
     }
     void remove(const std::string& path) override { DeleteFileW(widenUtf8(path).c_str()); }
+    std::optional<std::string> existingSpelling(const std::string& path) override {
+        const std::wstring wide = widenUtf8(path);
+        std::wstring full(MAX_PATH, L'\0');
+        if (!fillPathBuffer(full, [&](wchar_t* buffer, DWORD size) {
+                return GetFullPathNameW(wide.c_str(), size, buffer, nullptr);
+            }))
+            return std::nullopt;
+        std::wstring longName(full.size() + 1, L'\0');
+        if (!fillPathBuffer(longName, [&](wchar_t* buffer, DWORD size) {
+                return GetLongPathNameW(full.c_str(), buffer, size);
+            }))
+            return std::nullopt;
+        return narrowUtf8(longName);
+    }
     void syncDirectory(const std::string&) override {}
 
   private:

@@ -93,6 +93,14 @@ class FileReader {
     virtual bool isWritable(std::string_view name) = 0;
     virtual FileResult readFile(std::string_view name, std::string& bytes) = 0;
     virtual FileResult openReader(std::string_view name, std::unique_ptr<ByteReader>& reader) = 0;
+    // The place a DOS path names on the host, in one spelling for all the ways of writing it, so
+    // that two paths name the same place exactly when they give the same text: "/" and "\" both
+    // separate; "." and ".." are taken as DOS takes them; a path without a drive, or with a drive
+    // but no root ("C:FIDO"), starts from the current directory when it is on that drive; a
+    // rooted path without a drive starts from the current drive's root. Each existing directory
+    // is spelled as the host holds it (links followed, the long name of a short one); ASCII
+    // letters are folded. Nothing needs to exist.
+    virtual std::string canonicalPath(std::string_view name) = 0;
 };
 
 // What a tool that changes files needs. No file is ever written in place.
