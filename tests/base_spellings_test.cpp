@@ -45,6 +45,7 @@ struct Point : InProcess {
             {"with slashes among the backslashes", "C:\\FidoNetwork/Msg\\PASCAL", true},
             {"with a doubled and a trailing backslash", "C:\\FidoNetwork\\\\Msg\\PASCAL\\", true},
             {"with . and ..", "C:\\FidoNetwork\\.\\Old\\..\\Msg\\PASCAL", true},
+            {"ending in . and ..", "C:\\FidoNetwork\\Msg\\PASCAL\\SUB\\..\\.", true},
             {"relative to the point", "FidoNetwork\\Msg\\PASCAL", true},
             {"relative to the point on its drive", "C:FidoNetwork\\Msg\\PASCAL", true},
             {"from the root of the current drive", "\\FidoNetwork\\Msg\\PASCAL", true},
@@ -86,7 +87,8 @@ TEST(base_spellings_test, a_new_area_never_takes_a_base_in_use_however_it_is_spe
     // The base named by squish.cfg, by msged.cfg, and by a file that msged.cfg includes.
     enum class Where { squishCfg, msgedCfg, included };
     constexpr const char* kWhere[] = {"squish.cfg", "msged.cfg", "a file msged.cfg includes"};
-    for (std::size_t i = 0; i < spellingCount(); ++i) {
+    const std::size_t count = spellingCount();
+    for (std::size_t i = 0; i < count; ++i) {
         for (const Where where : {Where::squishCfg, Where::msgedCfg, Where::included}) {
             Point run;
             const Spelling spelling = run.spellings()[i];
@@ -118,7 +120,8 @@ TEST(base_spellings_test, a_removed_area_loses_its_lines_however_they_spell_its_
     const std::string squishCfg =
         dos("EchoArea PASCAL C:\\FidoNetwork\\Msg\\PASCAL -$m200 9:99/99\n"
             "EchoArea KEEP C:\\FidoNetwork\\Msg\\KEEP -$m200 9:99/99\n");
-    for (std::size_t i = 0; i < spellingCount(); ++i) {
+    const std::size_t count = spellingCount();
+    for (std::size_t i = 0; i < count; ++i) {
         Point run;
         const Spelling spelling = run.spellings()[i];
         const std::string msgedCfg = dos("Squish Echo \"PASCAL\" " + spelling.path +

@@ -62,6 +62,24 @@ BaseLocator::Parts BaseLocator::split(std::string_view dosPath) {
     return parts;
 }
 
+std::optional<std::string_view> BaseLocator::writtenName(std::string_view dosPath) {
+    takeDrive(dosPath);
+    const auto isSeparator = [](char c) { return c == '\\' || c == '/'; };
+    while (true) {
+        while (!dosPath.empty() && isSeparator(dosPath.back()))
+            dosPath.remove_suffix(1);
+        std::size_t start = dosPath.size();
+        while (start > 0 && !isSeparator(dosPath[start - 1]))
+            --start;
+        const std::string_view name = dosPath.substr(start);
+        if (name == "..")
+            return std::nullopt;
+        if (name != ".")
+            return name;
+        dosPath = dosPath.substr(0, start);
+    }
+}
+
 std::string BaseLocator::keyOf(const Parts& parts) {
     std::string directory = upperAscii(parts.directory);
     auto found = directories_.find(directory);
@@ -77,11 +95,18 @@ void MessageBases::add(std::string_view dosPath) {
     if (dosPath.empty())
         return;
     BaseLocator::Parts parts = BaseLocator::split(dosPath);
-    named_[parts.name].unlocated.push_back(std::move(parts.directory));
+    auto found = named_.find(parts.name);
+    if (found == named_.end())
+        found = named_.emplace(parts.name, Named()).first;
+    found->second.unlocated.push_back(std::move(parts.directory));
 }
 
 bool MessageBases::contains(std::string_view dosPath) {
     if (dosPath.empty())
+        return false;
+    // Most paths asked about are of another name: they cost no more than this look.
+    if (const std::optional<std::string_view> name = BaseLocator::writtenName(dosPath);
+        name && named_.find(*name) == named_.end())
         return false;
     const BaseLocator::Parts parts = BaseLocator::split(dosPath);
     const auto found = named_.find(parts.name);

@@ -1,11 +1,13 @@
 #pragma once
 
+#include <optional>
 #include <string>
 #include <string_view>
 #include <unordered_map>
 #include <unordered_set>
 #include <vector>
 
+#include "common/ascii_case_set.h"
 #include "common/files.h"
 
 namespace orfzelk {
@@ -34,6 +36,9 @@ class BaseLocator {
         std::string name;
     };
     static Parts split(std::string_view dosPath);
+    // The last name of a base path as its text shows it, for a quick test that a path cannot be
+    // a given base: nothing when the text does not show it (it ends in "..").
+    static std::optional<std::string_view> writtenName(std::string_view dosPath);
     // The place the base names: equal for two spellings of one base, and only for them.
     std::string keyOf(const Parts& parts);
     std::string keyOf(std::string_view dosPath) { return keyOf(split(dosPath)); }
@@ -58,7 +63,7 @@ class MessageBases {
         std::unordered_set<std::string> keys;
     };
     BaseLocator& locator_;
-    std::unordered_map<std::string, Named> named_;  // by the base's upper-cased name
+    std::unordered_map<std::string, Named, AsciiCaseHash, AsciiCaseEqual> named_;  // by name
 };
 
 }  // namespace orfzelk

@@ -6,6 +6,7 @@
 #include "manual/control_file_removal.h"
 
 #include <algorithm>
+#include <optional>
 #include <string>
 #include <string_view>
 #include <unordered_map>
@@ -14,6 +15,7 @@
 
 #include "catalogue/area_lines.h"
 #include "catalogue/echo_area_table.h"
+#include "common/ascii_case_set.h"
 #include "common/control_file.h"
 #include "common/lines.h"
 #include "common/point_files.h"
@@ -77,6 +79,9 @@ class RemovablePlaces {
     }
     // The indices of the paths that `word` names, or nothing.
     std::vector<std::size_t>* named(std::string_view word) {
+        if (const std::optional<std::string_view> name = BaseLocator::writtenName(word);
+            name && names_.find(*name) == names_.end())
+            return nullptr;
         const BaseLocator::Parts parts = BaseLocator::split(word);
         if (names_.count(parts.name) == 0)
             return nullptr;
@@ -86,7 +91,7 @@ class RemovablePlaces {
 
   private:
     BaseLocator& locator_;
-    std::unordered_set<std::string> names_;
+    AsciiCaseSet names_;
     std::unordered_map<std::string, std::vector<std::size_t>> indices_;
 };
 
