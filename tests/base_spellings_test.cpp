@@ -5,7 +5,6 @@
 
 #include <filesystem>
 #include <string>
-#include <system_error>
 #include <vector>
 
 #include "catalogue/echo_area_table.h"
@@ -62,11 +61,11 @@ struct Point : InProcess {
             list.push_back(
                 {"with the short name " + shortName, "C:\\" + shortName + "\\Msg\\PASCAL", true});
         }
-        std::error_code failed;
-        std::filesystem::create_directory_symlink(dir.file(kRootDirectory), dir.file("Linked"),
-                                                  failed);
-        if (!failed)
-            list.push_back({"through a link to its directory", "C:\\Linked\\Msg\\PASCAL", true});
+#ifndef _WIN32
+        // Windows spells a path through a link as written.
+        std::filesystem::create_directory_symlink(dir.file(kRootDirectory), dir.file("Linked"));
+        list.push_back({"through a link to its directory", "C:\\Linked\\Msg\\PASCAL", true});
+#endif
         return list;
     }
 

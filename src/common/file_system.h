@@ -116,9 +116,10 @@ class HostFiles {
     virtual void syncDirectory(const std::string& directory) = 0;
     // The run lock both hosts take; the in-memory fake stands in its own.
     virtual RunLockAttempt lock(const std::string& path, LockFileWrites writes);
-    // The host's own spelling of the existing entry at `path`: absolute, its links followed and
-    // each name as its directory holds it (the long name of a short one). Nothing when it does
-    // not exist or cannot be looked at. The in-memory fake's paths are its spelling.
+    // The host's own spelling of the existing entry at `path`: absolute, and on POSIX its links
+    // followed, on Windows each name long (a short 8.3 name gives way to the name it stands
+    // for). Nothing when it does not exist or cannot be looked at. The in-memory fake's paths
+    // are its spelling.
     virtual std::optional<std::string> existingSpelling(const std::string& path);
 };
 

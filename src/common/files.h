@@ -95,11 +95,13 @@ class FileReader {
     virtual FileResult openReader(std::string_view name, std::unique_ptr<ByteReader>& reader) = 0;
     // The place a DOS path names on the host, in one spelling for all the ways of writing it, so
     // that two paths name the same place exactly when they give the same text: "/" and "\" both
-    // separate; "." and ".." are taken as DOS takes them; a path without a drive, or with a drive
-    // but no root ("C:FIDO"), starts from the current directory when it is on that drive; a
-    // rooted path without a drive starts from the current drive's root. Each existing directory
-    // is spelled as the host holds it (links followed, the long name of a short one); ASCII
-    // letters are folded. Nothing needs to exist.
+    // separate; "." and ".." are taken as DOS takes them; a path without a drive starts from the
+    // current directory, and so does one with a drive but no root ("C:FIDO") when the current
+    // directory is on that drive (else it starts from the drive's root); a rooted path without a
+    // drive starts from the current drive's root. The current drive is the mapped drive that
+    // holds the current directory, else the host's own drive of it, else C. Each existing
+    // directory is spelled as the host holds it (on POSIX its links followed, on Windows the
+    // long name of a short one); ASCII letters are folded. Nothing needs to exist.
     virtual std::string canonicalPath(std::string_view name) = 0;
 };
 
