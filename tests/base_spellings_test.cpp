@@ -48,12 +48,13 @@ struct Point : InProcess {
             {"relative to the point", "FidoNetwork\\Msg\\PASCAL", true},
             {"relative to the point on its drive", "C:FidoNetwork\\Msg\\PASCAL", true},
             {"from the root of the current drive", "\\FidoNetwork\\Msg\\PASCAL", true},
-            {"out of the point and back", "..\\" + point + "\\FidoNetwork\\Msg\\PASCAL", true},
+            {"above the drive's root, which stops there", "..\\FidoNetwork\\Msg\\PASCAL", true},
             {"another name", "C:\\FidoNetwork\\Msg\\PASCAL2", false},
             {"a directory below the base", "C:\\FidoNetwork\\Msg\\PASCAL\\SUB", false},
             {"another directory", "C:\\FidoNetwork\\PASCAL", false},
             {"another drive", "D:\\FidoNetwork\\Msg\\PASCAL", false},
-            {"above the point", "..\\FidoNetwork\\Msg\\PASCAL", false},
+            {"under a directory named like the point",
+             "..\\" + point + "\\FidoNetwork\\Msg\\PASCAL", false},
         };
         const std::string shortened = testing::host::shortPath(dir.file(kRootDirectory));
         const std::string shortName = std::filesystem::path(shortened).filename().string();

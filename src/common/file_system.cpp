@@ -259,7 +259,8 @@ char SharedFileSystem::currentDrive() const {
         trimSeparators(*host_, there);
         if (holdsDirectory(*host_, there, here) && (currentDrive_ == 0 || there.size() > deepest)) {
             currentDrive_ = drive;
-            deepest = there.size();
+            currentRoot_ = std::move(there);
+            deepest = currentRoot_.size();
         }
     }
     if (currentDrive_ == 0 && here.size() >= 2 && here[1] == ':' && here[0] >= 'A' &&
@@ -273,8 +274,9 @@ char SharedFileSystem::currentDrive() const {
 std::string SharedFileSystem::canonicalPath(std::string_view name) {
     const DosPathParts parts = splitDosPath(name);
     const char current = currentDrive();
+    const bool fromCurrent = !parts.rooted && (parts.drive == 0 || parts.drive == current);
     std::string path;
-    if (!parts.rooted && (parts.drive == 0 || parts.drive == current)) {
+    if (fromCurrent) {
         path = currentDirectory_;
     } else {
         const char drive = parts.drive != 0 ? parts.drive : current;
@@ -284,9 +286,12 @@ std::string SharedFileSystem::canonicalPath(std::string_view name) {
     if (isBareDrive(path))
         path += host_->separator();
     path = spelledOnHost(path);
-    // ".." above a relative path leaves the directory it starts from, up to its root.
-    for (std::size_t up = 0; up < parts.ups; ++up) {
+    // ".." above a relative path leaves the current directory, up to its drive's root; a path
+    // from another drive's root stays there.
+    for (std::size_t up = 0; fromCurrent && up < parts.ups; ++up) {
         trimSeparators(*host_, path);
+        if (!currentRoot_.empty() && upperAscii(path) == currentRoot_)
+            break;
         const std::size_t separator = lastSeparator(*host_, path);
         if (separator == std::string::npos || separator + 1 == path.size())
             break;

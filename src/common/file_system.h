@@ -165,7 +165,8 @@ class SharedFileSystem : public FileSystem {
     std::unique_ptr<HostFiles> host_;
     std::string currentDirectory_;
     DriveMap drives_;
-    mutable char currentDrive_ = 0;  // found at its first use
+    mutable char currentDrive_ = 0;    // found at its first use
+    mutable std::string currentRoot_;  // its mapped directory, as the host spells it
 };
 
 // The temporary-name rule: ".<name>.orfzelk-XXXXXX" beside the file, X of [0-9A-Za-z].
