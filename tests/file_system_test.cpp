@@ -99,6 +99,35 @@ TEST(file_system_test, a_path_from_the_root_lies_on_the_drive_of_the_current_dir
     }
 }
 
+TEST(file_system_test, a_path_names_one_place_from_the_drive_that_holds_the_point) {
+    // The point lies on D: (mapped to its parent) and under the deeper E: as well, which is its
+    // drive then; C: lies elsewhere.
+    TempDir dir;
+    dir.write("pt/point/FIDO/x.txt", "");
+    dir.write("c/FIDO/x.txt", "");
+    DriveMap drives;
+    drives.set('C', dir.file("c"));
+    drives.set('D', dir.file("pt"));
+    const auto onD = makeHostFileSystem(dir.file("pt/point"), drives);
+    const std::string inPoint = onD->canonicalPath("FIDO\\X");
+    EXPECT_EQ(onD->canonicalPath("D:FIDO\\X"), inPoint);
+    EXPECT_EQ(onD->canonicalPath("d:\\POINT\\fido\\x"), inPoint);
+    EXPECT_EQ(onD->canonicalPath("..\\Point\\.\\FIDO\\X"), inPoint);
+    EXPECT_EQ(onD->canonicalPath("..\\..\\..\\point\\FIDO\\X"), inPoint);  // D:'s root stops ".."
+    EXPECT_EQ(onD->canonicalPath("\\point\\FIDO\\X"), inPoint);
+    // A drive without a root starts from the drive's root when the point is not on it.
+    EXPECT_EQ(onD->canonicalPath("C:FIDO\\X"), onD->canonicalPath("C:\\FIDO\\X"));
+    EXPECT_EQ(onD->canonicalPath("C:..\\FIDO\\X"), onD->canonicalPath("C:\\FIDO\\X"));
+    EXPECT_NE(onD->canonicalPath("C:FIDO\\X"), inPoint);
+    EXPECT_NE(onD->canonicalPath("\\FIDO\\X"), inPoint);
+
+    drives.set('E', dir.file("pt/point"));
+    const auto onE = makeHostFileSystem(dir.file("pt/point"), drives);
+    EXPECT_EQ(onE->canonicalPath("\\FIDO\\X"), onE->canonicalPath("FIDO\\X"));
+    EXPECT_EQ(onE->canonicalPath("E:FIDO\\X"), onE->canonicalPath("D:\\point\\FIDO\\X"));
+    EXPECT_NE(onE->canonicalPath("D:FIDO\\X"), onE->canonicalPath("FIDO\\X"));
+}
+
 TEST(file_system_test, drive_map_reads_the_environment) {
     testing::host::setEnvironment("ORFZELK_DRIVE_Q", "/some/where");
     const DriveMap drives = DriveMap::fromEnvironment();

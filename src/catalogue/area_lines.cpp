@@ -39,54 +39,84 @@ std::string_view squishAreaBase(std::string_view line) {
     return upToControlByte(firstWord(skipWord(skipWord(line))));
 }
 
-MessageBaseKey messageBaseKey(std::string_view dosPath) {
-    MessageBaseKey key;
-    key.drive = takeDrive(dosPath);
-    const bool rooted = !dosPath.empty() && dosPath.front() == '\\';
-    std::vector<std::string_view> components;
-    std::size_t start = 0;
-    while (start <= dosPath.size()) {
-        std::size_t end = dosPath.find('\\', start);
-        if (end == std::string_view::npos)
-            end = dosPath.size();
-        const std::string_view component = dosPath.substr(start, end - start);
-        if (component == "..") {
-            if (!components.empty())
-                components.pop_back();
-        } else if (!component.empty() && component != ".") {
-            components.push_back(component);
-        }
-        start = end + 1;
+BaseLocator::Parts BaseLocator::split(std::string_view dosPath) {
+    DosPathParts path = splitDosPath(dosPath);
+    Parts parts;
+    if (path.drive != 0) {
+        parts.directory += path.drive;
+        parts.directory += ':';
     }
-    if (rooted)
-        key.path = "\\";
-    for (std::size_t i = 0; i < components.size(); ++i) {
+    if (path.rooted)
+        parts.directory += '\\';
+    for (std::size_t up = 0; up < path.ups; ++up)
+        parts.directory += "..\\";
+    if (!path.components.empty()) {
+        parts.name = upperAscii(path.components.back());
+        path.components.pop_back();
+    }
+    for (std::size_t i = 0; i < path.components.size(); ++i) {
         if (i > 0)
-            key.path += '\\';
-        key.path += upperAscii(components[i]);
+            parts.directory += '\\';
+        parts.directory += path.components[i];
     }
-    return key;
+    return parts;
+}
+
+std::optional<std::string_view> BaseLocator::writtenName(std::string_view dosPath) {
+    takeDrive(dosPath);
+    const auto isSeparator = [](char c) { return c == '\\' || c == '/'; };
+    while (true) {
+        while (!dosPath.empty() && isSeparator(dosPath.back()))
+            dosPath.remove_suffix(1);
+        std::size_t start = dosPath.size();
+        while (start > 0 && !isSeparator(dosPath[start - 1]))
+            --start;
+        const std::string_view name = dosPath.substr(start);
+        if (name == "..")
+            return std::nullopt;
+        if (name != ".")
+            return name;
+        dosPath = dosPath.substr(0, start);
+    }
+}
+
+std::string BaseLocator::keyOf(const Parts& parts) {
+    std::string directory = upperAscii(parts.directory);
+    auto found = directories_.find(directory);
+    if (found == directories_.end()) {
+        std::string place = files_.canonicalPath(directory);
+        found = directories_.emplace(std::move(directory), std::move(place)).first;
+    }
+    // A name never holds a line feed: the key cannot be another directory's.
+    return found->second + '\n' + parts.name;
 }
 
 void MessageBases::add(std::string_view dosPath) {
     if (dosPath.empty())
         return;
-    const MessageBaseKey key = messageBaseKey(dosPath);
-    std::string& drives = drives_[key.path];
-    if (drives.find(key.drive) == std::string::npos)
-        drives += key.drive;
+    BaseLocator::Parts parts = BaseLocator::split(dosPath);
+    auto found = named_.find(parts.name);
+    if (found == named_.end())
+        found = named_.emplace(parts.name, Named()).first;
+    found->second.unlocated.push_back(std::move(parts.directory));
 }
 
-bool MessageBases::contains(std::string_view dosPath) const {
+bool MessageBases::contains(std::string_view dosPath) {
     if (dosPath.empty())
         return false;
-    const MessageBaseKey key = messageBaseKey(dosPath);
-    const auto found = drives_.find(key.path);
-    if (found == drives_.end())
+    // Most paths asked about are of another name: they cost no more than this look.
+    if (const std::optional<std::string_view> name = BaseLocator::writtenName(dosPath);
+        name && named_.find(*name) == named_.end())
         return false;
-    const std::string& drives = found->second;
-    return key.drive == 0 || drives.find('\0') != std::string::npos ||
-           drives.find(key.drive) != std::string::npos;
+    const BaseLocator::Parts parts = BaseLocator::split(dosPath);
+    const auto found = named_.find(parts.name);
+    if (found == named_.end())
+        return false;
+    Named& named = found->second;
+    for (std::string& directory : named.unlocated)
+        named.keys.insert(locator_.keyOf({std::move(directory), parts.name}));
+    named.unlocated.clear();
+    return named.keys.count(locator_.keyOf(parts)) != 0;
 }
 
 }  // namespace orfzelk

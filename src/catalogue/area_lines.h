@@ -1,8 +1,14 @@
 #pragma once
 
+#include <optional>
 #include <string>
 #include <string_view>
 #include <unordered_map>
+#include <unordered_set>
+#include <vector>
+
+#include "common/ascii_case_set.h"
+#include "common/files.h"
 
 namespace orfzelk {
 
@@ -14,25 +20,50 @@ std::string_view squishAreaTag(std::string_view line);
 // The message base of such an area line as the tosser reads it: the word after the tag.
 std::string_view squishAreaBase(std::string_view line);
 
-// A message base path as the file system resolves it rather than as it is written: the drive,
-// then the directories from the root (or from the current directory, for a relative path),
-// ASCII case folded; empty and "." components dropped, ".." taking back the one before it.
-struct MessageBaseKey {
-    char drive = 0;    // upper-case letter, or 0 when the path names none
-    std::string path;  // "\A\B" from the root, "A\B" relative
-};
-MessageBaseKey messageBaseKey(std::string_view dosPath);
-
-// Message bases in use. A path without a drive letter lies on the drive the tools run from,
-// which may be any: it is the same base as the same path on every drive.
-class MessageBases {
+// Where message bases lie on the host, for telling whether two spellings name one base. A base
+// is a name in a directory (a Squish base is the files of that name with their extensions, a
+// Fido base the directory of that name): the directory is the place the file system resolves
+// it to (FileReader::canonicalPath), looked up once for each spelling; the name is compared
+// ignoring ASCII case.
+class BaseLocator {
   public:
-    void add(std::string_view dosPath);
-    bool contains(std::string_view dosPath) const;
+    explicit BaseLocator(FileReader& files) : files_(files) {}
+
+    // A base path taken apart without a look at the disk: its directory as DOS text, and its
+    // last name upper-cased. Two paths with different names are never one base.
+    struct Parts {
+        std::string directory;
+        std::string name;
+    };
+    static Parts split(std::string_view dosPath);
+    // The last name of a base path as its text shows it, for a quick test that a path cannot be
+    // a given base: nothing when the text does not show it (it ends in "..").
+    static std::optional<std::string_view> writtenName(std::string_view dosPath);
+    // The place the base names: equal for two spellings of one base, and only for them.
+    std::string keyOf(const Parts& parts);
+    std::string keyOf(std::string_view dosPath) { return keyOf(split(dosPath)); }
 
   private:
-    // For each path, the drives it is used on (0 for none named).
-    std::unordered_map<std::string, std::string> drives_;
+    FileReader& files_;
+    std::unordered_map<std::string, std::string> directories_;  // DOS text -> host place
+};
+
+// Message bases in use. Only the bases of the same name as a path asked about are ever located,
+// so that a large file costs a look at the disk only for the few paths that could match.
+class MessageBases {
+  public:
+    explicit MessageBases(BaseLocator& locator) : locator_(locator) {}
+
+    void add(std::string_view dosPath);
+    bool contains(std::string_view dosPath);
+
+  private:
+    struct Named {
+        std::vector<std::string> unlocated;  // directories not yet looked up
+        std::unordered_set<std::string> keys;
+    };
+    BaseLocator& locator_;
+    std::unordered_map<std::string, Named, AsciiCaseHash, AsciiCaseEqual> named_;  // by name
 };
 
 }  // namespace orfzelk

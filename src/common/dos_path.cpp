@@ -30,6 +30,30 @@ DosPath parseDosPath(std::string_view path) {
     return result;
 }
 
+DosPathParts splitDosPath(std::string_view path) {
+    DosPathParts parts;
+    parts.drive = takeDrive(path);
+    const auto isSeparator = [](char c) { return c == '\\' || c == '/'; };
+    parts.rooted = !path.empty() && isSeparator(path.front());
+    std::size_t start = 0;
+    while (start <= path.size()) {
+        std::size_t end = start;
+        while (end < path.size() && !isSeparator(path[end]))
+            ++end;
+        const std::string_view component = path.substr(start, end - start);
+        if (component == "..") {
+            if (!parts.components.empty())
+                parts.components.pop_back();
+            else if (!parts.rooted)
+                ++parts.ups;
+        } else if (!component.empty() && component != ".") {
+            parts.components.push_back(component);
+        }
+        start = end + 1;
+    }
+    return parts;
+}
+
 DriveMap DriveMap::fromEnvironment() {
     DriveMap map;
     for (char drive = 'A'; drive <= 'Z'; ++drive) {

@@ -20,6 +20,17 @@ struct DosPath {
 
 DosPath parseDosPath(std::string_view path);
 
+// A DOS path taken apart as DOS reads it: "/" and "\" both separate, empty and "." components
+// are dropped, and ".." takes back the component before it (at a root it stays there; above the
+// start of a relative path it is counted in `ups`).
+struct DosPathParts {
+    char drive = 0;       // upper-case letter, or 0 for none
+    bool rooted = false;  // from the root of the drive, not from its current directory
+    std::size_t ups = 0;  // ".." above the start of a relative path
+    std::vector<std::string_view> components;
+};
+DosPathParts splitDosPath(std::string_view path);
+
 // The drive letter "X:" that `path` starts with, upper-cased and taken off; 0 when it has none.
 char takeDrive(std::string_view& path);
 

@@ -104,6 +104,30 @@ std::string joined(const HostFiles& host, std::string directory, std::string_vie
     return directory.append(name);
 }
 
+bool isSeparatorOf(const HostFiles& host, char c) {
+    return c == '/' || c == host.separator();
+}
+
+// "X:" names the current directory of drive X; its root is "X:" and a separator.
+bool isBareDrive(std::string_view path) {
+    return path.size() == 2 && path[1] == ':';
+}
+
+// Drops the separators that end a path, but not those of a root ("/", "X:\").
+void trimSeparators(const HostFiles& host, std::string& path) {
+    while (path.size() > 1 && isSeparatorOf(host, path.back()) &&
+           !isBareDrive(std::string_view(path).substr(0, path.size() - 1)))
+        path.pop_back();
+}
+
+// Whether the directory `outer` is `inner` or holds it; both spelled alike.
+bool holdsDirectory(const HostFiles& host, std::string_view outer, std::string_view inner) {
+    if (!inner.starts_with(outer))
+        return false;
+    return inner.size() == outer.size() || (!outer.empty() && isSeparatorOf(host, outer.back())) ||
+           isSeparatorOf(host, inner[outer.size()]);
+}
+
 std::size_t lastSeparator(const HostFiles& host, const std::string& path) {
     const std::size_t own = path.find_last_of(host.separator());
     const std::size_t slash = path.find_last_of('/');
@@ -212,6 +236,13 @@ RunLockAttempt HostFiles::lock(const std::string& path, LockFileWrites writes) {
     return tryRunLock(path, writes);
 }
 
+std::optional<std::string> HostFiles::existingSpelling(const std::string& path) {
+    const HostEntry entry = inspect(path, true);
+    if (entry.kind == HostEntry::Kind::missing || entry.kind == HostEntry::Kind::failed)
+        return std::nullopt;
+    return path;
+}
+
 SharedFileSystem::SharedFileSystem(std::unique_ptr<HostFiles> host, std::string currentDirectory,
                                    DriveMap drives)
     : host_(std::move(host)),
@@ -247,6 +278,96 @@ std::string SharedFileSystem::resolve(std::string_view name) const {
     return host;
 }
 
+std::string SharedFileSystem::spelledOnHost(const std::string& path) const {
+    std::size_t end = path.size();
+    while (end > 0) {
+        std::string head = path.substr(0, end);
+        if (isBareDrive(head))
+            head += host_->separator();
+        if (std::optional<std::string> spelled = host_->existingSpelling(head)) {
+            const std::string_view tail = std::string_view(path).substr(end);
+            if (!spelled->empty() && isSeparatorOf(*host_, spelled->back()) && !tail.empty() &&
+                isSeparatorOf(*host_, tail.front()))
+                spelled->pop_back();
+            return spelled->append(tail);
+        }
+        const std::size_t separator = lastSeparator(*host_, path.substr(0, end));
+        if (separator == std::string::npos || end == 1)
+            break;
+        end = separator == 0 ? 1 : separator;
+    }
+    return path;
+}
+
+char SharedFileSystem::driveOfCurrentDirectory() const {
+    if (currentDrive_ != 0)
+        return currentDrive_;
+    const std::string here = upperAscii(spelledOnHost(currentDirectory_));
+    std::size_t deepest = 0;
+    for (char drive = 'A'; drive <= 'Z'; ++drive) {
+        const std::optional<std::string> mapped = drives_.directoryOf(drive);
+        if (!mapped)
+            continue;
+        std::string there = upperAscii(spelledOnHost(*mapped));
+        trimSeparators(*host_, there);
+        if (holdsDirectory(*host_, there, here) && (currentDrive_ == 0 || there.size() > deepest)) {
+            currentDrive_ = drive;
+            currentRoot_ = std::move(there);
+            deepest = currentRoot_.size();
+        }
+    }
+    if (currentDrive_ == 0 && here.size() >= 2 && here[1] == ':' && here[0] >= 'A' &&
+        here[0] <= 'Z')
+        currentDrive_ = here[0];
+    if (currentDrive_ == 0)
+        currentDrive_ = 'C';
+    return currentDrive_;
+}
+
+std::string SharedFileSystem::canonicalPath(std::string_view name) {
+    const DosPathParts parts = splitDosPath(name);
+    const char current = driveOfCurrentDirectory();
+    const bool fromCurrent = !parts.rooted && (parts.drive == 0 || parts.drive == current);
+    std::string path;
+    if (fromCurrent) {
+        path = currentDirectory_;
+    } else {
+        const char drive = parts.drive != 0 ? parts.drive : current;
+        const std::optional<std::string> mapped = drives_.directoryOf(drive);
+        path = mapped ? *mapped : host_->driveRoot(drive);
+    }
+    if (isBareDrive(path))
+        path += host_->separator();
+    path = spelledOnHost(path);
+    // ".." above a relative path leaves the current directory, up to its drive's root; a path
+    // from another drive's root stays there.
+    for (std::size_t up = 0; fromCurrent && up < parts.ups; ++up) {
+        trimSeparators(*host_, path);
+        if (!currentRoot_.empty() && upperAscii(path) == currentRoot_)
+            break;
+        const std::size_t separator = lastSeparator(*host_, path);
+        if (separator == std::string::npos || separator + 1 == path.size())
+            break;
+        path.resize(separator == 0 ? 1 : separator);
+        if (isBareDrive(path))
+            path += host_->separator();
+    }
+    // Each name as the directory holds it, ignoring case, as far as the directories exist.
+    bool missing = false;
+    for (const std::string_view part : parts.components) {
+        const std::string component = host_->hostName(part);
+        std::string entry = missing ? std::string() : matchEntry(*host_, path, component);
+        if (entry.empty()) {
+            entry = component;
+            missing = true;
+        }
+        path = joined(*host_, path, entry);
+    }
+    path = spelledOnHost(path);
+    trimSeparators(*host_, path);
+    return upperAscii(path);
+}
+
 bool SharedFileSystem::exists(std::string_view name) {
     return host_->inspect(resolve(name), true).kind == HostEntry::Kind::file;
 }
@@ -263,24 +384,6 @@ bool SharedFileSystem::isSpecialFile(std::string_view name) {
 
 char SharedFileSystem::currentDrive() {
     return driveOfCurrentDirectory();
-}
-
-char SharedFileSystem::driveOfCurrentDirectory() const {
-    constexpr char kDefaultDrive = 'C';
-    char drive = 0;
-    const std::string* inner = nullptr;
-    for (const auto& [letter, directory] : drives_.directories()) {
-        if (!host_->holds(directory, currentDirectory_))
-            continue;
-        // Of two drives mapped to the same directory, the first letter.
-        if (!inner || (host_->holds(*inner, directory) && !host_->holds(directory, *inner))) {
-            drive = letter;
-            inner = &directory;
-        }
-    }
-    if (!drive)
-        drive = host_->driveOf(currentDirectory_);
-    return drive ? drive : kDefaultDrive;
 }
 
 FileResult SharedFileSystem::readFile(std::string_view name, std::string& bytes) {

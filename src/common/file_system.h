@@ -7,6 +7,7 @@
 
 #include <cstdint>
 #include <memory>
+#include <optional>
 #include <string>
 #include <string_view>
 #include <vector>
@@ -102,10 +103,6 @@ class HostFiles {
     virtual char separator() const = 0;
     // The directory a drive letter stands for when nothing maps it.
     virtual std::string driveRoot(char drive) const = 0;
-    // Whether the directory `path` is `directory` or lies inside it, both as the host finds them.
-    virtual bool holds(const std::string& directory, const std::string& path) = 0;
-    // The drive letter of the directory at `path` where the host names drives; 0 elsewhere.
-    virtual char driveOf(const std::string& path) = 0;
     // A name as the program spells it, as a component of a host path.
     virtual std::string hostName(std::string_view name) const = 0;
     // Whether an entry of exactly this spelling exists, where the host tells without a listing;
@@ -131,6 +128,11 @@ class HostFiles {
     virtual void syncDirectory(const std::string& directory) = 0;
     // The run lock both hosts take; the in-memory fake stands in its own.
     virtual RunLockAttempt lock(const std::string& path, LockFileWrites writes);
+    // The host's own spelling of the existing entry at `path`: absolute, and on POSIX its links
+    // followed, on Windows each name long (a short 8.3 name gives way to the name it stands
+    // for). Nothing when it does not exist or cannot be looked at. The in-memory fake's paths
+    // are its spelling.
+    virtual std::optional<std::string> existingSpelling(const std::string& path);
 };
 
 // The file system over one host's primitives.
@@ -145,6 +147,7 @@ class SharedFileSystem : public FileSystem {
     char currentDrive() override;
     FileResult readFile(std::string_view name, std::string& bytes) override;
     FileResult openReader(std::string_view name, std::unique_ptr<ByteReader>& reader) override;
+    std::string canonicalPath(std::string_view name) override;
     FileResult replaceFile(std::string_view name, std::string_view bytes) override;
     FileResult replaceFileIfUnchanged(std::string_view name, std::string_view bytes,
                                       std::string_view expected) override;
@@ -167,13 +170,18 @@ class SharedFileSystem : public FileSystem {
         const std::string_view* expected = nullptr;
     };
     FileResult replaceAt(const std::string& path, std::string_view bytes, const Replace& how);
-    // The drive whose mapped directory holds the current directory (the innermost, when several
-    // do), else the host's own drive of it; C: when neither tells.
+    // The host's spelling of the longest existing part of `path`, the rest as given.
+    std::string spelledOnHost(const std::string& path) const;
+    // The drive that holds the current directory: the mapped drive whose directory holds it
+    // (the deepest, when several do; of two mapped to one directory, the first letter), else the
+    // host's own drive of it, else C.
     char driveOfCurrentDirectory() const;
 
     std::unique_ptr<HostFiles> host_;
     std::string currentDirectory_;
     DriveMap drives_;
+    mutable char currentDrive_ = 0;    // found at its first use
+    mutable std::string currentRoot_;  // its mapped directory, as the host spells it
 };
 
 // The temporary-name rule: ".<name>.orfzelk-XXXXXX" beside the file, X of [0-9A-Za-z].

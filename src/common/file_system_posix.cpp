@@ -11,6 +11,7 @@
 #include <cstring>
 #include <limits>
 #include <memory>
+#include <optional>
 #include <vector>
 
 #include "common/cleanup.h"
@@ -65,13 +66,6 @@ bool hasWriteBit(mode_t mode) {
 // read-only even for a user whom the permissions would not stop.
 bool mayWrite(const std::string& path, const struct stat& info) {
     return hasWriteBit(info.st_mode) && access(path.c_str(), W_OK) == 0;
-}
-
-// The path with every link and dot resolved; empty when it does not exist.
-std::string canonicalPath(const std::string& path) {
-    std::unique_ptr<char, decltype(&std::free)> resolved(realpath(path.c_str(), nullptr),
-                                                         &std::free);
-    return resolved ? std::string(resolved.get()) : std::string();
 }
 
 FileResult notRegularFault(mode_t mode) {
@@ -196,14 +190,6 @@ class PosixHost final : public HostFiles {
 
     char separator() const override { return '/'; }
     std::string driveRoot(char) const override { return "/"; }
-    bool holds(const std::string& directory, const std::string& path) override {
-        const std::string outer = canonicalPath(directory);
-        const std::string inner = canonicalPath(path);
-        if (outer.empty() || inner.empty() || inner.compare(0, outer.size(), outer) != 0)
-            return false;
-        return inner.size() == outer.size() || outer == "/" || inner[outer.size()] == '/';
-    }
-    char driveOf(const std::string&) override { return 0; }
     std::string hostName(std::string_view name) const override { return std::string(name); }
     bool hasExactEntry(const std::string& path) override {
         struct stat info {};
@@ -317,6 +303,14 @@ class PosixHost final : public HostFiles {
         return file;
     }
     void remove(const std::string& path) override { unlink(path.c_str()); }
+    std::optional<std::string> existingSpelling(const std::string& path) override {
+        char* real = realpath(path.c_str(), nullptr);
+        if (!real)
+            return std::nullopt;
+        std::string spelled(real);
+        std::free(real);
+        return spelled;
+    }
     void syncDirectory(const std::string& directory) override {
         if (const int fd = open(directory.c_str(), O_RDONLY | O_DIRECTORY | O_CLOEXEC); fd >= 0) {
             fsync(fd);

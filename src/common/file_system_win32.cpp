@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <cstdlib>
 #include <limits>
+#include <optional>
 #include <vector>
 
 #include "common/cleanup.h"
@@ -96,25 +97,6 @@ FileResult hostFailure(DWORD error) {
 
 namespace {
 
-// The path as the system completes it from the current directory; empty when it cannot.
-std::wstring fullPathOf(const std::string& path) {
-    const std::wstring wide = widenUtf8(path);
-    std::wstring full(MAX_PATH, L'\0');
-    DWORD length =
-        GetFullPathNameW(wide.c_str(), static_cast<DWORD>(full.size()), full.data(), nullptr);
-    if (length >= full.size()) {
-        full.resize(length);
-        length =
-            GetFullPathNameW(wide.c_str(), static_cast<DWORD>(full.size()), full.data(), nullptr);
-    }
-    if (length == 0 || length >= full.size())
-        return {};
-    full.resize(length);
-    while (full.size() > 3 && (full.back() == L'\\' || full.back() == L'/'))
-        full.pop_back();
-    return full;
-}
-
 std::uint64_t sizeOf(HANDLE file) {
     LARGE_INTEGER bytes{};
     return GetFileSizeEx(file, &bytes) && bytes.QuadPart > 0
@@ -157,6 +139,21 @@ class Win32ByteReader final : public MappedFileReader {
 
     HANDLE file_;
 };
+
+// Fills `buffer` by a call of the pattern of GetFullPathNameW, which gives the length it needs
+// when the buffer is too short, and 0 on failure; false on failure.
+template <typename Call>
+bool fillPathBuffer(std::wstring& buffer, Call call) {
+    DWORD length = call(buffer.data(), static_cast<DWORD>(buffer.size()));
+    if (length >= buffer.size()) {
+        buffer.resize(length + 1);
+        length = call(buffer.data(), static_cast<DWORD>(buffer.size()));
+    }
+    if (length == 0 || length >= buffer.size())
+        return false;
+    buffer.resize(length);
+    return true;
+}
 
 // The file a symbolic link or junction finally leads to, so that the link stays a link.
 bool finalPath(const std::wstring& path, std::wstring& resolved) {
@@ -298,26 +295,6 @@ class Win32Host final : public HostFiles {
     }
     std::string driveRoot(char drive) const override { return std::string(1, drive) + ":"; }
     char separator() const override { return '\\'; }
-    // Names are compared as the file system compares them, ignoring case.
-    bool holds(const std::string& directory, const std::string& path) override {
-        const std::wstring outer = fullPathOf(directory);
-        const std::wstring inner = fullPathOf(path);
-        if (outer.empty() || inner.size() < outer.size() ||
-            CompareStringOrdinal(outer.data(), static_cast<int>(outer.size()), inner.data(),
-                                 static_cast<int>(outer.size()), TRUE) != CSTR_EQUAL)
-            return false;
-        return inner.size() == outer.size() || outer.back() == L'\\' ||
-               inner[outer.size()] == L'\\';
-    }
-    char driveOf(const std::string& path) override {
-        const std::wstring full = fullPathOf(path);
-        if (full.size() < 2 || full[1] != L':')
-            return 0;
-        const wchar_t letter = full[0];
-        if (letter >= L'a' && letter <= L'z')
-            return static_cast<char>(letter - L'a' + 'A');
-        return letter >= L'A' && letter <= L'Z' ? static_cast<char>(letter) : 0;
-    }
     // The system ignores case: only the listing tells the spelling.
     bool hasExactEntry(const std::string&) override { return false; }
     std::vector<std::string> entries(const std::string& directory, bool plainOnly) override {
@@ -428,6 +405,20 @@ class Win32Host final : public HostFiles {
         return std::make_unique<Win32NewFile>(std::move(wide), file, model, copyRights, calls_);
     }
     void remove(const std::string& path) override { DeleteFileW(widenUtf8(path).c_str()); }
+    std::optional<std::string> existingSpelling(const std::string& path) override {
+        const std::wstring wide = widenUtf8(path);
+        std::wstring full(MAX_PATH, L'\0');
+        if (!fillPathBuffer(full, [&](wchar_t* buffer, DWORD size) {
+                return GetFullPathNameW(wide.c_str(), size, buffer, nullptr);
+            }))
+            return std::nullopt;
+        std::wstring longName(full.size() + 1, L'\0');
+        if (!fillPathBuffer(longName, [&](wchar_t* buffer, DWORD size) {
+                return GetLongPathNameW(full.c_str(), buffer, size);
+            }))
+            return std::nullopt;
+        return narrowUtf8(longName);
+    }
     void syncDirectory(const std::string&) override {}
 
   private:

@@ -100,6 +100,16 @@ class FileReader {
     virtual char currentDrive() = 0;
     virtual FileResult readFile(std::string_view name, std::string& bytes) = 0;
     virtual FileResult openReader(std::string_view name, std::unique_ptr<ByteReader>& reader) = 0;
+    // The place a DOS path names on the host, in one spelling for all the ways of writing it, so
+    // that two paths name the same place exactly when they give the same text: "/" and "\" both
+    // separate; "." and ".." are taken as DOS takes them; a path without a drive starts from the
+    // current directory, and so does one with a drive but no root ("C:FIDO") when the current
+    // directory is on that drive (else it starts from the drive's root); a rooted path without a
+    // drive starts from the current drive's root. The current drive is the mapped drive that
+    // holds the current directory, else the host's own drive of it, else C. Each existing
+    // directory is spelled as the host holds it (on POSIX its links followed, on Windows the
+    // long name of a short one); ASCII letters are folded. Nothing needs to exist.
+    virtual std::string canonicalPath(std::string_view name) = 0;
 };
 
 // What a tool that changes files needs. No file is ever written in place.

@@ -6,6 +6,7 @@
 #include "manual/control_file_removal.h"
 
 #include <algorithm>
+#include <optional>
 #include <string>
 #include <string_view>
 #include <unordered_map>
@@ -14,6 +15,7 @@
 
 #include "catalogue/area_lines.h"
 #include "catalogue/echo_area_table.h"
+#include "common/ascii_case_set.h"
 #include "common/control_file.h"
 #include "common/lines.h"
 #include "common/point_files.h"
@@ -39,12 +41,12 @@ std::vector<std::size_t> chosenRows(const EchoAreaTable& table, const ChosenArea
 // The paths whose lines leave msged.cfg and mail.bat: those of the chosen rows, one entry per
 // row, except a path that an area staying in squish.cfg still uses (compared as the base it
 // resolves to, not as text). Such a path is named in a notice, and its lines stay.
-std::vector<std::string> removablePaths(Console& console, const EchoAreaTable& table,
-                                        const ChosenAreas& chosenAreas,
+std::vector<std::string> removablePaths(Console& console, BaseLocator& locator,
+                                        const EchoAreaTable& table, const ChosenAreas& chosenAreas,
                                         std::string_view shownName) {
     const std::vector<std::size_t> rows = chosenRows(table, chosenAreas);
     std::unordered_set<std::size_t> chosen(rows.begin(), rows.end());
-    MessageBases stayingPaths;
+    MessageBases stayingPaths(locator);
     for (std::size_t row = 0; row < table.size(); ++row) {
         if (chosen.count(row) == 0)
             stayingPaths.add(table[row].areaPath);
@@ -61,6 +63,37 @@ std::vector<std::string> removablePaths(Console& console, const EchoAreaTable& t
     }
     return paths;
 }
+
+// The removable paths by the place each names, so that a word of a line is found however it
+// spells the path: for each place, the indices of the paths that name it, the first last. A
+// word is located only when its last name is that of a removable path.
+class RemovablePlaces {
+  public:
+    RemovablePlaces(BaseLocator& locator, const std::vector<std::string>& paths)
+        : locator_(locator) {
+        for (std::size_t i = paths.size(); i-- > 0;) {
+            const BaseLocator::Parts parts = BaseLocator::split(paths[i]);
+            names_.insert(parts.name);
+            indices_[locator_.keyOf(parts)].push_back(i);
+        }
+    }
+    // The indices of the paths that `word` names, or nothing.
+    std::vector<std::size_t>* named(std::string_view word) {
+        if (const std::optional<std::string_view> name = BaseLocator::writtenName(word);
+            name && names_.find(*name) == names_.end())
+            return nullptr;
+        const BaseLocator::Parts parts = BaseLocator::split(word);
+        if (names_.count(parts.name) == 0)
+            return nullptr;
+        const auto found = indices_.find(locator_.keyOf(parts));
+        return found == indices_.end() ? nullptr : &found->second;
+    }
+
+  private:
+    BaseLocator& locator_;
+    AsciiCaseSet names_;
+    std::unordered_map<std::string, std::vector<std::size_t>> indices_;
+};
 
 // Calls `visit` with each blank-separated word of a line until it returns true.
 template <typename Visit>
@@ -162,12 +195,11 @@ RemovalResult removeAreasFromSquishCfg(Console& console, FileSystem& files,
 // it stands; comment lines and every other line are copied unchanged.
 RemovalResult removeAreasFromMsgedCfg(Console& console, FileSystem& files,
                                       const EchoAreaTable& table, const ChosenAreas& chosen) {
+    BaseLocator locator(files);
     const std::vector<std::string> paths =
-        removablePaths(console, table, chosen, kMsgedPass.shownName);
-    // For each path, the chosen areas that use it still waiting for their line, in order.
-    std::unordered_map<std::string_view, std::vector<std::size_t>> waiting;
-    for (std::size_t i = paths.size(); i-- > 0;)
-        waiting[paths[i]].push_back(i);
+        removablePaths(console, locator, table, chosen, kMsgedPass.shownName);
+    // For each place, the chosen areas that name it still waiting for their line.
+    RemovablePlaces places(locator, paths);
     std::vector<bool> found(paths.size(), false);
     const UpdateOutcome outcome = updateControlFile(
         files, console, kMsgedPass.files.control, kMsgedPass.files.backup,
@@ -175,11 +207,11 @@ RemovalResult removeAreasFromMsgedCfg(Console& console, FileSystem& files,
             for (const Line& line : current) {
                 const bool dropped = !isCommentLine(line.text) && isMsgedAreaLine(line.text) &&
                                      anyWord(line.text, [&](std::string_view word) {
-                                         const auto entry = waiting.find(word);
-                                         if (entry == waiting.end() || entry->second.empty())
+                                         std::vector<std::size_t>* waiting = places.named(word);
+                                         if (!waiting || waiting->empty())
                                              return false;
-                                         found[entry->second.back()] = true;
-                                         entry->second.pop_back();
+                                         found[waiting->back()] = true;
+                                         waiting->pop_back();
                                          return true;
                                      });
                 if (!dropped)
@@ -211,9 +243,10 @@ RemovalResult removeAreasFromMsgedCfg(Console& console, FileSystem& files,
 // every line that names a chosen area goes; the lines before the marker are the operator's own.
 RemovalResult removeAreasFromMailBat(Console& console, FileSystem& files,
                                      const EchoAreaTable& table, const ChosenAreas& chosen) {
+    BaseLocator locator(files);
     const std::vector<std::string> paths =
-        removablePaths(console, table, chosen, kMailPass.shownName);
-    const std::unordered_set<std::string_view> removed(paths.begin(), paths.end());
+        removablePaths(console, locator, table, chosen, kMailPass.shownName);
+    RemovablePlaces removed(locator, paths);
     const UpdateOutcome outcome = updateControlFile(
         files, console, kMailPass.files.control, kMailPass.files.backup,
         [&](const LineList& current, LineWriter& out) {
@@ -224,8 +257,9 @@ RemovalResult removeAreasFromMailBat(Console& console, FileSystem& files,
                     afterMarker = isMaintenanceStart(line);
                     continue;
                 }
-                const bool namesChosenArea = anyWord(
-                    line.text, [&](std::string_view word) { return removed.count(word) != 0; });
+                const bool namesChosenArea = anyWord(line.text, [&](std::string_view word) {
+                    return removed.named(word) != nullptr;
+                });
                 if (!namesChosenArea)
                     out.copy(line);
             }

@@ -84,8 +84,11 @@ MsgedArea msgedAreaOf(std::string_view line) {
     const std::string_view keyword = firstWord(line);
     if (!equalsIgnoreCase(keyword, "Squish") && !equalsIgnoreCase(keyword, "Fido"))
         return {};
+    std::string_view unindented = line;
+    while (!unindented.empty() && isBlank(unindented.front()))
+        unindented.remove_prefix(1);
     return {msgedAreaTag(line), upToControlByte(msgedAreaWords(line).path),
-            continuesMsgedBlock(line)};
+            continuesMsgedBlock(unindented)};
 }
 
 WriteResult insertMsgedAreas(Console& console, FileSystem& files, const SiteConfig& site,

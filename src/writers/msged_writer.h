@@ -17,8 +17,9 @@ WriteResult insertMsgedAreas(Console& console, FileSystem& files, const SiteConf
 
 // An area line of msged.cfg (a Squish or a Fido area of any kind, indented or not): its tag, the
 // message base it names (the word after its name), and whether it is of the kind that the blocks
-// of echo area lines hold, whose line this writer replaces for a new area of its tag. Empty for
-// any other line and for a comment.
+// of echo area lines hold, indented or not: the line of a new area's tag that this writer
+// replaces, or, indented and so outside the blocks, keeps beside the new one. Empty for any
+// other line and for a comment.
 struct MsgedArea {
     std::string_view tag;
     std::string_view base;

@@ -1,6 +1,9 @@
 #include "writers/new_areas.h"
 
 #include <optional>
+#include <string>
+#include <unordered_set>
+#include <vector>
 
 #include "catalogue/area_lines.h"
 #include "catalogue/defined_areas.h"
@@ -15,6 +18,8 @@ namespace orfzelk {
 namespace {
 
 constexpr std::string_view kVariantCharacters = "123456789ABCDEFGHIJKLMNOPQRSTUVWXYZ";
+// The msged.cfg keyword that has the editor read another file's lines in its place.
+constexpr std::string_view kMsgedInclude = "Include";
 
 // The text of a control file, or nothing when it is missing or unreadable.
 std::string textOf(FileSystem& files, std::string_view file) {
@@ -22,6 +27,32 @@ std::string textOf(FileSystem& files, std::string_view file) {
     if (!files.exists(file) || !files.readFile(file, bytes).ok())
         return {};
     return std::string(splitDosText(bytes).text);
+}
+
+// The file an msged.cfg line includes, as written (relative to the point directory when it
+// names no drive), or nothing.
+std::string_view includedFile(std::string_view line) {
+    if (isCommentLine(line) || !equalsIgnoreCase(firstWord(line), kMsgedInclude))
+        return {};
+    return upToControlByte(firstWord(skipWord(line)));
+}
+
+// Calls `visit` with every line of msged.cfg and of the files it includes, each file read once
+// however often and however it is named.
+template <typename Visit>
+void visitMsgedLines(FileSystem& files, Visit visit) {
+    std::vector<std::string> toRead = {std::string(kMsgedCfg)};
+    std::unordered_set<std::string> seen = {files.canonicalPath(kMsgedCfg)};
+    while (!toRead.empty()) {
+        const std::string text = textOf(files, toRead.back());
+        toRead.pop_back();
+        for (const Line& line : LineList(text)) {
+            visit(line.text);
+            const std::string_view included = includedFile(line.text);
+            if (!included.empty() && seen.insert(files.canonicalPath(included)).second)
+                toRead.emplace_back(included);
+        }
+    }
 }
 
 }  // namespace
@@ -51,7 +82,8 @@ NewAreas settleNewAreas(Console& console, FileSystem& files, const SiteConfig& s
     // their names, and the paths equal to a base one of them could take. The cost stays with
     // the pending list, whatever the number of areas in squish.cfg.
     DefinedAreas pendingNames;
-    MessageBases candidates;
+    BaseLocator locator(files);
+    MessageBases candidates(locator);
     for (const std::string& name : pending.names) {
         pendingNames.add(name);
         const std::string shortName = makeShortName(name);
@@ -59,10 +91,10 @@ NewAreas settleNewAreas(Console& console, FileSystem& files, const SiteConfig& s
         for (const std::string& variant : shortNameVariants(shortName))
             candidates.add(basePath(site, variant));
     }
-    // A base is taken when it resolves to one that squish.cfg or msged.cfg names, whatever the
-    // kind of area and however the path is written.
+    // A base is taken when it resolves to one that squish.cfg or msged.cfg (or a file that it
+    // includes) names, whatever the kind of area and however the path is written.
     DefinedAreas defined;
-    MessageBases taken;
+    MessageBases taken(locator);
     const auto take = [&](std::string_view path) {
         if (candidates.contains(path))
             taken.add(path);
@@ -74,13 +106,13 @@ NewAreas settleNewAreas(Console& console, FileSystem& files, const SiteConfig& s
         take(echoAreaPathText(line.text));
         take(squishAreaBase(line.text));
     }
-    const std::string msgedCfg = textOf(files, kMsgedCfg);
-    // The echo line of a pending area is one the msged.cfg writer replaces: its base is free.
-    for (const Line& line : LineList(msgedCfg)) {
-        const MsgedArea area = msgedAreaOf(line.text);
+    // The echo line of a pending area is the area's own, whether the msged.cfg writer replaces
+    // it or, indented or in another file, keeps it: its base is free.
+    visitMsgedLines(files, [&](std::string_view text) {
+        const MsgedArea area = msgedAreaOf(text);
         if (!area.echoBlockLine || !pendingNames.defines(area.tag))
             take(area.base);
-    }
+    });
 
     DefinedAreas settled;
     for (const std::string& name : pending.names) {

@@ -24,6 +24,7 @@ class ForwardingFileSystem : public FileSystem {
     FileResult openReader(std::string_view name, std::unique_ptr<ByteReader>& reader) override {
         return next_.openReader(name, reader);
     }
+    std::string canonicalPath(std::string_view name) override { return next_.canonicalPath(name); }
     FileResult replaceFile(std::string_view name, std::string_view bytes) override {
         return next_.replaceFile(name, bytes);
     }

@@ -25,4 +25,8 @@ void setEnvironment(const std::string& name, const std::string& value);
 // can. False where the host refuses, as a local Windows drive does while a view is open.
 bool cutFile(const std::string& path, std::uint64_t size);
 
+// The path of an existing entry with each name the host gives a short (8.3) name to spelled
+// that way; empty where the host has no short names, as POSIX has none.
+std::string shortPath(const std::string& path);
+
 }  // namespace orfzelk::testing::host

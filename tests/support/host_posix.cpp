@@ -31,6 +31,10 @@ void setEnvironment(const std::string& name, const std::string& value) {
         setenv(name.c_str(), value.c_str(), 1);
 }
 
+std::string shortPath(const std::string&) {
+    return {};
+}
+
 bool cutFile(const std::string& path, std::uint64_t size) {
     return truncate(path.c_str(), static_cast<off_t>(size)) == 0;
 }

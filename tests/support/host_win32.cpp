@@ -97,4 +97,12 @@ bool cutFile(const std::string& path, std::uint64_t keep) {
     return done || cutFromUnix(path, keep);
 }
 
+std::string shortPath(const std::string& path) {
+    char buffer[MAX_PATH + 1];
+    const DWORD length = GetShortPathNameA(path.c_str(), buffer, sizeof buffer);
+    if (length == 0 || length > MAX_PATH)
+        return {};
+    return std::string(buffer, length);
+}
+
 }  // namespace orfzelk::testing::host

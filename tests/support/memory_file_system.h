@@ -72,10 +72,6 @@ class Host final : public HostFiles {
 
     char separator() const override { return '/'; }
     std::string driveRoot(char drive) const override { return std::string("/") + drive + ":"; }
-    bool holds(const std::string& directory, const std::string& path) override {
-        return path == directory || path.starts_with(directory + "/");
-    }
-    char driveOf(const std::string&) override { return 0; }
     std::string hostName(std::string_view name) const override { return std::string(name); }
     bool hasExactEntry(const std::string& path) override {
         return files.count(path) != 0 || isDirectory(path);
