@@ -65,6 +65,25 @@ TEST(file_system_posix_test, replace_keeps_permission_bits_and_links) {
     EXPECT_EQ(target.st_mode & 07777, 0640u);
 }
 
+// A relative link through a directory link: the file it finally leads to gets the content, and
+// a temporary file that a killed run left there is cleared away; both links stay links.
+TEST(file_system_posix_test, a_link_through_a_directory_link_reaches_its_file) {
+    TempDir dir;
+    dir.write("real/squish.cfg", "old");
+    dir.write("real/.squish.cfg.orfzelk-AbC123", "left by a killed run");
+    ASSERT_EQ(symlink("real", dir.file("d").c_str()), 0);
+    ASSERT_EQ(symlink("d/squish.cfg", dir.file("squish.cfg").c_str()), 0);
+    PosixFileSystem files = filesIn(dir);
+    EXPECT_TRUE(files.checkLinks("squish.cfg").ok());
+    files.removeLeftoverTemporaries("squish.cfg");
+    EXPECT_FALSE(dir.exists("real/.squish.cfg.orfzelk-AbC123"));
+    ASSERT_TRUE(files.replaceFile("squish.cfg", "new").ok());
+    EXPECT_EQ(dir.read("real/squish.cfg"), "new");
+    EXPECT_TRUE(dir.isLink("squish.cfg"));
+    EXPECT_TRUE(dir.isLink("d"));
+    EXPECT_TRUE(dir.holdsOnly({"real", "d", "squish.cfg"}));
+}
+
 TEST(file_system_posix_test, a_dangling_link_stays_a_link_and_its_target_is_made) {
     TempDir dir;
     dir.makeDirectory("backups");
@@ -110,7 +129,7 @@ int failingSync(int) {
     errno = EIO;
     return -1;
 }
-int failingRename(const char*, const char*) {
+int failingRename(int, const char*, int, const char*) {
     errno = EXDEV;
     return -1;
 }
@@ -124,8 +143,8 @@ TEST(file_system_posix_test, failed_replace_leaves_the_file_byte_identical) {
         PosixCalls calls;
         const char* reason;
     } cases[] = {
-        {{failingWrite, ::fsync, ::rename}, "write failed: the disk is full"},
-        {{::write, failingSync, ::rename}, "sync failed: Input/output error"},
+        {{failingWrite, ::fsync, ::renameat}, "write failed: the disk is full"},
+        {{::write, failingSync, ::renameat}, "sync failed: Input/output error"},
         {{::write, ::fsync, failingRename}, "rename failed: Invalid cross-device link"},
     };
     for (const auto& c : cases) {
@@ -141,13 +160,13 @@ TEST(file_system_posix_test, failed_replace_leaves_the_file_byte_identical) {
         // A fault of the program's own in the middle of a replace.
         TempDir dir;
         dir.write("msged.cfg", "old\r\n");
-        PosixFileSystem files = filesIn(dir, {throwingWrite, ::fsync, ::rename});
+        PosixFileSystem files = filesIn(dir, {throwingWrite, ::fsync, ::renameat});
         EXPECT_THROW(files.replaceFile("msged.cfg", "new"), std::bad_alloc);
         EXPECT_EQ(dir.read("msged.cfg"), "old\r\n");
         EXPECT_TRUE(dir.holdsOnly({"msged.cfg"}));
     }
     TempDir dir;
-    PosixFileSystem files = filesIn(dir, {shortWrite, ::fsync, ::rename});
+    PosixFileSystem files = filesIn(dir, {shortWrite, ::fsync, ::renameat});
     ASSERT_TRUE(files.replaceFile("new.cfg", "partial writes add up").ok());
     EXPECT_EQ(dir.read("new.cfg"), "partial writes add up");
 }
