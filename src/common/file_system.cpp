@@ -45,6 +45,8 @@ constexpr std::string_view kUniqueAlphabet =
     "0123456789ABCDEFGHIJKLMNOPQRSTUVWXYZabcdefghijklmnopqrstuvwxyz";
 // Attempts at a free name for the temporary file before giving up.
 constexpr int kTemporaryNameAttempts = 100;
+// The bytes read at a time when a file is compared with what it should hold.
+constexpr std::size_t kCompareBlock = std::size_t{64} * 1024;
 
 bool isDotName(std::string_view component) {
     return component == "." || component == "..";
@@ -115,11 +117,10 @@ bool holds(HostTarget& target, std::string_view expected) {
     std::unique_ptr<ByteReader> reader;
     if (!target.openReader(reader).ok())
         return false;
-    constexpr std::size_t kBlock = 64 * 1024;
-    std::string block(kBlock, '\0');
+    std::string block(kCompareBlock, '\0');
     std::size_t matched = 0;
     for (;;) {
-        const std::size_t want = std::min(kBlock, expected.size() - matched + 1);
+        const std::size_t want = std::min(kCompareBlock, expected.size() - matched + 1);
         const std::size_t n = reader->read(block.data(), want);
         if (n == 0)
             return reader->error().empty() && matched == expected.size();
