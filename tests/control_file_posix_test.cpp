@@ -1,5 +1,7 @@
 // The control-file update on POSIX: permission bits and owners.
+#include <fcntl.h>
 #include <signal.h>
+#include <stdio.h>
 #include <sys/stat.h>
 #include <sys/wait.h>
 #include <unistd.h>
@@ -163,10 +165,10 @@ int slowSync(int fd) {
     return ::fsync(fd);
 }
 
-// A process of the point's owner that, from inside the point, switches the directory link `d`
-// between the owner's directory `own` and `elsewhere` as fast as it can, until it is killed (or
-// after two minutes, should the test be gone). Each switcher makes its new link under a name of
-// its own (`d.0`, `d.1`, ...).
+// A process of the point's owner that, from inside the point, keeps switching the directory
+// link `d` between the owner's directory and another one, as fast as it can, until it is
+// killed (or after two minutes, should the test be gone). Where the system swaps two names in
+// one call, `d` trades places with the link `d.x`; elsewhere a new link is renamed onto `d`.
 pid_t keepSwitching(const std::string& point, const std::string& elsewhere, uid_t owner,
                     int index) {
     const char* const targets[] = {"own", elsewhere.c_str()};
@@ -178,9 +180,14 @@ pid_t keepSwitching(const std::string& point, const std::string& elsewhere, uid_
     if (chdir(point.c_str()) != 0 || setgid(owner) != 0 || setuid(owner) != 0)
         _exit(1);
     for (int i = index;; ++i) {
+#ifdef RENAME_EXCHANGE
+        static_cast<void>(targets);
+        renameat2(AT_FDCWD, "d", AT_FDCWD, "d.x", RENAME_EXCHANGE);
+#else
         unlink(next.c_str());
         if (symlink(targets[i % 2], next.c_str()) == 0)
             rename(next.c_str(), "d");
+#endif
     }
 }
 
@@ -193,7 +200,7 @@ TEST(control_file_posix_test,
         GTEST_SKIP() << "only root may give a point to another user and follow its links as root";
     constexpr uid_t kPointOwner = 65534;
     constexpr int kRuns = 200;
-    constexpr int kSwitchers = 2;  // more switches in a window than one process makes
+    constexpr int kSwitchers = 3;  // more switches in a window than one process makes
     const std::string rootText = "root's own text\n";
     testing::TempDir root;
     root.write("squish.cfg", rootText);
@@ -209,7 +216,9 @@ TEST(control_file_posix_test,
         own("own");
         own("own/squish.cfg");
         ASSERT_EQ(symlink("own", run.dir.file("d").c_str()), 0);
+        ASSERT_EQ(symlink(root.path().c_str(), run.dir.file("d.x").c_str()), 0);
         own("d");
+        own("d.x");
         ASSERT_EQ(symlink("d/squish.cfg", run.dir.file("squish.cfg").c_str()), 0);
         own("squish.cfg");
 
