@@ -55,11 +55,11 @@ UpdateOutcome updateControlFile(FileSystem& files, Console& console, std::string
     if (out.bytes() == original)
         return UpdateOutcome::unchanged;
 
-    // Peers and editors do not take the run lock: the file may have been written since this run
-    // read it, and replacing it then would lose that change. The backup is made only of the file
-    // as read.
+    // Peers and editors do not take the run lock: the file may have been written (or removed)
+    // since this run read it, and replacing it then would lose that change. The backup is made
+    // only of the file as read.
     const FileResult backup = files.replaceFileLike(backupName, original, controlName);
-    if (backup.changed())
+    if (backup.changed() || backup.missing())
         return reportChanged(console, controlName);
     if (!backup.ok()) {
         return report(console, controlName,
