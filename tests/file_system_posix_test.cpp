@@ -4,7 +4,9 @@
 
 #include <cerrno>
 #include <filesystem>
+#include <iterator>
 #include <new>
+#include <string>
 
 #include "common/file_system_posix.h"
 #include "support/temp_dir.h"
@@ -82,6 +84,33 @@ TEST(file_system_posix_test, a_link_through_a_directory_link_reaches_its_file) {
     EXPECT_TRUE(dir.isLink("squish.cfg"));
     EXPECT_TRUE(dir.isLink("d"));
     EXPECT_TRUE(dir.holdsOnly({"real", "d", "squish.cfg"}));
+}
+
+// A slow disk, and the directory link on the way switched while the new content syncs.
+std::string g_switchedPoint;
+int syncWhileTheLinkSwitches(int fd) {
+    std::filesystem::rename(g_switchedPoint + "/d.b", g_switchedPoint + "/d");
+    return ::fsync(fd);
+}
+
+TEST(file_system_posix_test, a_link_switched_after_its_file_was_found_sends_nothing_elsewhere) {
+    TempDir dir;
+    dir.write("a/squish.cfg", "a's\n");
+    dir.write("b/squish.cfg", "b's\n");
+    ASSERT_EQ(symlink("a", dir.file("d").c_str()), 0);
+    ASSERT_EQ(symlink("b", dir.file("d.b").c_str()), 0);
+    ASSERT_EQ(symlink("d/squish.cfg", dir.file("squish.cfg").c_str()), 0);
+    g_switchedPoint = dir.path();
+    PosixFileSystem files = filesIn(dir, {::write, syncWhileTheLinkSwitches, ::renameat});
+    // The last look, too, is at the file found.
+    ASSERT_TRUE(files.replaceFileIfUnchanged("squish.cfg", "new\n", "a's\n").ok());
+    EXPECT_EQ(dir.read("a/squish.cfg"), "new\n");
+    EXPECT_EQ(dir.read("b/squish.cfg"), "b's\n");
+    for (const char* directory : {"a", "b"}) {
+        const auto entries = std::distance(std::filesystem::directory_iterator(dir.file(directory)),
+                                           std::filesystem::directory_iterator());
+        EXPECT_EQ(entries, 1) << directory << " holds a temporary file";
+    }
 }
 
 TEST(file_system_posix_test, a_dangling_link_stays_a_link_and_its_target_is_made) {
