@@ -1,10 +1,16 @@
 // The control-file update on POSIX: permission bits and owners.
+#include <fcntl.h>
+#include <signal.h>
+#include <stdio.h>
 #include <sys/stat.h>
+#include <sys/wait.h>
 #include <unistd.h>
 
 #include <gtest/gtest.h>
 
+#include <filesystem>
 #include <string>
+#include <vector>
 
 #include "common/control_file.h"
 #include "common/file_system_posix.h"
@@ -79,7 +85,7 @@ TEST(control_file_posix_test, a_line_appended_during_the_sync_is_never_lost) {
     InProcess run;
     run.dir.write("squish.cfg", "old\r\n");
     run.dir.write("squish.bak", "previous\r\n");
-    PosixFileSystem files(run.dir.path(), DriveMap(), {::write, syncWhileAPeerAppends, ::rename});
+    PosixFileSystem files(run.dir.path(), DriveMap(), {::write, syncWhileAPeerAppends, ::renameat});
     g_peerTarget = run.dir.file("squish.cfg");
     g_syncsBeforeThePeer = 1;
     EXPECT_EQ(updateControlFile(files, run.console, "squish.cfg", "squish.bak", appendLine),
@@ -149,6 +155,105 @@ TEST(control_file_posix_test, run_as_root_no_planted_link_gets_its_target_writte
               UpdateOutcome::updated);
     EXPECT_EQ(run.dir.read("own/mail.bat"), "own\r\nadded\r\n");
     EXPECT_TRUE(run.dir.isLink("mail.bat"));
+}
+
+// A disk whose sync takes a while, holding every window of the replace open.
+useconds_t g_syncDelay = 0;
+int slowSync(int fd) {
+    if (g_syncDelay)
+        usleep(g_syncDelay);
+    return ::fsync(fd);
+}
+
+// A process of the point's owner that, from inside the point, keeps switching the directory
+// link `d` between the owner's directory and another one, as fast as it can, until it is
+// killed (or after two minutes, should the test be gone). Where the system swaps two names in
+// one call, `d` trades places with the link `d.x`; elsewhere a new link is renamed onto `d`.
+pid_t keepSwitching(const std::string& point, const std::string& elsewhere, uid_t owner,
+                    int index) {
+    const char* const targets[] = {"own", elsewhere.c_str()};
+    const std::string next = "d." + std::to_string(index);
+    const pid_t child = fork();
+    if (child != 0)
+        return child;
+    alarm(120);
+    if (chdir(point.c_str()) != 0 || setgid(owner) != 0 || setuid(owner) != 0)
+        _exit(1);
+    for (int i = index;; ++i) {
+#ifdef RENAME_EXCHANGE
+        static_cast<void>(targets);
+        renameat2(AT_FDCWD, "d", AT_FDCWD, "d.x", RENAME_EXCHANGE);
+#else
+        unlink(next.c_str());
+        if (symlink(targets[i % 2], next.c_str()) == 0)
+            rename(next.c_str(), "d");
+#endif
+    }
+}
+
+// Run as root in a point of another user, whose squish.cfg leads through a directory link that
+// it keeps switching between its own directory and one of root's: no file of root's changes, and
+// none of root's text reaches a file of the point.
+TEST(control_file_posix_test,
+     run_as_root_a_link_switched_meanwhile_writes_no_file_outside_the_point) {
+    if (geteuid() != 0)
+        GTEST_SKIP() << "only root may give a point to another user and follow its links as root";
+    constexpr uid_t kPointOwner = 65534;
+    constexpr int kRuns = 200;
+    constexpr int kSwitchers = 3;  // more switches in a window than one process makes
+    const std::string rootText = "root's own text\n";
+    testing::TempDir root;
+    root.write("squish.cfg", rootText);
+    root.setMode("squish.cfg", 0644);
+    root.setMode(".", 0755);
+    for (const useconds_t delay : {0u, 2000u}) {
+        InProcess run;
+        const auto own = [&](const char* name) {
+            ASSERT_EQ(lchown(run.dir.file(name).c_str(), kPointOwner, kPointOwner), 0) << name;
+        };
+        own(".");
+        run.dir.write("own/squish.cfg", "EchoArea OWN\r\n");
+        own("own");
+        own("own/squish.cfg");
+        ASSERT_EQ(symlink("own", run.dir.file("d").c_str()), 0);
+        ASSERT_EQ(symlink(root.path().c_str(), run.dir.file("d.x").c_str()), 0);
+        own("d");
+        own("d.x");
+        ASSERT_EQ(symlink("d/squish.cfg", run.dir.file("squish.cfg").c_str()), 0);
+        own("squish.cfg");
+
+        g_syncDelay = delay;
+        PosixFileSystem files(run.dir.path(), DriveMap(), {::write, slowSync, ::renameat});
+        std::vector<pid_t> switchers;
+        for (int i = 0; i < kSwitchers; ++i) {
+            if (const pid_t switcher = keepSwitching(run.dir.path(), root.path(), kPointOwner, i);
+                switcher > 0)
+                switchers.push_back(switcher);
+        }
+        for (int i = 0; i < kRuns && switchers.size() == kSwitchers; ++i)
+            updateControlFile(files, run.console, "squish.cfg", "squish.bak", appendLine);
+        for (const pid_t switcher : switchers) {
+            kill(switcher, SIGKILL);
+            waitpid(switcher, nullptr, 0);
+        }
+        g_syncDelay = 0;
+        ASSERT_EQ(switchers.size(), std::size_t{kSwitchers}) << "a switcher could not be started";
+
+        EXPECT_EQ(root.read("squish.cfg"), rootText) << "delay " << delay;
+        struct stat info {};
+        ASSERT_EQ(lstat(root.file("squish.cfg").c_str(), &info), 0);
+        EXPECT_EQ(info.st_mode & 07777, 0644u);
+        EXPECT_EQ(info.st_uid, 0u);
+        EXPECT_TRUE(root.holdsOnly({"squish.cfg"})) << "delay " << delay;
+        std::error_code error;
+        for (const auto& entry : std::filesystem::recursive_directory_iterator(run.dir.path())) {
+            if (entry.is_regular_file(error) && !entry.is_symlink(error)) {
+                EXPECT_EQ(testing::readFileOrMissing(entry.path().string()).find(rootText),
+                          std::string::npos)
+                    << entry.path() << ", delay " << delay;
+            }
+        }
+    }
 }
 
 }  // namespace

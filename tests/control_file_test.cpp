@@ -204,6 +204,19 @@ TEST(control_file_test, a_file_changed_after_it_was_read_is_left_alone) {
         EXPECT_EQ(run.dir.read("msged.bak"), "previous\r\n");
     }
     {
+        // Another program removes it meanwhile: no backup, and nothing is made in its place.
+        InProcess run;
+        run.dir.write("msged.cfg", "old\r\n");
+        auto edit = [&](const LineList& current, LineWriter& out) {
+            std::filesystem::remove(run.dir.file("msged.cfg"));
+            return appendLine(current, out);
+        };
+        EXPECT_EQ(updateControlFile(run.files, run.console, "msged.cfg", "msged.bak", edit),
+                  UpdateOutcome::failed);
+        EXPECT_EQ(run.console.transcript, kChanged);
+        EXPECT_TRUE(run.dir.holdsOnly({}));
+    }
+    {
         // The editor saves right after the backup: the control file keeps the editor's bytes.
         InProcess run;
         run.dir.write("msged.cfg", "old\r\n");

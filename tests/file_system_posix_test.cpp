@@ -4,7 +4,9 @@
 
 #include <cerrno>
 #include <filesystem>
+#include <iterator>
 #include <new>
+#include <string>
 
 #include "common/file_system_posix.h"
 #include "support/temp_dir.h"
@@ -65,6 +67,52 @@ TEST(file_system_posix_test, replace_keeps_permission_bits_and_links) {
     EXPECT_EQ(target.st_mode & 07777, 0640u);
 }
 
+// A relative link through a directory link: the file it finally leads to gets the content, and
+// a temporary file that a killed run left there is cleared away; both links stay links.
+TEST(file_system_posix_test, a_link_through_a_directory_link_reaches_its_file) {
+    TempDir dir;
+    dir.write("real/squish.cfg", "old");
+    dir.write("real/.squish.cfg.orfzelk-AbC123", "left by a killed run");
+    ASSERT_EQ(symlink("real", dir.file("d").c_str()), 0);
+    ASSERT_EQ(symlink("d/squish.cfg", dir.file("squish.cfg").c_str()), 0);
+    PosixFileSystem files = filesIn(dir);
+    EXPECT_TRUE(files.checkLinks("squish.cfg").ok());
+    files.removeLeftoverTemporaries("squish.cfg");
+    EXPECT_FALSE(dir.exists("real/.squish.cfg.orfzelk-AbC123"));
+    ASSERT_TRUE(files.replaceFile("squish.cfg", "new").ok());
+    EXPECT_EQ(dir.read("real/squish.cfg"), "new");
+    EXPECT_TRUE(dir.isLink("squish.cfg"));
+    EXPECT_TRUE(dir.isLink("d"));
+    EXPECT_TRUE(dir.holdsOnly({"real", "d", "squish.cfg"}));
+}
+
+// A slow disk, and the directory link on the way switched while the new content syncs.
+std::string g_switchedPoint;
+int syncWhileTheLinkSwitches(int fd) {
+    std::filesystem::rename(g_switchedPoint + "/d.b", g_switchedPoint + "/d");
+    return ::fsync(fd);
+}
+
+TEST(file_system_posix_test, a_link_switched_after_its_file_was_found_sends_nothing_elsewhere) {
+    TempDir dir;
+    dir.write("a/squish.cfg", "a's\n");
+    dir.write("b/squish.cfg", "b's\n");
+    ASSERT_EQ(symlink("a", dir.file("d").c_str()), 0);
+    ASSERT_EQ(symlink("b", dir.file("d.b").c_str()), 0);
+    ASSERT_EQ(symlink("d/squish.cfg", dir.file("squish.cfg").c_str()), 0);
+    g_switchedPoint = dir.path();
+    PosixFileSystem files = filesIn(dir, {::write, syncWhileTheLinkSwitches, ::renameat});
+    // The last look, too, is at the file found.
+    ASSERT_TRUE(files.replaceFileIfUnchanged("squish.cfg", "new\n", "a's\n").ok());
+    EXPECT_EQ(dir.read("a/squish.cfg"), "new\n");
+    EXPECT_EQ(dir.read("b/squish.cfg"), "b's\n");
+    for (const char* directory : {"a", "b"}) {
+        const auto entries = std::distance(std::filesystem::directory_iterator(dir.file(directory)),
+                                           std::filesystem::directory_iterator());
+        EXPECT_EQ(entries, 1) << directory << " holds a temporary file";
+    }
+}
+
 TEST(file_system_posix_test, a_dangling_link_stays_a_link_and_its_target_is_made) {
     TempDir dir;
     dir.makeDirectory("backups");
@@ -110,7 +158,7 @@ int failingSync(int) {
     errno = EIO;
     return -1;
 }
-int failingRename(const char*, const char*) {
+int failingRename(int, const char*, int, const char*) {
     errno = EXDEV;
     return -1;
 }
@@ -124,8 +172,8 @@ TEST(file_system_posix_test, failed_replace_leaves_the_file_byte_identical) {
         PosixCalls calls;
         const char* reason;
     } cases[] = {
-        {{failingWrite, ::fsync, ::rename}, "write failed: the disk is full"},
-        {{::write, failingSync, ::rename}, "sync failed: Input/output error"},
+        {{failingWrite, ::fsync, ::renameat}, "write failed: the disk is full"},
+        {{::write, failingSync, ::renameat}, "sync failed: Input/output error"},
         {{::write, ::fsync, failingRename}, "rename failed: Invalid cross-device link"},
     };
     for (const auto& c : cases) {
@@ -141,13 +189,13 @@ TEST(file_system_posix_test, failed_replace_leaves_the_file_byte_identical) {
         // A fault of the program's own in the middle of a replace.
         TempDir dir;
         dir.write("msged.cfg", "old\r\n");
-        PosixFileSystem files = filesIn(dir, {throwingWrite, ::fsync, ::rename});
+        PosixFileSystem files = filesIn(dir, {throwingWrite, ::fsync, ::renameat});
         EXPECT_THROW(files.replaceFile("msged.cfg", "new"), std::bad_alloc);
         EXPECT_EQ(dir.read("msged.cfg"), "old\r\n");
         EXPECT_TRUE(dir.holdsOnly({"msged.cfg"}));
     }
     TempDir dir;
-    PosixFileSystem files = filesIn(dir, {shortWrite, ::fsync, ::rename});
+    PosixFileSystem files = filesIn(dir, {shortWrite, ::fsync, ::renameat});
     ASSERT_TRUE(files.replaceFile("new.cfg", "partial writes add up").ok());
     EXPECT_EQ(dir.read("new.cfg"), "partial writes add up");
 }

@@ -220,13 +220,16 @@ TEST(file_system_test, the_memory_fake_folds_names_and_records_each_call) {
     EXPECT_TRUE(files.exists("c:\\fido\\MSG\\bad.sqd"));
     EXPECT_FALSE(files.exists("C:\\FIDO"));
     ASSERT_TRUE(files.replaceFile("SQUISH.cfg", "new").ok());
-    ASSERT_TRUE(files.replaceFileLike("squish.bak", "old", "squish.cfg").ok());
+    ASSERT_TRUE(files.replaceFileLike("squish.bak", "new", "squish.cfg").ok());
+    EXPECT_TRUE(files.replaceFileLike("squish.bak", "old", "squish.cfg").changed());
     EXPECT_TRUE(files.replaceFileIfUnchanged("squish.cfg", "newer", "old").changed());
     std::string bytes;
     ASSERT_TRUE(files.readFile("squish.CFG", bytes).ok());
     EXPECT_EQ(bytes, "new");
     EXPECT_EQ(*files.get("Squish.Cfg"), "new");
-    EXPECT_EQ(files.replaced, (std::vector<std::string>{"SQUISH.cfg", "squish.bak", "squish.cfg"}));
+    EXPECT_EQ(files.replaced,
+              (std::vector<std::string>{"SQUISH.cfg", "squish.bak", "squish.bak", "squish.cfg"}));
+    EXPECT_EQ(*files.get("squish.bak"), "new");
     EXPECT_EQ(files.read, std::vector<std::string>{"squish.CFG"});
     files.setReadOnly("squish.cfg");
     EXPECT_EQ(files.replaceFile("squish.cfg", "x").reason, "the file is read-only");

@@ -237,9 +237,9 @@ TEST(file_system_win32_test, a_control_file_link_stays_a_link_and_a_backup_link_
     ASSERT_TRUE(files.replaceFile("squish.cfg", "new\r\n").ok());
     EXPECT_TRUE(isLink(dir.file("squish.cfg")));
     EXPECT_EQ(dir.read("real/squish.cfg"), "new\r\n");
-    ASSERT_TRUE(files.replaceFileLike("squish.bak", "old\r\n", "squish.cfg").ok());
+    ASSERT_TRUE(files.replaceFileLike("squish.bak", "new\r\n", "squish.cfg").ok());
     EXPECT_FALSE(isLink(dir.file("squish.bak")));
-    EXPECT_EQ(dir.read("squish.bak"), "old\r\n");
+    EXPECT_EQ(dir.read("squish.bak"), "new\r\n");
     EXPECT_EQ(files.lockRun("orfzelk.lck", LockFileWrites::note).reason, "it is a symbolic link");
     EXPECT_EQ(dir.read("real/secret"), "not a backup\r\n");
 }

@@ -14,13 +14,6 @@ UpdateOutcome report(Console& console, std::string_view controlName, const std::
     return UpdateOutcome::failed;
 }
 
-// Peers and editors do not take the run lock: the file may have been written since this run
-// read it, and replacing it then would lose that change.
-bool stillAsRead(FileSystem& files, std::string_view controlName, const std::string& original) {
-    std::string now;
-    return files.readFile(controlName, now).ok() && now == original;
-}
-
 UpdateOutcome reportChanged(Console& console, std::string_view controlName) {
     const std::string name(controlName);
     console.writeDirect("\n\r! Can't update " + name + ": the file changed while the program was " +
@@ -62,10 +55,13 @@ UpdateOutcome updateControlFile(FileSystem& files, Console& console, std::string
     if (out.bytes() == original)
         return UpdateOutcome::unchanged;
 
-    if (!stillAsRead(files, controlName, original))
+    // Peers and editors do not take the run lock: the file may have been written (or removed)
+    // since this run read it, and replacing it then would lose that change. The backup is made
+    // only of the file as read.
+    const FileResult backup = files.replaceFileLike(backupName, original, controlName);
+    if (backup.changed() || backup.missing())
         return reportChanged(console, controlName);
-    if (const FileResult backup = files.replaceFileLike(backupName, original, controlName);
-        !backup.ok()) {
+    if (!backup.ok()) {
         return report(console, controlName,
                       "the backup " + std::string(backupName) + " could not be written (" +
                           backup.reason + ")");

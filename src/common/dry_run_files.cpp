@@ -110,6 +110,8 @@ FileResult DryRunFileSystem::replaceFileLike(std::string_view name, std::string_
         return links;
     if (!exists(like))
         return FileResult::notFound();
+    if (std::string now; !readFile(like, now).ok() || now != bytes)
+        return FileResult::changedMeanwhile();
     // The file of this name is replaced itself, never through its link.
     if (FileResult may = mayReplace(name, false); !may.ok())
         return may;

@@ -93,6 +93,8 @@ constexpr std::string_view kUniqueAlphabet =
     "0123456789ABCDEFGHIJKLMNOPQRSTUVWXYZabcdefghijklmnopqrstuvwxyz";
 // Attempts at a free name for the temporary file before giving up.
 constexpr int kTemporaryNameAttempts = 100;
+// The bytes read at a time when a file is compared with what it should hold.
+constexpr std::size_t kCompareBlock = std::size_t{64} * 1024;
 
 bool isDotName(std::string_view component) {
     return component == "." || component == "..";
@@ -134,15 +136,6 @@ std::size_t lastSeparator(const HostFiles& host, const std::string& path) {
     if (own == std::string::npos)
         return slash;
     return slash == std::string::npos ? own : std::max(own, slash);
-}
-
-std::string parentOf(const HostFiles& host, const std::string& path) {
-    const std::size_t separator = lastSeparator(host, path);
-    if (separator == std::string::npos)
-        return ".";
-    if (separator == 0)
-        return path.substr(0, 1);
-    return path.substr(0, separator);  // "X:" for a file in a Windows drive's root
 }
 
 std::string baseOf(const HostFiles& host, const std::string& path) {
@@ -192,6 +185,25 @@ constexpr std::pair<FileFault, std::string_view> kFaultTexts[] = {
     {FileFault::hardLink, "the file has another name (a hard link)"},
     {FileFault::growing, "the file grew while it was read"},
 };
+
+// Whether the target holds exactly `expected`; no more of it is read than could match.
+bool holds(HostTarget& target, std::string_view expected) {
+    std::unique_ptr<ByteReader> reader;
+    if (!target.openReader(reader).ok())
+        return false;
+    std::string block(kCompareBlock, '\0');
+    std::size_t matched = 0;
+    for (;;) {
+        const std::size_t want = std::min(kCompareBlock, expected.size() - matched + 1);
+        const std::size_t n = reader->read(block.data(), want);
+        if (n == 0)
+            return reader->error().empty() && matched == expected.size();
+        if (n > expected.size() - matched ||
+            std::string_view(block.data(), n) != expected.substr(matched, n))
+            return false;
+        matched += n;
+    }
+}
 
 }  // namespace
 
@@ -400,35 +412,36 @@ FileResult SharedFileSystem::openReader(std::string_view name,
 }
 
 FileResult SharedFileSystem::replaceFile(std::string_view name, std::string_view bytes) {
-    return replaceAt(resolve(name), bytes, {});
+    return replaceAt(resolve(name), bytes, nullptr);
 }
 
 FileResult SharedFileSystem::replaceFileIfUnchanged(std::string_view name, std::string_view bytes,
                                                     std::string_view expected) {
-    Replace how;
-    how.expected = &expected;
-    return replaceAt(resolve(name), bytes, how);
+    return replaceAt(resolve(name), bytes, &expected);
 }
 
 FileResult SharedFileSystem::replaceFileLike(std::string_view name, std::string_view bytes,
                                              std::string_view like) {
-    std::string model;
-    if (FileResult found = host_->finalTarget(resolve(like), model); !found.ok())
+    std::unique_ptr<HostTarget> model;
+    if (FileResult found = host_->find(resolve(like), true, model); !found.ok())
         return found;
-    const HostEntry entry = host_->inspect(model, false);
+    const HostEntry& entry = model->entry();
     if (entry.kind == HostEntry::Kind::failed)
         return entry.failure;
     if (entry.kind != HostEntry::Kind::file)
         return faultResult(FileFault::missing);
-    Replace how;
-    how.followLinks = false;
-    how.like = &model;
-    return replaceAt(resolve(name), bytes, how);
+    // The copy is of the file found, never of what a link on the way led to meanwhile.
+    if (!holds(*model, bytes))
+        return FileResult::changedMeanwhile();
+    std::unique_ptr<HostTarget> target;
+    if (FileResult found = host_->find(resolve(name), false, target); !found.ok())
+        return found;
+    return replaceTarget(*target, bytes, model.get(), nullptr);
 }
 
 FileResult SharedFileSystem::checkLinks(std::string_view name) {
-    std::string target;
-    return host_->finalTarget(resolve(name), target);
+    std::unique_ptr<HostTarget> target;
+    return host_->find(resolve(name), true, target);
 }
 
 RunLockAttempt SharedFileSystem::lockRun(std::string_view name, LockFileWrites writes) {
@@ -436,33 +449,38 @@ RunLockAttempt SharedFileSystem::lockRun(std::string_view name, LockFileWrites w
 }
 
 void SharedFileSystem::removeLeftoverTemporaries(std::string_view name) {
-    const auto removeBeside = [this](const std::string& path) {
-        const std::string directory = parentOf(*host_, path);
-        const std::string base = baseOf(*host_, path);
-        for (const std::string& entry : host_->entries(directory, true)) {
+    const auto removeBeside = [this](HostTarget& target) {
+        const std::string base = baseOf(*host_, target.path());
+        for (const std::string& entry : target.plainFilesBeside()) {
             if (isTemporaryOf(entry, base))
-                host_->remove(joined(*host_, directory, entry));
+                target.removeBeside(entry);
         }
     };
     // A backup's link is replaced itself, a control file's is followed: either may have left one.
     const std::string path = resolve(name);
-    removeBeside(path);
-    std::string target;
-    if (host_->finalTarget(path, target).ok() && target != path)
-        removeBeside(target);
+    std::unique_ptr<HostTarget> itself;
+    if (host_->find(path, false, itself).ok())
+        removeBeside(*itself);
+    std::unique_ptr<HostTarget> target;
+    if (host_->find(path, true, target).ok() && (!itself || target->path() != itself->path()))
+        removeBeside(*target);
 }
 
-// The atomic replace of the file at `path`: the new content goes to a temporary file beside
-// the target, is synced, and is renamed into place. Its permissions come from `like` when
-// given, else from the file's old self; a new file gets the defaults of the process.
 FileResult SharedFileSystem::replaceAt(const std::string& path, std::string_view bytes,
-                                       const Replace& how) {
-    std::string target = path;
-    if (how.followLinks) {
-        if (FileResult resolved = host_->finalTarget(path, target); !resolved.ok())
-            return resolved;
-    }
-    const HostEntry entry = host_->inspect(target, false);
+                                       const std::string_view* expected) {
+    std::unique_ptr<HostTarget> target;
+    if (FileResult found = host_->find(path, true, target); !found.ok())
+        return found;
+    return replaceTarget(*target, bytes, nullptr, expected);
+}
+
+// The atomic replace of the held target: the new content goes to a temporary file beside it,
+// is synced, and is renamed into place. Its permissions come from `like` when given, else from
+// the file's old self; a new file gets the defaults of the process.
+FileResult SharedFileSystem::replaceTarget(HostTarget& target, std::string_view bytes,
+                                           const HostTarget* like,
+                                           const std::string_view* expected) {
+    const HostEntry& entry = target.entry();
     switch (entry.kind) {
         case HostEntry::Kind::failed:
             return entry.failure;
@@ -476,20 +494,19 @@ FileResult SharedFileSystem::replaceAt(const std::string& path, std::string_view
         case HostEntry::Kind::missing:
             break;
     }
-    const std::string directory = parentOf(*host_, target);
-    if (FileResult writable = host_->mayCreateIn(directory); !writable.ok())
+    if (FileResult writable = target.mayCreateBeside(); !writable.ok())
         return writable;
 
-    const std::string* model = how.like;
+    const HostTarget* model = like;
     if (!model && entry.kind == HostEntry::Kind::file)
         model = &target;
-    const std::string base = baseOf(*host_, target);
+    const std::string base = baseOf(*host_, target.path());
     std::unique_ptr<NewFile> file;
     FileResult why;
     for (int attempt = 0; attempt < kTemporaryNameAttempts && !file; ++attempt) {
         bool taken = false;
-        file = host_->createNew(joined(*host_, directory, temporaryNameOf(base, freshSeed())),
-                                model, how.like != nullptr, taken, why);
+        file = target.createBeside(temporaryNameOf(base, freshSeed()), model, like != nullptr,
+                                   taken, why);
         if (!file && !taken)
             break;
     }
@@ -501,18 +518,13 @@ FileResult SharedFileSystem::replaceAt(const std::string& path, std::string_view
         return stepFailed("sync failed", synced);
     if (FileResult closed = file->close(); !closed.ok())
         return stepFailed("close failed", closed);
-    if (how.expected) {
-        // Peers and editors do not take the run lock: the last look comes once the new content
-        // is on the disk, so that only the rename itself is left open to them.
-        std::string now;
-        std::unique_ptr<ByteReader> reader;
-        if (!host_->openReader(target, reader).ok() || !readRemaining(*reader, now).ok() ||
-            now != *how.expected)
-            return FileResult::changedMeanwhile();
-    }
-    if (FileResult moved = file->moveOnto(target); !moved.ok())
+    // Peers and editors do not take the run lock: the last look comes once the new content is
+    // on the disk, so that only the rename itself is left open to them.
+    if (expected && !holds(target, *expected))
+        return FileResult::changedMeanwhile();
+    if (FileResult moved = file->moveOnto(); !moved.ok())
         return stepFailed("rename failed", moved);
-    host_->syncDirectory(directory);
+    target.syncDirectory();
     return FileResult::success();
 }
 

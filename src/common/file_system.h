@@ -40,15 +40,15 @@ FileResult faultResult(FileFault fault, std::string_view hostText = {});
 // A failed step of a replace: "write failed: the disk is full".
 FileResult stepFailed(std::string_view step, const FileResult& cause);
 
-// The new file of one replace, open for writing. Removed when destroyed, unless it was moved
-// onto its target.
+// The new file of one replace, open for writing beside its target. Removed when destroyed,
+// unless it was moved onto that target.
 class NewFile {
   public:
     virtual ~NewFile() = default;
     virtual FileResult write(std::string_view bytes) = 0;
     virtual FileResult sync() = 0;
     virtual FileResult close() = 0;
-    virtual FileResult moveOnto(const std::string& target) = 0;
+    virtual FileResult moveOnto() = 0;
 };
 
 // How far a read may run past the size a file had when it was opened: a file that another program
@@ -95,6 +95,34 @@ struct HostEntry {
     FileResult failure;     // failed: why it could not be looked at
 };
 
+// The file one replace writes, found once and held where it was found: its directory stays
+// open (a descriptor on POSIX, a handle on Windows) until the replace is done, and every step
+// names the file and its temporaries inside that directory, so that no link on the way is
+// followed a second time.
+class HostTarget {
+  public:
+    virtual ~HostTarget() = default;
+
+    // The host path it was found at, for a comparison and for the clean-up of a killed run.
+    virtual const std::string& path() const = 0;
+    // What was there when it was found; a link of its name is not followed.
+    virtual const HostEntry& entry() const = 0;
+    // Whether this run may make new files beside it.
+    virtual FileResult mayCreateBeside() = 0;
+    // Its content now, never through a link of its name.
+    virtual FileResult openReader(std::unique_ptr<ByteReader>& reader) = 0;
+    // A new file named `name` beside it, never through a link, to be moved onto it; `taken` when
+    // the name is in use. Its permissions (and for `copyRights` its access rights) come from
+    // `model`, a target this host found, or are the process's defaults without one.
+    virtual std::unique_ptr<NewFile> createBeside(const std::string& name, const HostTarget* model,
+                                                  bool copyRights, bool& taken,
+                                                  FileResult& why) = 0;
+    // The plain files beside it (neither links nor directories), and the removal of one.
+    virtual std::vector<std::string> plainFilesBeside() = 0;
+    virtual void removeBeside(const std::string& name) = 0;
+    virtual void syncDirectory() = 0;
+};
+
 // The primitives of one host.
 class HostFiles {
   public:
@@ -113,19 +141,12 @@ class HostFiles {
     virtual std::vector<std::string> entries(const std::string& directory, bool plainOnly) = 0;
     // The entry at `path`; with `followLinks`, what its links lead to.
     virtual HostEntry inspect(const std::string& path, bool followLinks) = 0;
-    // Where the content of `path` lives: the path itself, or a link's final target, also when
-    // that does not exist yet. A link is followed only to a file of the link's own owner.
-    virtual FileResult finalTarget(const std::string& path, std::string& target) = 0;
-    // Whether this run may make new files in `directory`.
-    virtual FileResult mayCreateIn(const std::string& directory) = 0;
+    // The file at `path`, held (HostTarget). With `followLinks`, where its content lives: the
+    // path itself, or a link's final target, also when that does not exist yet. A link is
+    // followed only to a file of the link's own owner.
+    virtual FileResult find(const std::string& path, bool followLinks,
+                            std::unique_ptr<HostTarget>& target) = 0;
     virtual FileResult openReader(const std::string& path, std::unique_ptr<ByteReader>& reader) = 0;
-    // A new file at `path`, never through a link; `taken` when the name is in use. Its
-    // permissions (and for `copyRights` its access rights) come from the file at `model`, or
-    // are the process's defaults without one.
-    virtual std::unique_ptr<NewFile> createNew(const std::string& path, const std::string* model,
-                                               bool copyRights, bool& taken, FileResult& why) = 0;
-    virtual void remove(const std::string& path) = 0;
-    virtual void syncDirectory(const std::string& directory) = 0;
     // The run lock both hosts take; the in-memory fake stands in its own.
     virtual RunLockAttempt lock(const std::string& path, LockFileWrites writes);
     // The host's own spelling of the existing entry at `path`: absolute, and on POSIX its links
@@ -164,12 +185,10 @@ class SharedFileSystem : public FileSystem {
     HostFiles& host() const { return *host_; }
 
   private:
-    struct Replace {
-        bool followLinks = true;
-        const std::string* like = nullptr;
-        const std::string_view* expected = nullptr;
-    };
-    FileResult replaceAt(const std::string& path, std::string_view bytes, const Replace& how);
+    FileResult replaceAt(const std::string& path, std::string_view bytes,
+                         const std::string_view* expected);
+    FileResult replaceTarget(HostTarget& target, std::string_view bytes, const HostTarget* like,
+                             const std::string_view* expected);
     // The host's spelling of the longest existing part of `path`, the rest as given.
     std::string spelledOnHost(const std::string& path) const;
     // The drive that holds the current directory: the mapped drive whose directory holds it

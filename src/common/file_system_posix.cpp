@@ -58,6 +58,20 @@ std::string parentOf(const std::string& path) {
     return path.substr(0, slash);
 }
 
+// The last component of a path; "." for one that ends in a slash, which names a directory.
+std::string baseOf(const std::string& path) {
+    const std::size_t slash = path.find_last_of('/');
+    if (slash == std::string::npos)
+        return path;
+    return slash + 1 == path.size() ? "." : path.substr(slash + 1);
+}
+
+std::string joined(const std::string& directory, const std::string& name) {
+    if (directory == "/")
+        return "/" + name;
+    return directory + "/" + name;
+}
+
 bool hasWriteBit(mode_t mode) {
     return (mode & (S_IWUSR | S_IWGRP | S_IWOTH)) != 0;
 }
@@ -76,6 +90,45 @@ std::uint64_t sizeOf(int fd) {
     struct stat info {};
     return fstat(fd, &info) == 0 && info.st_size > 0 ? static_cast<std::uint64_t>(info.st_size) : 0;
 }
+
+// A directory held only to name entries inside it: no right to read it is needed.
+#ifdef O_PATH
+constexpr int kHeldDirectory = O_PATH | O_DIRECTORY | O_CLOEXEC;
+#else
+constexpr int kHeldDirectory = O_RDONLY | O_DIRECTORY | O_CLOEXEC;
+#endif
+
+// A descriptor closed with its owner.
+class Descriptor {
+  public:
+    explicit Descriptor(int fd = -1) : fd_(fd) {}
+    ~Descriptor() { reset(); }
+    Descriptor(const Descriptor&) = delete;
+    Descriptor& operator=(const Descriptor&) = delete;
+    Descriptor(Descriptor&& other) noexcept : fd_(other.release()) {}
+    Descriptor& operator=(Descriptor&& other) noexcept {
+        if (this != &other) {
+            reset();
+            fd_ = other.release();
+        }
+        return *this;
+    }
+    int get() const { return fd_; }
+    bool valid() const { return fd_ >= 0; }
+    int release() {
+        const int fd = fd_;
+        fd_ = -1;
+        return fd;
+    }
+    void reset() {
+        if (fd_ >= 0)
+            ::close(fd_);
+        fd_ = -1;
+    }
+
+  private:
+    int fd_;
+};
 
 class PosixByteReader final : public MappedFileReader {
   public:
@@ -112,33 +165,36 @@ class PosixByteReader final : public MappedFileReader {
     int fd_;
 };
 
-// The temporary file of one replace: removed unless it was renamed into place, however the
-// replace ends (an exception included).
+// The temporary file of one replace, made in the target's held directory: removed unless it was
+// renamed onto the target, however the replace ends (an exception included).
 class PosixNewFile final : public NewFile {
   public:
-    PosixNewFile(std::string path, int fd, const PosixCalls& calls)
-        : path_(std::move(path)), fd_(fd), calls_(calls) {
+    PosixNewFile(Descriptor directory, std::string name, std::string target, std::string path,
+                 int fd, const PosixCalls& calls)
+        : directory_(std::move(directory)),
+          name_(std::move(name)),
+          target_(std::move(target)),
+          path_(std::move(path)),
+          fd_(fd),
+          calls_(calls) {
         cleanup::registerTemporaryFile(path_.c_str());
     }
     ~PosixNewFile() override {
         if (fd_ >= 0)
             ::close(fd_);
         if (present_)
-            unlink(path_.c_str());
+            unlinkat(directory_.get(), name_.c_str(), 0);
         cleanup::forgetTemporaryFile(path_.c_str());
     }
     PosixNewFile(const PosixNewFile&) = delete;
     PosixNewFile& operator=(const PosixNewFile&) = delete;
 
     // The owner first: a change of owner may clear set-id bits that the mode then puts back.
-    FileResult takeModeOf(const std::string* model) {
+    FileResult takeModeOf(const struct stat* model) {
         mode_t mode = 0;
-        struct stat like {};
         if (model) {
-            if (stat(model->c_str(), &like) != 0)
-                return hostFailure(errno);
-            mode = like.st_mode & 07777;
-            if (geteuid() == 0 && fchown(fd_, like.st_uid, like.st_gid) != 0)
+            mode = model->st_mode & 07777;
+            if (geteuid() == 0 && fchown(fd_, model->st_uid, model->st_gid) != 0)
                 return stepFailed("cannot set the owner", hostFailure(errno));
         } else {
             const mode_t mask = umask(0);
@@ -170,18 +226,140 @@ class PosixNewFile final : public NewFile {
         fd_ = -1;
         return result == 0 ? FileResult::success() : hostFailure(errno);
     }
-    FileResult moveOnto(const std::string& target) override {
-        if (calls_.rename(path_.c_str(), target.c_str()) != 0)
+    FileResult moveOnto() override {
+        if (calls_.renameat(directory_.get(), name_.c_str(), directory_.get(), target_.c_str()) !=
+            0)
             return hostFailure(errno);
         present_ = false;
         return FileResult::success();
     }
 
   private:
-    std::string path_;
+    Descriptor directory_;
+    std::string name_;    // in the directory
+    std::string target_;  // in the directory
+    std::string path_;    // for the clean-up of a killed run
     int fd_;
     const PosixCalls& calls_;
     bool present_ = true;
+};
+
+// A target found by following its links: the directory it lives in, held by a descriptor, its
+// name there, and what fstatat showed of it when it was found.
+class PosixTarget final : public HostTarget {
+  public:
+    PosixTarget(Descriptor directory, std::string directoryPath, std::string name,
+                const struct stat* info, int statError, const PosixCalls& calls)
+        : directory_(std::move(directory)),
+          directoryPath_(std::move(directoryPath)),
+          name_(std::move(name)),
+          path_(joined(directoryPath_, name_)),
+          calls_(calls) {
+        if (!info) {
+            entry_.failure = hostFailure(statError);
+            entry_.kind =
+                entry_.failure.missing() ? HostEntry::Kind::missing : HostEntry::Kind::failed;
+            return;
+        }
+        info_ = *info;
+        if (S_ISDIR(info_.st_mode))
+            entry_.kind = HostEntry::Kind::directory;
+        else if (S_ISLNK(info_.st_mode))
+            entry_.kind = HostEntry::Kind::link;
+        else
+            entry_.kind = HostEntry::Kind::file;
+        entry_.readOnly =
+            !hasWriteBit(info_.st_mode) || faccessat(directory_.get(), name_.c_str(), W_OK, 0) != 0;
+    }
+
+    const std::string& path() const override { return path_; }
+    const HostEntry& entry() const override { return entry_; }
+    const struct stat& info() const { return info_; }
+
+    FileResult mayCreateBeside() override {
+        struct stat info {};
+        if (fstat(directory_.get(), &info) != 0)
+            return hostFailure(errno);
+        if (!hasWriteBit(info.st_mode) || faccessat(directory_.get(), ".", W_OK, 0) != 0)
+            return faultResult(FileFault::readOnlyDirectory);
+        return FileResult::success();
+    }
+    FileResult openReader(std::unique_ptr<ByteReader>& reader) override {
+        // Without waiting for a writer, should a fifo have taken the name meanwhile.
+        const int fd = openat(directory_.get(), name_.c_str(),
+                              O_RDONLY | O_CLOEXEC | O_NOFOLLOW | O_NOCTTY | O_NONBLOCK);
+        if (fd < 0)
+            return hostFailure(errno);
+        struct stat info {};
+        if (fstat(fd, &info) != 0 || !S_ISREG(info.st_mode)) {
+            ::close(fd);
+            return faultResult(S_ISDIR(info.st_mode) ? FileFault::directory : FileFault::other,
+                               "it is not a plain file");
+        }
+        reader = std::make_unique<PosixByteReader>(fd);
+        return FileResult::success();
+    }
+    std::unique_ptr<NewFile> createBeside(const std::string& name, const HostTarget* model, bool,
+                                          bool& taken, FileResult& why) override {
+        Descriptor directory(fcntl(directory_.get(), F_DUPFD_CLOEXEC, 0));
+        if (!directory.valid()) {
+            why = hostFailure(errno);
+            return nullptr;
+        }
+        const int fd = openat(directory_.get(), name.c_str(),
+                              O_WRONLY | O_CREAT | O_EXCL | O_NOFOLLOW | O_CLOEXEC, 0600);
+        if (fd < 0) {
+            taken = errno == EEXIST;
+            why = hostFailure(errno);
+            return nullptr;
+        }
+        auto file = std::make_unique<PosixNewFile>(std::move(directory), name, name_,
+                                                   joined(directoryPath_, name), fd, calls_);
+        // Only this host makes targets for it.
+        const auto* like = static_cast<const PosixTarget*>(model);
+        why = file->takeModeOf(like ? &like->info() : nullptr);
+        if (!why.ok())
+            return nullptr;
+        return file;
+    }
+    std::vector<std::string> plainFilesBeside() override {
+        std::vector<std::string> names;
+        const int fd = openat(directory_.get(), ".", O_RDONLY | O_DIRECTORY | O_CLOEXEC);
+        if (fd < 0)
+            return names;
+        DIR* dir = fdopendir(fd);
+        if (!dir) {
+            ::close(fd);
+            return names;
+        }
+        while (const dirent* entry = readdir(dir)) {
+            struct stat info {};
+            if (fstatat(dirfd(dir), entry->d_name, &info, AT_SYMLINK_NOFOLLOW) == 0 &&
+                S_ISREG(info.st_mode))
+                names.emplace_back(entry->d_name);
+        }
+        closedir(dir);
+        return names;
+    }
+    void removeBeside(const std::string& name) override {
+        unlinkat(directory_.get(), name.c_str(), 0);
+    }
+    void syncDirectory() override {
+        if (const int fd = openat(directory_.get(), ".", O_RDONLY | O_DIRECTORY | O_CLOEXEC);
+            fd >= 0) {
+            fsync(fd);
+            ::close(fd);
+        }
+    }
+
+  private:
+    Descriptor directory_;
+    std::string directoryPath_;
+    std::string name_;
+    std::string path_;
+    const PosixCalls& calls_;
+    HostEntry entry_;
+    struct stat info_ {};
 };
 
 class PosixHost final : public HostFiles {
@@ -229,36 +407,53 @@ class PosixHost final : public HostFiles {
         entry.readOnly = !mayWrite(path, info);
         return entry;
     }
-    FileResult finalTarget(const std::string& start, std::string& target) override {
-        std::string path = start;
-        for (int hop = 0; hop < kMaxLinkHops; ++hop) {
-            struct stat link {};
-            if (lstat(path.c_str(), &link) != 0 || !S_ISLNK(link.st_mode)) {
-                target = path;
-                return FileResult::success();
-            }
+    // Each directory on the way is opened once, and each entry looked at once, inside the
+    // directory held: what a link leads to is checked on the very file that the replace then
+    // writes, however the links on the way change meanwhile.
+    FileResult find(const std::string& start, bool followLinks,
+                    std::unique_ptr<HostTarget>& target) override {
+        std::string directoryPath = parentOf(start);
+        std::string name = baseOf(start);
+        Descriptor directory(open(directoryPath.c_str(), kHeldDirectory));
+        if (!directory.valid())
+            return hostFailure(errno);
+        struct stat info {};
+        int statError =
+            fstatat(directory.get(), name.c_str(), &info, AT_SYMLINK_NOFOLLOW) == 0 ? 0 : errno;
+        for (int hop = 0; followLinks && statError == 0 && S_ISLNK(info.st_mode); ++hop) {
+            if (hop == kMaxLinkHops)
+                return hostFailure(ELOOP);
             std::string text(PATH_MAX, '\0');
-            const ssize_t n = readlink(path.c_str(), text.data(), text.size());
+            const ssize_t n = readlinkat(directory.get(), name.c_str(), text.data(), text.size());
             if (n <= 0)
                 return hostFailure(n < 0 ? errno : ENOENT);
             text.resize(static_cast<std::size_t>(n));
-            std::string next = text.front() == '/' ? text : parentOf(path).append("/").append(text);
+            // A relative text names a place from the link's own directory, the one held.
+            const std::string textDirectory = parentOf(text);
+            Descriptor next(openat(directory.get(), textDirectory.c_str(), kHeldDirectory));
+            if (!next.valid())
+                return hostFailure(errno);
+            std::string nextName = baseOf(text);
+            struct stat leads {};
+            const int leadsError =
+                fstatat(next.get(), nextName.c_str(), &leads, AT_SYMLINK_NOFOLLOW) == 0 ? 0 : errno;
             // As the kernel's protected links: a link leads only to a file of its own owner; a
             // file yet to be made would be this process's.
-            struct stat leads {};
-            const uid_t owner = lstat(next.c_str(), &leads) == 0 ? leads.st_uid : geteuid();
-            if (owner != link.st_uid)
+            const uid_t owner = leadsError == 0 ? leads.st_uid : geteuid();
+            if (owner != info.st_uid)
                 return faultResult(FileFault::foreignLink);
-            path = std::move(next);
+            if (text.front() == '/')
+                directoryPath = textDirectory;
+            else if (textDirectory != ".")
+                directoryPath = joined(directoryPath, textDirectory);
+            directory = std::move(next);
+            name = std::move(nextName);
+            info = leads;
+            statError = leadsError;
         }
-        return hostFailure(ELOOP);
-    }
-    FileResult mayCreateIn(const std::string& directory) override {
-        struct stat info {};
-        if (stat(directory.c_str(), &info) != 0)
-            return hostFailure(errno);
-        if (!mayWrite(directory, info))
-            return faultResult(FileFault::readOnlyDirectory);
+        target = std::make_unique<PosixTarget>(std::move(directory), std::move(directoryPath),
+                                               std::move(name), statError == 0 ? &info : nullptr,
+                                               statError, calls_);
         return FileResult::success();
     }
     FileResult openReader(const std::string& path, std::unique_ptr<ByteReader>& reader) override {
@@ -287,22 +482,6 @@ class PosixHost final : public HostFiles {
         reader = boundedBySizeAtOpen(std::make_unique<PosixByteReader>(fd));
         return FileResult::success();
     }
-    std::unique_ptr<NewFile> createNew(const std::string& path, const std::string* model, bool,
-                                       bool& taken, FileResult& why) override {
-        const int fd =
-            open(path.c_str(), O_WRONLY | O_CREAT | O_EXCL | O_NOFOLLOW | O_CLOEXEC, 0600);
-        if (fd < 0) {
-            taken = errno == EEXIST;
-            why = hostFailure(errno);
-            return nullptr;
-        }
-        auto file = std::make_unique<PosixNewFile>(path, fd, calls_);
-        why = file->takeModeOf(model);
-        if (!why.ok())
-            return nullptr;
-        return file;
-    }
-    void remove(const std::string& path) override { unlink(path.c_str()); }
     std::optional<std::string> existingSpelling(const std::string& path) override {
         char* real = realpath(path.c_str(), nullptr);
         if (!real)
@@ -310,12 +489,6 @@ class PosixHost final : public HostFiles {
         std::string spelled(real);
         std::free(real);
         return spelled;
-    }
-    void syncDirectory(const std::string& directory) override {
-        if (const int fd = open(directory.c_str(), O_RDONLY | O_DIRECTORY | O_CLOEXEC); fd >= 0) {
-            fsync(fd);
-            ::close(fd);
-        }
     }
 
   private:
@@ -334,7 +507,7 @@ std::unique_ptr<FileSystem> makeHostFileSystem(std::string currentDirectory, Dri
 }
 
 PosixCalls PosixCalls::real() {
-    return {::write, ::fsync, ::rename};
+    return {::write, ::fsync, ::renameat};
 }
 
 PosixFileSystem::PosixFileSystem(std::string currentDirectory, DriveMap drives, PosixCalls calls)

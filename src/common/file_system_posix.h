@@ -13,7 +13,7 @@ namespace orfzelk {
 struct PosixCalls {
     ssize_t (*write)(int fd, const void* data, size_t size);
     int (*fsync)(int fd);
-    int (*rename)(const char* from, const char* to);
+    int (*renameat)(int fromDirectory, const char* from, int toDirectory, const char* to);
 
     static PosixCalls real();
 };

@@ -212,10 +212,11 @@ bool copySecurity(const std::wstring& model, const std::wstring& path) {
 // taken from the model once it is closed.
 class Win32NewFile final : public NewFile {
   public:
-    Win32NewFile(std::wstring path, HANDLE file, const std::string* model, bool copyRights,
-                 const Win32Calls& calls)
+    Win32NewFile(std::wstring path, std::wstring target, HANDLE file, const std::string* model,
+                 bool copyRights, const Win32Calls& calls)
         : present_(true),
           path_(std::move(path)),
+          target_(std::move(target)),
           name_(narrowAnsi(path_)),
           file_(file),
           copyRights_(copyRights),
@@ -268,8 +269,8 @@ class Win32NewFile final : public NewFile {
     }
     // One rename, replacing the old file, on disk before it returns: a reader sees the old
     // content or the new.
-    FileResult moveOnto(const std::string& target) override {
-        if (!calls_.moveFileEx(path_.c_str(), widenUtf8(target).c_str(),
+    FileResult moveOnto() override {
+        if (!calls_.moveFileEx(path_.c_str(), target_.c_str(),
                                MOVEFILE_REPLACE_EXISTING | MOVEFILE_WRITE_THROUGH))
             return hostFailure(GetLastError());
         present_ = false;
@@ -279,6 +280,7 @@ class Win32NewFile final : public NewFile {
   private:
     bool present_;
     std::wstring path_;
+    std::wstring target_;
     std::string name_;
     HANDLE file_;
     std::wstring model_;
@@ -340,33 +342,8 @@ class Win32Host final : public HostFiles {
         entry.readOnly = (attributes & FILE_ATTRIBUTE_READONLY) != 0;
         return entry;
     }
-    FileResult finalTarget(const std::string& path, std::string& target) override {
-        const std::wstring wide = widenUtf8(path);
-        const DWORD attributes = GetFileAttributesW(wide.c_str());
-        if (attributes == INVALID_FILE_ATTRIBUTES || !(attributes & FILE_ATTRIBUTE_REPARSE_POINT)) {
-            target = path;
-            return FileResult::success();
-        }
-        std::wstring resolved;
-        if (!finalPath(wide, resolved))
-            return hostFailure(GetLastError());
-        target = narrowUtf8(resolved);
-        return FileResult::success();
-    }
-    // The directory's access rights decide; its read-only attribute keeps no new file out. Only
-    // a denial is an answer: a listing by another program may hold the directory for a moment,
-    // and then the temporary file's own creation tells.
-    FileResult mayCreateIn(const std::string& directory) override {
-        const HANDLE handle =
-            CreateFileW(widenUtf8(directory).c_str(), FILE_ADD_FILE,
-                        FILE_SHARE_READ | FILE_SHARE_WRITE | FILE_SHARE_DELETE, nullptr,
-                        OPEN_EXISTING, FILE_FLAG_BACKUP_SEMANTICS, nullptr);
-        if (handle == INVALID_HANDLE_VALUE)
-            return GetLastError() == ERROR_ACCESS_DENIED ? faultResult(FileFault::readOnlyDirectory)
-                                                         : FileResult::success();
-        CloseHandle(handle);
-        return FileResult::success();
-    }
+    FileResult find(const std::string& path, bool followLinks,
+                    std::unique_ptr<HostTarget>& target) override;
     FileResult openReader(const std::string& path, std::unique_ptr<ByteReader>& reader) override {
         const std::wstring wide = widenUtf8(path);
         const DWORD attributes = GetFileAttributesW(wide.c_str());
@@ -390,21 +367,6 @@ class Win32Host final : public HostFiles {
         reader = boundedBySizeAtOpen(std::make_unique<Win32ByteReader>(file));
         return FileResult::success();
     }
-    std::unique_ptr<NewFile> createNew(const std::string& path, const std::string* model,
-                                       bool copyRights, bool& taken, FileResult& why) override {
-        std::wstring wide = widenUtf8(path);
-        const HANDLE file =
-            CreateFileW(wide.c_str(), GENERIC_WRITE, 0, nullptr, CREATE_NEW,
-                        FILE_ATTRIBUTE_NORMAL | FILE_FLAG_OPEN_REPARSE_POINT, nullptr);
-        if (file == INVALID_HANDLE_VALUE) {
-            const DWORD error = GetLastError();
-            taken = error == ERROR_FILE_EXISTS || error == ERROR_ALREADY_EXISTS;
-            why = hostFailure(error);
-            return nullptr;
-        }
-        return std::make_unique<Win32NewFile>(std::move(wide), file, model, copyRights, calls_);
-    }
-    void remove(const std::string& path) override { DeleteFileW(widenUtf8(path).c_str()); }
     std::optional<std::string> existingSpelling(const std::string& path) override {
         const std::wstring wide = widenUtf8(path);
         std::wstring full(MAX_PATH, L'\0');
@@ -419,11 +381,108 @@ class Win32Host final : public HostFiles {
             return std::nullopt;
         return narrowUtf8(longName);
     }
-    void syncDirectory(const std::string&) override {}
+    const Win32Calls& calls() const { return calls_; }
 
   private:
     Win32Calls calls_;
 };
+
+// Where the name of `path` starts: its directory keeps its separator ("X:\").
+std::size_t nameStart(const std::string& path) {
+    const std::size_t separator = path.find_last_of("\\/");
+    return separator == std::string::npos ? 0 : separator + 1;
+}
+
+// A target by its final path. Its directory is held open without leave to delete or rename it,
+// so that the path names the same place until the replace is done; where the directory cannot
+// be opened so, the path alone serves.
+class Win32Target final : public HostTarget {
+  public:
+    Win32Target(Win32Host& host, std::string path)
+        : host_(host),
+          path_(std::move(path)),
+          directory_(path_.substr(0, nameStart(path_))),
+          entry_(host.inspect(path_, false)) {
+        held_ = CreateFileW(widenUtf8(directoryOrHere()).c_str(), FILE_LIST_DIRECTORY,
+                            FILE_SHARE_READ | FILE_SHARE_WRITE, nullptr, OPEN_EXISTING,
+                            FILE_FLAG_BACKUP_SEMANTICS, nullptr);
+    }
+    ~Win32Target() override {
+        if (held_ != INVALID_HANDLE_VALUE)
+            CloseHandle(held_);
+    }
+    Win32Target(const Win32Target&) = delete;
+    Win32Target& operator=(const Win32Target&) = delete;
+
+    const std::string& path() const override { return path_; }
+    const HostEntry& entry() const override { return entry_; }
+    // The directory's access rights decide; its read-only attribute keeps no new file out. Only
+    // a denial is an answer: a listing by another program may hold the directory for a moment,
+    // and then the temporary file's own creation tells.
+    FileResult mayCreateBeside() override {
+        const HANDLE handle =
+            CreateFileW(widenUtf8(directoryOrHere()).c_str(), FILE_ADD_FILE,
+                        FILE_SHARE_READ | FILE_SHARE_WRITE | FILE_SHARE_DELETE, nullptr,
+                        OPEN_EXISTING, FILE_FLAG_BACKUP_SEMANTICS, nullptr);
+        if (handle == INVALID_HANDLE_VALUE)
+            return GetLastError() == ERROR_ACCESS_DENIED ? faultResult(FileFault::readOnlyDirectory)
+                                                         : FileResult::success();
+        CloseHandle(handle);
+        return FileResult::success();
+    }
+    FileResult openReader(std::unique_ptr<ByteReader>& reader) override {
+        return host_.openReader(path_, reader);
+    }
+    std::unique_ptr<NewFile> createBeside(const std::string& name, const HostTarget* model,
+                                          bool copyRights, bool& taken, FileResult& why) override {
+        std::wstring wide = widenUtf8(directory_ + name);
+        const HANDLE file =
+            CreateFileW(wide.c_str(), GENERIC_WRITE, 0, nullptr, CREATE_NEW,
+                        FILE_ATTRIBUTE_NORMAL | FILE_FLAG_OPEN_REPARSE_POINT, nullptr);
+        if (file == INVALID_HANDLE_VALUE) {
+            const DWORD error = GetLastError();
+            taken = error == ERROR_FILE_EXISTS || error == ERROR_ALREADY_EXISTS;
+            why = hostFailure(error);
+            return nullptr;
+        }
+        return std::make_unique<Win32NewFile>(std::move(wide), widenUtf8(path_), file,
+                                              model ? &model->path() : nullptr, copyRights,
+                                              host_.calls());
+    }
+    std::vector<std::string> plainFilesBeside() override {
+        return host_.entries(directoryOrHere(), true);
+    }
+    void removeBeside(const std::string& name) override {
+        DeleteFileW(widenUtf8(directory_ + name).c_str());
+    }
+    void syncDirectory() override {}
+
+  private:
+    std::string directoryOrHere() const { return directory_.empty() ? "." : directory_; }
+
+    Win32Host& host_;
+    std::string path_;
+    std::string directory_;  // with its separator
+    HostEntry entry_;
+    HANDLE held_ = INVALID_HANDLE_VALUE;
+};
+
+// A link or junction leads to its final path, so that the link stays a link.
+FileResult Win32Host::find(const std::string& path, bool followLinks,
+                           std::unique_ptr<HostTarget>& target) {
+    std::string final = path;
+    const std::wstring wide = widenUtf8(path);
+    const DWORD attributes = GetFileAttributesW(wide.c_str());
+    if (followLinks && attributes != INVALID_FILE_ATTRIBUTES &&
+        (attributes & FILE_ATTRIBUTE_REPARSE_POINT)) {
+        std::wstring resolved;
+        if (!finalPath(wide, resolved))
+            return hostFailure(GetLastError());
+        final = narrowUtf8(resolved);
+    }
+    target = std::make_unique<Win32Target>(*this, std::move(final));
+    return FileResult::success();
+}
 
 }  // namespace
 

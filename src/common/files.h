@@ -131,7 +131,9 @@ class FileWriter {
     // As replaceFile, but the file takes its permission bits (and, where the program may set
     // them, its owner and group) from the existing file `like`, whatever it had before. A
     // backup is written this way, so it is never more open than its control file. A link of
-    // that name is never followed: it is replaced by the file.
+    // that name is never followed: it is replaced by the file. `like` is followed as replaceFile
+    // follows it, and must hold `bytes` right then, or the result is changed() and nothing is
+    // written: a backup is a copy of the very file that was checked.
     virtual FileResult replaceFileLike(std::string_view name, std::string_view bytes,
                                        std::string_view like) = 0;
     // Whether a replace of `name` may follow its links: each to a file of the link's own owner.

@@ -99,11 +99,10 @@ class Host final : public HostFiles {
         }
         return entry;
     }
-    FileResult finalTarget(const std::string& path, std::string& target) override {
-        target = path;
+    FileResult find(const std::string& path, bool, std::unique_ptr<HostTarget>& target) override {
+        target = std::make_unique<Target>(*this, path);
         return FileResult::success();
     }
-    FileResult mayCreateIn(const std::string&) override { return FileResult::success(); }
     FileResult openReader(const std::string& path, std::unique_ptr<ByteReader>& reader) override {
         const auto found = files.find(path);
         if (found == files.end())
@@ -111,17 +110,6 @@ class Host final : public HostFiles {
         reader = std::make_unique<Reader>(found->second, shape, bytesRead);
         return FileResult::success();
     }
-    std::unique_ptr<NewFile> createNew(const std::string& path, const std::string*, bool,
-                                       bool& taken, FileResult& why) override {
-        taken = files.count(path) != 0;
-        if (taken) {
-            why = FileResult::failure("the name is taken");
-            return nullptr;
-        }
-        return std::make_unique<File>(*this);
-    }
-    void remove(const std::string& path) override { files.erase(path); }
-    void syncDirectory(const std::string&) override {}
     // One run at a time is all there is in memory: the lock is always free.
     RunLockAttempt lock(const std::string&, LockFileWrites) override {
         RunLockAttempt attempt;
@@ -133,21 +121,60 @@ class Host final : public HostFiles {
   private:
     class File final : public NewFile {
       public:
-        explicit File(Host& host) : host_(host) {}
+        File(Host& host, std::string target) : host_(host), target_(std::move(target)) {}
         FileResult write(std::string_view bytes) override {
             bytes_.append(bytes);
             return FileResult::success();
         }
         FileResult sync() override { return FileResult::success(); }
         FileResult close() override { return FileResult::success(); }
-        FileResult moveOnto(const std::string& target) override {
-            host_.files[target] = std::move(bytes_);
+        FileResult moveOnto() override {
+            host_.files[target_] = std::move(bytes_);
             return FileResult::success();
         }
 
       private:
         Host& host_;
+        std::string target_;
         std::string bytes_;
+    };
+
+    // A file of the map, by its path; there are no links to follow.
+    class Target final : public HostTarget {
+      public:
+        Target(Host& host, std::string path)
+            : host_(host), path_(std::move(path)), entry_(host.inspect(path_, false)) {}
+        const std::string& path() const override { return path_; }
+        const HostEntry& entry() const override { return entry_; }
+        FileResult mayCreateBeside() override { return FileResult::success(); }
+        FileResult openReader(std::unique_ptr<ByteReader>& reader) override {
+            return host_.openReader(path_, reader);
+        }
+        std::unique_ptr<NewFile> createBeside(const std::string& name, const HostTarget*, bool,
+                                              bool& taken, FileResult& why) override {
+            taken = host_.files.count(beside(name)) != 0;
+            if (taken) {
+                why = FileResult::failure("the name is taken");
+                return nullptr;
+            }
+            return std::make_unique<File>(host_, path_);
+        }
+        std::vector<std::string> plainFilesBeside() override {
+            return host_.entries(directory(), true);
+        }
+        void removeBeside(const std::string& name) override { host_.files.erase(beside(name)); }
+        void syncDirectory() override {}
+
+      private:
+        std::string directory() const {
+            const std::size_t slash = path_.find_last_of('/');
+            return slash == std::string::npos ? "." : path_.substr(0, slash);
+        }
+        std::string beside(const std::string& name) const { return directory() + "/" + name; }
+
+        Host& host_;
+        std::string path_;
+        HostEntry entry_;
     };
 
     bool isDirectory(const std::string& path) const {

@@ -14,9 +14,11 @@ TempDir::TempDir() : path_(host::makeTemporaryDirectory()) {}
 TempDir::~TempDir() {
     std::error_code ignored;
     // Read-only directories left by a test must not keep their contents from going.
+    // A link is left as it is: its mode is its target's, which may lie outside.
     for (auto it = std::filesystem::recursive_directory_iterator(path_, ignored);
          it != std::filesystem::recursive_directory_iterator(); it.increment(ignored)) {
-        host::setMode(it->path().string(), 0755);
+        if (!it->is_symlink(ignored))
+            host::setMode(it->path().string(), 0755);
     }
     host::setMode(path_, 0755);
     std::filesystem::remove_all(path_, ignored);
