@@ -118,12 +118,12 @@ enter_root() {
 }
 
 # Runs the shell commands SCRIPT in the root, in the clone, with a clean
-# environment and no locale, as a bare root or a cron job has; further arguments
-# become its $1, $2, ...
+# environment and no locale, as a bare root or a cron job has (JOBS passes on,
+# to share the machine); further arguments become its $1, $2, ...
 in_root() {
     local script=$1
     shift
-    chroot "$root" /usr/bin/env -i HOME=/root TERM=dumb CI="${CI:-}" \
+    chroot "$root" /usr/bin/env -i HOME=/root TERM=dumb CI="${CI:-}" JOBS="${JOBS:-}" \
         PATH=/usr/local/sbin:/usr/local/bin:/usr/sbin:/usr/bin:/sbin:/bin \
         /bin/bash -euo pipefail -c "cd /root/orfzelk && $script" in-root "$@" </dev/null
 }
