@@ -119,11 +119,13 @@ enter_root() {
 
 # Runs the shell commands SCRIPT in the root, in the clone, with a clean
 # environment and no locale, as a bare root or a cron job has (JOBS passes on,
-# to share the machine); further arguments become its $1, $2, ...
+# to the scripts and to dpkg-buildpackage, to share the machine); further
+# arguments become its $1, $2, ...
 in_root() {
     local script=$1
     shift
     chroot "$root" /usr/bin/env -i HOME=/root TERM=dumb CI="${CI:-}" JOBS="${JOBS:-}" \
+        DEB_BUILD_OPTIONS="${JOBS:+parallel=$JOBS}" \
         PATH=/usr/local/sbin:/usr/local/bin:/usr/sbin:/usr/bin:/sbin:/bin \
         /bin/bash -euo pipefail -c "cd /root/orfzelk && $script" in-root "$@" </dev/null
 }
