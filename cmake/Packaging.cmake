@@ -20,6 +20,9 @@ add_custom_command(OUTPUT ${ORFZELK_MAN_PAGE}
     DEPENDS ${ORFZELK_MAN_SOURCE} ${ORFZELK_MAN_SCRIPT}
     COMMENT "Setting the version and date of the manual page" VERBATIM)
 add_custom_target(orfzelk_man_page ALL DEPENDS ${ORFZELK_MAN_PAGE})
+# Under make, each target that needs the page would run its command, two of them at once in a
+# parallel build, one deleting what the other writes: every such target depends on this one, so
+# the page is made once, first.
 
 if(WIN32)
     # The archive holds one folder, orfzelk-<version>-win64, with everything at its top: the
@@ -32,6 +35,7 @@ if(WIN32)
             DEPENDS ${ORFZELK_MAN_PAGE} ${ORFZELK_MAN_SCRIPT}
             COMMENT "Formatting the manual page as plain text" VERBATIM)
         add_custom_target(orfzelk_man_text ALL DEPENDS ${ORFZELK_MAN_TEXT})
+        add_dependencies(orfzelk_man_text orfzelk_man_page)
         install(FILES ${ORFZELK_MAN_TEXT} DESTINATION .)
     else()
         message(WARNING "groff was not found: the package will have no orfzelk.txt")
@@ -57,6 +61,7 @@ else()
         DEPENDS ${ORFZELK_MAN_PAGE} ${ORFZELK_MAN_SCRIPT}
         COMMENT "Compressing the manual page" VERBATIM)
     add_custom_target(orfzelk_man_gz ALL DEPENDS ${ORFZELK_MAN_GZ})
+    add_dependencies(orfzelk_man_gz orfzelk_man_page)
 
     install(TARGETS orfzelk RUNTIME DESTINATION ${CMAKE_INSTALL_BINDIR})
     install(FILES ${ORFZELK_MAN_GZ} DESTINATION ${CMAKE_INSTALL_MANDIR}/man1)

@@ -1,9 +1,12 @@
 #!/usr/bin/env bash
 # Checks the floors of src: a file includes headers of its own floor and of the floors below it
 # only (common < catalogue < writers < orphans and manual < main; orphans and manual stand side
-# by side), and nothing below src/main ends the run or reads the switch's modes. Prints every
-# break as FILE:LINE: what, and fails when there is one. Tests and benchmarks may include
-# anything.
+# by side), a header of the project always in quotes (an include in angle brackets would escape
+# the check), and nothing below src/main ends the run (exit, quick_exit, abort, a throw) or reads
+# the switch's modes. Prints every break as FILE:LINE: what, and fails when there is one. Tests
+# and benchmarks may include anything. A line that must end a run below src/main (the terminate
+# handler's abort) says so in a comment holding "check-floors: allowed", with the reason.
+# scripts/test-check-floors.sh plants each break in a copy of src and expects this to fail.
 #   SRC_DIR   the tree to check (default: src of the repository)
 set -euo pipefail
 
@@ -43,12 +46,22 @@ for floor in */; do
             esac
         done < <(grep -nE '^[[:space:]]*#[[:space:]]*include[[:space:]]*"' "$file" |
             sed -E 's|^([0-9]+):[^"]*"([^"]*)".*|\1:\2|')
+        # A header of the project in angle brackets: one under a floor's name, or one that src
+        # holds (as such or as the template of a generated header).
+        while IFS=: read -r number header; do
+            if [ -n "${allowed[${header%%/*}]+set}" ] || [ -f "$header" ] || [ -f "$header.in" ]; then
+                fail "src/$file:$number: includes <$header>, a header of the project: name it in quotes"
+            fi
+        done < <(grep -nE '^[[:space:]]*#[[:space:]]*include[[:space:]]*<' "$file" |
+            sed -E 's|^([0-9]+):[^<]*<([^>]*)>.*|\1:\2|')
         [ "$floor" != main ] || continue
-        # The code of each line, without its line comment.
+        # The code of each line, without its line comment; a line allowed in its comment is
+        # left out.
         while IFS= read -r hit; do
             fail "src/$file:${hit%%:*}: ${hit#*:}: only src/main ends a run or reads the modes"
-        done < <(sed 's|//.*||' "$file" |
-            grep -nE '\bendProcess\b|\b(std::)?exit[[:space:]]*\(|\bModeFlags\b' || true)
+        done < <(sed -E '/\/\/.*check-floors: allowed/ s/.*//; s|//.*||' "$file" |
+            grep -nE '\bendProcess\b|\b(std::)?(_?exit|_Exit|quick_exit|abort)[[:space:]]*\(|\bthrow\b|\bModeFlags\b' ||
+            true)
     done < <(find "$floor" -type f \( -name '*.h' -o -name '*.cpp' -o -name '*.h.in' \) -print0)
 done
 

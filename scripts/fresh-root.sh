@@ -1,10 +1,12 @@
 #!/usr/bin/env bash
 # Proves the README on a bare Debian: in a minimal root made with debootstrap,
-# with nothing installed, it runs the README's two commands on a clone of the
-# current commit, each in a root of its own; builds the Debian package with
-# dpkg-buildpackage in a third, from nothing but its Build-Depends; checks it
-# with lintian here; and installs it with apt in a fourth, where it runs the
-# program, the manual page and the package's own test on the sample point.
+# with nothing installed, it runs the shell commands of the README's Quick start
+# and Installing sections (From source included) in their order on a clone of
+# the current commit, then the sample with every question answered Y; builds
+# the Debian package with dpkg-buildpackage in a second root, from nothing but
+# its Build-Depends; checks it with lintian here; and installs it with apt in a
+# third, where it runs the program, the manual page and the package's own test
+# on the sample point.
 #
 #   FRESH_ROOT_DIR  work directory (default: build-fresh-root), relative to the
 #                   repository; the minimal root is made once in it and copied
@@ -116,11 +118,14 @@ enter_root() {
 }
 
 # Runs the shell commands SCRIPT in the root, in the clone, with a clean
-# environment; further arguments become its $1, $2, ...
+# environment and no locale, as a bare root or a cron job has (JOBS passes on,
+# to the scripts and to dpkg-buildpackage, to share the machine); further
+# arguments become its $1, $2, ...
 in_root() {
     local script=$1
     shift
-    chroot "$root" /usr/bin/env -i HOME=/root TERM=dumb LANG=C.UTF-8 CI="${CI:-}" \
+    chroot "$root" /usr/bin/env -i HOME=/root TERM=dumb CI="${CI:-}" JOBS="${JOBS:-}" \
+        DEB_BUILD_OPTIONS="${JOBS:+parallel=$JOBS}" \
         PATH=/usr/local/sbin:/usr/local/bin:/usr/sbin:/usr/bin:/sbin:/bin \
         /bin/bash -euo pipefail -c "cd /root/orfzelk && $script" in-root "$@" </dev/null
 }
@@ -129,13 +134,41 @@ mkdir -p "$work"
 started=$SECONDS
 make_base
 
-echo "== fresh root: scripts/test.sh"
-enter_root root-test
-in_root 'scripts/test.sh'
-leave_root
+# The shell commands of the README's Quick start and Installing sections, From source
+# included, in their order and without their comments.
+readme_commands() {
+    awk '
+        /^## / { section = substr($0, 4) }
+        /^```/ {
+            if (fence) fence = 0
+            else if ($0 == "```sh" && (section == "Quick start" || section == "Installing")) fence = 1
+            next
+        }
+        fence { sub(/[ \t]+#.*$/, ""); if ($0 != "") print }
+    ' "$ORFZELK_ROOT/README.md"
+}
+mapfile -t readme < <(readme_commands)
+# Quick start, its dry run, the Debian package, and From source.
+if [ "${#readme[@]}" -lt 9 ]; then
+    orfzelk_say "found only ${#readme[@]} commands in the README's Quick start and Installing"
+    exit 1
+fi
+
+echo "== fresh root: the README's commands in order"
+enter_root root-readme
+# Each with standard input at its end: the sample's dialogue takes that as N to every question,
+# and apt-get and debconf get the answers of an operator who says yes to the defaults.
+printf 'APT::Get::Assume-Yes "true";\n' >"$root/etc/apt/apt.conf.d/90readme-answers"
+# shellcheck disable=SC2016 # expanded in the root
+in_root 'export DEBIAN_FRONTEND=noninteractive
+    for command in "$@"; do
+        printf "== README: %s\n" "$command"
+        bash -euo pipefail -c "$command" </dev/null
+    done
+    /usr/local/bin/orfzelk --version
+    /usr/bin/orfzelk --version' "${readme[@]}"
 
 echo "== fresh root: scripts/run-example.sh with its answers piped"
-enter_root root-example
 # Every question answered Y, the TOSS question included: exit code 1, and the
 # scratch copy holds the three new areas.
 # shellcheck disable=SC2016 # expanded in the root
@@ -155,12 +188,14 @@ pkg=$work/package
 rm -rf --one-file-system "$pkg"
 mkdir -p "$pkg"
 enter_root root-deb
-# Only what dpkg-buildpackage itself needs, then the package's Build-Depends.
+# Only what dpkg-buildpackage itself needs, then the package's Build-Depends. The build takes the
+# strict builds' warnings as errors on top of the package's own flags (the hardening ones among
+# them bring warnings of their own), so that CI sees every warning an operator's build shows.
 in_root 'apt-get update -qq
     DEBIAN_FRONTEND=noninteractive apt-get install -y -qq --no-install-recommends \
         build-essential dpkg-dev >/dev/null
     DEBIAN_FRONTEND=noninteractive apt-get build-dep -y -qq --no-install-recommends ./ >/dev/null
-    dpkg-buildpackage -us -uc -b'
+    DEB_CXXFLAGS_APPEND="-Werror -Wshadow -Wconversion" dpkg-buildpackage -us -uc -b'
 cp "$root"/root/orfzelk_* "$root"/root/orfzelk-dbgsym_* "$pkg/"
 leave_root
 version=$(sed -n '1s/^orfzelk (\([^)]*\)).*/\1/p' "$ORFZELK_ROOT/debian/changelog")

@@ -28,8 +28,9 @@ orfzelk_jobs() {
 orfzelk_missing_build_tools() {
     command -v cmake >/dev/null 2>&1 || echo cmake
     command -v g++ >/dev/null 2>&1 || echo g++
-    # CMake needs a build program; --no-install-recommends brings neither make nor ninja.
-    command -v ninja >/dev/null 2>&1 || command -v make >/dev/null 2>&1 || echo ninja-build
+    # CMake needs a build program, and --no-install-recommends brings none. make it is, whether
+    # or not Ninja is there: the README's commands and the presets use CMake's default generator.
+    command -v make >/dev/null 2>&1 || echo make
     [ -f /usr/include/gtest/gtest.h ] || echo libgtest-dev
     [ -f /usr/include/gmock/gmock.h ] || echo libgmock-dev
     # groff formats and checks the manual page.

@@ -19,7 +19,7 @@ std::terminate_handler g_previousTerminate = nullptr;
     undoAll();
     if (g_previousTerminate)
         g_previousTerminate();
-    std::abort();
+    std::abort();  // check-floors: allowed, the run ends already, by an uncaught exception
 }
 
 }  // namespace

@@ -37,8 +37,9 @@ void writeOwnId(int fd) {
     const std::string text = ownIdLine(static_cast<unsigned long>(getpid()));
     const bool written =
         pwrite(fd, text.data(), text.size(), 0) == static_cast<ssize_t>(text.size());
-    // A note that could not be written names no holder rather than an old one.
-    (void)ftruncate(fd, written ? static_cast<off_t>(text.size()) : 0);
+    // A note that could not be written names no holder rather than an old one. The lock holds
+    // whatever the note says, so a cut that fails changes nothing for this run.
+    [[maybe_unused]] const int cut = ftruncate(fd, written ? static_cast<off_t>(text.size()) : 0);
 }
 
 // Why the open file may not serve as the lock file, or nothing: only a regular file with no

@@ -12,6 +12,13 @@
 #if defined(__x86_64__) || defined(_M_X64)
 #include <immintrin.h>
 #define ORFZELK_X86_SIMD 1
+#if defined(__GNUC__)
+// GCC and clang compile the AVX2 search alone for AVX2; the processor is asked at run time.
+#define ORFZELK_AVX2 __attribute__((target("avx2")))
+#else
+// Visual C++ compiles AVX2 intrinsics in any function.
+#define ORFZELK_AVX2
+#endif
 #endif
 
 namespace orfzelk {
@@ -75,14 +82,14 @@ const char* findCandidateSse2(const char* p, const char* end) {
         if constexpr (kStopAtNul)
             hits = _mm_or_si128(hits, _mm_cmpeq_epi8(here, _mm_setzero_si128()));
         if (const int mask = _mm_movemask_epi8(hits))
-            return p + __builtin_ctz(static_cast<unsigned>(mask));
+            return p + std::countr_zero(static_cast<unsigned>(mask));
         p += 16;
     }
     return findCandidatePlain<kStopAtNul>(p, end);
 }
 
 template <bool kStopAtNul>
-__attribute__((target("avx2"))) __m256i candidateHits(const char* at) {
+ORFZELK_AVX2 __m256i candidateHits(const char* at) {
     const __m256i here = _mm256_loadu_si256(reinterpret_cast<const __m256i*>(at));
     const __m256i next = _mm256_loadu_si256(reinterpret_cast<const __m256i*>(at + 1));
     const __m256i hits = _mm256_and_si256(
@@ -94,22 +101,22 @@ __attribute__((target("avx2"))) __m256i candidateHits(const char* at) {
 }
 
 template <bool kStopAtNul>
-__attribute__((target("avx2"))) const char* findCandidateAvx2(const char* p, const char* end) {
+ORFZELK_AVX2 const char* findCandidateAvx2(const char* p, const char* end) {
     // Most of a block holds no candidate at all: 64 positions a step, with one test for both.
     while (end - p > 64) {
         const __m256i low = candidateHits<kStopAtNul>(p);
         const __m256i high = candidateHits<kStopAtNul>(p + 32);
         if (!_mm256_testz_si256(_mm256_or_si256(low, high), _mm256_or_si256(low, high))) {
             if (const auto mask = static_cast<unsigned>(_mm256_movemask_epi8(low)))
-                return p + __builtin_ctz(mask);
-            return p + 32 + __builtin_ctz(static_cast<unsigned>(_mm256_movemask_epi8(high)));
+                return p + std::countr_zero(mask);
+            return p + 32 + std::countr_zero(static_cast<unsigned>(_mm256_movemask_epi8(high)));
         }
         p += 64;
     }
     while (end - p > 32) {
         if (const auto mask =
                 static_cast<unsigned>(_mm256_movemask_epi8(candidateHits<kStopAtNul>(p))))
-            return p + __builtin_ctz(mask);
+            return p + std::countr_zero(mask);
         p += 32;
     }
     return findCandidateSse2<kStopAtNul>(p, end);
@@ -118,8 +125,8 @@ __attribute__((target("avx2"))) const char* findCandidateAvx2(const char* p, con
 // As findCandidateAvx2<true>, with the bytes up to `limit` (at least `end`) readable: whole
 // steps of 64 run on past `end`, and what they find there is left out, so no step of the search
 // is a byte loop.
-__attribute__((target("avx2"))) const char* findControlCandidateAvx2(const char* p, const char* end,
-                                                                     const char* limit) {
+ORFZELK_AVX2 const char* findControlCandidateAvx2(const char* p, const char* end,
+                                                  const char* limit) {
     while (p < end) {
         if (limit - p <= 64)
             return findCandidateAvx2<true>(p, end);
@@ -130,7 +137,7 @@ __attribute__((target("avx2"))) const char* findControlCandidateAvx2(const char*
         if (end - p < 64)
             hits &= (std::uint64_t{1} << (end - p)) - 1;
         if (hits)
-            return p + __builtin_ctzll(hits);
+            return p + std::countr_zero(hits);
         p += 64;
     }
     return end;
@@ -152,7 +159,7 @@ const char* findControlCandidateSse2(const char* p, const char* end, const char*
         if (end - p < 16)
             mask &= (1u << (end - p)) - 1;
         if (mask)
-            return p + __builtin_ctz(mask);
+            return p + std::countr_zero(mask);
         p += 16;
     }
     return end;
@@ -162,8 +169,13 @@ using FindCandidate = const char* (*)(const char*, const char*);
 using FindControlCandidate = const char* (*)(const char*, const char*, const char*);
 
 bool hasAvx2() {
+#if defined(__GNUC__)
     __builtin_cpu_init();
     return __builtin_cpu_supports("avx2");
+#else
+    // Elsewhere the SSE2 search serves, which every x86-64 processor has.
+    return false;
+#endif
 }
 #endif
 
@@ -201,7 +213,7 @@ const char* findNameStop(const char* p, const char* end, const char* limit) {
         const __m128i printable =
             _mm_andnot_si128(_mm_cmpeq_epi8(bytes, del), _mm_cmpgt_epi8(bytes, blank));
         if (const auto stops = static_cast<unsigned>(_mm_movemask_epi8(printable)) ^ 0xFFFFu) {
-            const char* stop = p + __builtin_ctz(stops);
+            const char* stop = p + std::countr_zero(stops);
             return stop < end ? stop : end;
         }
         p += 16;

@@ -1,0 +1,196 @@
+#include <gtest/gtest.h>
+
+#include <algorithm>
+#include <chrono>
+#include <cstdlib>
+#include <filesystem>
+#include <fstream>
+#include <map>
+#include <sstream>
+#include <string>
+#include <string_view>
+#include <vector>
+
+#include "support/run_program.h"
+#include "support/temp_dir.h"
+
+// Whole runs of the built program, byte for byte. Each directory under tests/golden/transcripts
+// is one run:
+//   point    the point it starts from: "examples" (the sample point) or the name of a point
+//            under tests/golden/points
+//   args     the arguments, one a line
+//   stdin    all of standard input (the keys of a dialogue)
+//   stdout, stderr, exit, files/   what the run printed, its exit code, and every file of the
+//            point afterwards
+// The point's directory is named <point> in the output, and the lock file's process id <pid>.
+// With ORFZELK_GOLDEN_UPDATE=1 the runs write stdout, stderr, exit and files/ anew instead of
+// comparing them (scripts/update-golden.sh), for review with git diff.
+namespace orfzelk::testing {
+namespace {
+
+namespace fs = std::filesystem;
+using namespace std::chrono_literals;
+
+const fs::path kGolden = fs::path(ORFZELK_SOURCE_DIR) / "tests" / "golden";
+constexpr std::string_view kLockFile = "orfzelk.lck";
+
+std::string bytesOf(const fs::path& path) {
+    std::ifstream in(path, std::ios::binary);
+    std::ostringstream bytes;
+    bytes << in.rdbuf();
+    return bytes.str();
+}
+
+void writeBytes(const fs::path& path, std::string_view bytes) {
+    fs::create_directories(path.parent_path());
+    std::ofstream out(path, std::ios::binary | std::ios::trunc);
+    out.write(bytes.data(), static_cast<std::streamsize>(bytes.size()));
+    if (!out)
+        ADD_FAILURE() << "cannot write " << path.string();
+}
+
+std::vector<std::string> caseNames() {
+    std::vector<std::string> names;
+    std::error_code error;
+    for (const auto& entry : fs::directory_iterator(kGolden / "transcripts", error)) {
+        if (entry.is_directory())
+            names.push_back(entry.path().filename().string());
+    }
+    std::sort(names.begin(), names.end());
+    return names;
+}
+
+std::vector<std::string> linesOf(const std::string& text) {
+    std::vector<std::string> lines;
+    std::istringstream in(text);
+    for (std::string line; std::getline(in, line);)
+        lines.push_back(line);
+    return lines;
+}
+
+void replaceAll(std::string& text, std::string_view from, std::string_view to) {
+    if (from.empty())
+        return;
+    for (std::size_t at = text.find(from); at != std::string::npos;
+         at = text.find(from, at + to.size()))
+        text.replace(at, from.size(), to);
+}
+
+// What varies from run to run: the point's directory, as given and in either kind of slash.
+std::string normalised(std::string text, const std::string& directory) {
+    for (const std::string& spelling : {directory, fs::path(directory).generic_string(),
+                                        fs::path(directory).make_preferred().string()})
+        replaceAll(text, spelling, "<point>");
+    return text;
+}
+
+// The lock file notes the process id of the run that took it.
+std::string withoutProcessId(const std::string& bytes) {
+    std::string out;
+    for (std::size_t i = 0; i < bytes.size();) {
+        if (bytes[i] >= '0' && bytes[i] <= '9') {
+            while (i < bytes.size() && bytes[i] >= '0' && bytes[i] <= '9')
+                ++i;
+            out += "<pid>";
+        } else {
+            out += bytes[i++];
+        }
+    }
+    return out;
+}
+
+using Files = std::map<std::string, std::string>;
+
+Files filesUnder(const fs::path& directory) {
+    Files files;
+    std::error_code error;
+    for (const auto& entry : fs::recursive_directory_iterator(directory, error)) {
+        if (!entry.is_regular_file())
+            continue;
+        const std::string name = fs::relative(entry.path(), directory).generic_string();
+        files[name] = bytesOf(entry.path());
+    }
+    return files;
+}
+
+struct Transcript {
+    std::string out;
+    std::string err;
+    std::string exit;
+    Files files;
+};
+
+Transcript stored(const fs::path& dir) {
+    return {bytesOf(dir / "stdout"), bytesOf(dir / "stderr"), bytesOf(dir / "exit"),
+            filesUnder(dir / "files")};
+}
+
+void store(const fs::path& dir, const Transcript& transcript) {
+    writeBytes(dir / "stdout", transcript.out);
+    writeBytes(dir / "stderr", transcript.err);
+    writeBytes(dir / "exit", transcript.exit);
+    fs::remove_all(dir / "files");
+    for (const auto& [name, bytes] : transcript.files)
+        writeBytes(dir / "files" / fs::path(name), bytes);
+}
+
+Transcript run(const fs::path& dir) {
+    const std::string point = linesOf(bytesOf(dir / "point")).at(0);
+    const TempDir work;
+    fs::copy(point == "examples" ? fs::path(ORFZELK_SOURCE_DIR) / "examples"
+                                 : kGolden / "points" / point,
+             work.path(), fs::copy_options::recursive);
+    const ProgramRun done = runOrfzelkBinary(
+        linesOf(bytesOf(dir / "args")),
+        {work.path(), bytesOf(dir / "stdin"), {{"ORFZELK_DRIVE_C", work.path()}}, 20s});
+    EXPECT_FALSE(done.timedOut);
+    Transcript transcript{normalised(done.out, work.path()), normalised(done.err, work.path()),
+                          std::to_string(done.exitCode) + "\n", filesUnder(work.path())};
+    if (const auto lock = transcript.files.find(std::string(kLockFile));
+        lock != transcript.files.end())
+        lock->second = withoutProcessId(lock->second);
+    return transcript;
+}
+
+bool updating() {
+    const char* update = std::getenv("ORFZELK_GOLDEN_UPDATE");
+    return update != nullptr && std::string_view(update) == "1";
+}
+
+class golden_transcripts_test : public ::testing::TestWithParam<std::string> {};
+
+TEST_P(golden_transcripts_test, the_run_prints_and_leaves_the_stored_bytes) {
+    const fs::path dir = kGolden / "transcripts" / GetParam();
+    const Transcript now = run(dir);
+    if (updating()) {
+        store(dir, now);
+        return;
+    }
+    const Transcript expected = stored(dir);
+    EXPECT_EQ(now.out, expected.out) << "stdout";
+    EXPECT_EQ(now.err, expected.err) << "stderr";
+    EXPECT_EQ(now.exit, expected.exit) << "exit";
+    std::vector<std::string> names, expectedNames;
+    for (const auto& [name, bytes] : now.files)
+        names.push_back(name);
+    for (const auto& [name, bytes] : expected.files)
+        expectedNames.push_back(name);
+    EXPECT_EQ(names, expectedNames) << "the point's files";
+    for (const auto& [name, bytes] : expected.files) {
+        const auto found = now.files.find(name);
+        if (found != now.files.end()) {
+            EXPECT_EQ(found->second, bytes) << name;
+        }
+    }
+}
+
+// A case's name is its directory's.
+std::string caseName(const ::testing::TestParamInfo<std::string>& param) {
+    return param.param;
+}
+
+INSTANTIATE_TEST_SUITE_P(cases, golden_transcripts_test, ::testing::ValuesIn(caseNames()),
+                         caseName);
+
+}  // namespace
+}  // namespace orfzelk::testing
