@@ -10,7 +10,17 @@
 #include "common/text.h"
 
 namespace orfzelk {
+
 namespace {
+
+// A hint that the cache line at `at` is needed soon; a compiler without the hint reads on unhinted.
+inline void prefetchLine(const char* at) {
+#if defined(__GNUC__)
+    __builtin_prefetch(at);
+#else
+    (void)at;
+#endif
+}
 
 // A buffer for reads, page-aligned.
 class Block {
@@ -111,7 +121,7 @@ class BlockCursor {
         if (prefetched_ < offset || prefetched_ > end)
             prefetched_ = offset;
         for (; prefetched_ < end; prefetched_ += kCacheLine)
-            __builtin_prefetch(data_ + (prefetched_ - blockStart_));
+            prefetchLine(data_ + (prefetched_ - blockStart_));
     }
 
     bool copy(std::uint64_t offset, std::size_t count, unsigned char* out) {
