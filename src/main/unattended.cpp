@@ -33,6 +33,7 @@ constexpr std::array<std::string_view, 3> kControlFiles = {kSquishCfg, kMsgedCfg
 // What an unattended form did: its exit code, and the new areas that it gave a message base.
 struct UnattendedResult {
     int exitCode = kExitDone;
+    SiteConfig site;
     NewAreas settled;
 };
 
@@ -44,20 +45,17 @@ std::string_view backupOf(std::string_view file) {
     return {};
 }
 
-// Vor.Cfg's values without the line that shows them; what is said about the file (why it
-// cannot be read, or which lines it lacks) goes to standard error.
-std::optional<SiteConfig> siteConfigOf(PlainConsole& console, FileSystem& files) {
-    ScriptedConsole said;
-    std::optional<SiteConfig> site = loadSiteConfig(said, files);
-    std::string_view notes = said.out;
-    if (site) {
-        const std::size_t shown = notes.find("MESSAGE PATH = ");
-        const std::size_t end = shown == std::string_view::npos ? shown : notes.find('\n', shown);
-        notes = end == std::string_view::npos ? std::string_view() : notes.substr(end + 1);
-    }
-    console.writeDirect(notes);
-    console.writeDirect(said.direct);
-    return site;
+// Vor.Cfg's values; what is said about the file (why it cannot be read, which value is
+// refused, which lines it lacks) goes to standard error.
+std::optional<SiteConfig> siteConfigOf(PlainConsole& console, FileReader& files) {
+    const SiteConfigRead read = readSiteConfig(files);
+    for (const RefusedSiteValue& refused : read.refused)
+        console.writeDirect(refusedValueText(refused));
+    if (read.site)
+        console.writeDirect(missingLinesWarning(read));
+    if (read.unreadable)
+        console.writeDirect(kSiteConfigUnreadable);
+    return read.site;
 }
 
 // The scan without its progress line, which it prints first once Bad.Sqd is open.
@@ -74,6 +72,7 @@ BadMessageScan scanQuietly(PlainConsole& console, FileSystem& files, const SiteC
 UnattendedResult addAreas(PlainConsole& console, FileSystem& files, const SiteConfig& site,
                           const PendingAreas& pending) {
     UnattendedResult result;
+    result.site = site;
     result.settled = settleNewAreas(console, files, site, pending);
     if (result.settled.empty()) {
         console.report("Nothing to do: no area is left to add.");
@@ -295,8 +294,7 @@ int listAreas(Console& console, FileSystem& files) {
 }
 
 // What a dry run would settle: the message base of each new area that a file would name.
-std::string settledBases(const UnattendedResult& result, const SiteConfig& site,
-                         const std::vector<DryRunChange>& changes) {
+std::string settledBases(const UnattendedResult& result, const std::vector<DryRunChange>& changes) {
     std::string text;
     const bool named = std::any_of(changes.begin(), changes.end(), [](const DryRunChange& c) {
         return equalsIgnoreCase(c.name, kSquishCfg) || equalsIgnoreCase(c.name, kMsgedCfg);
@@ -304,7 +302,8 @@ std::string settledBases(const UnattendedResult& result, const SiteConfig& site,
     if (!named)
         return text;
     for (const NewArea& area : result.settled)
-        text += "Message base of " + area.name + ": " + basePath(site, area.shortName) + "\n";
+        text +=
+            "Message base of " + area.name + ": " + basePath(result.site, area.shortName) + "\n";
     return text;
 }
 
@@ -353,14 +352,9 @@ int runUnattended(const LongOptions& options, Console& console, FileSystem& real
     if (!dryRun)
         return result.exitCode;
 
-    SiteConfig site;
-    if (!result.settled.empty()) {
-        ScriptedConsole quiet;
-        site = loadSiteConfig(quiet, realFiles).value_or(SiteConfig{});
-    }
     const std::string diffs = dryRunDiffs(dryRun->changes(), kControlFiles);
     console.write(diffs.empty() ? std::string("No control file would change.\n")
-                                : diffs + settledBases(result, site, dryRun->changes()));
+                                : diffs + settledBases(result, dryRun->changes()));
     return kExitDone;
 }
 
