@@ -53,7 +53,8 @@ if(WIN32)
     else()
         message(WARNING "groff was not found: the package will have no orfzelk.txt")
     endif()
-    # Notepad and type show the texts as they are only with DOS line ends, as the manual has.
+    # Notepad and type show a text as it is only with DOS line ends: README.txt and LICENSE.txt
+    # get them, as orfzelk.txt has.
     set(ORFZELK_WINDOWS_README ${PROJECT_BINARY_DIR}/README.txt)
     add_custom_command(OUTPUT ${ORFZELK_WINDOWS_README}
         COMMAND ${CMAKE_COMMAND} -DMODE=dos -DSOURCE=${PROJECT_SOURCE_DIR}/packaging/windows/README.txt
