@@ -14,6 +14,7 @@
 #include "common/text.h"
 #include "common/version.h"
 #include "main/long_options.h"
+#include "main/scan_texts.h"
 #include "main/site_config.h"
 #include "main/unattended.h"
 #include "manual/area_removal.h"
@@ -131,7 +132,7 @@ int runLimitTool(Console& console, FileSystem& files) {
 }
 
 int runOrphanScanner(Console& console, FileSystem& files, const SiteConfig& site) {
-    const BadMessageScan scan = scanBadMessages(console, files, site);
+    const BadMessageScan scan = showBadMessageScan(console, files, site);
     if (!scan.read)
         return kExitDone;
     return runOrphanDialogue(console, files, site, scan.homelessCount, scan.pending).exitCode;

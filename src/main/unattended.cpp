@@ -18,6 +18,7 @@
 #include "common/scripted_console.h"
 #include "common/text.h"
 #include "main/plain_console.h"
+#include "main/scan_texts.h"
 #include "main/site_config.h"
 #include "manual/control_file_removal.h"
 #include "manual/manual_entry.h"
@@ -58,13 +59,19 @@ std::optional<SiteConfig> siteConfigOf(PlainConsole& console, FileReader& files)
     return read.site;
 }
 
-// The scan without its progress line, which it prints first once Bad.Sqd is open.
-BadMessageScan scanQuietly(PlainConsole& console, FileSystem& files, const SiteConfig& site) {
-    ScriptedConsole said;
-    BadMessageScan scan = scanBadMessages(said, files, site);
-    const std::size_t progress = said.out.find('\n');
-    console.write(progress == std::string::npos ? said.out : said.out.substr(progress + 1));
-    console.writeDirect(said.direct);
+// The scan without its progress line; its failures go to standard error.
+BadMessageScan scanForReport(PlainConsole& console, FileSystem& files, const SiteConfig& site) {
+    BadMessageScan scan = scanBadMessages(files, site);
+    if (!scan.opened) {
+        console.writeDirect(scanOpenFailedText(scan));
+        return scan;
+    }
+    console.write(brokenBaseText(scan));
+    if (!scan.read) {
+        console.writeDirect(scanReadFailedText(scan));
+        return scan;
+    }
+    console.write(scanNoticesText(scan.notices));
     return scan;
 }
 
@@ -109,7 +116,7 @@ UnattendedResult addFromBadMessages(PlainConsole& console, FileSystem& files) {
     const std::optional<SiteConfig> site = siteConfigOf(console, files);
     if (!site)
         return {};
-    const BadMessageScan scan = scanQuietly(console, files, *site);
+    const BadMessageScan scan = scanForReport(console, files, *site);
     if (!scan.read)
         return {};
     if (scan.homelessCount == 0 || scan.pending.names.empty()) {
