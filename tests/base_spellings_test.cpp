@@ -8,6 +8,7 @@
 #include <vector>
 
 #include "catalogue/echo_area_table.h"
+#include "main/adding_dialogues.h"
 #include "manual/control_file_removal.h"
 #include "support/host.h"
 #include "support/in_process.h"
@@ -102,7 +103,7 @@ TEST(base_spellings_test, a_new_area_never_takes_a_base_in_use_however_it_is_spe
             run.dir.write("Areas/private.cfg", where == Where::included ? msgedLine : "");
             PendingAreas pending;
             pending.names = {"PASCAL"};
-            const NewAreas newAreas = settleNewAreas(run.console, run.files, run.site(), pending);
+            const NewAreas newAreas = settleShowing(run.console, run.files, run.site(), pending);
             const std::string what =
                 spelling.what + " (" + spelling.path + ") in " + kWhere[static_cast<int>(where)];
             ASSERT_EQ(newAreas.size(), 1u) << what;
@@ -180,7 +181,7 @@ TEST(base_spellings_test, included_files_are_read_once_each_and_where_they_lie) 
     run.dir.write("commented.cfg", dos("Squish Echo \"C\" C:\\FidoNetwork\\Msg\\AREA_C C\n"));
     PendingAreas pending;
     pending.names = {"AREA_A", "AREA_B", "AREA_C"};
-    const NewAreas newAreas = settleNewAreas(run.console, run.files, run.site(), pending);
+    const NewAreas newAreas = settleShowing(run.console, run.files, run.site(), pending);
     ASSERT_EQ(newAreas.size(), 3u);
     EXPECT_EQ(newAreas[0].shortName, "AREA_1");
     EXPECT_EQ(newAreas[1].shortName, "AREA_2");

@@ -6,6 +6,7 @@
 #include <vector>
 
 #include "common/warning_texts.h"
+#include "main/adding_dialogues.h"
 #include "support/in_process.h"
 #include "support/maintenance_region.h"
 #include "support/text_assertions.h"

@@ -13,6 +13,7 @@
 #include "common/point_files.h"
 #include "common/text.h"
 #include "common/version.h"
+#include "main/adding_dialogues.h"
 #include "main/long_options.h"
 #include "main/scan_texts.h"
 #include "main/site_config.h"
@@ -20,7 +21,6 @@
 #include "manual/area_removal.h"
 #include "manual/manual_entry.h"
 #include "orphans/bad_message_scan.h"
-#include "orphans/orphan_dialogue.h"
 
 namespace orfzelk {
 namespace {

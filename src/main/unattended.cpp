@@ -17,6 +17,7 @@
 #include "common/point_files.h"
 #include "common/scripted_console.h"
 #include "common/text.h"
+#include "main/adding_dialogues.h"
 #include "main/plain_console.h"
 #include "main/scan_texts.h"
 #include "main/site_config.h"
@@ -80,7 +81,10 @@ UnattendedResult addAreas(PlainConsole& console, FileSystem& files, const SiteCo
                           const PendingAreas& pending) {
     UnattendedResult result;
     result.site = site;
-    result.settled = settleNewAreas(console, files, site, pending);
+    Settling settling = settleNewAreas(files, site, pending);
+    for (const SettleNotice& notice : settling.notices)
+        console.write(settleNoticeText(notice));
+    result.settled = std::move(settling.areas);
     if (result.settled.empty()) {
         console.report("Nothing to do: no area is left to add.");
         return result;

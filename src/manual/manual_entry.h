@@ -27,7 +27,4 @@ using NextAreaName = std::function<std::optional<std::string>(std::size_t number
 // that was given before in this run is refused with its reason, and the next one is taken.
 PendingAreas takeAreaNames(Console& console, FileSystem& files, const NextAreaName& next);
 
-// Takes typed area names and offers to add them to the three control files.
-EntryOutcome runManualEntry(Console& console, FileSystem& files, const SiteConfig& site);
-
 }  // namespace orfzelk

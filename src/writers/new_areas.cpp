@@ -75,9 +75,8 @@ std::vector<std::string> shortNameVariants(std::string_view shortName) {
     return variants;
 }
 
-NewAreas settleNewAreas(Console& console, FileSystem& files, const SiteConfig& site,
-                        const PendingAreas& pending) {
-    NewAreas newAreas;
+Settling settleNewAreas(FileSystem& files, const SiteConfig& site, const PendingAreas& pending) {
+    Settling settling;
     // Only the lines that concern the pending areas are remembered: the tags equal to one of
     // their names, and the paths equal to a base one of them could take. The cost stays with
     // the pending list, whatever the number of areas in squish.cfg.
@@ -117,8 +116,7 @@ NewAreas settleNewAreas(Console& console, FileSystem& files, const SiteConfig& s
     DefinedAreas settled;
     for (const std::string& name : pending.names) {
         if (defined.defines(name)) {
-            console.write("Area " + showAreaName(name) +
-                          " is defined in Squish.Cfg already: its lines stay as they are.\n");
+            settling.notices.push_back({SettleNotice::Kind::defined, name, {}, {}});
             continue;
         }
         if (settled.defines(name))
@@ -133,19 +131,18 @@ NewAreas settleNewAreas(Console& console, FileSystem& files, const SiteConfig& s
                 }
             }
             if (!free) {
-                console.write("Area " + showAreaName(name) + " is not added: " + first +
-                              " and every other message base it could take are in use.\n");
+                settling.notices.push_back({SettleNotice::Kind::noFreeBase, name, first, {}});
                 continue;
             }
             shortName = std::move(*free);
-            console.write("Area " + showAreaName(name) + " gets the message base " +
-                          basePath(site, shortName) + ": " + first + " is in use.\n");
+            settling.notices.push_back(
+                {SettleNotice::Kind::moved, name, first, basePath(site, shortName)});
         }
         taken.add(basePath(site, shortName));
         settled.add(name);
-        newAreas.push_back({name, std::move(shortName)});
+        settling.areas.push_back({name, std::move(shortName)});
     }
-    return newAreas;
+    return settling;
 }
 
 }  // namespace orfzelk

@@ -18,7 +18,7 @@ std::string write(const std::vector<std::string>& names, const std::string& msge
     ScriptedConsole console;
     SiteConfig site;
     site.messagePath = "C:\\FIDO\\Msg";
-    const NewAreas newAreas = settleNewAreas(console, files, site, {names});
+    const NewAreas newAreas = settleNewAreas(files, site, {names}).areas;
     const WriteStatus status = insertMsgedAreas(console, files, site, newAreas).status;
     FUZZ_CHECK(status != WriteStatus::failed);
     const bool updated = status == WriteStatus::updated;

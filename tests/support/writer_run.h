@@ -9,6 +9,7 @@
 
 #include "common/point_files.h"
 #include "common/run_values.h"
+#include "main/adding_dialogues.h"
 #include "support/in_process.h"
 #include "support/text_assertions.h"
 #include "writers/new_areas.h"
@@ -49,7 +50,7 @@ inline WriterRun runWriter(NewAreaWriterFunction writer, const ControlFileNames&
     const std::string control(files.control);
     const std::string backup(files.backup);
     run.dir.write(control, content);
-    const NewAreas newAreas = settleNewAreas(run.console, run.files, site, {pending});
+    const NewAreas newAreas = settleShowing(run.console, run.files, site, {pending});
     const WriteResult result = writer(run.console, run.files, site, newAreas);
     const std::optional<int> exitCode =
         result.status == WriteStatus::failed ? std::optional<int>(0) : std::nullopt;

@@ -1,0 +1,30 @@
+#pragma once
+
+#include <string>
+
+#include "common/console.h"
+#include "common/files.h"
+#include "common/outcome.h"
+#include "common/pending_areas.h"
+#include "common/run_values.h"
+#include "manual/manual_entry.h"
+#include "writers/new_areas.h"
+
+namespace orfzelk {
+
+// One notice of settling as the dialogue shows it, one line.
+std::string settleNoticeText(const SettleNotice& notice);
+
+// The dialogues' step: settles the pending names and shows each name left out or moved.
+NewAreas settleShowing(Console& console, FileSystem& files, const SiteConfig& site,
+                       const PendingAreas& pending);
+
+// Shows the homeless messages found and offers to add their areas to the control files; the
+// outcome's exit code is 1 when the operator asks for a new toss.
+Outcome runOrphanDialogue(Console& console, FileSystem& files, const SiteConfig& site,
+                          int homelessCount, const PendingAreas& pending);
+
+// Takes typed area names and offers to add them to the three control files.
+EntryOutcome runManualEntry(Console& console, FileSystem& files, const SiteConfig& site);
+
+}  // namespace orfzelk
