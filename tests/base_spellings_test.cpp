@@ -12,6 +12,7 @@
 #include "manual/control_file_removal.h"
 #include "support/host.h"
 #include "support/in_process.h"
+#include "support/shown_steps.h"
 #include "support/text_assertions.h"
 #include "writers/new_areas.h"
 
@@ -137,11 +138,11 @@ TEST(base_spellings_test, a_removed_area_loses_its_lines_however_they_spell_its_
         ASSERT_TRUE(read.table);
         ChosenAreas chosen;
         chosen.areas.push_back({0, {}});
-        removeAreasFromSquishCfg(run.console, run.files, *read.table, chosen);
-        const RemovalResult msged =
-            removeAreasFromMsgedCfg(run.console, run.files, *read.table, chosen);
-        const RemovalResult mail =
-            removeAreasFromMailBat(run.console, run.files, *read.table, chosen);
+        testing::removeAreasFromSquishCfgShown(run.console, run.files, *read.table, chosen);
+        const FileUpdate msged =
+            testing::removeAreasFromMsgedCfgShown(run.console, run.files, *read.table, chosen);
+        const FileUpdate mail =
+            testing::removeAreasFromMailBatShown(run.console, run.files, *read.table, chosen);
         if (spelling.same) {
             EXPECT_EQ(run.dir.read("msged.cfg"),
                       dos("Squish Echo \"KEEP\" C:\\FidoNetwork\\Msg\\KEEP KEEP\n"))
@@ -158,8 +159,8 @@ TEST(base_spellings_test, a_removed_area_loses_its_lines_however_they_spell_its_
                 run.console.out, "  Area " + std::string(kBase) + " was not found in Msged.Cfg\n"))
                 << spelling.what << ": " << run.console.out;
         }
-        EXPECT_EQ(mail.status,
-                  spelling.same ? RemovalResult::Status::updated : RemovalResult::Status::unchanged)
+        EXPECT_EQ(mail.update.status,
+                  spelling.same ? UpdateStatus::changed : UpdateStatus::unchanged)
             << spelling.what;
     }
 }

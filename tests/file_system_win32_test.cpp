@@ -13,6 +13,7 @@
 #include "common/file_system_win32.h"
 #include "common/run_lock.h"
 #include "support/in_process.h"
+#include "support/shown_steps.h"
 #include "support/text_assertions.h"
 
 namespace orfzelk {
@@ -117,7 +118,7 @@ TEST(file_system_win32_test, a_file_held_open_without_sharing_stays_as_it_was) {
         out.add("added");
         return EditDecision::commit;
     };
-    EXPECT_EQ(updateControlFile(run.files, run.console, "mail.bat", "mail.bak", append),
+    EXPECT_EQ(testing::updateShown(run.files, run.console, "mail.bat", "mail.bak", append),
               UpdateOutcome::failed);
     EXPECT_EQ(run.console.direct,
               "\n\r! Can't update mail.bat: it could not be read (another program has the file "

@@ -3,6 +3,7 @@
 #include <gtest/gtest.h>
 
 #include "main/adding_dialogues.h"
+#include "main/update_dialogue.h"
 #include "support/in_process.h"
 #include "support/text_assertions.h"
 #include "writers/update_questions.h"

@@ -7,8 +7,8 @@
 #include "common/area_name.h"
 #include "common/text.h"
 #include "common/warning_texts.h"
+#include "main/update_dialogue.h"
 #include "writers/new_areas.h"
-#include "writers/update_questions.h"
 
 namespace orfzelk {
 namespace {

@@ -14,11 +14,12 @@
 #include "common/text.h"
 #include "common/version.h"
 #include "main/adding_dialogues.h"
+#include "main/limit_dialogue.h"
 #include "main/long_options.h"
+#include "main/removal_dialogue.h"
 #include "main/scan_texts.h"
 #include "main/site_config.h"
 #include "main/unattended.h"
-#include "manual/area_removal.h"
 #include "manual/manual_entry.h"
 #include "orphans/bad_message_scan.h"
 

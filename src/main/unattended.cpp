@@ -18,10 +18,12 @@
 #include "common/scripted_console.h"
 #include "common/text.h"
 #include "main/adding_dialogues.h"
+#include "main/limit_dialogue.h"
 #include "main/plain_console.h"
 #include "main/scan_texts.h"
 #include "main/site_config.h"
-#include "manual/control_file_removal.h"
+#include "main/update_dialogue.h"
+#include "manual/area_removal.h"
 #include "manual/manual_entry.h"
 #include "orphans/bad_message_scan.h"
 #include "writers/new_areas.h"
@@ -89,8 +91,11 @@ UnattendedResult addAreas(PlainConsole& console, FileSystem& files, const SiteCo
         console.report("Nothing to do: no area is left to add.");
         return result;
     }
-    const Outcome outcome =
-        updateControlFiles(console, files, site, result.settled, [](UpdateStep) { return true; });
+    const Outcome outcome = updateControlFiles(
+        files, site, result.settled, [](UpdateStep) { return true; },
+        [&](UpdateStep step, const FileUpdate& update) {
+            showWriterUpdate(console, step, update);
+        });
     for (const FileChange& change : outcome.changes) {
         for (const std::string& name : change.areas) {
             const auto area =
@@ -184,29 +189,26 @@ std::optional<EchoAreaTable> echoAreasOf(PlainConsole& console, FileSystem& file
     return std::move(read.table);
 }
 
-// Reports one removal pass; gives whether the next pass may run.
-bool reportRemoval(PlainConsole& console, std::string_view file, const EchoAreaTable& table,
-                   const RemovalResult& result) {
-    switch (result.status) {
-        case RemovalResult::Status::updated:
-            for (const std::string& path : result.areas) {
-                for (const EchoAreaRow& row : table.rows) {
-                    if (row.areaPath == path) {
-                        console.report("Removed " + std::string(echoAreaRowTag(row)) + " (" + path +
-                                       ") from " + std::string(file));
-                        break;
-                    }
+// Reports one removal pass.
+void reportRemoval(PlainConsole& console, UpdateStep step, const EchoAreaTable& table,
+                   const FileUpdate& update) {
+    showRemovalPass(console, step, update);
+    if (!update.changed())
+        return;
+    if (step == UpdateStep::mailBat) {
+        console.report("Removed the lines of the areas from " + std::string(kMailBat));
+    } else {
+        for (const std::string& path : update.areas) {
+            for (const EchoAreaRow& row : table.rows) {
+                if (row.areaPath == path) {
+                    console.report("Removed " + std::string(echoAreaRowTag(row)) + " (" + path +
+                                   ") from " + std::string(update.file));
+                    break;
                 }
             }
-            console.report("Backup written: " + std::string(backupOf(file)));
-            return true;
-        case RemovalResult::Status::unchanged:
-            return true;  // the pass has said so
-        case RemovalResult::Status::listingStale:
-        case RemovalResult::Status::failed:
-            break;
+        }
     }
-    return false;
+    console.report("Backup written: " + std::string(update.backup));
 }
 
 UnattendedResult removeByTag(PlainConsole& console, FileSystem& files,
@@ -220,16 +222,11 @@ UnattendedResult removeByTag(PlainConsole& console, FileSystem& files,
     ChosenAreas chosen;
     for (const std::size_t row : *rows)
         chosen.areas.push_back({row, {}});
-    // As in the removal dialogue: while squish.cfg keeps the areas, so do the other files.
-    if (!reportRemoval(console, kSquishCfg, *table,
-                       removeAreasFromSquishCfg(console, files, *table, chosen)))
-        return {};
-    reportRemoval(console, kMsgedCfg, *table,
-                  removeAreasFromMsgedCfg(console, files, *table, chosen));
-    const RemovalResult mail = removeAreasFromMailBat(console, files, *table, chosen);
-    if (mail.status == RemovalResult::Status::updated)
-        console.report("Removed the lines of the areas from " + std::string(kMailBat));
-    reportRemoval(console, kMailBat, *table, {mail.status, {}});
+    removeChosenAreas(
+        files, *table, chosen, [](UpdateStep) {},
+        [&](UpdateStep step, const FileUpdate& update) {
+            reportRemoval(console, step, *table, update);
+        });
     return {};
 }
 
@@ -246,22 +243,16 @@ UnattendedResult limitByTag(PlainConsole& console, FileSystem& files,
         return {};
     // An area given again keeps one entry, with the limit given last, as in the limit editor.
     ChosenAreas chosen;
-    for (const AreaLimit& limit : limits) {
-        const std::size_t row = *rowOfTag(*table, limit.tag);
-        const auto earlier = std::find_if(chosen.areas.begin(), chosen.areas.end(),
-                                          [&](const ChosenArea& area) { return area.row == row; });
-        if (earlier == chosen.areas.end())
-            chosen.areas.push_back({row, limit.limit});
-        else
-            earlier->limit = limit.limit;
-    }
+    for (const AreaLimit& limit : limits)
+        chooseArea(chosen, *rowOfTag(*table, limit.tag), limit.limit);
     // The pass shows each line as it seeks it; only its warnings are of use here.
     console.flush();
     PlainConsole warnings(console, true);
-    const LimitPass pass = applyMessageLimits(warnings, files, *table, chosen, AreaNaming::byTag);
+    const LimitPass pass = applyMessageLimits(files, *table, chosen);
+    showLimitPass(warnings, *table, pass, AreaNaming::byTag);
     warnings.flush();
-    switch (pass.status) {
-        case LimitPass::Status::updated:
+    switch (pass.update.status) {
+        case UpdateStatus::changed:
             for (const ChosenArea& area : chosen.areas) {
                 const EchoAreaRow& row = (*table)[area.row];
                 if (std::find(pass.rewritten.begin(), pass.rewritten.end(), row.areaPath) !=
@@ -272,18 +263,18 @@ UnattendedResult limitByTag(PlainConsole& console, FileSystem& files,
             }
             console.report("Backup written: " + std::string(kLimitEditorBackup));
             break;
-        case LimitPass::Status::unchanged:
+        case UpdateStatus::unchanged:
             console.report(std::string(kSquishCfg) +
                            (pass.refused == 0
                                 ? " left unchanged: every limit stands as given already."
                                 : " left unchanged."));
             break;
-        case LimitPass::Status::listingStale:
+        case UpdateStatus::abandoned:
             console.complain(
                 "! squish.cfg changed while it was read; nothing was changed. "
                 "Please run again.");
             break;
-        case LimitPass::Status::failed:
+        case UpdateStatus::failed:
             console.complain("! squish.cfg could not be changed; nothing was changed.");
             break;
     }
