@@ -85,7 +85,7 @@ std::string joined(const std::vector<std::string_view>& names) {
 }
 
 // The files that a failure left without this run's change, while the others have it: the next
-// run finds nothing to add, so they stay so until mended.
+// run finds nothing to do, so they stay so until mended.
 std::string outOfStep(const Outcome& outcome) {
     std::vector<std::string_view> changed;
     for (const FileChange& change : outcome.changes)
@@ -259,17 +259,32 @@ UnattendedResult removeByTag(PlainConsole& console, FileSystem& files,
     ChosenAreas chosen;
     for (const std::size_t row : *rows)
         chosen.areas.push_back({row, {}});
-    const cleanup::InterruptionHold hold;
-    // As in the removal dialogue: while squish.cfg keeps the areas, so do the other files.
-    if (!reportRemoval(console, kSquishCfg, *table,
-                       removeAreasFromSquishCfg(console, files, *table, chosen)))
-        return {};
-    reportRemoval(console, kMsgedCfg, *table,
-                  removeAreasFromMsgedCfg(console, files, *table, chosen));
-    const RemovalResult mail = removeAreasFromMailBat(console, files, *table, chosen);
-    if (mail.status == RemovalResult::Status::updated)
-        console.report("Removed the lines of the areas from " + std::string(kMailBat));
-    reportRemoval(console, kMailBat, *table, {mail.status, {}});
+    // As in the removal dialogue: while squish.cfg keeps the areas, so do the other files. The
+    // passes that ran are told apart by what they did, to name the files left out of step.
+    Outcome outcome;
+    const auto note = [&](std::string_view file, RemovalResult::Status status) {
+        if (status == RemovalResult::Status::updated)
+            outcome.changes.push_back({file, {}});
+        else if (status != RemovalResult::Status::unchanged)
+            outcome.leftBehind.push_back(file);
+    };
+    {
+        const cleanup::InterruptionHold hold;
+        const RemovalResult squish = removeAreasFromSquishCfg(console, files, *table, chosen);
+        if (!reportRemoval(console, kSquishCfg, *table, squish))
+            return {};
+        note(kSquishCfg, squish.status);
+        const RemovalResult msged = removeAreasFromMsgedCfg(console, files, *table, chosen);
+        reportRemoval(console, kMsgedCfg, *table, msged);
+        note(kMsgedCfg, msged.status);
+        const RemovalResult mail = removeAreasFromMailBat(console, files, *table, chosen);
+        if (mail.status == RemovalResult::Status::updated)
+            console.report("Removed the lines of the areas from " + std::string(kMailBat));
+        reportRemoval(console, kMailBat, *table, {mail.status, {}});
+        note(kMailBat, mail.status);
+    }
+    if (!outcome.changes.empty() && !outcome.leftBehind.empty())
+        console.complain(outOfStep(outcome));
     return {};
 }
 
