@@ -10,7 +10,8 @@ namespace orfzelk {
 inline constexpr std::size_t kDiffContextLines = 3;
 
 // The steps (diagonals visited and equal lines passed) that the search for a shortest change may
-// take; far more than any change of a few thousand areas needs.
+// take: many times what the change of one adding run needs, while thousands of lines changed
+// here and there in a large file are past it.
 inline constexpr std::ptrdiff_t kMaxDiffSteps = 50'000'000;
 
 // The change from one content of a file to another as `diff -u --label NAME --label NAME` shows
