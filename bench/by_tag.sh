@@ -29,8 +29,7 @@ m=${3:-100000}
 read -r -a shapes <<<"${SHAPES:-limit-late limit-many remove-many dry-run}"
 
 if ! command -v hyperfine >/dev/null; then
-    echo "hyperfine is needed: apt-get install -y hyperfine" >&2
-    exit 1
+    echo "hyperfine is missing (apt-get install -y hyperfine): plain means of 5 runs instead" >&2
 fi
 if [ ! -x "$binary" ]; then
     echo "no program at $binary: build it first (cmake -S . -B build -G Ninja -DCMAKE_BUILD_TYPE=Release && cmake --build build)" >&2
@@ -111,8 +110,27 @@ check_run() {
     eval "$(in_run "$2")" || true
 }
 
+# The mean seconds of 5 runs of a command, each in a fresh copy of point $1, without hyperfine.
+plain_mean() {
+    local total=0 start end
+    for _ in 1 2 3 4 5; do
+        eval "$(prepare "$1")"
+        start=$(date +%s.%N)
+        eval "$2" || true
+        end=$(date +%s.%N)
+        total=$(awk -v t="$total" -v s="$start" -v e="$end" 'BEGIN { print t + e - s }')
+    done
+    awk -v t="$total" 'BEGIN { print t / 5 }'
+}
+
 results=()
 bench() {  # bench POINT NAME COMMAND NAME COMMAND
+    if ! command -v hyperfine >/dev/null; then
+        results+=("$(awk -v a="$2" -v b="$4" -v x="$(plain_mean "$1" "$(in_run "$3")")" \
+            -v y="$(plain_mean "$1" "$(in_run "$5")")" \
+            'BEGIN { printf "%-45s %8.3f s   %-30s %8.3f s   %5.2f x\n", a, x, b, y, x / y }')")
+        return
+    fi
     hyperfine --ignore-failure --warmup 1 --min-runs 5 --export-json "$work/times.json" \
         --prepare "$(prepare "$1")" --prepare "$(prepare "$1")" \
         --command-name "$2" --command-name "$4" "$(in_run "$3")" "$(in_run "$5")"

@@ -26,8 +26,15 @@ struct NumberedLines {
 
 using LineNumbers = std::unordered_map<std::string_view, Index>;
 
+// At least the lines of a text: its line feeds, and one for a last line without a line end.
+std::size_t linesOf(std::string_view bytes) {
+    return static_cast<std::size_t>(std::count(bytes.begin(), bytes.end(), '\n')) + 1;
+}
+
 NumberedLines numberLines(std::string_view bytes, LineNumbers& known) {
     NumberedLines out;
+    out.lines.reserve(linesOf(bytes));
+    out.numbers.reserve(linesOf(bytes));
     for (const Line& line : LineList(bytes)) {
         const std::string_view whole(line.text.data(), line.text.size() + line.end.size());
         out.lines.push_back(whole);
@@ -274,6 +281,7 @@ void writeLine(std::string& out, char mark, std::string_view line) {
 std::string unifiedDiff(std::string_view fileName, std::string_view before,
                         std::string_view after) {
     LineNumbers known;
+    known.reserve(linesOf(before) + linesOf(after));
     const NumberedLines a = numberLines(before, known);
     const NumberedLines b = numberLines(after, known);
     const Index aLines = static_cast<Index>(a.lines.size());

@@ -12,7 +12,7 @@ inline constexpr std::size_t kDiffContextLines = 3;
 // The steps (diagonals visited and equal lines passed) that the search for a shortest change may
 // take: many times what the change of one adding run needs, while thousands of lines changed
 // here and there in a large file are past it.
-inline constexpr std::ptrdiff_t kMaxDiffSteps = 50'000'000;
+inline constexpr std::ptrdiff_t kMaxDiffSteps = 5'000'000;
 
 // The change from one content of a file to another as `diff -u --label NAME --label NAME` shows
 // it: the headers "--- NAME" and "+++ NAME", then hunks "@@ -a,b +c,d @@" of kept (" "), removed
