@@ -65,8 +65,9 @@ struct Ending {
 };
 
 // `orfzelk --yes` with the default action for every signal, standard output and error into one
-// pipe, and a file size limit when given.
-Ending runYes(const TempDir& dir, Reader reader, std::optional<rlim_t> fileSizeLimit = {}) {
+// pipe, a file size limit when given, and SIGTERM sent after `stopAfter` when given.
+Ending runYes(const TempDir& dir, Reader reader, std::optional<rlim_t> fileSizeLimit = {},
+              std::optional<std::chrono::microseconds> stopAfter = {}) {
     int pipeEnds[2];
     if (pipe(pipeEnds) != 0)
         throw std::runtime_error("pipe");
@@ -106,6 +107,13 @@ Ending runYes(const TempDir& dir, Reader reader, std::optional<rlim_t> fileSizeL
         _exit(127);
     }
     close(pipeEnds[1]);
+    std::thread stopper;
+    if (stopAfter) {
+        stopper = std::thread([pid, delay = *stopAfter] {
+            std::this_thread::sleep_for(delay);
+            kill(pid, SIGTERM);
+        });
+    }
     Ending ending;
     if (pipeEnds[0] >= 0) {
         char c = 0;
@@ -127,6 +135,8 @@ Ending runYes(const TempDir& dir, Reader reader, std::optional<rlim_t> fileSizeL
         }
         std::this_thread::sleep_for(5ms);
     }
+    if (stopper.joinable())
+        stopper.join();
     if (WIFEXITED(status))
         ending.exitCode = WEXITSTATUS(status);
     if (WIFSIGNALED(status))
@@ -172,6 +182,49 @@ TEST(report_loss_test, a_reader_that_goes_ends_only_the_report) {
         EXPECT_TRUE(controlFiles(dir) == expected) << "the three files in step";
         EXPECT_TRUE(temporaries(dir).empty());
     }
+}
+
+// SIGTERM at any moment of a run on a large point: before the files change it ends the run with
+// the files as they were, while they change it waits until all three are done.
+TEST(report_loss_test, a_request_to_stop_never_leaves_the_set_half_done) {
+    const auto largePoint = [](const TempDir& dir) {
+        setUpPoint(dir);
+        std::string squishCfg = dir.read("squish.cfg");
+        std::string msgedCfg = dir.read("msged.cfg");
+        std::string areas;
+        std::string lines;
+        for (int i = 0; i < 20000; ++i) {
+            const std::string n = std::to_string(i);
+            areas += "EchoArea BULK." + n + " C:\\FIDO\\Msg\\B" + n + " -$m200\r\n";
+            lines += "Squish Echo \"Bulk " + n + "\" C:\\FIDO\\Msg\\B" + n + " BULK." + n + "\r\n";
+        }
+        squishCfg.insert(squishCfg.find("\nEchoArea") + 1, areas);
+        dir.write("squish.cfg", squishCfg);
+        dir.write("msged.cfg", msgedCfg + lines);
+    };
+    TempDir reference;
+    largePoint(reference);
+    const std::map<std::string, std::string> before = controlFiles(reference);
+    const auto start = std::chrono::steady_clock::now();
+    ASSERT_EQ(runYes(reference, Reader::keepsAll).exitCode, 1);
+    const auto took = std::chrono::duration_cast<std::chrono::microseconds>(
+        std::chrono::steady_clock::now() - start);
+    const std::map<std::string, std::string> after = controlFiles(reference);
+    int stoppedBefore = 0;
+    int stoppedAfter = 0;
+    for (int trial = 0; trial < 12; ++trial) {
+        TempDir dir;
+        largePoint(dir);
+        const Ending ending = runYes(dir, Reader::keepsAll, {}, took * trial / 10);
+        const std::map<std::string, std::string> files = controlFiles(dir);
+        EXPECT_TRUE(files == before || files == after) << "stopped at " << trial << "/10 of a run";
+        EXPECT_TRUE(temporaries(dir).empty());
+        if (ending.signal == SIGTERM)
+            ++(files == before ? stoppedBefore : stoppedAfter);
+    }
+    // How often each came up depends on the machine; either is fine.
+    RecordProperty("stopped before the set", stoppedBefore);
+    RecordProperty("stopped after the set", stoppedAfter);
 }
 
 TEST(report_loss_test, a_file_past_the_size_limit_fails_alone_and_says_what_is_out_of_step) {
