@@ -109,7 +109,7 @@ class LineReader {
             settings_.acceptFrom ? *settings_.acceptFrom : settings_.acceptFrom.emplace();
         const std::vector<std::string_view> words = wordsOf(values);
         if (words.empty())
-            reasons_.push_back("AcceptFrom needs at least one address");
+            reasons_.emplace_back("AcceptFrom needs at least one address");
         for (const std::string_view word : words) {
             if (const std::optional<AddressPattern> pattern = parseAddressPattern(word)) {
                 accepted.push_back(*pattern);

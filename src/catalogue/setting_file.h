@@ -38,6 +38,7 @@ struct Settings {
 
     // Whether echomail that came from `link` may create areas.
     bool accepts(const NodeAddress& link) const;
+    bool operator==(const Settings&) const = default;
 };
 
 // A line of the setting file that was left out, and why. The other lines still apply.
