@@ -294,7 +294,8 @@ NetmailStored appendToSquishNetmail(UpdateFiles& files, std::string_view base,
     const std::string frame = squishFrameOf(message, found.lastFrame, umsgid);
     if (std::uint64_t{at} + frame.size() > 0xFFFFFFFFu || found.count == 0xFFFFFFFFu ||
         umsgid == 0xFFFFFFFFu)
-        return stored(NetmailStored::Status::unsound, dataName + ": the base is full");
+        return stored(NetmailStored::Status::full,
+                      dataName + ": the base can hold no more messages");
 
     std::string record(kIndexRecordSize, '\0');
     put32(record, 0, at);

@@ -88,6 +88,7 @@ struct NetmailStored {
         written,
         busy,     // another program held the base's lock for the whole wait
         unsound,  // the base is not sound: nothing was written
+        full,     // its numbers or offsets would run past 32 bits: nothing was written
         failed,   // a file could not be opened, read or written
     };
     Status status = Status::failed;

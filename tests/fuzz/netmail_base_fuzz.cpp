@@ -71,6 +71,15 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
         FUZZ_CHECK(files.files["NET.sqd"] == sqd && files.files["NET.sqi"] == sqi);
         return 0;
     }
+    const NetmailMessage& m = message;
+    const std::uint64_t frameSize = squishFrameOf(m, found.lastFrame, found.nextUmsgid).size();
+    const bool full = found.nextUmsgid == 0xFFFFFFFFu || found.count == 0xFFFFFFFFu ||
+                      found.endFrame + frameSize > 0xFFFFFFFFu;
+    if (full) {
+        FUZZ_CHECK(stored.status == NetmailStored::Status::full);
+        FUZZ_CHECK(files.steps.empty());
+        return 0;
+    }
     FUZZ_CHECK(stored.ok());
     FUZZ_CHECK(stored.number == found.count + 1);
     // After the append the base is sound, one message longer, the new one last and whole, and

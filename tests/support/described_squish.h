@@ -170,7 +170,8 @@ inline std::optional<Message> messageAt(std::string_view sqd, std::uint32_t at) 
 // a character, the top nibble folded in, the high bit left clear.
 inline std::uint32_t nameHash(std::string_view name) {
     std::uint32_t h = 0;
-    for (unsigned char c : name) {
+    for (const char ch : name) {
+        auto c = static_cast<unsigned char>(ch);
         if (c >= 'A' && c <= 'Z')
             c = static_cast<unsigned char>(c + ('a' - 'A'));
         h = (h << 4) + c;
