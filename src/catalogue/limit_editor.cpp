@@ -141,14 +141,13 @@ EditResult rewriteChosenLines(const EchoAreaTable& table, const ChosenAreas& cho
 
 }  // namespace
 
-bool chooseArea(ChosenAreas& chosen, std::size_t row, std::string limit) {
-    const auto earlier = std::find_if(chosen.areas.begin(), chosen.areas.end(),
-                                      [&](const ChosenArea& area) { return area.row == row; });
-    if (earlier == chosen.areas.end()) {
+bool AreaChoice::choose(std::size_t row, std::string limit) {
+    const auto [earlier, isNew] = entryOfRow_.try_emplace(row, chosen.areas.size());
+    if (isNew) {
         chosen.areas.push_back({row, std::move(limit)});
         return false;
     }
-    earlier->limit = std::move(limit);
+    chosen.areas[earlier->second].limit = std::move(limit);
     return true;
 }
 

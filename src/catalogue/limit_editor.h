@@ -2,6 +2,7 @@
 
 #include <cstddef>
 #include <string>
+#include <unordered_map>
 #include <vector>
 
 #include "common/control_file.h"
@@ -11,9 +12,18 @@
 
 namespace orfzelk {
 
-// The one rule for an area given again: it keeps one entry, with the limit given last. Gives
-// whether the area was chosen before.
-bool chooseArea(ChosenAreas& chosen, std::size_t row, std::string limit);
+// The areas chosen with their limits, by the one rule for an area given again: it keeps one
+// entry, with the limit given last. Each choice costs one look-up.
+class AreaChoice {
+  public:
+    // Gives whether the area was chosen before.
+    bool choose(std::size_t row, std::string limit);
+
+    ChosenAreas chosen;
+
+  private:
+    std::unordered_map<std::size_t, std::size_t> entryOfRow_;  // each row's place in `chosen`
+};
 
 // Ascending row numbers: the order in which a pass meets the areas' lines.
 void sortChosenAreas(ChosenAreas& chosen);

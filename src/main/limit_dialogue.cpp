@@ -66,9 +66,9 @@ std::string readLimit(Console& console) {
 }  // namespace
 
 ChosenAreas readLimitEntries(Console& console, const EchoAreaTable& table) {
-    ChosenAreas chosen;
+    AreaChoice choice;
     const std::size_t areaCount = table.size();
-    while (chosen.chosenCount() < areaCount) {
+    while (choice.chosen.chosenCount() < areaCount) {
         console.write(kAreaPrompt);
         const std::string typed = readTypedLine(console);
         if (typed.empty())
@@ -84,10 +84,10 @@ ChosenAreas readLimitEntries(Console& console, const EchoAreaTable& table) {
         }
         std::string limit = readLimit(console);
         console.write("\n");
-        if (chooseArea(chosen, *row, std::move(limit)))
+        if (choice.choose(*row, std::move(limit)))
             console.write(formatText(kChosenAgain, *row + 1));
     }
-    return chosen;
+    return std::move(choice.chosen);
 }
 
 void showLimitNotice(Console& console) {

@@ -1,5 +1,6 @@
 #include "manual/area_removal.h"
 
+#include "common/cleanup.h"
 #include "common/point_files.h"
 #include "manual/control_file_removal.h"
 
@@ -14,6 +15,8 @@ RemovalOutcome removeChosenAreas(FileSystem& files, const EchoAreaTable& table,
         if (update.changed())
             outcome.changes.push_back({update.file, update.areas});
     };
+    // The three passes run as one: a request to stop waits for the last of them.
+    const cleanup::InterruptionHold hold;
     starting(UpdateStep::squishCfg);
     const FileUpdate squish = removeAreasFromSquishCfg(files, table, chosen);
     if (squish.update.status == UpdateStatus::abandoned ||

@@ -19,17 +19,23 @@ Outcome updateControlFiles(FileSystem& files, const SiteConfig& site, const NewA
         return !outcome.failed;
     };
     if (decide(UpdateStep::squishCfg) &&
-        !add(UpdateStep::squishCfg, insertSquishAreas(files, site, newAreas)))
+        !add(UpdateStep::squishCfg, insertSquishAreas(files, site, newAreas))) {
+        outcome.leftBehind = {kSquishCfg, kMsgedCfg, kMailBat};
         return outcome;
+    }
     if (decide(UpdateStep::msgedCfg) &&
-        !add(UpdateStep::msgedCfg, insertMsgedAreas(files, site, newAreas)))
+        !add(UpdateStep::msgedCfg, insertMsgedAreas(files, site, newAreas))) {
+        outcome.leftBehind = {kMsgedCfg, kMailBat};
         return outcome;
+    }
     // A mail.bat that could not be rewritten has said so; the dialogue still comes to its end.
     if (decide(UpdateStep::mailBat)) {
         const FileUpdate mail = rewriteMailBat(files, site, readEchoAreaTable(files));
         done(UpdateStep::mailBat, mail);
         if (mail.changed())
             outcome.changes.push_back({kMailBat, {}});
+        else if (mail.failed())
+            outcome.leftBehind = {kMailBat};
     }
     return outcome;
 }
