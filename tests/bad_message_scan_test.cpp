@@ -11,11 +11,11 @@
 #include <vector>
 
 #include "common/outcome.h"
-#include "common/scripted_console.h"
 #include "main/scan_texts.h"
 #include "support/bad_message_run.h"
 #include "support/in_process.h"
 #include "support/memory_file_system.h"
+#include "support/scripted_console.h"
 #include "support/squish_base_writer.h"
 #include "support/temp_dir.h"
 

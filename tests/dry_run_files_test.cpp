@@ -15,10 +15,10 @@
 #include "common/file_system.h"
 #include "common/lines.h"
 #include "common/point_files.h"
-#include "common/scripted_console.h"
 #include "common/text.h"
 #include "common/unified_diff.h"
 #include "support/in_process.h"
+#include "support/scripted_console.h"
 #include "support/shown_steps.h"
 #include "support/text_assertions.h"
 

@@ -19,7 +19,6 @@
 #include "common/dry_run_files.h"
 #include "common/outcome.h"
 #include "common/point_files.h"
-#include "common/scripted_console.h"
 #include "common/text.h"
 #include "main/adding_dialogues.h"
 #include "main/limit_dialogue.h"

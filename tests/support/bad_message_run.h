@@ -6,10 +6,10 @@
 
 #include "common/outcome.h"
 #include "common/run_values.h"
-#include "common/scripted_console.h"
 #include "main/scan_texts.h"
 #include "orphans/bad_message_scan.h"
 #include "support/memory_file_system.h"
+#include "support/scripted_console.h"
 
 namespace orfzelk::testing {
 
