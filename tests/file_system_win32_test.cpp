@@ -119,7 +119,7 @@ TEST(file_system_win32_test, a_file_held_open_without_sharing_stays_as_it_was) {
         return EditDecision::commit;
     };
     EXPECT_EQ(testing::updateShown(run.files, run.console, "mail.bat", "mail.bak", append),
-              UpdateOutcome::failed);
+              UpdateStatus::failed);
     EXPECT_EQ(run.console.direct,
               "\n\r! Can't update mail.bat: it could not be read (another program has the file "
               "open); mail.bat is unchanged.\n\r");
