@@ -12,7 +12,7 @@
 #include <string>
 #include <vector>
 
-#include "catalogue/area_listing.h"
+#include "main/area_listing.h"
 #include "catalogue/echo_area_table.h"
 #include "main/startup.h"
 #include "support/in_process.h"

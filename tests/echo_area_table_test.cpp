@@ -5,6 +5,7 @@
 #include <string>
 #include <vector>
 
+#include "main/area_listing.h"
 #include "support/in_process.h"
 
 namespace orfzelk {

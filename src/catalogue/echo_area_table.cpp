@@ -95,15 +95,6 @@ EchoAreaRead readEchoAreaTable(FileSystem& files) {
     return {std::move(table), {}};
 }
 
-EchoAreaTable readEchoAreaTable(FileSystem& files, Console& console) {
-    EchoAreaRead read = readEchoAreaTable(files);
-    if (!read.table) {
-        console.writeDirect(read.failure);
-        return {};
-    }
-    return std::move(*read.table);
-}
-
 bool isEchoAreaLine(std::string_view line) {
     return startsWithIgnoreCase(line, kAreaKeyword);
 }

@@ -5,7 +5,6 @@
 #include <string>
 #include <string_view>
 
-#include "common/console.h"
 #include "common/files.h"
 #include "common/lines.h"
 #include "common/point_files.h"
@@ -25,10 +24,6 @@ struct EchoAreaRead {
 // Reads the EchoArea lines of squish.cfg: for each area line that names a message base, the base
 // and the text of its "-$" flag ("n/a" without one). Prints nothing.
 EchoAreaRead readEchoAreaTable(FileSystem& files);
-
-// As above for a tool that lists the areas: a squish.cfg that is missing or unreadable is said
-// on the console at once and gives an empty table.
-EchoAreaTable readEchoAreaTable(FileSystem& files, Console& console);
 
 // An area line is read as the tosser reads it: words separated by blanks (spaces and tabs), the
 // keyword, the tag, the message base, then the flags and links. The base is the word after the

@@ -5,7 +5,7 @@
 #include <optional>
 #include <string_view>
 
-#include "catalogue/area_listing.h"
+#include "main/area_listing.h"
 #include "catalogue/echo_area_table.h"
 #include "catalogue/limit_editor.h"
 #include "common/control_file.h"

@@ -1,8 +1,10 @@
-#include "catalogue/area_listing.h"
+#include "main/area_listing.h"
 
 #include <string>
 #include <string_view>
+#include <utility>
 
+#include "catalogue/echo_area_table.h"
 #include "common/console.h"
 #include "common/text.h"
 
@@ -39,6 +41,15 @@ bool pauseAfter(std::size_t row, std::size_t rows) {
 }
 
 }  // namespace
+
+EchoAreaTable readEchoAreaTable(FileSystem& files, Console& console) {
+    EchoAreaRead read = readEchoAreaTable(files);
+    if (!read.table) {
+        console.writeDirect(read.failure);
+        return {};
+    }
+    return std::move(*read.table);
+}
 
 void listEchoAreas(Console& console, const EchoAreaTable& table) {
     const std::size_t rows = table.size();
