@@ -13,19 +13,41 @@
 namespace orfzelk {
 namespace {
 
+// A refused name is shown with at most this many of its bytes: enough to see what is wrong.
+constexpr std::size_t kMaxShownRefusal = 60;
+
 // Reads typed area names into the pending list until an empty line, the end of input or a full
 // list; a refused name asks for the same number again.
 PendingAreas readAreaNames(Console& console, FileSystem& files) {
-    return takeAreaNames(console, files, [&](std::size_t number) -> std::optional<std::string> {
-        console.write(formatText("+ New Area #%zu _ ", number));
-        std::optional<std::string> typed = console.readLine();
-        if (typed && typed->empty())
-            return std::nullopt;
-        return typed;
-    });
+    return takeAreaNames(
+        files,
+        [&](std::size_t number) -> std::optional<std::string> {
+            console.write(formatText("+ New Area #%zu _ ", number));
+            std::optional<std::string> typed = console.readLine();
+            if (typed && typed->empty())
+                return std::nullopt;
+            return typed;
+        },
+        [&](const std::string& name, NameRefusal why) {
+            console.write(refusedNameText(name, why));
+        });
 }
 
 }  // namespace
+
+std::string refusedNameText(const std::string& name, NameRefusal why) {
+    switch (why) {
+        case NameRefusal::unusable:
+            break;
+        case NameRefusal::defined:
+            return "\a= " + name + " = is an area of Squish.Cfg already!\n";
+        case NameRefusal::givenBefore:
+            return "\a= " + name + " = was entered already!\n";
+    }
+    const bool cut = name.size() > kMaxShownRefusal;
+    return "\a= " + showAreaName(std::string_view(name).substr(0, kMaxShownRefusal)) +
+           (cut ? "..." : "") + " = can't be an area name:\n" + areaNameRule();
+}
 
 std::string settleNoticeText(const SettleNotice& notice) {
     const std::string area = "Area " + showAreaName(notice.name);

@@ -12,6 +12,9 @@
 
 namespace orfzelk {
 
+// The refusal of a name given for a new area, as the dialogue shows it.
+std::string refusedNameText(const std::string& name, NameRefusal why);
+
 // One notice of settling as the dialogue shows it, one line.
 std::string settleNoticeText(const SettleNotice& notice);
 

@@ -5,7 +5,6 @@
 #include <optional>
 #include <string_view>
 
-#include "main/area_listing.h"
 #include "catalogue/echo_area_table.h"
 #include "catalogue/limit_editor.h"
 #include "common/control_file.h"
@@ -14,6 +13,7 @@
 #include "common/text.h"
 #include "common/version.h"
 #include "main/adding_dialogues.h"
+#include "main/area_listing.h"
 #include "main/limit_dialogue.h"
 #include "main/long_options.h"
 #include "main/removal_dialogue.h"

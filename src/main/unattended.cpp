@@ -172,11 +172,15 @@ UnattendedResult addByTag(PlainConsole& console, FileSystem& files,
     if (!site)
         return {};
     std::size_t next = 0;
-    const PendingAreas pending =
-        takeAreaNames(console, files, [&](std::size_t) -> std::optional<std::string> {
+    const PendingAreas pending = takeAreaNames(
+        files,
+        [&](std::size_t) -> std::optional<std::string> {
             if (next == tags.size())
                 return std::nullopt;
             return tags[next++];
+        },
+        [&](const std::string& name, NameRefusal why) {
+            console.write(refusedNameText(name, why));
         });
     for (; next < tags.size(); ++next) {
         console.complain(formatText("! %s is not added: at most %zu areas are added in one run.",

@@ -5,18 +5,12 @@
 
 #include "catalogue/defined_areas.h"
 #include "common/area_name.h"
-#include "common/console.h"
 #include "common/text.h"
 
 namespace orfzelk {
-namespace {
 
-// A refused name is shown with at most this many of its bytes: enough to see what is wrong.
-constexpr std::size_t kMaxShownRefusal = 60;
-
-}  // namespace
-
-PendingAreas takeAreaNames(Console& console, FileSystem& files, const NextAreaName& next) {
+PendingAreas takeAreaNames(FileSystem& files, const NextAreaName& next,
+                           const RefusedAreaName& refused) {
     PendingAreas pending;
     std::vector<std::string>& names = pending.names;
     const DefinedAreas defined = readDefinedAreas(files);
@@ -26,18 +20,15 @@ PendingAreas takeAreaNames(Console& console, FileSystem& files, const NextAreaNa
         if (!typed)
             break;
         if (!isSafeAreaName(*typed)) {
-            const bool cut = typed->size() > kMaxShownRefusal;
-            console.write(
-                "\a= " + showAreaName(std::string_view(*typed).substr(0, kMaxShownRefusal)) +
-                (cut ? "..." : "") + " = can't be an area name:\n" + areaNameRule());
+            refused(*typed, NameRefusal::unusable);
             continue;
         }
         if (defined.defines(*typed)) {
-            console.write("\a= " + *typed + " = is an area of Squish.Cfg already!\n");
+            refused(*typed, NameRefusal::defined);
             continue;
         }
         if (typedNames.defines(*typed)) {
-            console.write("\a= " + *typed + " = was entered already!\n");
+            refused(*typed, NameRefusal::givenBefore);
             continue;
         }
         typedNames.add(*typed);

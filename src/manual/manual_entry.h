@@ -5,7 +5,6 @@
 #include <optional>
 #include <string>
 
-#include "common/console.h"
 #include "common/files.h"
 #include "common/outcome.h"
 #include "common/pending_areas.h"
@@ -22,9 +21,16 @@ struct EntryOutcome : Outcome {
 // when there are no more.
 using NextAreaName = std::function<std::optional<std::string>(std::size_t number)>;
 
+// Why a name given was not taken: it could not stand safely in the control files, squish.cfg
+// defines it already, or it was given before in this run.
+enum class NameRefusal { unusable, defined, givenBefore };
+
+// Told of each name refused, right after it was given.
+using RefusedAreaName = std::function<void(const std::string& name, NameRefusal why)>;
+
 // Takes names into the pending list, upper-cased, until there are no more or the list is full. A
-// name that could not stand safely in the control files, that squish.cfg defines already, or
-// that was given before in this run is refused with its reason, and the next one is taken.
-PendingAreas takeAreaNames(Console& console, FileSystem& files, const NextAreaName& next);
+// name refused is told to `refused` with its reason, and the next one is taken.
+PendingAreas takeAreaNames(FileSystem& files, const NextAreaName& next,
+                           const RefusedAreaName& refused);
 
 }  // namespace orfzelk
