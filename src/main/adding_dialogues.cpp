@@ -97,12 +97,12 @@ Outcome runOrphanDialogue(Console& console, FileSystem& files, const SiteConfig&
     if (outcome.failed)
         return outcome;
 
-    if (configurationUpdates(outcome) > 0) {
-        if (!squishCfgHoldsTossBadMsgs(files))
+    if (const TossAdvice toss = tossAdviceOf(files, outcome); toss.called) {
+        if (toss.leavesBadMessages)
             console.write("\n" + std::string(kTossLeavesBadMessages));
-        const bool toss = askYesNo(console, "\nProceed with message TOSS? y/n ");
+        const bool tossNow = askYesNo(console, "\nProceed with message TOSS? y/n ");
         console.write("\n");
-        if (toss) {
+        if (tossNow) {
             console.clearScreen();
             outcome.exitCode = kExitTossAgain;
         }

@@ -140,11 +140,12 @@ UnattendedResult addAreas(PlainConsole& console, FileSystem& files, const SiteCo
     }
     if (!outcome.changes.empty() && !outcome.leftBehind.empty())
         console.complain(outOfStep(outcome));
-    if (configurationUpdates(outcome) == 0) {
+    const TossAdvice toss = tossAdviceOf(files, outcome);
+    if (!toss.called) {
         console.report("No area was added to squish.cfg or msged.cfg: exit code 0.");
         return result;
     }
-    if (!squishCfgHoldsTossBadMsgs(files))
+    if (toss.leavesBadMessages)
         console.writeDirect(kTossLeavesBadMessages);
     console.report("Areas were added: exit code 1 asks for a new TOSS.");
     result.exitCode = kExitTossAgain;

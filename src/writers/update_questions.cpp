@@ -1,6 +1,7 @@
 #include "writers/update_questions.h"
 
 #include "catalogue/echo_area_table.h"
+#include "catalogue/toss_bad_messages.h"
 #include "common/point_files.h"
 #include "writers/mail_bat.h"
 #include "writers/msged_writer.h"
@@ -42,6 +43,12 @@ Outcome updateControlFiles(FileSystem& files, const SiteConfig& site, const NewA
 
 int configurationUpdates(const Outcome& outcome) {
     return (outcome.changed(kSquishCfg) ? 1 : 0) + (outcome.changed(kMsgedCfg) ? 1 : 0);
+}
+
+TossAdvice tossAdviceOf(FileReader& files, const Outcome& outcome) {
+    if (configurationUpdates(outcome) == 0)
+        return {};
+    return {true, !squishCfgHoldsTossBadMsgs(files)};
 }
 
 }  // namespace orfzelk

@@ -31,4 +31,14 @@ Outcome updateControlFiles(FileSystem& files, const SiteConfig& site, const NewA
 // count.
 int configurationUpdates(const Outcome& outcome);
 
+// The one rule of the TOSS after an update: a new TOSS is called for once a configuration file
+// gained areas, and then the tosser leaves the homeless messages in Bad.Sqd unless squish.cfg
+// holds a TossBadMsgs line.
+struct TossAdvice {
+    bool called = false;
+    bool leavesBadMessages = false;
+};
+
+TossAdvice tossAdviceOf(FileReader& files, const Outcome& outcome);
+
 }  // namespace orfzelk
