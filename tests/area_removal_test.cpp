@@ -12,8 +12,8 @@
 #include <string>
 #include <vector>
 
-#include "main/area_listing.h"
 #include "catalogue/echo_area_table.h"
+#include "main/area_listing.h"
 #include "main/startup.h"
 #include "support/in_process.h"
 #include "support/shown_steps.h"

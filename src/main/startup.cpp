@@ -17,6 +17,7 @@
 #include "main/limit_dialogue.h"
 #include "main/long_options.h"
 #include "main/removal_dialogue.h"
+#include "main/run_lock_step.h"
 #include "main/scan_texts.h"
 #include "main/site_config.h"
 #include "main/unattended.h"
@@ -83,39 +84,12 @@ bool mayWrite(Tool tool) {
     return tool != Tool::listing && tool != Tool::help;
 }
 
-// One writer at a time per point: the lock is taken before anything is read that a later write
-// depends on, and held until the run ends. Under it, nothing else of this program is replacing
-// a file, so the temporary copies found beside the control files are those of a killed run.
-std::unique_ptr<RunLock> takeRunLock(Console& console, FileSystem& files) {
-    RunLockAttempt attempt = files.lockRun(kRunLockFile, LockFileWrites::note);
-    switch (attempt.status) {
-        case RunLockAttempt::Status::acquired:
-            break;
-        case RunLockAttempt::Status::busy: {
-            const std::string who =
-                attempt.holder.empty() ? "" : " (process " + attempt.holder + ")";
-            console.writeDirect("\n\r! Another run of ORFZELK" + who +
-                                " is working on this point; nothing was changed. Run the program "
-                                "again when it has finished.\n\r");
-            return nullptr;
-        }
-        case RunLockAttempt::Status::failed:
-            console.writeDirect("\n\r! Can't lock " + std::string(kRunLockFile) + ": " +
-                                attempt.reason + "; nothing was changed.\n\r");
-            return nullptr;
-    }
-    // A fifo or a device in a file's place would stop a read or never end it; found only when
-    // that file's turn comes, the files before it would have been changed already.
-    for (const std::string_view name : kPointFiles) {
-        if (files.isSpecialFile(name)) {
-            console.writeDirect("\n\r! Can't read " + std::string(name) + ": " +
-                                FileResult::notRegular().reason + "; nothing was changed.\n\r");
-            return nullptr;
-        }
-    }
-    for (const std::string_view name : kReplacedFiles)
-        files.removeLeftoverTemporaries(name);
-    return std::move(attempt.lock);
+// The run lock, or nothing once the dialogue has said why not.
+std::unique_ptr<RunLock> lockForDialogue(Console& console, FileSystem& files) {
+    RunLockTaken taken = takeRunLock(files);
+    if (!taken.lock)
+        console.writeDirect("\n\r" + runLockRefusalLine(taken) + "\n\r");
+    return std::move(taken.lock);
 }
 
 // The echo areas as squish.cfg holds them now, shown to the operator.
@@ -160,7 +134,7 @@ int runLongOptions(const LongOptions& options, Console& console, FileSystem& fil
         case LongCommand::list:
             break;
     }
-    return runUnattended(options, console, files, takeRunLock);
+    return runUnattended(options, console, files);
 }
 
 int run(const std::vector<std::string>& arguments, Console& console, FileSystem& files) {
@@ -170,7 +144,7 @@ int run(const std::vector<std::string>& arguments, Console& console, FileSystem&
     const SwitchChoice choice = parseSwitch(arguments);
     std::unique_ptr<RunLock> lock;
     if (mayWrite(choice.tool) && isPointDirectory(files)) {
-        lock = takeRunLock(console, files);
+        lock = lockForDialogue(console, files);
         if (!lock)
             return kExitDone;
     }

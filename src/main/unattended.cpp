@@ -22,9 +22,10 @@
 #include "common/text.h"
 #include "main/adding_dialogues.h"
 #include "main/limit_dialogue.h"
-#include "main/plain_console.h"
+#include "main/run_lock_step.h"
 #include "main/scan_texts.h"
 #include "main/site_config.h"
+#include "main/text_sink.h"
 #include "main/update_dialogue.h"
 #include "manual/area_removal.h"
 #include "manual/manual_entry.h"
@@ -54,30 +55,30 @@ std::string_view backupOf(std::string_view file) {
 
 // Vor.Cfg's values; what is said about the file (why it cannot be read, which value is
 // refused, which lines it lacks) goes to standard error.
-std::optional<SiteConfig> siteConfigOf(PlainConsole& console, FileReader& files) {
+std::optional<SiteConfig> siteConfigOf(ReportSink& console, FileReader& files) {
     const SiteConfigRead read = readSiteConfig(files);
     for (const RefusedSiteValue& refused : read.refused)
-        console.writeDirect(refusedValueText(refused));
+        console.failure(refusedValueText(refused));
     if (read.site)
-        console.writeDirect(missingLinesWarning(read));
+        console.failure(missingLinesWarning(read));
     if (read.unreadable)
-        console.writeDirect(kSiteConfigUnreadable);
+        console.failure(kSiteConfigUnreadable);
     return read.site;
 }
 
 // The scan without its progress line; its failures go to standard error.
-BadMessageScan scanForReport(PlainConsole& console, FileSystem& files, const SiteConfig& site) {
+BadMessageScan scanForReport(ReportSink& console, FileSystem& files, const SiteConfig& site) {
     BadMessageScan scan = scanBadMessages(files, site);
     if (!scan.opened) {
-        console.writeDirect(scanOpenFailedText(scan));
+        console.failure(scanOpenFailedText(scan));
         return scan;
     }
-    console.write(brokenBaseText(scan));
+    console.text(brokenBaseText(scan));
     if (!scan.read) {
-        console.writeDirect(scanReadFailedText(scan));
+        console.failure(scanReadFailedText(scan));
         return scan;
     }
-    console.write(scanNoticesText(scan.notices));
+    console.text(scanNoticesText(scan.notices));
     return scan;
 }
 
@@ -103,13 +104,13 @@ std::string outOfStep(const Outcome& outcome) {
 }
 
 // The new areas go into all three files, as when every question is answered Y.
-UnattendedResult addAreas(PlainConsole& console, FileSystem& files, const SiteConfig& site,
+UnattendedResult addAreas(ReportSink& console, FileSystem& files, const SiteConfig& site,
                           const PendingAreas& pending) {
     UnattendedResult result;
     result.site = site;
     Settling settling = settleNewAreas(files, site, pending);
     for (const SettleNotice& notice : settling.notices)
-        console.write(settleNoticeText(notice));
+        console.text(settleNoticeText(notice));
     result.settled = std::move(settling.areas);
     if (result.settled.empty()) {
         console.report("Nothing to do: no area is left to add.");
@@ -146,13 +147,13 @@ UnattendedResult addAreas(PlainConsole& console, FileSystem& files, const SiteCo
         return result;
     }
     if (toss.leavesBadMessages)
-        console.writeDirect(kTossLeavesBadMessages);
+        console.failure(kTossLeavesBadMessages);
     console.report("Areas were added: exit code 1 asks for a new TOSS.");
     result.exitCode = kExitTossAgain;
     return result;
 }
 
-UnattendedResult addFromBadMessages(PlainConsole& console, FileSystem& files) {
+UnattendedResult addFromBadMessages(ReportSink& console, FileSystem& files) {
     const std::optional<SiteConfig> site = siteConfigOf(console, files);
     if (!site)
         return {};
@@ -167,7 +168,7 @@ UnattendedResult addFromBadMessages(PlainConsole& console, FileSystem& files) {
     return addAreas(console, files, *site, scan.pending);
 }
 
-UnattendedResult addByTag(PlainConsole& console, FileSystem& files,
+UnattendedResult addByTag(ReportSink& console, FileSystem& files,
                           const std::vector<std::string>& tags) {
     const std::optional<SiteConfig> site = siteConfigOf(console, files);
     if (!site)
@@ -181,7 +182,7 @@ UnattendedResult addByTag(PlainConsole& console, FileSystem& files,
             return tags[next++];
         },
         [&](const std::string& name, NameRefusal why) {
-            console.write(refusedNameText(name, why));
+            console.text(refusedNameText(name, why));
         });
     for (; next < tags.size(); ++next) {
         console.complain(formatText("! %s is not added: at most %zu areas are added in one run.",
@@ -211,7 +212,7 @@ RowsByTag rowsByTag(const EchoAreaTable& table) {
 
 // The rows of the tags, each once in file order; a tag squish.cfg does not define as an echo
 // area is named, and then there are none.
-std::optional<std::vector<std::size_t>> rowsOfTags(PlainConsole& console, const RowsByTag& byTag,
+std::optional<std::vector<std::size_t>> rowsOfTags(ReportSink& console, const RowsByTag& byTag,
                                                    const std::vector<std::string>& tags) {
     std::vector<std::size_t> rows;
     bool unknown = false;
@@ -231,15 +232,15 @@ std::optional<std::vector<std::size_t>> rowsOfTags(PlainConsole& console, const 
     return rows;
 }
 
-std::optional<EchoAreaTable> echoAreasOf(PlainConsole& console, FileSystem& files) {
+std::optional<EchoAreaTable> echoAreasOf(ReportSink& console, FileSystem& files) {
     EchoAreaRead read = readEchoAreaTable(files);
     if (!read.table)
-        console.writeDirect(read.failure);
+        console.failure(read.failure);
     return std::move(read.table);
 }
 
 // Reports one removal pass. An area is named by the first row of its path.
-void reportRemoval(PlainConsole& console, UpdateStep step, const EchoAreaTable& table,
+void reportRemoval(ReportSink& console, UpdateStep step, const EchoAreaTable& table,
                    const FileUpdate& update) {
     showRemovalPass(console, step, update);
     if (!update.changed())
@@ -261,7 +262,7 @@ void reportRemoval(PlainConsole& console, UpdateStep step, const EchoAreaTable& 
     console.report("Backup written: " + std::string(update.backup));
 }
 
-UnattendedResult removeByTag(PlainConsole& console, FileSystem& files,
+UnattendedResult removeByTag(ReportSink& console, FileSystem& files,
                              const std::vector<std::string>& tags) {
     const std::optional<EchoAreaTable> table = echoAreasOf(console, files);
     if (!table)
@@ -290,7 +291,24 @@ UnattendedResult removeByTag(PlainConsole& console, FileSystem& files,
     return {};
 }
 
-UnattendedResult limitByTag(PlainConsole& console, FileSystem& files,
+// The lines of the limit pass that the report names: each area whose line has no limit flag to
+// write, and a failure of the update.
+void reportLimitPass(ReportSink& console, const EchoAreaTable& table, const LimitPass& pass) {
+    for (const LimitArea& met : pass.areas) {
+        if (met.found == LimitArea::Found::noFlag) {
+            console.complain("! Cannot process area " +
+                             std::string(echoAreaRowTag(table[met.row])) +
+                             " * Check Squish Config for correct syntax!");
+        }
+    }
+    FileUpdate update;
+    update.file = kSquishCfg;
+    update.backup = kLimitEditorBackup;
+    update.update = pass.update;
+    console.failure(updateFailureText(update));
+}
+
+UnattendedResult limitByTag(ReportSink& console, FileSystem& files,
                             const std::vector<AreaLimit>& limits) {
     const std::optional<EchoAreaTable> table = echoAreasOf(console, files);
     if (!table)
@@ -307,12 +325,8 @@ UnattendedResult limitByTag(PlainConsole& console, FileSystem& files,
     for (const AreaLimit& limit : limits)
         choice.choose(byTag.find(std::string_view(limit.tag))->second, limit.limit);
     const ChosenAreas& chosen = choice.chosen;
-    // The pass shows each line as it seeks it; only its warnings are of use here.
-    console.flush();
-    PlainConsole warnings(console, true);
     const LimitPass pass = applyMessageLimits(files, *table, chosen);
-    showLimitPass(warnings, *table, pass, AreaNaming::byTag);
-    warnings.flush();
+    reportLimitPass(console, *table, pass);
     switch (pass.update.status) {
         case UpdateStatus::changed: {
             const std::unordered_set<std::string_view> rewritten(pass.rewritten.begin(),
@@ -375,8 +389,7 @@ std::string settledBases(const UnattendedResult& result, const std::vector<DryRu
 
 }  // namespace
 
-int runUnattended(const LongOptions& options, Console& console, FileSystem& realFiles,
-                  RunLockTaker takeRunLock) {
+int runUnattended(const LongOptions& options, Console& console, FileSystem& realFiles) {
     if (options.command == LongCommand::list)
         return listAreas(console, realFiles);
 
@@ -385,12 +398,14 @@ int runUnattended(const LongOptions& options, Console& console, FileSystem& real
         dryRun.emplace(realFiles);
     FileSystem& files = dryRun ? static_cast<FileSystem&>(*dryRun) : realFiles;
     // A dry run says only what it would change; its failures and warnings still show.
-    PlainConsole plain(console, options.dryRun);
-    std::unique_ptr<RunLock> lock;
+    ReportSink plain(console, options.dryRun);
+    RunLockTaken lock;
     if (isPointDirectory(files)) {
-        lock = takeRunLock(plain, files);
-        if (!lock)
+        lock = takeRunLock(files);
+        if (!lock.lock) {
+            plain.complain(runLockRefusalLine(lock));
             return kExitDone;
+        }
     }
 
     UnattendedResult result;

@@ -70,21 +70,22 @@ std::string cannotUpdate(std::string_view file, const std::string& what) {
     return "\n\r! Can't update " + name + ": " + what + "; " + name + " is unchanged.\n\r";
 }
 
-void showLimiter(Console& console, const FileUpdate& update) {
+void showLimiter(TextSink& console, const FileUpdate& update) {
     for (const LimiterLine& line : update.limiterLines) {
         const bool withEnd = !line.limiter.empty() && line.withEnd;
-        console.write("\nMessage Base limiter = " + line.limiter + (withEnd ? "\n" : "") + "\n");
+        console.text("\nMessage Base limiter = " + line.limiter + (withEnd ? "\n" : "") + "\n");
     }
     if (update.limiterLines.empty() || update.limiterLines.back().limiter.empty())
-        console.write("\nMessage Base limiter not found! Check Squish.cfg ..\n");
+        console.text("\nMessage Base limiter not found! Check Squish.cfg ..\n");
 }
 
-void showLeftOutRows(Console& console, const FileUpdate& update) {
+void showLeftOutRows(TextSink& console, const FileUpdate& update) {
     for (const LeftOutRow& row : update.leftOutRows) {
-        console.write(formatText("\n! Squish.Cfg line %zu: the path ", row.lineIndex + 1) +
-                      showAreaName(row.path) +
-                      " holds a control byte or one of & | < > ^ % ! , ; = \" that the batch"
-                      " file would act on; the area is left out of the maintenance sections.\n");
+        console.text("\n");
+        console.warning(formatText("! Squish.Cfg line %zu: the path ", row.lineIndex + 1) +
+                        showAreaName(row.path) +
+                        " holds a control byte or one of & | < > ^ % ! , ; = \" that the batch"
+                        " file would act on; the area is left out of the maintenance sections.\n");
     }
 }
 
@@ -123,25 +124,25 @@ std::string updateFailureText(const FileUpdate& update) {
     return {};
 }
 
-void showWriterUpdate(Console& console, UpdateStep step, const FileUpdate& update) {
+void showWriterUpdate(TextSink& console, UpdateStep step, const FileUpdate& update) {
     const WriterTexts& texts = writerTexts(step);
     const UpdateResult& result = update.update;
-    console.write("\n");
+    console.text("\n");
     if (result.reason == UpdateReason::missing) {
-        console.writeDirect(texts.missing);
+        console.failure(texts.missing);
         return;
     }
     if (result.edited) {
         if (step == UpdateStep::squishCfg)
             showLimiter(console, update);
-        console.write(texts.progress);
+        console.text(texts.progress);
         if (result.reason == UpdateReason::noEndMarker) {
-            console.writeDirect(
+            console.failure(
                 "\n\rMail.Bat left unchanged: the \":dos\" line that ends its maintenance region "
                 "is missing after \":sqp\".\n\r");
         } else if (result.reason == UpdateReason::tableUnreadable) {
-            console.writeDirect(update.tableFailure);
-            console.writeDirect(
+            console.failure(update.tableFailure);
+            console.failure(
                 "Mail.Bat left unchanged: its maintenance sections list the echo areas of "
                 "Squish.Cfg, which could not be read.\n\r");
         }
@@ -149,21 +150,26 @@ void showWriterUpdate(Console& console, UpdateStep step, const FileUpdate& updat
     }
     switch (result.status) {
         case UpdateStatus::changed:
-            console.write(texts.completed);
+            console.text(texts.completed);
             break;
         case UpdateStatus::unchanged:
-            console.write(texts.unchanged);
+            console.text(texts.unchanged);
             break;
         case UpdateStatus::abandoned:
             if (result.reason == UpdateReason::noAreaBlock)
-                console.write(texts.noBlock);
+                console.text(texts.noBlock);
             else if (result.reason == UpdateReason::nothingNew)
-                console.write(texts.nothingNew);
+                console.text(texts.nothingNew);
             break;
         case UpdateStatus::failed:
-            console.writeDirect(updateFailureText(update));
+            console.failure(updateFailureText(update));
             break;
     }
+}
+
+void showWriterUpdate(Console& console, UpdateStep step, const FileUpdate& update) {
+    ConsoleSink sink(console);
+    showWriterUpdate(sink, step, update);
 }
 
 void showRemovalStart(Console& console, UpdateStep step) {
@@ -180,32 +186,38 @@ void showRemovalStart(Console& console, UpdateStep step) {
     }
 }
 
-void showRemovalPass(Console& console, UpdateStep step, const FileUpdate& update) {
+void showRemovalPass(TextSink& console, UpdateStep step, const FileUpdate& update) {
     const std::string name(removalName(step));
     const UpdateResult& result = update.update;
     for (const std::string& path : update.keptPaths) {
-        console.write("  Area " + path + " is still used by an area that stays in " +
-                      "Squish.Cfg: its lines in " + name + " are kept\n");
+        console.text("  Area " + path + " is still used by an area that stays in " +
+                     "Squish.Cfg: its lines in " + name + " are kept\n");
     }
-    console.writeDirect(updateFailureText(update));
+    console.failure(updateFailureText(update));
     if (result.reason == UpdateReason::missing) {
-        console.write(name + " Access failure.. Aborting.. Check config!\n");
+        console.text(name + " Access failure.. Aborting.. Check config!\n");
         return;
     }
     for (const std::string& path : update.notFound)
-        console.write("  Area " + path + " was not found in " + name + "\n");
+        console.text("  Area " + path + " was not found in " + name + "\n");
     if (result.status == UpdateStatus::unchanged)
-        console.write("  " + name + " left unchanged: nothing in it changes!\n");
+        console.text("  " + name + " left unchanged: nothing in it changes!\n");
     if (step != UpdateStep::squishCfg)
         return;
     // The edit abandons for one reason only: the lines are no longer those listed.
     if (result.status == UpdateStatus::abandoned) {
-        console.write(
+        console.warning(
             "\a! The EchoArea lines of Squish.Cfg changed after they were listed: no control "
-            "file was changed.\n  Please run again.\n");
+            "file was changed.\n");
+        console.text("  Please run again.\n");
     } else if (result.status == UpdateStatus::failed) {
-        console.write("  Msged.Cfg and Mail.Bat are left as they are too.\n");
+        console.text("  Msged.Cfg and Mail.Bat are left as they are too.\n");
     }
+}
+
+void showRemovalPass(Console& console, UpdateStep step, const FileUpdate& update) {
+    ConsoleSink sink(console);
+    showRemovalPass(sink, step, update);
 }
 
 Outcome askControlFileUpdates(Console& console, FileSystem& files, const SiteConfig& site,

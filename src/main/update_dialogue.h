@@ -9,6 +9,7 @@
 #include "common/outcome.h"
 #include "common/pending_areas.h"
 #include "common/run_values.h"
+#include "main/text_sink.h"
 #include "writers/update_questions.h"
 
 namespace orfzelk {
@@ -19,10 +20,12 @@ std::string updateFailureText(const FileUpdate& update);
 
 // One writer's step as the adding dialogues show it: a line feed, the edit's progress and what
 // it found, and how the file's turn ended.
+void showWriterUpdate(TextSink& sink, UpdateStep step, const FileUpdate& update);
 void showWriterUpdate(Console& console, UpdateStep step, const FileUpdate& update);
 
 // One removal pass as the removal dialogue shows it, after its "Accessing" line.
 void showRemovalStart(Console& console, UpdateStep step);
+void showRemovalPass(TextSink& sink, UpdateStep step, const FileUpdate& update);
 void showRemovalPass(Console& console, UpdateStep step, const FileUpdate& update);
 
 // The three questions of both adding dialogues, in their fixed order: squish.cfg, msged.cfg,
