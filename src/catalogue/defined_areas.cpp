@@ -28,6 +28,10 @@ DefinedAreas definedAreasOf(const LineList& lines) {
     return defined;
 }
 
+DefinedAreas definedAreasOf(const SquishCfgText& squishCfg) {
+    return definedAreasOf(LineList(squishCfgLines(squishCfg)));
+}
+
 DefinedAreas readDefinedAreas(FileSystem& files) {
     std::string bytes;
     if (!files.exists(kSquishCfg) || !files.readFile(kSquishCfg, bytes).ok())

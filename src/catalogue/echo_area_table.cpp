@@ -76,15 +76,29 @@ std::string_view echoAreaPathText(std::string_view line) {
     return isEchoAreaLine(line) ? firstWord(fromBase(line)) : std::string_view();
 }
 
-EchoAreaRead readEchoAreaTable(FileSystem& files) {
-    if (!files.exists(kSquishCfg))
-        return {std::nullopt, std::string(kAccessFailure)};
-    std::string bytes;
-    if (const FileResult read = files.readFile(kSquishCfg, bytes); !read.ok())
-        return {std::nullopt, std::string(kAccessFailure) + "squish.cfg: " + read.reason + "\n\r"};
+SquishCfgText readSquishCfg(FileReader& files) {
+    SquishCfgText squishCfg;
+    const FileResult read = files.readFile(kSquishCfg, squishCfg.bytes);
+    if (read.missing())
+        squishCfg.failure = kAccessFailure;
+    else if (!read.ok())
+        squishCfg.failure = std::string(kAccessFailure) + "squish.cfg: " + read.reason + "\n\r";
+    squishCfg.read = read.ok();
+    if (!squishCfg.read)
+        squishCfg.bytes.clear();
+    return squishCfg;
+}
+
+std::string_view squishCfgLines(const SquishCfgText& squishCfg) {
+    return splitDosText(squishCfg.bytes).text;
+}
+
+EchoAreaRead echoAreaTableOf(const SquishCfgText& squishCfg) {
+    if (!squishCfg.read)
+        return {std::nullopt, squishCfg.failure};
     EchoAreaTable table;
     std::size_t index = 0;
-    for (const Line& line : splitLines(splitDosText(bytes).text)) {
+    for (const Line& line : splitLines(squishCfgLines(squishCfg))) {
         if (std::optional<EchoAreaRow> row = readEchoAreaLine(line.text)) {
             row->lineIndex = index;
             row->lineText = line.text;
@@ -93,6 +107,10 @@ EchoAreaRead readEchoAreaTable(FileSystem& files) {
         ++index;
     }
     return {std::move(table), {}};
+}
+
+EchoAreaRead readEchoAreaTable(FileReader& files) {
+    return echoAreaTableOf(readSquishCfg(files));
 }
 
 bool isEchoAreaLine(std::string_view line) {

@@ -21,9 +21,25 @@ struct EchoAreaRead {
     std::string failure;  // for direct console output when there is no table
 };
 
+// squish.cfg as one run reads it once: its bytes, or the message that says why it could not be
+// read.
+struct SquishCfgText {
+    bool read = false;
+    std::string bytes;
+    std::string failure;  // for direct console output when it was not read
+};
+
+SquishCfgText readSquishCfg(FileReader& files);
+
+// The text of squish.cfg before its DOS text end; empty when it was not read.
+std::string_view squishCfgLines(const SquishCfgText& squishCfg);
+
+// The echo area table of squish.cfg's bytes, or its failure.
+EchoAreaRead echoAreaTableOf(const SquishCfgText& squishCfg);
+
 // Reads the EchoArea lines of squish.cfg: for each area line that names a message base, the base
 // and the text of its "-$" flag ("n/a" without one). Prints nothing.
-EchoAreaRead readEchoAreaTable(FileSystem& files);
+EchoAreaRead readEchoAreaTable(FileReader& files);
 
 // An area line is read as the tosser reads it: words separated by blanks (spaces and tabs), the
 // keyword, the tag, the message base, then the flags and links. The base is the word after the

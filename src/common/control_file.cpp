@@ -9,7 +9,7 @@ namespace orfzelk {
 namespace {
 
 UpdateResult failure(UpdateReason reason, std::string detail = {}, bool edited = false) {
-    return {UpdateStatus::failed, reason, std::move(detail), edited};
+    return {UpdateStatus::failed, reason, std::move(detail), edited, {}};
 }
 
 }  // namespace
@@ -39,11 +39,11 @@ UpdateResult updateControlFile(FileSystem& files, std::string_view controlName,
     LineWriter out(lineEndStyle(current));
     out.reserve(original.size() + original.size() / 8);
     if (const EditResult edited = edit(current, out); edited.decision == EditDecision::abandon)
-        return {UpdateStatus::abandoned, edited.reason, {}, true};
+        return {UpdateStatus::abandoned, edited.reason, {}, true, {}};
     out.appendTail(text.tail);
     // A backup of a file that stays as it is would replace the only copy of an older content.
     if (out.bytes() == original)
-        return {UpdateStatus::unchanged, UpdateReason::none, {}, true};
+        return {UpdateStatus::unchanged, UpdateReason::none, {}, true, {}};
 
     // Peers and editors do not take the run lock: the file may have been written (or removed)
     // since this run read it, and replacing it then would lose that change. The backup is made
@@ -59,7 +59,7 @@ UpdateResult updateControlFile(FileSystem& files, std::string_view controlName,
         return failure(UpdateReason::changedMeanwhile, {}, true);
     if (!replaced.ok())
         return failure(UpdateReason::writeFailed, replaced.reason, true);
-    return {UpdateStatus::changed, UpdateReason::none, {}, true};
+    return {UpdateStatus::changed, UpdateReason::none, {}, true, out.bytes()};
 }
 
 }  // namespace orfzelk

@@ -59,6 +59,7 @@ struct UpdateResult {
     UpdateReason reason = UpdateReason::none;
     std::string detail;   // the system's words for a failure
     bool edited = false;  // the edit was run
+    std::string content;  // changed: the bytes the file holds now
 };
 
 // The one way every tool changes a control file:

@@ -18,9 +18,9 @@ constexpr std::size_t kMaxShownRefusal = 60;
 
 // Reads typed area names into the pending list until an empty line, the end of input or a full
 // list; a refused name asks for the same number again.
-PendingAreas readAreaNames(Console& console, FileSystem& files) {
+PendingAreas readAreaNames(Console& console, const SquishCfgText& squishCfg) {
     return takeAreaNames(
-        files,
+        definedAreasOf(squishCfg),
         [&](std::size_t number) -> std::optional<std::string> {
             console.write(formatText("+ New Area #%zu _ ", number));
             std::optional<std::string> typed = console.readLine();
@@ -65,15 +65,18 @@ std::string settleNoticeText(const SettleNotice& notice) {
 }
 
 NewAreas settleShowing(Console& console, FileSystem& files, const SiteConfig& site,
-                       const PendingAreas& pending) {
-    Settling settling = settleNewAreas(files, site, pending);
+                       const PendingAreas& pending, const SquishCfgText* squishCfg) {
+    const SquishCfgText read = squishCfg ? SquishCfgText{} : readSquishCfg(files);
+    Settling settling =
+        settleNewAreas(files, site, pending, squishCfgLines(squishCfg ? *squishCfg : read));
     for (const SettleNotice& notice : settling.notices)
         console.write(settleNoticeText(notice));
     return std::move(settling.areas);
 }
 
 Outcome runOrphanDialogue(Console& console, FileSystem& files, const SiteConfig& site,
-                          int homelessCount, const PendingAreas& pending) {
+                          int homelessCount, const PendingAreas& pending,
+                          const SquishCfgText* squishCfg) {
     // Names that squish.cfg defines were named by the scan and are not offered: with no other
     // name there is nothing to add, and no file is offered for an update.
     if (homelessCount == 0 || pending.names.empty()) {
@@ -89,15 +92,18 @@ Outcome runOrphanDialogue(Console& console, FileSystem& files, const SiteConfig&
     }
 
     // Both writers add the same areas with the same message bases, whatever is answered.
-    const NewAreas newAreas = settleShowing(console, files, site, pending);
+    const SquishCfgText read = squishCfg ? SquishCfgText{} : readSquishCfg(files);
+    const SquishCfgText& point = squishCfg ? *squishCfg : read;
+    const NewAreas newAreas = settleShowing(console, files, site, pending, &point);
     Outcome outcome =
         askControlFileUpdates(console, files, site, newAreas,
                               {"\nUpdate your SQUISH.CFG? y/n ", "\n\nUpdate your  MSGED.CFG? y/n ",
-                               "\nUpdate  your  MAIL.BAT? y/n "});
+                               "\nUpdate  your  MAIL.BAT? y/n "},
+                              &point);
     if (outcome.failed)
         return outcome;
 
-    if (const TossAdvice toss = tossAdviceOf(files, outcome); toss.called) {
+    if (const TossAdvice toss = tossAdviceOf(point, outcome); toss.called) {
         if (toss.leavesBadMessages)
             console.write("\n" + std::string(kTossLeavesBadMessages));
         const bool tossNow = askYesNo(console, "\nProceed with message TOSS? y/n ");
@@ -114,10 +120,13 @@ Outcome runOrphanDialogue(Console& console, FileSystem& files, const SiteConfig&
     return outcome;
 }
 
-EntryOutcome runManualEntry(Console& console, FileSystem& files, const SiteConfig& site) {
+EntryOutcome runManualEntry(Console& console, FileSystem& files, const SiteConfig& site,
+                            const SquishCfgText* squishCfg) {
+    const SquishCfgText read = squishCfg ? SquishCfgText{} : readSquishCfg(files);
+    const SquishCfgText& point = squishCfg ? *squishCfg : read;
     console.write("\nCarefully enter the exact area name you wish to istall into your setup.\n");
     console.write("Press ENTER on an empty line when you are finished:\n\n");
-    PendingAreas pending = readAreaNames(console, files);
+    PendingAreas pending = readAreaNames(console, point);
     if (pending.names.empty()) {
         console.write("\nNo Message area defined .. Input aborted .. Press a key to continue ");
         waitForKey(console);
@@ -126,11 +135,12 @@ EntryOutcome runManualEntry(Console& console, FileSystem& files, const SiteConfi
     }
 
     // Both writers add the same areas with the same message bases, whatever is answered.
-    const NewAreas newAreas = settleShowing(console, files, site, pending);
+    const NewAreas newAreas = settleShowing(console, files, site, pending, &point);
     EntryOutcome outcome{
         askControlFileUpdates(
             console, files, site, newAreas,
-            {"\nUpdate SQUISH.CFG? y/n ", "\n\nUpdate MSGED.CFG? y/n ", "\nUpdate MAIL.BAT? y/n "}),
+            {"\nUpdate SQUISH.CFG? y/n ", "\n\nUpdate MSGED.CFG? y/n ", "\nUpdate MAIL.BAT? y/n "},
+            &point),
         std::move(pending)};
     if (outcome.failed)
         return outcome;

@@ -3,6 +3,7 @@
 #include <string>
 
 #include "common/area_name.h"
+#include "common/lines.h"
 #include "common/pending_areas.h"
 #include "common/text.h"
 
@@ -75,8 +76,10 @@ std::string scanNoticesText(const ScanNotices& notices) {
     return text;
 }
 
-BadMessageScan showBadMessageScan(Console& console, FileSystem& files, const SiteConfig& site) {
-    BadMessageScan scan = scanBadMessages(files, site);
+BadMessageScan showBadMessageScan(Console& console, FileSystem& files, const SiteConfig& site,
+                                  const SquishCfgText* squishCfg) {
+    const DefinedAreas defined = definedAreasOf(squishCfg ? *squishCfg : readSquishCfg(files));
+    BadMessageScan scan = scanBadMessages(files, site, defined);
     if (!scan.opened) {
         console.writeDirect(scanOpenFailedText(scan));
         return scan;

@@ -2,6 +2,8 @@
 
 #include <string>
 
+#include "catalogue/defined_areas.h"
+#include "catalogue/echo_area_table.h"
 #include "common/console.h"
 #include "common/files.h"
 #include "common/run_values.h"
@@ -19,7 +21,9 @@ std::string scanReadFailedText(const BadMessageScan& scan);
 std::string brokenBaseText(const BadMessageScan& scan);
 std::string scanNoticesText(const ScanNotices& notices);
 
-// The dialogue's step: scans Bad.Sqd and shows what the scan found as it went.
-BadMessageScan showBadMessageScan(Console& console, FileSystem& files, const SiteConfig& site);
+// The dialogue's step: scans Bad.Sqd and shows what the scan found as it went. The areas that
+// squish.cfg defines come from `squishCfg` as the run read it, else from squish.cfg now.
+BadMessageScan showBadMessageScan(Console& console, FileSystem& files, const SiteConfig& site,
+                                  const SquishCfgText* squishCfg = nullptr);
 
 }  // namespace orfzelk

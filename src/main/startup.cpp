@@ -99,6 +99,14 @@ EchoAreaTable listTheAreas(Console& console, FileSystem& files) {
     return table;
 }
 
+// The listing of manual entry, from squish.cfg as read once for the whole tool.
+void listTheAreas(Console& console, const SquishCfgText& squishCfg) {
+    EchoAreaRead read = echoAreaTableOf(squishCfg);
+    if (!read.table)
+        console.writeDirect(read.failure);
+    listEchoAreas(console, read.table.value_or(EchoAreaTable{}));
+}
+
 // The limit editor works from the listing that follows its notice.
 int runLimitTool(Console& console, FileSystem& files) {
     showLimitNotice(console);
@@ -106,11 +114,14 @@ int runLimitTool(Console& console, FileSystem& files) {
     return editMessageLimits(console, files, table).exitCode;
 }
 
+// squish.cfg is read once, under the run lock, for the scan and the dialogue.
 int runOrphanScanner(Console& console, FileSystem& files, const SiteConfig& site) {
-    const BadMessageScan scan = showBadMessageScan(console, files, site);
+    const SquishCfgText squishCfg = readSquishCfg(files);
+    const BadMessageScan scan = showBadMessageScan(console, files, site, &squishCfg);
     if (!scan.read)
         return kExitDone;
-    return runOrphanDialogue(console, files, site, scan.homelessCount, scan.pending).exitCode;
+    return runOrphanDialogue(console, files, site, scan.homelessCount, scan.pending, &squishCfg)
+        .exitCode;
 }
 
 // A command line of long options: nothing is asked and nothing waits.
@@ -175,9 +186,11 @@ int run(const std::vector<std::string>& arguments, Console& console, FileSystem&
     switch (choice.tool) {
         case Tool::limitEditor:
             return runLimitTool(console, files);
-        case Tool::manualEntry:
-            listTheAreas(console, files);
-            return runManualEntry(console, files, *site).exitCode;
+        case Tool::manualEntry: {
+            const SquishCfgText squishCfg = readSquishCfg(files);
+            listTheAreas(console, squishCfg);
+            return runManualEntry(console, files, *site, &squishCfg).exitCode;
+        }
         case Tool::listing:
             listTheAreas(console, files);
             return kExitDone;

@@ -67,8 +67,9 @@ std::optional<SiteConfig> siteConfigOf(ReportSink& console, FileReader& files) {
 }
 
 // The scan without its progress line; its failures go to standard error.
-BadMessageScan scanForReport(ReportSink& console, FileSystem& files, const SiteConfig& site) {
-    BadMessageScan scan = scanBadMessages(files, site);
+BadMessageScan scanForReport(ReportSink& console, FileSystem& files, const SiteConfig& site,
+                             const SquishCfgText& squishCfg) {
+    BadMessageScan scan = scanBadMessages(files, site, definedAreasOf(squishCfg));
     if (!scan.opened) {
         console.failure(scanOpenFailedText(scan));
         return scan;
@@ -105,10 +106,10 @@ std::string outOfStep(const Outcome& outcome) {
 
 // The new areas go into all three files, as when every question is answered Y.
 UnattendedResult addAreas(ReportSink& console, FileSystem& files, const SiteConfig& site,
-                          const PendingAreas& pending) {
+                          const PendingAreas& pending, const SquishCfgText& squishCfg) {
     UnattendedResult result;
     result.site = site;
-    Settling settling = settleNewAreas(files, site, pending);
+    Settling settling = settleNewAreas(files, site, pending, squishCfgLines(squishCfg));
     for (const SettleNotice& notice : settling.notices)
         console.text(settleNoticeText(notice));
     result.settled = std::move(settling.areas);
@@ -120,7 +121,7 @@ UnattendedResult addAreas(ReportSink& console, FileSystem& files, const SiteConf
     {
         const cleanup::InterruptionHold hold;
         outcome = updateControlFiles(
-            files, site, result.settled, [](UpdateStep) { return true; },
+            files, site, result.settled, squishCfg, [](UpdateStep) { return true; },
             [&](UpdateStep step, const FileUpdate& update) {
                 showWriterUpdate(console, step, update);
             });
@@ -141,7 +142,7 @@ UnattendedResult addAreas(ReportSink& console, FileSystem& files, const SiteConf
     }
     if (!outcome.changes.empty() && !outcome.leftBehind.empty())
         console.complain(outOfStep(outcome));
-    const TossAdvice toss = tossAdviceOf(files, outcome);
+    const TossAdvice toss = tossAdviceOf(squishCfg, outcome);
     if (!toss.called) {
         console.report("No area was added to squish.cfg or msged.cfg: exit code 0.");
         return result;
@@ -157,7 +158,9 @@ UnattendedResult addFromBadMessages(ReportSink& console, FileSystem& files) {
     const std::optional<SiteConfig> site = siteConfigOf(console, files);
     if (!site)
         return {};
-    const BadMessageScan scan = scanForReport(console, files, *site);
+    // squish.cfg is read once, under the run lock, for the scan and the adding.
+    const SquishCfgText squishCfg = readSquishCfg(files);
+    const BadMessageScan scan = scanForReport(console, files, *site, squishCfg);
     if (!scan.read)
         return {};
     if (scan.homelessCount == 0 || scan.pending.names.empty()) {
@@ -165,7 +168,7 @@ UnattendedResult addFromBadMessages(ReportSink& console, FileSystem& files) {
         return {};
     }
     console.report(formatText("%d homeless messages found in BAD.SQD", scan.homelessCount));
-    return addAreas(console, files, *site, scan.pending);
+    return addAreas(console, files, *site, scan.pending, squishCfg);
 }
 
 UnattendedResult addByTag(ReportSink& console, FileSystem& files,
@@ -174,8 +177,9 @@ UnattendedResult addByTag(ReportSink& console, FileSystem& files,
     if (!site)
         return {};
     std::size_t next = 0;
+    const SquishCfgText squishCfg = readSquishCfg(files);
     const PendingAreas pending = takeAreaNames(
-        files,
+        definedAreasOf(squishCfg),
         [&](std::size_t) -> std::optional<std::string> {
             if (next == tags.size())
                 return std::nullopt;
@@ -192,7 +196,7 @@ UnattendedResult addByTag(ReportSink& console, FileSystem& files,
         console.report("Nothing to do: no area is left to add.");
         return {};
     }
-    return addAreas(console, files, *site, pending);
+    return addAreas(console, files, *site, pending, squishCfg);
 }
 
 // The first row of each tag (squish.cfg's tags are views into the table's lines), so that each

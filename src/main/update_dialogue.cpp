@@ -221,9 +221,11 @@ void showRemovalPass(Console& console, UpdateStep step, const FileUpdate& update
 }
 
 Outcome askControlFileUpdates(Console& console, FileSystem& files, const SiteConfig& site,
-                              const NewAreas& newAreas, const UpdateQuestions& questions) {
+                              const NewAreas& newAreas, const UpdateQuestions& questions,
+                              const SquishCfgText* squishCfg) {
+    const SquishCfgText read = squishCfg ? SquishCfgText{} : readSquishCfg(files);
     return updateControlFiles(
-        files, site, newAreas,
+        files, site, newAreas, squishCfg ? *squishCfg : read,
         [&](UpdateStep step) {
             switch (step) {
                 case UpdateStep::squishCfg:

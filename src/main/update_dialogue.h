@@ -37,7 +37,9 @@ struct UpdateQuestions {
     std::string_view mailBat;
 };
 
+// squish.cfg is `squishCfg` as the run read it, else as it is now.
 Outcome askControlFileUpdates(Console& console, FileSystem& files, const SiteConfig& site,
-                              const NewAreas& newAreas, const UpdateQuestions& questions);
+                              const NewAreas& newAreas, const UpdateQuestions& questions,
+                              const SquishCfgText* squishCfg = nullptr);
 
 }  // namespace orfzelk

@@ -9,11 +9,10 @@
 
 namespace orfzelk {
 
-PendingAreas takeAreaNames(FileSystem& files, const NextAreaName& next,
+PendingAreas takeAreaNames(const DefinedAreas& defined, const NextAreaName& next,
                            const RefusedAreaName& refused) {
     PendingAreas pending;
     std::vector<std::string>& names = pending.names;
-    const DefinedAreas defined = readDefinedAreas(files);
     DefinedAreas typedNames;
     while (names.size() < kMaxPendingAreas) {
         const std::optional<std::string> typed = next(names.size() + 1);

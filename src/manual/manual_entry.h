@@ -5,6 +5,7 @@
 #include <optional>
 #include <string>
 
+#include "catalogue/defined_areas.h"
 #include "common/files.h"
 #include "common/outcome.h"
 #include "common/pending_areas.h"
@@ -29,8 +30,9 @@ enum class NameRefusal { unusable, defined, givenBefore };
 using RefusedAreaName = std::function<void(const std::string& name, NameRefusal why)>;
 
 // Takes names into the pending list, upper-cased, until there are no more or the list is full. A
-// name refused is told to `refused` with its reason, and the next one is taken.
-PendingAreas takeAreaNames(FileSystem& files, const NextAreaName& next,
+// name that squish.cfg defines (`defined`) or that is unusable or given again is refused: it is
+// told to `refused` with its reason, and the next one is taken.
+PendingAreas takeAreaNames(const DefinedAreas& defined, const NextAreaName& next,
                            const RefusedAreaName& refused);
 
 }  // namespace orfzelk

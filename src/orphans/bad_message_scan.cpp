@@ -15,7 +15,8 @@ constexpr std::string_view kBadMessageFile = "\\Bad.Sqd";
 
 }  // namespace
 
-BadMessageScan scanBadMessages(FileSystem& files, const SiteConfig& site) {
+BadMessageScan scanBadMessages(FileReader& files, const SiteConfig& site,
+                               const DefinedAreas& defined) {
     BadMessageScan scan;
     scan.path = site.messagePath + std::string(kBadMessageFile);
     std::unique_ptr<ByteReader> reader;
@@ -28,7 +29,6 @@ BadMessageScan scanBadMessages(FileSystem& files, const SiteConfig& site) {
     scan.opened = true;
 
     // A name that squish.cfg defines is no new area, however it is spelled.
-    const DefinedAreas defined = readDefinedAreas(files);
     auto findings = std::make_unique<AreaFindings>(defined, PendingAreas{});
     const WalkOutcome walk = walkSquishBase(*reader, *findings);
     switch (walk.kind) {

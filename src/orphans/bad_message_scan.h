@@ -4,6 +4,7 @@
 #include <optional>
 #include <string>
 
+#include "catalogue/defined_areas.h"
 #include "common/files.h"
 #include "common/pending_areas.h"
 #include "common/run_values.h"
@@ -40,7 +41,9 @@ struct BadMessageScan {
 
 // Reads Bad.Sqd under the message path and collects the new area names of its AREA kludges. A
 // Squish base is read by its message chain (live messages only); any other file, or a base whose
-// chain breaks, byte by byte. Names that squish.cfg defines are counted and not offered.
-BadMessageScan scanBadMessages(FileSystem& files, const SiteConfig& site);
+// chain breaks, byte by byte. Names that squish.cfg defines (`defined`) are counted and not
+// offered.
+BadMessageScan scanBadMessages(FileReader& files, const SiteConfig& site,
+                               const DefinedAreas& defined);
 
 }  // namespace orfzelk

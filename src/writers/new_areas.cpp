@@ -24,7 +24,7 @@ constexpr std::string_view kMsgedInclude = "Include";
 // The text of a control file, or nothing when it is missing or unreadable.
 std::string textOf(FileSystem& files, std::string_view file) {
     std::string bytes;
-    if (!files.exists(file) || !files.readFile(file, bytes).ok())
+    if (!files.readFile(file, bytes).ok())
         return {};
     return std::string(splitDosText(bytes).text);
 }
@@ -75,7 +75,8 @@ std::vector<std::string> shortNameVariants(std::string_view shortName) {
     return variants;
 }
 
-Settling settleNewAreas(FileSystem& files, const SiteConfig& site, const PendingAreas& pending) {
+Settling settleNewAreas(FileSystem& files, const SiteConfig& site, const PendingAreas& pending,
+                        std::string_view squishCfgLines) {
     Settling settling;
     // Only the lines that concern the pending areas are remembered: the tags equal to one of
     // their names, and the paths equal to a base one of them could take. The cost stays with
@@ -98,8 +99,7 @@ Settling settleNewAreas(FileSystem& files, const SiteConfig& site, const Pending
         if (candidates.contains(path))
             taken.add(path);
     };
-    const std::string squishCfg = textOf(files, kSquishCfg);
-    for (const Line& line : LineList(squishCfg)) {
+    for (const Line& line : LineList(squishCfgLines)) {
         if (const std::string_view tag = squishAreaTag(line.text); pendingNames.defines(tag))
             defined.add(tag);
         take(echoAreaPathText(line.text));

@@ -39,7 +39,10 @@ struct Settling {
 // names would be the path of an area of squish.cfg (an echo area, or the netmail, local, bad or
 // dupe area) or of an earlier new area, the first free variant of it (see shortNameVariants).
 // Each area left out or moved gets a notice.
-Settling settleNewAreas(FileSystem& files, const SiteConfig& site, const PendingAreas& pending);
+// The lines of squish.cfg are those the run read (`squishCfgLines`); msged.cfg and the files it
+// includes are read here.
+Settling settleNewAreas(FileSystem& files, const SiteConfig& site, const PendingAreas& pending,
+                        std::string_view squishCfgLines);
 
 // The variants of a short name that a colliding area may take, in the order they are tried:
 // its last character replaced by 1 to 9 and then A to Z (a lone character for an empty name);

@@ -2,6 +2,7 @@
 
 #include "catalogue/echo_area_table.h"
 #include "catalogue/toss_bad_messages.h"
+#include "common/lines.h"
 #include "common/point_files.h"
 #include "writers/mail_bat.h"
 #include "writers/msged_writer.h"
@@ -10,8 +11,12 @@
 namespace orfzelk {
 
 Outcome updateControlFiles(FileSystem& files, const SiteConfig& site, const NewAreas& newAreas,
-                           const UpdateDecision& decide, const UpdateDone& done) {
+                           const SquishCfgText& squishCfg, const UpdateDecision& decide,
+                           const UpdateDone& done) {
     Outcome outcome;
+    // squish.cfg as it stands for the mail.bat step: as read, or as just written.
+    SquishCfgText squishNow;
+    const SquishCfgText* current = &squishCfg;
     const auto add = [&](UpdateStep step, const FileUpdate& update) {
         done(step, update);
         if (update.changed())
@@ -19,10 +24,17 @@ Outcome updateControlFiles(FileSystem& files, const SiteConfig& site, const NewA
         outcome.failed = update.failed();
         return !outcome.failed;
     };
-    if (decide(UpdateStep::squishCfg) &&
-        !add(UpdateStep::squishCfg, insertSquishAreas(files, site, newAreas))) {
-        outcome.leftBehind = {kSquishCfg, kMsgedCfg, kMailBat};
-        return outcome;
+    if (decide(UpdateStep::squishCfg)) {
+        FileUpdate squish = insertSquishAreas(files, site, newAreas);
+        if (!add(UpdateStep::squishCfg, squish)) {
+            outcome.leftBehind = {kSquishCfg, kMsgedCfg, kMailBat};
+            return outcome;
+        }
+        if (squish.changed()) {
+            squishNow.read = true;
+            squishNow.bytes = std::move(squish.update.content);
+            current = &squishNow;
+        }
     }
     if (decide(UpdateStep::msgedCfg) &&
         !add(UpdateStep::msgedCfg, insertMsgedAreas(files, site, newAreas))) {
@@ -31,7 +43,7 @@ Outcome updateControlFiles(FileSystem& files, const SiteConfig& site, const NewA
     }
     // A mail.bat that could not be rewritten has said so; the dialogue still comes to its end.
     if (decide(UpdateStep::mailBat)) {
-        const FileUpdate mail = rewriteMailBat(files, site, readEchoAreaTable(files));
+        const FileUpdate mail = rewriteMailBat(files, site, echoAreaTableOf(*current));
         done(UpdateStep::mailBat, mail);
         if (mail.changed())
             outcome.changes.push_back({kMailBat, {}});
@@ -45,10 +57,10 @@ int configurationUpdates(const Outcome& outcome) {
     return (outcome.changed(kSquishCfg) ? 1 : 0) + (outcome.changed(kMsgedCfg) ? 1 : 0);
 }
 
-TossAdvice tossAdviceOf(FileReader& files, const Outcome& outcome) {
+TossAdvice tossAdviceOf(const SquishCfgText& squishCfg, const Outcome& outcome) {
     if (configurationUpdates(outcome) == 0)
         return {};
-    return {true, !squishCfgHoldsTossBadMsgs(files)};
+    return {true, !squishCfg.read || !holdsTossBadMsgs(LineList(squishCfgLines(squishCfg)))};
 }
 
 }  // namespace orfzelk

@@ -3,6 +3,7 @@
 #include <functional>
 #include <string_view>
 
+#include "catalogue/echo_area_table.h"
 #include "common/control_file.h"
 #include "common/files.h"
 #include "common/outcome.h"
@@ -24,8 +25,11 @@ using UpdateDone = std::function<void(UpdateStep, const FileUpdate&)>;
 // mail.bat's maintenance region is made from the echo areas that squish.cfg holds by then. A
 // squish.cfg or msged.cfg that is missing or cannot be replaced stops it there (`failed`). A file
 // that fails is named in `leftBehind`, with the files after it that were not reached.
+// `squishCfg` is squish.cfg as the run read it: mail.bat's table comes from it, or from the new
+// content of squish.cfg when that step changed it.
 Outcome updateControlFiles(FileSystem& files, const SiteConfig& site, const NewAreas& newAreas,
-                           const UpdateDecision& decide, const UpdateDone& done);
+                           const SquishCfgText& squishCfg, const UpdateDecision& decide,
+                           const UpdateDone& done);
 
 // The configuration files (squish.cfg and msged.cfg) that an outcome updated; mail.bat does not
 // count.
@@ -39,6 +43,6 @@ struct TossAdvice {
     bool leavesBadMessages = false;
 };
 
-TossAdvice tossAdviceOf(FileReader& files, const Outcome& outcome);
+TossAdvice tossAdviceOf(const SquishCfgText& squishCfg, const Outcome& outcome);
 
 }  // namespace orfzelk

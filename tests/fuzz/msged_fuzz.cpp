@@ -4,6 +4,7 @@
 // pending area stays byte-identical and in order, each pending area gets one line (a file with
 // no block of area lines gets none, is left untouched and is not reported as edited), and a
 // second run over the result changes no line.
+#include "catalogue/echo_area_table.h"
 #include "common/area_name.h"
 #include "fuzz_support.h"
 #include "writers/msged_writer.h"
@@ -17,7 +18,8 @@ std::string write(const std::vector<std::string>& names, const std::string& msge
     files.put("msged.cfg", msgedCfg);
     SiteConfig site;
     site.messagePath = "C:\\FIDO\\Msg";
-    const NewAreas newAreas = settleNewAreas(files, site, {names}).areas;
+    const NewAreas newAreas =
+        settleNewAreas(files, site, {names}, squishCfgLines(readSquishCfg(files))).areas;
     const FileUpdate update = insertMsgedAreas(files, site, newAreas);
     FUZZ_CHECK(!update.failed());
     const bool updated = update.changed();
