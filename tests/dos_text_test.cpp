@@ -68,7 +68,7 @@ TEST(dos_text_test, readers_of_squish_cfg_see_no_area_after_it) {
     const EchoAreaRead read = readEchoAreaTable(run.files);
     ASSERT_TRUE(read.table);
     EXPECT_EQ(read.table->size(), 1u);
-    const DefinedAreas defined = readDefinedAreas(run.files);
+    const DefinedAreas defined = definedAreasOf(readSquishCfg(run.files));
     EXPECT_TRUE(defined.defines("A"));
     EXPECT_FALSE(defined.defines("B"));
 }

@@ -32,11 +32,4 @@ DefinedAreas definedAreasOf(const SquishCfgText& squishCfg) {
     return definedAreasOf(LineList(squishCfgLines(squishCfg)));
 }
 
-DefinedAreas readDefinedAreas(FileSystem& files) {
-    std::string bytes;
-    if (!files.exists(kSquishCfg) || !files.readFile(kSquishCfg, bytes).ok())
-        return {};
-    return definedAreasOf(LineList(splitDosText(bytes).text));
-}
-
 }  // namespace orfzelk

@@ -30,7 +30,4 @@ DefinedAreas definedAreasOf(const LineList& lines);
 // The areas of squish.cfg as the run read it.
 DefinedAreas definedAreasOf(const SquishCfgText& squishCfg);
 
-// The areas of squish.cfg as it is now; empty when the file is missing or unreadable.
-DefinedAreas readDefinedAreas(FileSystem& files);
-
 }  // namespace orfzelk

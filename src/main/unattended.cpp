@@ -365,11 +365,12 @@ UnattendedResult limitByTag(ReportSink& console, FileSystem& files,
 
 int listAreas(Console& console, FileSystem& files) {
     std::string bytes;
-    if (!files.exists(kSquishCfg)) {
+    const FileResult read = files.readFile(kSquishCfg, bytes);
+    if (read.missing()) {
         console.writeDirect("ORFZELK: squish.cfg is missing.\n");
         return kExitDone;
     }
-    if (const FileResult read = files.readFile(kSquishCfg, bytes); !read.ok()) {
+    if (!read.ok()) {
         console.writeDirect("ORFZELK: squish.cfg could not be read: " + read.reason + "\n");
         return kExitDone;
     }
