@@ -189,17 +189,26 @@ void showRemovalStart(Console& console, UpdateStep step) {
 void showRemovalPass(TextSink& console, UpdateStep step, const FileUpdate& update) {
     const std::string name(removalName(step));
     const UpdateResult& result = update.update;
+    const std::string kept =
+        " is still used by an area that stays in Squish.Cfg: its lines in " + name + " are kept\n";
     for (const std::string& path : update.keptPaths) {
-        console.text("  Area " + path + " is still used by an area that stays in " +
-                     "Squish.Cfg: its lines in " + name + " are kept\n");
+        std::string line = "  Area ";
+        line += path;
+        line += kept;
+        console.text(line);
     }
     console.failure(updateFailureText(update));
     if (result.reason == UpdateReason::missing) {
         console.text(name + " Access failure.. Aborting.. Check config!\n");
         return;
     }
-    for (const std::string& path : update.notFound)
-        console.text("  Area " + path + " was not found in " + name + "\n");
+    const std::string notFound = " was not found in " + name + "\n";
+    for (const std::string& path : update.notFound) {
+        std::string line = "  Area ";
+        line += path;
+        line += notFound;
+        console.text(line);
+    }
     if (result.status == UpdateStatus::unchanged)
         console.text("  " + name + " left unchanged: nothing in it changes!\n");
     if (step != UpdateStep::squishCfg)
