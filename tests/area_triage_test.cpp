@@ -8,6 +8,7 @@
 #include "common/files.h"
 #include "orphans/area_triage.h"
 #include "support/squish_base_writer.h"
+#include "support/temp_dir.h"
 
 // What a homeless area holds: the link each message came from, and per area the messages, bytes,
 // dates, links and newest subject, read only for the areas asked about.
@@ -259,7 +260,8 @@ TEST(TriageAreas, reads_header_and_text_only_of_the_asked_areas) {
     const std::vector<SquishFrame> frames = twoLinks();
     const SquishBase base = testing::makeSquishBase(frames);
     RecordingReader reader(base.bytes);
-    const AreaTriageOutcome outcome = triageAreas(reader, {"FIDO.B"}, 2);
+    // Blocks of one byte: each read is a range that the walk asked for.
+    const AreaTriageOutcome outcome = triageAreas(reader, {"FIDO.B"}, 2, {1, 1});
     ASSERT_EQ(outcome.walk.kind, WalkOutcome::Kind::walked);
     EXPECT_EQ(outcome.areas[0].messages, 1u);
     const auto touched = [&](std::uint64_t begin, std::uint64_t end) {
@@ -274,6 +276,29 @@ TEST(TriageAreas, reads_header_and_text_only_of_the_asked_areas) {
         EXPECT_EQ(touched(control, text), !frames[i].deleted) << i;
         EXPECT_EQ(touched(header, control), i == 1) << i;
         EXPECT_EQ(touched(text, text + frames[i].text.size()), i == 1) << i;
+    }
+}
+
+TEST(TriageAreas, finds_the_same_however_the_file_is_seen) {
+    const SquishBase base = testing::makeSquishBase(twoLinks());
+    const std::vector<std::string> tags = {"FIDO.A", "FIDO.B"};
+    MemoryByteReader whole(base.bytes);
+    const AreaTriageOutcome expected = triageAreas(whole, tags, 2);
+    ASSERT_EQ(expected.walk.kind, WalkOutcome::Kind::walked);
+    testing::TempDir dir;
+    dir.write("Bad.Sqd", base.bytes);
+    const std::unique_ptr<FileSystem> files = makeHostFileSystem(dir.path());
+    for (const std::size_t size : {std::size_t{1}, std::size_t{29}, std::size_t{300},
+                                   std::size_t{4096}, std::size_t{1} << 20}) {
+        MemoryByteReader read(base.bytes, 7);
+        const AreaTriageOutcome inBlocks = triageAreas(read, tags, 2, {size, size});
+        EXPECT_EQ(inBlocks.walk.kind, WalkOutcome::Kind::walked) << size;
+        EXPECT_EQ(inBlocks.areas, expected.areas) << "read, " << size;
+        std::unique_ptr<ByteReader> mapped;
+        ASSERT_TRUE(files->openReader("Bad.Sqd", mapped).ok());
+        const AreaTriageOutcome inWindows = triageAreas(*mapped, tags, 2, {size, size});
+        EXPECT_EQ(inWindows.walk.kind, WalkOutcome::Kind::walked) << size;
+        EXPECT_EQ(inWindows.areas, expected.areas) << "mapped, " << size;
     }
 }
 

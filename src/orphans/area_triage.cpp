@@ -46,38 +46,80 @@ std::optional<std::uint16_t> parseNumber(std::string_view digits) {
     return static_cast<std::uint16_t>(value);
 }
 
-// The bytes of the file at some offset: a mapped view where the reader gives one, else a copy.
+// The file seen through one window at a time: a mapped view where the reader gives one, else a
+// block read into memory, so that the small ranges of a frame cost no call to the host each.
 class FileBytes {
   public:
-    explicit FileBytes(ByteReader& reader) : reader_(reader) {}
+    FileBytes(ByteReader& reader, ScanSizes sizes)
+        : reader_(reader),
+          window_(std::max<std::size_t>(sizes.window, 1)),
+          block_(std::max<std::size_t>(sizes.block, 1)) {}
 
     // The bytes [offset, offset + count), valid until the next call; false when the file gave
     // fewer.
     bool get(std::uint64_t offset, std::size_t count, std::string_view& bytes) {
-        if (count == 0) {
-            bytes = {};
+        bytes = {};
+        if (count == 0)
             return true;
-        }
-        bytes = reader_.view(offset, count);
-        if (bytes.size() == count)
-            return true;
-        if (!reader_.error().empty() || !reader_.seek(offset))
+        const std::uint64_t size = reader_.size();
+        if (offset > size || count > size - offset)
             return false;
-        buffer_.resize(count);
-        std::size_t got = 0;
-        while (got < count) {
-            const std::size_t n = reader_.read(buffer_.data() + got, count - got);
-            if (n == 0)
+        if (offset < start_ || offset - start_ + count > data_.size()) {
+            if (!load(offset, count))
                 return false;
-            got += n;
         }
-        bytes = buffer_;
+        bytes = data_.substr(static_cast<std::size_t>(offset - start_), count);
         return true;
     }
 
   private:
+    // A window or block that starts at or before `offset` and holds the `count` bytes from it.
+    bool load(std::uint64_t offset, std::size_t count) {
+        const std::uint64_t size = reader_.size();
+        // From `start` on, `unit` bytes, or as many as the range needs; not past the end.
+        const auto lengthFrom = [&](std::uint64_t start, std::size_t unit) {
+            return static_cast<std::size_t>(std::min<std::uint64_t>(
+                std::max<std::uint64_t>(unit, offset - start + count), size - start));
+        };
+        if (viewing_) {
+            const std::uint64_t start = offset - offset % window_;
+            const std::size_t length = lengthFrom(start, window_);
+            const std::string_view window = reader_.view(start, length);
+            if (window.size() == length) {
+                data_ = window;
+                start_ = start;
+                return true;
+            }
+            if (!reader_.error().empty())
+                return false;
+            viewing_ = false;  // the host maps nothing: read from here on
+        }
+        // Reads start at a page, as the kernel copies fastest.
+        data_ = {};
+        const std::uint64_t start = offset - offset % std::min(block_, kScanBlockAlignment);
+        const std::size_t length = lengthFrom(start, block_);
+        if (!reader_.seek(start))
+            return false;
+        buffer_.resize(length);
+        std::size_t got = 0;
+        while (got < length) {
+            const std::size_t n = reader_.read(buffer_.data() + got, length - got);
+            if (n == 0)
+                return false;
+            got += n;
+        }
+        data_ = buffer_;
+        start_ = start;
+        return true;
+    }
+
     ByteReader& reader_;
+    std::size_t window_;
+    std::size_t block_;
+    bool viewing_ = true;
     std::string buffer_;
+    std::string_view data_;  // the bytes of the file from start_ on
+    std::uint64_t start_ = 0;
 };
 
 using TagIndex = std::unordered_map<std::string, std::size_t, AsciiCaseHash, AsciiCaseEqual>;
@@ -146,7 +188,7 @@ WalkOutcome brokenAt(std::string problem, std::uint64_t offset) {
 }
 
 WalkOutcome walkAreas(ByteReader& reader, const TagIndex& index, std::uint16_t bossZone,
-                      std::vector<AreaTriage>& areas) {
+                      ScanSizes sizes, std::vector<AreaTriage>& areas) {
     using namespace squish;
     const std::uint64_t size = reader.size();
     const auto failed = [&](std::uint64_t offset) {
@@ -156,7 +198,7 @@ WalkOutcome walkAreas(ByteReader& reader, const TagIndex& index, std::uint16_t b
     };
     if (size < kBaseHeaderSize)
         return {};
-    FileBytes file(reader);
+    FileBytes file(reader, sizes);
     std::string_view bytes;
     if (!file.get(0, kBaseHeaderSize, bytes))
         return reader.error().empty() ? WalkOutcome{} : failed(0);
@@ -292,14 +334,14 @@ FtnNode linkOfMessage(std::string_view text, FtnNode origin, std::uint16_t bossZ
 }
 
 AreaTriageOutcome triageAreas(ByteReader& reader, const std::vector<std::string>& tags,
-                              std::uint16_t bossZone) {
+                              std::uint16_t bossZone, ScanSizes sizes) {
     AreaTriageOutcome outcome;
     TagIndex index;
     for (const std::string& tag : tags) {
         index.emplace(tag, outcome.areas.size());
         outcome.areas.push_back(AreaTriage{tag, 0, 0, {}, {}, {}, {}, {}});
     }
-    outcome.walk = walkAreas(reader, index, bossZone, outcome.areas);
+    outcome.walk = walkAreas(reader, index, bossZone, sizes, outcome.areas);
     // A mapped file cut short reads as zeros, which may look like anything: the reader knows.
     if (outcome.walk.kind != WalkOutcome::Kind::readFailed && !reader.error().empty())
         outcome.walk = {WalkOutcome::Kind::readFailed, {}, outcome.walk.offset};

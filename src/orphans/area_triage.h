@@ -89,6 +89,8 @@ struct AreaTriage {
     // is valid, the later in the base): its first kSubjectBytes bytes, escaped as names are.
     std::string subject;
 
+    bool operator==(const AreaTriage&) const = default;
+
     static constexpr std::size_t kShownLinks = 3;
     static constexpr std::size_t kSubjectBytes = 60;
 };
@@ -104,9 +106,10 @@ struct AreaTriageOutcome {
 // Walks the message chain of the Squish base as walkSquishBase does, and gathers for each of
 // `tags` (letter case ignored; the first spelling of a tag named twice counts) what its messages
 // hold: a message counts for each tag that its AREA kludges name. Only the messages of those
-// tags have their header and text read.
+// tags have their header and text read. The file is seen through windows and blocks of `sizes`,
+// as the plain walk sees it.
 AreaTriageOutcome triageAreas(ByteReader& reader, const std::vector<std::string>& tags,
-                              std::uint16_t bossZone);
+                              std::uint16_t bossZone, ScanSizes sizes = {});
 
 // Whether a link may create areas: the caller's match of the accepted addresses.
 using LinkMatcher = std::function<bool(const FtnNode&)>;
