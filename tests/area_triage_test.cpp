@@ -5,6 +5,7 @@
 #include <utility>
 #include <vector>
 
+#include "catalogue/address_pattern.h"
 #include "common/files.h"
 #include "orphans/area_triage.h"
 #include "support/squish_base_writer.h"
@@ -35,12 +36,12 @@ std::string path(const std::string& addresses) {
 }
 
 TEST(LinkOfMessage, is_the_last_path_address_or_the_origin) {
-    const FtnNode origin{2, 5020, 1};
+    const NodeAddress origin{2, 5020, 1};
     struct Case {
         const char* what;
         std::string text;
-        FtnNode origin;
-        FtnNode link;
+        NodeAddress origin;
+        NodeAddress link;
     };
     const std::vector<Case> cases = {
         {"one address", "Hello\r" + path("5020/1042"), origin, {2, 5020, 1042}},
@@ -74,12 +75,12 @@ TEST(LinkOfMessage, is_the_last_path_address_or_the_origin) {
     };
     for (const Case& c : cases) {
         EXPECT_EQ(linkOfMessage(c.text, c.origin, kBossZone), c.link)
-            << c.what << ": " << showFtnNode(linkOfMessage(c.text, c.origin, kBossZone));
+            << c.what << ": " << linkText(linkOfMessage(c.text, c.origin, kBossZone));
     }
 }
 
 TEST(LinkOfMessage, addresses_and_zones_read_and_shown) {
-    EXPECT_EQ(showFtnNode({2, 5020, 1042}), "2:5020/1042");
+    EXPECT_EQ(linkText({2, 5020, 1042}), "2:5020/1042");
     EXPECT_EQ(zoneOfAddress("2:5020/1042.7@fidonet"), 2);
     EXPECT_EQ(zoneOfAddress("65535:1/1"), 65535);
     EXPECT_EQ(zoneOfAddress("65536:1/1"), std::nullopt);
@@ -103,8 +104,8 @@ TEST(MessageDate, fields_validity_and_order) {
 }
 
 // A message of `tags` from `origin`, written on the day of December 2026, with a text.
-SquishFrame message(const std::string& kludges, const std::string& text, FtnNode origin, int day,
-                    const std::string& subject, bool deleted = false) {
+SquishFrame message(const std::string& kludges, const std::string& text, NodeAddress origin,
+                    int day, const std::string& subject, bool deleted = false) {
     SquishMessageHeader header;
     header.from = "Some One";
     header.to = "All";
@@ -125,8 +126,8 @@ SquishFrame message(const std::string& kludges, const std::string& text, FtnNode
         "\x01MSGID: 2:5020/1 1" + kludges, text, deleted, {}, testing::squishMessageHeader(header)};
 }
 
-constexpr FtnNode kUplink{2, 5020, 1042};
-constexpr FtnNode kOtherLink{2, 5030, 1};
+constexpr NodeAddress kUplink{2, 5020, 1042};
+constexpr NodeAddress kOtherLink{2, 5030, 1};
 
 const std::string kLongSubject =
     "Re: a\tsubject of more than sixty bytes, with a tab and \xE4 ...!!";
@@ -169,7 +170,7 @@ TEST(TriageAreas, gathers_what_each_asked_area_holds) {
     EXPECT_EQ(showMessageDate(*a.firstWritten), "2026-12-05 12:30:10");
     EXPECT_EQ(showMessageDate(*a.lastWritten), "2026-12-12 12:30:10");
     // Four links: the first three are shown.
-    EXPECT_EQ(a.links, (std::vector<FtnNode>{{2, 5020, 1042}, {2, 5020, 1043}, {2, 5030, 1}}));
+    EXPECT_EQ(a.links, (std::vector<NodeAddress>{{2, 5020, 1042}, {2, 5020, 1043}, {2, 5030, 1}}));
     EXPECT_EQ(a.everyLink.size(), 4u);
     EXPECT_EQ(a.subject, "same\\x20day,\\x20later");
 
@@ -179,7 +180,7 @@ TEST(TriageAreas, gathers_what_each_asked_area_holds) {
     EXPECT_EQ(b.bytes, messageBytes(frames[1]));
     EXPECT_EQ(b.firstWritten, b.lastWritten);
     EXPECT_EQ(showMessageDate(*b.firstWritten), "2026-12-11 12:30:10");
-    EXPECT_EQ(b.links, std::vector<FtnNode>{kOtherLink});
+    EXPECT_EQ(b.links, std::vector<NodeAddress>{kOtherLink});
     EXPECT_EQ(b.subject, "only\\x20b");
 
     const AreaTriage& none = outcome.areas[2];
@@ -217,19 +218,24 @@ TEST(TriageAreas, accepted_links_decide_with_every_link_seen) {
     const AreaTriageOutcome outcome = triageAreas(reader, {"FIDO.A", "FIDO.B"}, 2);
     const AreaTriage& a = outcome.areas[0];
     const AreaTriage& b = outcome.areas[1];
-    const auto only = [](FtnNode accepted) {
-        return LinkMatcher([accepted](const FtnNode& link) { return link == accepted; });
+    // The links that AcceptFrom patterns accept.
+    const auto from = [](std::string_view text) {
+        const std::optional<AddressPattern> pattern = parseAddressPattern(text);
+        EXPECT_TRUE(pattern) << text;
+        return LinkMatcher(
+            [accepted = *pattern](const NodeAddress& link) { return accepted.matches(link); });
     };
-    EXPECT_TRUE(fromAcceptedLink(a, only(kUplink)));
-    EXPECT_FALSE(fromAcceptedLink(b, only(kUplink)));
-    EXPECT_TRUE(fromAcceptedLink(b, only(kOtherLink)));
+    EXPECT_TRUE(fromAcceptedLink(a, from("2:5020/1042")));
+    EXPECT_FALSE(fromAcceptedLink(b, from("2:5020/1042")));
+    EXPECT_TRUE(fromAcceptedLink(b, from("2:5030/*")));
+    EXPECT_FALSE(fromAcceptedLink(b, from("1:*/*")));
     // The fourth link is not shown, and counts all the same.
-    EXPECT_TRUE(fromAcceptedLink(a, only({2, 5040, 7})));
-    EXPECT_FALSE(fromAcceptedLink(a, only({2, 5099, 1})));  // only the deleted message's link
+    EXPECT_TRUE(fromAcceptedLink(a, from("2:5040/7")));
+    EXPECT_FALSE(fromAcceptedLink(a, from("2:5099/1")));  // only the deleted message's link
     // Without accepted links every area is offered, one without messages too.
     EXPECT_TRUE(fromAcceptedLink(a, nullptr));
     EXPECT_TRUE(fromAcceptedLink(AreaTriage{}, nullptr));
-    EXPECT_FALSE(fromAcceptedLink(AreaTriage{}, only(kUplink)));
+    EXPECT_FALSE(fromAcceptedLink(AreaTriage{}, from("*:*/*")));
 }
 
 // Reads as a file is read, with no views, and records the bytes handed out.

@@ -1,12 +1,13 @@
 #include "orphans/area_triage.h"
 
 #include <algorithm>
-#include <cstring>
 #include <unordered_map>
 
 #include "common/area_name.h"
 #include "common/ascii_case_set.h"
 #include "common/text.h"
+#include "writers/netmail_message.h"
+#include "writers/squish_netmail.h"
 
 namespace orfzelk {
 namespace {
@@ -161,10 +162,11 @@ struct AreaProgress {
 };
 
 void takeMessage(AreaTriage& area, AreaProgress& progress, std::string_view header,
-                 std::uint32_t messageLength, const FtnNode& link) {
+                 std::uint32_t messageLength, const NodeAddress& link) {
     ++area.messages;
     area.bytes += messageLength;
-    const MessageDate written{u16At(header, xmsg::kWrittenAt), u16At(header, xmsg::kWrittenAt + 2)};
+    const MessageDate written{u16At(header, squish_layout::kWrittenAt),
+                              u16At(header, squish_layout::kWrittenAt + 2)};
     std::uint64_t key = 0;
     if (written.valid()) {
         if (!area.firstWritten || written < *area.firstWritten)
@@ -176,10 +178,10 @@ void takeMessage(AreaTriage& area, AreaProgress& progress, std::string_view head
     if (key >= progress.newestKey) {
         progress.newestKey = key;
         const std::string_view subject =
-            upToNul(header.substr(xmsg::kSubjectAt, xmsg::kSubjectSize));
+            upToNul(header.substr(squish_layout::kSubjectAt, kSubjectField));
         area.subject = showAreaName(subject.substr(0, AreaTriage::kSubjectBytes));
     }
-    if (area.everyLink.insert(link.key()).second && area.links.size() < AreaTriage::kShownLinks)
+    if (area.everyLink.insert(linkKey(link)).second && area.links.size() < AreaTriage::kShownLinks)
         area.links.push_back(link);
 }
 
@@ -251,13 +253,13 @@ WalkOutcome walkAreas(ByteReader& reader, const TagIndex& index, std::uint16_t b
                 if (!file.get(message, kMessageHeaderSize, bytes))
                     return failed(at);
                 const std::string header(bytes);
-                const FtnNode origin{u16At(header, xmsg::kOriginAt),
-                                     u16At(header, xmsg::kOriginAt + 2),
-                                     u16At(header, xmsg::kOriginAt + 4)};
+                const NodeAddress origin{u16At(header, squish_layout::kOriginAt),
+                                         u16At(header, squish_layout::kOriginAt + 2),
+                                         u16At(header, squish_layout::kOriginAt + 4)};
                 const std::uint64_t text = message + kMessageHeaderSize + controlLength;
                 if (!file.get(text, messageLength - kMessageHeaderSize - controlLength, bytes))
                     return failed(at);
-                const FtnNode link = linkOfMessage(bytes, origin, bossZone);
+                const NodeAddress link = linkOfMessage(bytes, origin, bossZone);
                 for (const std::size_t area : tagged)
                     takeMessage(areas[area], progress[area], header, messageLength, link);
             }
@@ -275,9 +277,9 @@ WalkOutcome walkAreas(ByteReader& reader, const TagIndex& index, std::uint16_t b
 
 }  // namespace
 
-std::string showFtnNode(const FtnNode& node) {
-    return formatText("%u:%u/%u", static_cast<unsigned>(node.zone), static_cast<unsigned>(node.net),
-                      static_cast<unsigned>(node.node));
+std::string linkText(const NodeAddress& link) {
+    return formatText("%u:%u/%u", static_cast<unsigned>(link.zone), static_cast<unsigned>(link.net),
+                      static_cast<unsigned>(link.node));
 }
 
 std::optional<std::uint16_t> zoneOfAddress(std::string_view address) {
@@ -297,10 +299,10 @@ std::string showMessageDate(const MessageDate& date) {
                       date.hour(), date.minute(), date.second());
 }
 
-FtnNode linkOfMessage(std::string_view text, FtnNode origin, std::uint16_t bossZone) {
+NodeAddress linkOfMessage(std::string_view text, NodeAddress origin, std::uint16_t bossZone) {
     text = upToNul(text);
     std::optional<std::uint16_t> net;
-    std::optional<FtnNode> last;
+    std::optional<NodeAddress> last;
     std::size_t at = 0;
     while (at < text.size()) {
         const std::size_t end = std::min(text.find_first_of("\r\n", at), text.size());
@@ -319,10 +321,10 @@ FtnNode linkOfMessage(std::string_view text, FtnNode origin, std::uint16_t bossZ
                 const auto node = parseNumber(word.substr(slash + 1));
                 if (wordNet && node) {
                     net = wordNet;
-                    last = FtnNode{bossZone, *wordNet, *node};
+                    last = NodeAddress{bossZone, *wordNet, *node};
                 }
             } else if (const auto node = parseNumber(word); node && net) {
-                last = FtnNode{bossZone, *net, *node};
+                last = NodeAddress{bossZone, *net, *node};
             }
         }
     }
@@ -356,9 +358,9 @@ bool fromAcceptedLink(const AreaTriage& area, const LinkMatcher& accept) {
     if (!accept)
         return true;
     return std::any_of(area.everyLink.begin(), area.everyLink.end(), [&](std::uint64_t key) {
-        return accept(FtnNode{static_cast<std::uint16_t>(key >> 32),
-                              static_cast<std::uint16_t>(key >> 16),
-                              static_cast<std::uint16_t>(key)});
+        return accept(NodeAddress{static_cast<std::uint16_t>(key >> 32),
+                                  static_cast<std::uint16_t>(key >> 16),
+                                  static_cast<std::uint16_t>(key)});
     });
 }
 

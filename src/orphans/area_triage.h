@@ -9,42 +9,18 @@
 #include <unordered_set>
 #include <vector>
 
+#include "catalogue/address_pattern.h"
 #include "common/files.h"
 #include "orphans/squish_base.h"
 
 namespace orfzelk {
 
-// The node a message reached this system from: a link, known by zone, net and node.
-struct FtnNode {
-    std::uint16_t zone = 0;
-    std::uint16_t net = 0;
-    std::uint16_t node = 0;
-
-    bool operator==(const FtnNode&) const = default;
-    // One number per node, for sets of them.
-    std::uint64_t key() const {
-        return (std::uint64_t{zone} << 32) | (std::uint64_t{net} << 16) | node;
-    }
-};
-
-// The node as "zone:net/node".
-std::string showFtnNode(const FtnNode& node);
+// The link as "zone:net/node".
+std::string linkText(const NodeAddress& link);
 
 // The zone of an address such as "2:5020/1042.7@fidonet": the number before its colon; nothing
 // where the address names no zone.
 std::optional<std::uint16_t> zoneOfAddress(std::string_view address);
-
-// The layout of the binary message header (XMSG) of a Squish message; numbers little-endian.
-namespace xmsg {
-inline constexpr std::size_t kFromAt = 4;  // 36 bytes, NUL-filled
-inline constexpr std::size_t kToAt = 40;   // 36 bytes
-inline constexpr std::size_t kSubjectAt = 76;
-inline constexpr std::size_t kSubjectSize = 72;
-inline constexpr std::size_t kOriginAt = 148;       // zone, net, node, point: u16 each
-inline constexpr std::size_t kDestinationAt = 156;  // the same
-inline constexpr std::size_t kWrittenAt = 164;      // DOS date u16, then DOS time u16
-inline constexpr std::size_t kArrivedAt = 168;
-}  // namespace xmsg
 
 // A date and time as a Squish message header stores it: a DOS date (day in bits 0-4, month in
 // 5-8, years since 1980 in 9-15) and a DOS time (seconds / 2 in bits 0-4, minutes in 5-10, hours
@@ -74,7 +50,7 @@ std::string showMessageDate(const MessageDate& date);
 // "net/node", a bare "node" going on in the net before it, across lines too; the zone is the
 // boss's), or its origin address where the text holds no PATH address (a zone of 0 there is
 // the boss's too). A NUL ends the text; words of a PATH line that are no address are passed over.
-FtnNode linkOfMessage(std::string_view text, FtnNode origin, std::uint16_t bossZone);
+NodeAddress linkOfMessage(std::string_view text, NodeAddress origin, std::uint16_t bossZone);
 
 // What the messages of one homeless area in Bad.Sqd hold.
 struct AreaTriage {
@@ -83,8 +59,8 @@ struct AreaTriage {
     std::uint64_t bytes = 0;  // of the messages: header, control information and text
     std::optional<MessageDate> firstWritten;  // of the messages with a valid date
     std::optional<MessageDate> lastWritten;
-    std::vector<FtnNode> links;  // the first kShownLinks links, in the order first seen
-    std::unordered_set<std::uint64_t> everyLink;  // the keys of all links seen
+    std::vector<NodeAddress> links;  // the first kShownLinks links, in the order first seen
+    std::unordered_set<std::uint64_t> everyLink;  // all links seen, by linkKey()
     // The subject of the newest message (the latest date written; of equals, and where no date
     // is valid, the later in the base): its first kSubjectBytes bytes, escaped as names are.
     std::string subject;
@@ -111,8 +87,13 @@ struct AreaTriageOutcome {
 AreaTriageOutcome triageAreas(ByteReader& reader, const std::vector<std::string>& tags,
                               std::uint16_t bossZone, ScanSizes sizes = {});
 
+// One number per link, for sets of them.
+constexpr std::uint64_t linkKey(const NodeAddress& link) {
+    return (std::uint64_t{link.zone} << 32) | (std::uint64_t{link.net} << 16) | link.node;
+}
+
 // Whether a link may create areas: the caller's match of the accepted addresses.
-using LinkMatcher = std::function<bool(const FtnNode&)>;
+using LinkMatcher = std::function<bool(const NodeAddress&)>;
 
 // Whether at least one message of the area came from a link that `accept` accepts; without a
 // matcher every link is accepted.
