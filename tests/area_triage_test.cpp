@@ -8,6 +8,7 @@
 #include "catalogue/address_pattern.h"
 #include "common/files.h"
 #include "orphans/area_triage.h"
+#include "support/memory_file_system.h"
 #include "support/squish_base_writer.h"
 #include "support/temp_dir.h"
 
@@ -324,6 +325,17 @@ TEST(TriageAreas, gives_no_figures_for_a_base_that_does_not_walk) {
     base.setFrameField(base.frames.size() - 1, SquishBase::kNext, base.frames[0]);
     MemoryByteReader cycle(base.bytes);
     EXPECT_EQ(triageAreas(cycle, {"FIDO.A"}, 2).walk.kind, WalkOutcome::Kind::broken);
+
+    // A read that fails half-way.
+    testing::MemoryFileSystem files;
+    files.put("Bad.Sqd", testing::makeSquishBase(twoLinks()).bytes);
+    files.failReadsAfter(base.frames[3]);
+    std::unique_ptr<ByteReader> failing;
+    ASSERT_TRUE(files.openReader("Bad.Sqd", failing).ok());
+    const AreaTriageOutcome failed = triageAreas(*failing, {"FIDO.A"}, 2, {64, 64});
+    EXPECT_EQ(failed.walk.kind, WalkOutcome::Kind::readFailed);
+    EXPECT_EQ(failing->error(), "Input/output error");
+    EXPECT_EQ(failed.areas[0].messages, 0u);
 
     MemoryByteReader plain(
         "\x01"
