@@ -303,11 +303,13 @@ NodeAddress linkOfMessage(std::string_view text, NodeAddress origin, std::uint16
     text = upToNul(text);
     std::optional<std::uint16_t> net;
     std::optional<NodeAddress> last;
-    std::size_t at = 0;
-    while (at < text.size()) {
-        const std::size_t end = std::min(text.find_first_of("\r\n", at), text.size());
-        std::string_view line = text.substr(at, end - at);
-        at = end + 1;
+    // Kludge lines are few among the text's lines: from one SOH to the next.
+    for (std::size_t soh = text.find(kSoh); soh != std::string_view::npos;
+         soh = text.find(kSoh, soh + 1)) {
+        if (soh > 0 && text[soh - 1] != '\r' && text[soh - 1] != '\n')
+            continue;
+        const std::size_t end = std::min(text.find_first_of("\r\n", soh), text.size());
+        std::string_view line = text.substr(soh, end - soh);
         if (!startsWithIgnoreCase(line, kPathKludge))
             continue;
         line.remove_prefix(kPathKludge.size());
