@@ -60,7 +60,9 @@ struct AreaTriage {
     std::optional<MessageDate> firstWritten;  // of the messages with a valid date
     std::optional<MessageDate> lastWritten;
     std::vector<NodeAddress> links;  // the first kShownLinks links, in the order first seen
-    std::unordered_set<std::uint64_t> everyLink;  // all links seen, by linkKey()
+    // Every link seen, by linkKey(): whether an area may be offered weighs them all, not only
+    // the ones shown.
+    std::unordered_set<std::uint64_t> everyLink;
     // The subject of the newest message (the latest date written; of equals, and where no date
     // is valid, the later in the base): its first kSubjectBytes bytes, escaped as names are.
     std::string subject;
