@@ -173,6 +173,11 @@ TEST(dry_run_files_test, reads_see_what_the_run_replaced_before) {
     ASSERT_TRUE(reader->seek(twice.size() - 4));
     ASSERT_EQ(reader->read(block, sizeof block), 4u);
     EXPECT_EQ(std::string_view(block, 4), "ee\r\n");
+    // A name that lies where the replaced file lies is that file, however it is written.
+    for (const char* name : {".\\squish.cfg", "C:\\SQUISH.CFG"}) {
+        ASSERT_TRUE(dry.readFile(name, bytes).ok()) << name;
+        EXPECT_EQ(bytes, twice) << name;
+    }
     EXPECT_TRUE(dry.exists("Squish.Bak"));
     EXPECT_TRUE(dry.isWritable("squish.bak"));
     ASSERT_TRUE(dry.readFile("squish.bak", bytes).ok());
