@@ -11,7 +11,6 @@ namespace orfzelk {
 namespace {
 
 constexpr std::string_view kAreaKeyword = "EchoArea";
-constexpr std::string_view kAccessFailure = "\n\rAccess Failure!\n\r";
 constexpr std::string_view kFlagStart = "-$";
 constexpr std::string_view kNoLimit = "n/a";
 
@@ -79,11 +78,9 @@ std::string_view echoAreaPathText(std::string_view line) {
 SquishCfgText readSquishCfg(FileReader& files) {
     SquishCfgText squishCfg;
     const FileResult read = files.readFile(kSquishCfg, squishCfg.bytes);
-    if (read.missing())
-        squishCfg.failure = kAccessFailure;
-    else if (!read.ok())
-        squishCfg.failure = std::string(kAccessFailure) + "squish.cfg: " + read.reason + "\n\r";
     squishCfg.read = read.ok();
+    if (!squishCfg.read)
+        squishCfg.failure = read;
     if (!squishCfg.read)
         squishCfg.bytes.clear();
     return squishCfg;

@@ -15,18 +15,17 @@ namespace orfzelk {
 
 inline constexpr std::size_t kMaxLimitTextLength = 7;
 
-// The echo areas of squish.cfg as it is now, or the message that says why it could not be read.
+// The echo areas of squish.cfg, or why it could not be read (missing, or the system's reason).
 struct EchoAreaRead {
     std::optional<EchoAreaTable> table;
-    std::string failure;  // for direct console output when there is no table
+    FileResult failure;
 };
 
-// squish.cfg as one run reads it once: its bytes, or the message that says why it could not be
-// read.
+// squish.cfg as one run reads it once: its bytes, or why it could not be read.
 struct SquishCfgText {
     bool read = false;
     std::string bytes;
-    std::string failure;  // for direct console output when it was not read
+    FileResult failure;
 };
 
 SquishCfgText readSquishCfg(FileReader& files);

@@ -109,7 +109,7 @@ struct FileUpdate {
     // The mail.bat writer: the rows left out of the sections, and why the echo area table could
     // not be read.
     std::vector<LeftOutRow> leftOutRows;
-    std::string tableFailure;
+    FileResult tableFailure;
     // The removal from msged.cfg and mail.bat: the paths kept, since an area that stays in
     // squish.cfg uses them; from msged.cfg, the paths that no line named.
     std::vector<std::string> keptPaths;

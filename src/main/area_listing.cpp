@@ -42,10 +42,17 @@ bool pauseAfter(std::size_t row, std::size_t rows) {
 
 }  // namespace
 
+std::string squishCfgFailureText(const FileResult& failure) {
+    const std::string accessFailure = "\n\rAccess Failure!\n\r";
+    if (failure.missing())
+        return accessFailure;
+    return accessFailure + "squish.cfg: " + failure.reason + "\n\r";
+}
+
 EchoAreaTable readEchoAreaTable(FileSystem& files, Console& console) {
     EchoAreaRead read = readEchoAreaTable(files);
     if (!read.table) {
-        console.writeDirect(read.failure);
+        console.writeDirect(squishCfgFailureText(read.failure));
         return {};
     }
     return std::move(*read.table);

@@ -103,7 +103,7 @@ EchoAreaTable listTheAreas(Console& console, FileSystem& files) {
 void listTheAreas(Console& console, const SquishCfgText& squishCfg) {
     EchoAreaRead read = echoAreaTableOf(squishCfg);
     if (!read.table)
-        console.writeDirect(read.failure);
+        console.writeDirect(squishCfgFailureText(read.failure));
     listEchoAreas(console, read.table.value_or(EchoAreaTable{}));
 }
 

@@ -21,6 +21,7 @@
 #include "common/point_files.h"
 #include "common/text.h"
 #include "main/adding_dialogues.h"
+#include "main/area_listing.h"
 #include "main/limit_dialogue.h"
 #include "main/run_lock_step.h"
 #include "main/scan_texts.h"
@@ -239,7 +240,7 @@ std::optional<std::vector<std::size_t>> rowsOfTags(ReportSink& console, const Ro
 std::optional<EchoAreaTable> echoAreasOf(ReportSink& console, FileSystem& files) {
     EchoAreaRead read = readEchoAreaTable(files);
     if (!read.table)
-        console.failure(read.failure);
+        console.failure(squishCfgFailureText(read.failure));
     return std::move(read.table);
 }
 

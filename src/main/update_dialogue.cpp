@@ -5,6 +5,7 @@
 #include "common/area_name.h"
 #include "common/text.h"
 #include "common/warning_texts.h"
+#include "main/area_listing.h"
 
 namespace orfzelk {
 namespace {
@@ -141,7 +142,7 @@ void showWriterUpdate(TextSink& console, UpdateStep step, const FileUpdate& upda
                 "\n\rMail.Bat left unchanged: the \":dos\" line that ends its maintenance region "
                 "is missing after \":sqp\".\n\r");
         } else if (result.reason == UpdateReason::tableUnreadable) {
-            console.failure(update.tableFailure);
+            console.failure(squishCfgFailureText(update.tableFailure));
             console.failure(
                 "Mail.Bat left unchanged: its maintenance sections list the echo areas of "
                 "Squish.Cfg, which could not be read.\n\r");
