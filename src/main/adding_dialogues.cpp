@@ -6,8 +6,8 @@
 #include "catalogue/toss_bad_messages.h"
 #include "common/area_name.h"
 #include "common/text.h"
-#include "common/warning_texts.h"
 #include "main/update_dialogue.h"
+#include "main/warning_texts.h"
 #include "writers/new_areas.h"
 
 namespace orfzelk {
@@ -31,6 +31,15 @@ PendingAreas readAreaNames(Console& console, const SquishCfgText& squishCfg) {
         [&](const std::string& name, NameRefusal why) {
             console.write(refusedNameText(name, why));
         });
+}
+
+// The rule a name must keep, as the refusal of a typed name shows it.
+std::string areaNameRule() {
+    return formatText(
+        "  1-%zu ASCII characters, no blanks, none of \"*+,/:;<=>?[\\]|&%%^, not only dots,\n"
+        "  no \"-\" first, no \"-$\", no DOS device (CON, PRN, AUX, NUL, COM0-9, LPT0-9,\n"
+        "  CLOCK$, KBD$, SCREEN$, MOUSE$, POINTER$, CONIN$, CONOUT$).\n",
+        kMaxAreaNameLength);
 }
 
 }  // namespace

@@ -28,6 +28,7 @@
 #include "main/site_config.h"
 #include "main/text_sink.h"
 #include "main/update_dialogue.h"
+#include "main/warning_texts.h"
 #include "manual/area_removal.h"
 #include "manual/manual_entry.h"
 #include "orphans/bad_message_scan.h"

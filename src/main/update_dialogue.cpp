@@ -4,8 +4,8 @@
 
 #include "common/area_name.h"
 #include "common/text.h"
-#include "common/warning_texts.h"
 #include "main/area_listing.h"
+#include "main/warning_texts.h"
 
 namespace orfzelk {
 namespace {
