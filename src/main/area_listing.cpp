@@ -49,7 +49,7 @@ std::string squishCfgFailureText(const FileResult& failure) {
     return accessFailure + "squish.cfg: " + failure.reason + "\n\r";
 }
 
-EchoAreaTable readEchoAreaTable(FileSystem& files, Console& console) {
+EchoAreaTable readEchoAreaTable(FileReader& files, Console& console) {
     EchoAreaRead read = readEchoAreaTable(files);
     if (!read.table) {
         console.writeDirect(squishCfgFailureText(read.failure));

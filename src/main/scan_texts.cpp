@@ -76,7 +76,7 @@ std::string scanNoticesText(const ScanNotices& notices) {
     return text;
 }
 
-BadMessageScan showBadMessageScan(Console& console, FileSystem& files, const SiteConfig& site,
+BadMessageScan showBadMessageScan(Console& console, FileReader& files, const SiteConfig& site,
                                   const SquishCfgText* squishCfg) {
     const DefinedAreas defined = definedAreasOf(squishCfg ? *squishCfg : readSquishCfg(files));
     BadMessageScan scan = scanBadMessages(files, site, defined);

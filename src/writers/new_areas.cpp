@@ -22,7 +22,7 @@ constexpr std::string_view kVariantCharacters = "123456789ABCDEFGHIJKLMNOPQRSTUV
 constexpr std::string_view kMsgedInclude = "Include";
 
 // The text of a control file, or nothing when it is missing or unreadable.
-std::string textOf(FileSystem& files, std::string_view file) {
+std::string textOf(FileReader& files, std::string_view file) {
     std::string bytes;
     if (!files.readFile(file, bytes).ok())
         return {};
@@ -40,7 +40,7 @@ std::string_view includedFile(std::string_view line) {
 // Calls `visit` with every line of msged.cfg and of the files it includes, each file read once
 // however often and however it is named.
 template <typename Visit>
-void visitMsgedLines(FileSystem& files, Visit visit) {
+void visitMsgedLines(FileReader& files, Visit visit) {
     std::vector<std::string> toRead = {std::string(kMsgedCfg)};
     std::unordered_set<std::string> seen = {files.canonicalPath(kMsgedCfg)};
     while (!toRead.empty()) {
@@ -75,7 +75,7 @@ std::vector<std::string> shortNameVariants(std::string_view shortName) {
     return variants;
 }
 
-Settling settleNewAreas(FileSystem& files, const SiteConfig& site, const PendingAreas& pending,
+Settling settleNewAreas(FileReader& files, const SiteConfig& site, const PendingAreas& pending,
                         std::string_view squishCfgLines) {
     Settling settling;
     // Only the lines that concern the pending areas are remembered: the tags equal to one of

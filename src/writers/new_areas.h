@@ -41,7 +41,7 @@ struct Settling {
 // Each area left out or moved gets a notice.
 // The lines of squish.cfg are those the run read (`squishCfgLines`); msged.cfg and the files it
 // includes are read here.
-Settling settleNewAreas(FileSystem& files, const SiteConfig& site, const PendingAreas& pending,
+Settling settleNewAreas(FileReader& files, const SiteConfig& site, const PendingAreas& pending,
                         std::string_view squishCfgLines);
 
 // The variants of a short name that a colliding area may take, in the order they are tried:
