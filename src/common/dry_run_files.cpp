@@ -82,11 +82,12 @@ FileResult DryRunFileSystem::record(std::string_view name, std::string_view byte
     DryRunChange change;
     change.name = std::string(name);
     change.place = real_.canonicalPath(name);
-    change.existed = real_.exists(name);
-    if (change.existed) {
-        if (FileResult read = real_.readFile(name, change.before); !read.ok())
-            return read;
-    }
+    FileResult read = real_.readFile(name, change.before);
+    change.existed = !read.missing();
+    if (change.existed && !read.ok())
+        return read;
+    if (!change.existed)
+        change.before.clear();
     change.after = std::string(bytes);
     changes_.push_back(std::move(change));
     return FileResult::success();
