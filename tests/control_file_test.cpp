@@ -124,11 +124,6 @@ TEST(control_file_test, failures_name_the_file_and_leave_it_byte_identical) {
 class FailingControlFileReplace final : public testing::ForwardingFileSystem {
   public:
     using ForwardingFileSystem::ForwardingFileSystem;
-    FileResult replaceFile(std::string_view name, std::string_view bytes) override {
-        if (name == "mail.bat")
-            return FileResult::failure("rename failed: No space left on device");
-        return ForwardingFileSystem::replaceFile(name, bytes);
-    }
     FileResult replaceFileIfUnchanged(std::string_view name, std::string_view bytes,
                                       std::string_view expected) override {
         if (name == "mail.bat")
@@ -162,11 +157,6 @@ class PeerWrites final : public testing::ForwardingFileSystem {
     PeerWrites(FileSystem& real, std::function<void(std::string_view replaced)> afterReplace)
         : ForwardingFileSystem(real), afterReplace_(std::move(afterReplace)) {}
 
-    FileResult replaceFile(std::string_view name, std::string_view bytes) override {
-        FileResult result = ForwardingFileSystem::replaceFile(name, bytes);
-        afterReplace_(name);
-        return result;
-    }
     FileResult replaceFileIfUnchanged(std::string_view name, std::string_view bytes,
                                       std::string_view expected) override {
         FileResult result = ForwardingFileSystem::replaceFileIfUnchanged(name, bytes, expected);

@@ -93,12 +93,6 @@ FileResult DryRunFileSystem::record(std::string_view name, std::string_view byte
     return FileResult::success();
 }
 
-FileResult DryRunFileSystem::replaceFile(std::string_view name, std::string_view bytes) {
-    if (FileResult may = mayReplace(name, true); !may.ok())
-        return may;
-    return record(name, bytes);
-}
-
 FileResult DryRunFileSystem::replaceFileIfUnchanged(std::string_view name, std::string_view bytes,
                                                     std::string_view expected) {
     if (FileResult may = mayReplace(name, true); !may.ok())

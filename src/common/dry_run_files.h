@@ -47,7 +47,6 @@ class DryRunFileSystem final : public FileSystem {
     FileResult openReader(std::string_view name, std::unique_ptr<ByteReader>& reader) override;
     // Where a name lies does not change with what the run wrote: the real file system tells.
     std::string canonicalPath(std::string_view name) override { return real_.canonicalPath(name); }
-    FileResult replaceFile(std::string_view name, std::string_view bytes) override;
     FileResult replaceFileIfUnchanged(std::string_view name, std::string_view bytes,
                                       std::string_view expected) override;
     FileResult replaceFileLike(std::string_view name, std::string_view bytes,

@@ -221,10 +221,6 @@ class MemoryFileSystem final : public SharedFileSystem {
         opened.emplace_back(name);
         return SharedFileSystem::openReader(name, reader);
     }
-    FileResult replaceFile(std::string_view name, std::string_view bytes) override {
-        replaced.emplace_back(name);
-        return SharedFileSystem::replaceFile(name, bytes);
-    }
     FileResult replaceFileIfUnchanged(std::string_view name, std::string_view bytes,
                                       std::string_view expected) override {
         replaced.emplace_back(name);
