@@ -11,6 +11,8 @@
 namespace orfzelk {
 namespace {
 
+constexpr std::string_view kAccessFailure = "\n\rAccess Failure!\n\r";
+
 constexpr std::string_view kHeading = "    #  EchoName  *  actual name may exceed 8 characters\n";
 constexpr char kRuleByte = '\xC4';  // horizontal line segment in code page 437
 constexpr std::size_t kRuleLength = 15;
@@ -43,10 +45,10 @@ bool pauseAfter(std::size_t row, std::size_t rows) {
 }  // namespace
 
 std::string squishCfgFailureText(const FileResult& failure) {
-    const std::string accessFailure = "\n\rAccess Failure!\n\r";
-    if (failure.missing())
-        return accessFailure;
-    return accessFailure + "squish.cfg: " + failure.reason + "\n\r";
+    std::string text(kAccessFailure);
+    if (!failure.missing())
+        text += "squish.cfg: " + failure.reason + "\n\r";
+    return text;
 }
 
 EchoAreaTable readEchoAreaTable(FileReader& files, Console& console) {
