@@ -8,8 +8,11 @@
 #include <unistd.h>
 
 #include <algorithm>
+#include <csignal>
 #include <cstddef>
+#include <cstdio>
 #include <cstdlib>
+#include <fstream>
 #include <memory>
 #include <string>
 
@@ -85,6 +88,34 @@ TEST(cleanup_death_test, a_fault_puts_the_terminal_back) {
         close(master);
         close(terminal);
         dir.write("Mapped", std::string(kMappedLength, 'x'));
+    }
+}
+
+// A request to stop that comes while the files change together waits for the last hold to end,
+// and then ends the run as it would have.
+TEST(cleanup_death_test, a_request_to_stop_waits_for_the_end_of_the_hold) {
+    TempDir dir;
+    const std::string done = dir.file("done");
+    for (const int signalNumber : {SIGINT, SIGTERM, SIGHUP}) {
+        std::remove(done.c_str());
+        EXPECT_EXIT(
+            {
+                signal(signalNumber, SIG_DFL);
+                cleanup::installHandlers();
+                {
+                    const cleanup::InterruptionHold outer;
+                    {
+                        const cleanup::InterruptionHold inner;
+                        raise(signalNumber);
+                    }
+                    raise(signalNumber);
+                    std::ofstream(done) << "the set is done";
+                }
+                std::_Exit(0);
+            },
+            ::testing::KilledBySignal(signalNumber), "")
+            << signalNumber;
+        EXPECT_EQ(testing::readFileOrMissing(done), "the set is done") << signalNumber;
     }
 }
 

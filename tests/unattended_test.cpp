@@ -4,11 +4,14 @@
 
 #include <cstdio>
 #include <string>
+#include <string_view>
+#include <utility>
 #include <vector>
 
 #include "main/plain_console.h"
 #include "main/startup.h"
 #include "orphan_point.h"
+#include "support/forwarding_file_system.h"
 #include "support/in_process.h"
 #include "support/text_assertions.h"
 
@@ -131,23 +134,62 @@ TEST(unattended_test, what_vor_cfg_lacks_is_a_warning_and_its_values_are_not_sho
         << run.console.direct;
 }
 
+// A disk that fails the replace of one control file, after its backup.
+class FailingReplace final : public testing::ForwardingFileSystem {
+  public:
+    FailingReplace(FileSystem& next, std::string failing)
+        : ForwardingFileSystem(next), failing_(std::move(failing)) {}
+    FileResult replaceFileIfUnchanged(std::string_view name, std::string_view bytes,
+                                      std::string_view expected) override {
+        if (name == failing_)
+            return FileResult::failure("write failed: File too large");
+        return ForwardingFileSystem::replaceFileIfUnchanged(name, bytes, expected);
+    }
+
+  private:
+    std::string failing_;
+};
+
 TEST(unattended_test, the_exit_code_follows_the_files_gained_also_after_a_failure) {
-    // squish.cfg gains the area, then msged.cfg is missing: the toss can still place the
-    // messages of squish.cfg's new area. With squish.cfg missing nothing is gained.
+    // squish.cfg gains the area, then msged.cfg or mail.bat fails: the toss can still place the
+    // messages of squish.cfg's new area, and the files left behind are named. With squish.cfg
+    // failing nothing is gained, and nothing is out of step.
     const struct {
-        const char* missing;
+        std::vector<std::string> arguments;
+        const char* failing;
         int exitCode;
-        const char* failure;
+        const char* outOfStep;  // the line, or nothing
     } cases[] = {
-        {"msged.cfg", 1, "Couldn't open Msged.Cfg!\n"},
-        {"squish.cfg", 0, "Couldn't open Squish.Cfg!\n"},
+        {{"--add", "NEW.AREA"},
+         "msged.cfg",
+         1,
+         "! The control files are out of step: squish.cfg was updated, msged.cfg and mail.bat "
+         "were left behind.\n"},
+        {{"--add", "NEW.AREA"},
+         "mail.bat",
+         1,
+         "! The control files are out of step: squish.cfg and msged.cfg were updated, mail.bat "
+         "was left behind.\n"},
+        {{"--add", "NEW.AREA"}, "squish.cfg", 0, nullptr},
+        {{"--remove", "local"},
+         "msged.cfg",
+         0,
+         "! The control files are out of step: squish.cfg and mail.bat were updated, msged.cfg "
+         "was left behind.\n"},
+        {{"--remove", "local"}, "squish.cfg", 0, nullptr},
     };
     for (const auto& c : cases) {
         TagPoint run;
-        std::remove(run.dir.file(c.missing).c_str());
-        EXPECT_EQ(run.run({"--add", "NEW.AREA"}), c.exitCode) << c.missing;
-        EXPECT_TRUE(testing::holds(run.console.direct, c.failure)) << run.console.direct;
-        EXPECT_EQ(run.dir.read("mail.bat"), point::kMailBatWithOldAreas) << c.missing;
+        const std::string before = run.dir.read(c.failing);
+        FailingReplace files(run.files, c.failing);
+        const std::string label = c.arguments.front() + " " + c.failing;
+        EXPECT_EQ(runOrfzelk(c.arguments, run.console, files), c.exitCode) << label;
+        EXPECT_TRUE(testing::holds(run.console.direct, "File too large")) << run.console.direct;
+        EXPECT_EQ(run.dir.read(c.failing), before) << label;
+        if (c.outOfStep)
+            EXPECT_TRUE(testing::holds(run.console.direct, c.outOfStep)) << run.console.direct;
+        else
+            EXPECT_TRUE(testing::lacks(run.console.direct, "out of step")) << run.console.direct;
     }
 }
 
@@ -174,6 +216,23 @@ TEST(unattended_test, plain_console_gives_plain_lines_and_reads_nothing) {
     EXPECT_EQ(inner.direct, "Couldn't open Msged.Cfg!\n! Squish.Cfg line 3: a warning\n");
     EXPECT_EQ(inner.clears, 0);
     EXPECT_EQ(inner.keysRead(), 0u);
+}
+
+// A quiet console passes on warnings only, also from a progress line rewritten in place many
+// times over before its line feed.
+TEST(unattended_test, a_quiet_plain_console_keeps_only_warnings) {
+    ScriptedConsole inner;
+    {
+        PlainConsole quiet(inner, true);
+        for (int i = 0; i < 100000; ++i)
+            quiet.write("\r\xB2 Searching C:\\FIDO\\Msg\\E" + std::to_string(i) + "    ");
+        quiet.write("\n\a! Cannot process area 7\n\xB2 EchoArea X\n  \a");
+        quiet.write("! split");
+        quiet.write(" warning\nMatched!\n");
+        quiet.writeDirect("\n\rCouldn't open Msged.Cfg!\n\r");
+    }
+    EXPECT_EQ(inner.out, "");
+    EXPECT_EQ(inner.direct, "! Cannot process area 7\n! split warning\nCouldn't open Msged.Cfg!\n");
 }
 
 }  // namespace

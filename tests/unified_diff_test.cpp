@@ -292,5 +292,48 @@ TEST(unified_diff_test, the_diff_turns_the_old_text_into_the_new) {
     }
 }
 
+std::size_t hunks(std::string_view diff) {
+    std::size_t count = 0;
+    for (std::size_t at = diff.find("\n@@ -"); at != std::string_view::npos;
+         at = diff.find("\n@@ -", at + 1))
+        ++count;
+    return count;
+}
+
+// A region that grows a lot costs the search more than its bound: the stretch between the first
+// and the last change becomes one hunk, still a diff that turns the old text into the new. A
+// small change in a text as large is still found exactly.
+TEST(unified_diff_test, a_change_too_costly_to_search_is_shown_as_one_whole_hunk) {
+    constexpr int kLines = 20000;
+    std::string before = "@echo off\r\n:sqp\r\n";
+    std::string after = before;
+    std::string oneChanged = before;
+    for (int n = 0; n < kLines; ++n) {
+        const std::string line = "SQPack  C:\\FIDO\\Msg\\E" + std::to_string(n) + "\r\n";
+        before += line;
+        after += line + "SQPack  C:\\FIDO\\Msg\\N" + std::to_string(n) + "\r\n";
+        oneChanged += n == kLines / 2 ? "SQPack  C:\\FIDO\\Msg\\CHANGED\r\n" : line;
+    }
+    before += ":dos\r\n";
+    after += ":dos\r\n";
+    oneChanged += ":dos\r\n";
+
+    const std::string grown = unifiedDiff("mail.bat", before, after);
+    EXPECT_EQ(hunks(grown), 1u);
+    EXPECT_TRUE(grown.starts_with("--- mail.bat\n+++ mail.bat\n@@ -1,20003 +1,40003 @@\n"))
+        << grown.substr(0, 200);
+    // The shortest change only adds lines; the whole stretch removes the old ones too.
+    EXPECT_NE(grown.find("\n-SQPack  C:\\FIDO\\Msg\\E5000\r\n"), std::string::npos);
+    EXPECT_EQ(applied(before, grown), after);
+
+    const std::string changed = unifiedDiff("mail.bat", before, oneChanged);
+    EXPECT_EQ(changed,
+              "--- mail.bat\n+++ mail.bat\n@@ -10000,7 +10000,7 @@\n"
+              " SQPack  C:\\FIDO\\Msg\\E9997\r\n SQPack  C:\\FIDO\\Msg\\E9998\r\n"
+              " SQPack  C:\\FIDO\\Msg\\E9999\r\n-SQPack  C:\\FIDO\\Msg\\E10000\r\n"
+              "+SQPack  C:\\FIDO\\Msg\\CHANGED\r\n SQPack  C:\\FIDO\\Msg\\E10001\r\n"
+              " SQPack  C:\\FIDO\\Msg\\E10002\r\n SQPack  C:\\FIDO\\Msg\\E10003\r\n");
+}
+
 }  // namespace
 }  // namespace orfzelk

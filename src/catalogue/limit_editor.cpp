@@ -4,6 +4,7 @@
 #include <optional>
 #include <string>
 #include <string_view>
+#include <unordered_map>
 #include <utility>
 #include <vector>
 
@@ -196,6 +197,7 @@ EditDecision rewriteChosenLines(Console& console, const EchoAreaTable& table,
 
 ChosenAreas readLimitEntries(Console& console, const EchoAreaTable& table) {
     ChosenAreas chosen;
+    std::unordered_map<std::size_t, std::size_t> entryOfRow;  // each row's place in `chosen`
     const std::size_t areaCount = table.size();
     while (chosen.chosenCount() < areaCount) {
         console.write(kAreaPrompt);
@@ -213,13 +215,12 @@ ChosenAreas readLimitEntries(Console& console, const EchoAreaTable& table) {
         }
         std::string limit = readLimit(console);
         console.write("\n");
-        const auto earlier = std::find_if(chosen.areas.begin(), chosen.areas.end(),
-                                          [&](const ChosenArea& area) { return area.row == *row; });
-        if (earlier == chosen.areas.end()) {
+        const auto [earlier, isNew] = entryOfRow.try_emplace(*row, chosen.areas.size());
+        if (isNew) {
             chosen.areas.push_back({*row, std::move(limit)});
             continue;
         }
-        earlier->limit = std::move(limit);
+        chosen.areas[earlier->second].limit = std::move(limit);
         console.write(formatText(kChosenAgain, *row + 1));
     }
     return chosen;

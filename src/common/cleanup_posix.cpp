@@ -46,24 +46,82 @@ extern "C" void onSignal(int signalNumber) {
     raise(signalNumber);
 }
 
+// Every signal whose default action ends the process, but SIGPIPE and SIGXFSZ, which are
+// ignored; the real-time signals are added at run time. SIGABRT: abort() and a failed assertion;
+// SIGSEGV, SIGBUS, SIGFPE and SIGILL: a fault (the mapped view's own SIGBUS handler passes on
+// what is not its view). The default action then still ends the run.
+constexpr int kEndingSignals[] = {
+    SIGHUP,    SIGINT,  SIGQUIT, SIGILL,  SIGTRAP, SIGABRT,   SIGBUS,  SIGFPE, SIGUSR1,
+    SIGSEGV,   SIGUSR2, SIGALRM, SIGTERM, SIGXCPU, SIGVTALRM, SIGPROF, SIGSYS,
+#if defined(SIGPOLL)
+    SIGPOLL,
+#endif
+#if defined(SIGSTKFLT)
+    SIGSTKFLT,
+#endif
+#if defined(SIGPWR)
+    SIGPWR,
+#endif
+#if defined(SIGEMT)
+    SIGEMT,
+#endif
+#if defined(SIGLOST)
+    SIGLOST,
+#endif
+};
+
+// The requests to stop that a hold keeps waiting.
+sigset_t heldSignals() {
+    sigset_t held;
+    sigemptyset(&held);
+    for (int signalNumber : {SIGINT, SIGTERM, SIGHUP})
+        sigaddset(&held, signalNumber);
+    return held;
+}
+
+int g_holds = 0;
+sigset_t g_maskBeforeHold;
+
+// A signal the caller chose to ignore (nohup, a job started in the background) stays ignored:
+// the program must not end where it was told to carry on.
+void handle(int signalNumber, const struct sigaction& action) {
+    struct sigaction before {};
+    if (sigaction(signalNumber, nullptr, &before) == 0 && before.sa_handler == SIG_IGN)
+        return;
+    sigaction(signalNumber, &action, nullptr);
+}
+
 }  // namespace
 
 void installHostHandlers() {
     struct sigaction action {};
     action.sa_handler = onSignal;
     sigemptyset(&action.sa_mask);
-    // SIGABRT: abort() and a failed assertion; SIGSEGV and SIGBUS: a fault (the mapped view's own
-    // SIGBUS handler passes on what is not its view); SIGPIPE: output to a reader that is gone.
-    // The default action then still ends the run.
-    for (int signalNumber :
-         {SIGINT, SIGTERM, SIGHUP, SIGQUIT, SIGABRT, SIGSEGV, SIGBUS, SIGPIPE, SIGUSR1, SIGALRM}) {
-        // A signal the caller chose to ignore (nohup, a job started in the background) stays
-        // ignored: the program must not end where it was told to carry on.
-        struct sigaction before {};
-        if (sigaction(signalNumber, nullptr, &before) == 0 && before.sa_handler == SIG_IGN)
-            continue;
-        sigaction(signalNumber, &action, nullptr);
-    }
+    for (int signalNumber : kEndingSignals)
+        handle(signalNumber, action);
+#if defined(SIGRTMIN) && defined(SIGRTMAX)
+    for (int signalNumber = SIGRTMIN; signalNumber <= SIGRTMAX; ++signalNumber)
+        handle(signalNumber, action);
+#endif
+    // The report's reader may go at any time, and a file may meet the size limit: each is then a
+    // failed write (EPIPE, EFBIG) that ends only what was being written, never the run.
+    signal(SIGPIPE, SIG_IGN);
+    signal(SIGXFSZ, SIG_IGN);
+}
+
+InterruptionHold::InterruptionHold() {
+    installHandlers();
+    if (g_holds++ > 0)
+        return;
+    const sigset_t held = heldSignals();
+    sigprocmask(SIG_BLOCK, &held, &g_maskBeforeHold);
+}
+
+InterruptionHold::~InterruptionHold() {
+    if (--g_holds > 0)
+        return;
+    // A signal that came meanwhile is delivered here, and its handler ends the run.
+    sigprocmask(SIG_SETMASK, &g_maskBeforeHold, nullptr);
 }
 
 void registerTemporaryFile(const char* path) {

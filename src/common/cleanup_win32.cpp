@@ -1,5 +1,6 @@
 #include <windows.h>
 
+#include <condition_variable>
 #include <csignal>
 #include <mutex>
 #include <string>
@@ -17,6 +18,12 @@ std::mutex g_lock;
 std::vector<std::string> g_temporary;
 SavedConsoleMode g_console;
 bool g_consoleSaved = false;
+
+// The holds in force; a console event that comes meanwhile waits on its own thread until the
+// last one is gone.
+std::mutex g_holdLock;
+std::condition_variable g_holdsGone;
+int g_holds = 0;
 
 }  // namespace
 
@@ -36,6 +43,10 @@ namespace {
 // Ctrl-C, Ctrl-Break, the window closed, the user logging off or the system shutting down:
 // undo, then let the default handler end the process.
 BOOL WINAPI onConsoleEvent(DWORD) {
+    {
+        std::unique_lock<std::mutex> hold(g_holdLock);
+        g_holdsGone.wait(hold, [] { return g_holds == 0; });
+    }
     undoAll();
     return FALSE;
 }
@@ -52,6 +63,20 @@ extern "C" void onAbort(int signalNumber) {
 void installHostHandlers() {
     std::signal(SIGABRT, onAbort);
     SetConsoleCtrlHandler(onConsoleEvent, TRUE);
+}
+
+InterruptionHold::InterruptionHold() {
+    installHandlers();
+    const std::lock_guard<std::mutex> hold(g_holdLock);
+    ++g_holds;
+}
+
+InterruptionHold::~InterruptionHold() {
+    {
+        const std::lock_guard<std::mutex> hold(g_holdLock);
+        --g_holds;
+    }
+    g_holdsGone.notify_all();
 }
 
 void registerTemporaryFile(const char* path) {

@@ -20,11 +20,14 @@ struct FileChange {
 };
 
 // What a tool did, for start-up to end the run with: the exit code, whether a step failed (its
-// message has been shown, and the tool stopped there), and the files changed in order.
+// message has been shown, and the tool stopped there), and the files changed in order. When a
+// failure stopped a set of files that change together, `leftBehind` names, in order, the file
+// that failed and those after it that the set did not reach.
 struct Outcome {
     int exitCode = kExitDone;
     bool failed = false;
     std::vector<FileChange> changes;
+    std::vector<std::string_view> leftBehind;
 
     bool changed(std::string_view file) const {
         for (const FileChange& change : changes) {

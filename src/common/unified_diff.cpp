@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <cstddef>
 #include <limits>
+#include <optional>
 #include <string>
 #include <unordered_map>
 #include <vector>
@@ -25,8 +26,15 @@ struct NumberedLines {
 
 using LineNumbers = std::unordered_map<std::string_view, Index>;
 
+// At least the lines of a text: its line feeds, and one for a last line without a line end.
+std::size_t linesOf(std::string_view bytes) {
+    return static_cast<std::size_t>(std::count(bytes.begin(), bytes.end(), '\n')) + 1;
+}
+
 NumberedLines numberLines(std::string_view bytes, LineNumbers& known) {
     NumberedLines out;
+    out.lines.reserve(linesOf(bytes));
+    out.numbers.reserve(linesOf(bytes));
     for (const Line& line : LineList(bytes)) {
         const std::string_view whole(line.text.data(), line.text.size() + line.end.size());
         out.lines.push_back(whole);
@@ -76,10 +84,16 @@ class Comparison {
         } else if (yoff == ylim) {
             for (Index x = xoff; x < xlim; ++x)
                 deleted_[x] = 1;
+        } else if (const std::optional<Split> split = middleSnake(xoff, xlim, yoff, ylim)) {
+            compare(xoff, split->x, yoff, split->y);
+            compare(split->x, xlim, split->y, ylim);
         } else {
-            const Split split = middleSnake(xoff, xlim, yoff, ylim);
-            compare(xoff, split.x, yoff, split.y);
-            compare(split.x, xlim, split.y, ylim);
+            // Past the bound: the stretch is shown whole, its old lines removed and its new ones
+            // added.
+            for (Index x = xoff; x < xlim; ++x)
+                deleted_[x] = 1;
+            for (Index y = yoff; y < ylim; ++y)
+                inserted_[y] = 1;
         }
     }
 
@@ -90,8 +104,9 @@ class Comparison {
     };
 
     // The furthest reach on each diagonal k = x - y, searched from both corners at once until
-    // the two searches meet; each step costs one more edit.
-    Split middleSnake(Index xoff, Index xlim, Index yoff, Index ylim) {
+    // the two searches meet; each step costs one more edit. Nothing once the comparison has
+    // spent kMaxDiffSteps.
+    std::optional<Split> middleSnake(Index xoff, Index xlim, Index yoff, Index ylim) {
         Index* const fd = forward_.data() + offset_;
         Index* const bd = backward_.data() + offset_;
         const Index dmin = xoff - ylim;
@@ -103,6 +118,9 @@ class Comparison {
         fd[fmid] = xoff;
         bd[bmid] = xlim;
         for (;;) {
+            if (steps_ > kMaxDiffSteps)
+                return std::nullopt;
+            steps_ += (fmax - fmin) + (bmax - bmin) + 2;
             if (fmin > dmin)
                 fd[--fmin - 1] = -1;
             else
@@ -115,13 +133,15 @@ class Comparison {
                 const Index low = fd[d - 1], high = fd[d + 1];
                 Index x = low < high ? high : low + 1;
                 Index y = x - d;
+                const Index from = x;
                 while (x < xlim && y < ylim && a_[x] == b_[y]) {
                     ++x;
                     ++y;
                 }
+                steps_ += x - from;
                 fd[d] = x;
                 if (odd && bmin <= d && d <= bmax && bd[d] <= x)
-                    return {x, y};
+                    return Split{x, y};
             }
             if (bmin > dmin)
                 bd[--bmin - 1] = std::numeric_limits<Index>::max();
@@ -135,13 +155,15 @@ class Comparison {
                 const Index low = bd[d - 1], high = bd[d + 1];
                 Index x = low < high ? low : high - 1;
                 Index y = x - d;
+                const Index from = x;
                 while (xoff < x && yoff < y && a_[x - 1] == b_[y - 1]) {
                     --x;
                     --y;
                 }
+                steps_ += from - x;
                 bd[d] = x;
                 if (!odd && fmin <= d && d <= fmax && x <= fd[d])
-                    return {x, y};
+                    return Split{x, y};
             }
         }
     }
@@ -152,7 +174,8 @@ class Comparison {
     ChangeMarks& inserted_;
     std::vector<Index> forward_;
     std::vector<Index> backward_;
-    Index offset_;  // diagonals run from -(lines of b) - 1 on
+    Index offset_;     // diagonals run from -(lines of b) - 1 on
+    Index steps_ = 0;  // diagonals visited and equal lines passed, in every stretch so far
 };
 
 // Among equally short changes, diff slides each run of changed lines over equal lines to join its
@@ -258,6 +281,7 @@ void writeLine(std::string& out, char mark, std::string_view line) {
 std::string unifiedDiff(std::string_view fileName, std::string_view before,
                         std::string_view after) {
     LineNumbers known;
+    known.reserve(linesOf(before) + linesOf(after));
     const NumberedLines a = numberLines(before, known);
     const NumberedLines b = numberLines(after, known);
     const Index aLines = static_cast<Index>(a.lines.size());

@@ -22,14 +22,24 @@ std::string plainLine(std::string_view line) {
     return plain.substr(start, end - start);
 }
 
+// Whether a line that begins so may still be a warning: its first character that is no bell,
+// carriage return or blank is "!", or it has none yet.
+bool mayBeWarning(std::string_view start) {
+    for (const char c : start) {
+        if (c != '\a' && c != '\r' && !isBlank(c))
+            return c == '!';
+    }
+    return true;
+}
+
 }  // namespace
 
 void PlainConsole::write(std::string_view text) {
-    take(out_, text, false);
+    take(out_, droppingOut_, text, false);
 }
 
 void PlainConsole::writeDirect(std::string_view text) {
-    take(error_, text, true);
+    take(error_, droppingError_, text, true);
 }
 
 void PlainConsole::report(std::string_view line) {
@@ -45,17 +55,30 @@ void PlainConsole::flush() {
     emit(error_, true);
     out_.clear();
     error_.clear();
+    droppingOut_ = false;
+    droppingError_ = false;
 }
 
-void PlainConsole::take(std::string& pending, std::string_view text, bool toError) {
-    pending += text;
-    std::size_t start = 0;
-    for (std::size_t end = pending.find('\n'); end != std::string::npos;
-         end = pending.find('\n', start)) {
-        emit(std::string_view(pending).substr(start, end - start), toError);
-        start = end + 1;
+// Each piece of text is looked at once, however long the line it belongs to grows: a progress
+// line rewritten in place for every line of a large file ends only at the next line feed.
+void PlainConsole::take(std::string& pending, bool& dropping, std::string_view text, bool toError) {
+    for (;;) {
+        const std::size_t end = text.find('\n');
+        if (!dropping) {
+            pending += text.substr(0, end);
+            if (quiet_ && !toError && !mayBeWarning(pending)) {
+                pending.clear();
+                dropping = true;
+            }
+        }
+        if (end == std::string_view::npos)
+            return;
+        if (!dropping)
+            emit(pending, toError);
+        pending.clear();
+        dropping = false;
+        text.remove_prefix(end + 1);
     }
-    pending.erase(0, start);
 }
 
 void PlainConsole::emit(std::string_view line, bool toError) {

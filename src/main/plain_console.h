@@ -34,12 +34,16 @@ class PlainConsole final : public Console {
 
   private:
     void emit(std::string_view line, bool toError);
-    void take(std::string& pending, std::string_view text, bool toError);
+    void take(std::string& pending, bool& dropping, std::string_view text, bool toError);
 
     Console& inner_;
     bool quiet_;
     std::string out_;
     std::string error_;
+    // Whether the rest of the unfinished standard output line is dropped unread: a quiet
+    // console passes on only warnings, and a line's first character tells.
+    bool droppingOut_ = false;
+    bool droppingError_ = false;
 };
 
 }  // namespace orfzelk

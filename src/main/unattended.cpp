@@ -5,12 +5,16 @@
 #include <optional>
 #include <string>
 #include <string_view>
+#include <unordered_map>
+#include <unordered_set>
 #include <vector>
 
 #include "catalogue/area_tags.h"
 #include "catalogue/echo_area_table.h"
 #include "catalogue/limit_editor.h"
 #include "catalogue/toss_bad_messages.h"
+#include "common/ascii_case_set.h"
+#include "common/cleanup.h"
 #include "common/control_file.h"
 #include "common/dry_run_files.h"
 #include "common/outcome.h"
@@ -70,6 +74,27 @@ BadMessageScan scanQuietly(PlainConsole& console, FileSystem& files, const SiteC
     return scan;
 }
 
+std::string joined(const std::vector<std::string_view>& names) {
+    std::string text;
+    for (std::size_t i = 0; i < names.size(); ++i) {
+        if (i > 0)
+            text += i + 1 == names.size() ? " and " : ", ";
+        text += names[i];
+    }
+    return text;
+}
+
+// The files that a failure left without this run's change, while the others have it: the next
+// run finds nothing to do, so they stay so until mended.
+std::string outOfStep(const Outcome& outcome) {
+    std::vector<std::string_view> changed;
+    for (const FileChange& change : outcome.changes)
+        changed.push_back(change.file);
+    return "! The control files are out of step: " + joined(changed) +
+           (changed.size() == 1 ? " was" : " were") + " updated, " + joined(outcome.leftBehind) +
+           (outcome.leftBehind.size() == 1 ? " was" : " were") + " left behind.";
+}
+
 // The new areas go into all three files, as when every question is answered Y.
 UnattendedResult addAreas(PlainConsole& console, FileSystem& files, const SiteConfig& site,
                           const PendingAreas& pending) {
@@ -79,8 +104,12 @@ UnattendedResult addAreas(PlainConsole& console, FileSystem& files, const SiteCo
         console.report("Nothing to do: no area is left to add.");
         return result;
     }
-    const Outcome outcome =
-        updateControlFiles(console, files, site, result.settled, [](UpdateStep) { return true; });
+    Outcome outcome;
+    {
+        const cleanup::InterruptionHold hold;
+        outcome = updateControlFiles(console, files, site, result.settled,
+                                     [](UpdateStep) { return true; });
+    }
     for (const FileChange& change : outcome.changes) {
         for (const std::string& name : change.areas) {
             const auto area =
@@ -95,6 +124,8 @@ UnattendedResult addAreas(PlainConsole& console, FileSystem& files, const SiteCo
             console.report("Regenerated the maintenance sections of " + std::string(kMailBat));
         console.report("Backup written: " + std::string(backupOf(change.file)));
     }
+    if (!outcome.changes.empty() && !outcome.leftBehind.empty())
+        console.complain(outOfStep(outcome));
     if (configurationUpdates(outcome) == 0) {
         console.report("No area was added to squish.cfg or msged.cfg: exit code 0.");
         return result;
@@ -144,16 +175,30 @@ UnattendedResult addByTag(PlainConsole& console, FileSystem& files,
     return addAreas(console, files, *site, pending);
 }
 
+// The first row of each tag (squish.cfg's tags are views into the table's lines), so that each
+// tag given costs one look-up however many areas there are.
+using RowsByTag = std::unordered_map<std::string_view, std::size_t, AsciiCaseHash, AsciiCaseEqual>;
+
+RowsByTag rowsByTag(const EchoAreaTable& table) {
+    RowsByTag rows;
+    rows.reserve(table.size());
+    for (std::size_t row = 0; row < table.size(); ++row) {
+        const std::string_view tag = echoAreaRowTag(table[row]);
+        if (!tag.empty())
+            rows.try_emplace(tag, row);
+    }
+    return rows;
+}
+
 // The rows of the tags, each once in file order; a tag squish.cfg does not define as an echo
 // area is named, and then there are none.
-std::optional<std::vector<std::size_t>> rowsOfTags(PlainConsole& console,
-                                                   const EchoAreaTable& table,
+std::optional<std::vector<std::size_t>> rowsOfTags(PlainConsole& console, const RowsByTag& byTag,
                                                    const std::vector<std::string>& tags) {
     std::vector<std::size_t> rows;
     bool unknown = false;
     for (const std::string& tag : tags) {
-        if (const std::optional<std::size_t> row = rowOfTag(table, tag)) {
-            rows.push_back(*row);
+        if (const auto row = byTag.find(std::string_view(tag)); row != byTag.end()) {
+            rows.push_back(row->second);
             continue;
         }
         console.complain("ORFZELK: squish.cfg defines no echo area " + tag +
@@ -174,22 +219,25 @@ std::optional<EchoAreaTable> echoAreasOf(PlainConsole& console, FileSystem& file
     return std::move(read.table);
 }
 
-// Reports one removal pass; gives whether the next pass may run.
+// Reports one removal pass; gives whether the next pass may run. An area is named by the first
+// row of its path.
 bool reportRemoval(PlainConsole& console, std::string_view file, const EchoAreaTable& table,
                    const RemovalResult& result) {
     switch (result.status) {
-        case RemovalResult::Status::updated:
+        case RemovalResult::Status::updated: {
+            std::unordered_map<std::string_view, std::size_t> rowOfPath;
+            rowOfPath.reserve(table.size());
+            for (std::size_t row = 0; row < table.size(); ++row)
+                rowOfPath.try_emplace(table[row].areaPath, row);
             for (const std::string& path : result.areas) {
-                for (const EchoAreaRow& row : table.rows) {
-                    if (row.areaPath == path) {
-                        console.report("Removed " + std::string(echoAreaRowTag(row)) + " (" + path +
-                                       ") from " + std::string(file));
-                        break;
-                    }
+                if (const auto row = rowOfPath.find(path); row != rowOfPath.end()) {
+                    console.report("Removed " + std::string(echoAreaRowTag(table[row->second])) +
+                                   " (" + path + ") from " + std::string(file));
                 }
             }
             console.report("Backup written: " + std::string(backupOf(file)));
             return true;
+        }
         case RemovalResult::Status::unchanged:
             return true;  // the pass has said so
         case RemovalResult::Status::listingStale:
@@ -204,22 +252,39 @@ UnattendedResult removeByTag(PlainConsole& console, FileSystem& files,
     const std::optional<EchoAreaTable> table = echoAreasOf(console, files);
     if (!table)
         return {};
-    const std::optional<std::vector<std::size_t>> rows = rowsOfTags(console, *table, tags);
+    const std::optional<std::vector<std::size_t>> rows =
+        rowsOfTags(console, rowsByTag(*table), tags);
     if (!rows)
         return {};
     ChosenAreas chosen;
     for (const std::size_t row : *rows)
         chosen.areas.push_back({row, {}});
-    // As in the removal dialogue: while squish.cfg keeps the areas, so do the other files.
-    if (!reportRemoval(console, kSquishCfg, *table,
-                       removeAreasFromSquishCfg(console, files, *table, chosen)))
-        return {};
-    reportRemoval(console, kMsgedCfg, *table,
-                  removeAreasFromMsgedCfg(console, files, *table, chosen));
-    const RemovalResult mail = removeAreasFromMailBat(console, files, *table, chosen);
-    if (mail.status == RemovalResult::Status::updated)
-        console.report("Removed the lines of the areas from " + std::string(kMailBat));
-    reportRemoval(console, kMailBat, *table, {mail.status, {}});
+    // As in the removal dialogue: while squish.cfg keeps the areas, so do the other files. The
+    // passes that ran are told apart by what they did, to name the files left out of step.
+    Outcome outcome;
+    const auto note = [&](std::string_view file, RemovalResult::Status status) {
+        if (status == RemovalResult::Status::updated)
+            outcome.changes.push_back({file, {}});
+        else if (status != RemovalResult::Status::unchanged)
+            outcome.leftBehind.push_back(file);
+    };
+    {
+        const cleanup::InterruptionHold hold;
+        const RemovalResult squish = removeAreasFromSquishCfg(console, files, *table, chosen);
+        if (!reportRemoval(console, kSquishCfg, *table, squish))
+            return {};
+        note(kSquishCfg, squish.status);
+        const RemovalResult msged = removeAreasFromMsgedCfg(console, files, *table, chosen);
+        reportRemoval(console, kMsgedCfg, *table, msged);
+        note(kMsgedCfg, msged.status);
+        const RemovalResult mail = removeAreasFromMailBat(console, files, *table, chosen);
+        if (mail.status == RemovalResult::Status::updated)
+            console.report("Removed the lines of the areas from " + std::string(kMailBat));
+        reportRemoval(console, kMailBat, *table, {mail.status, {}});
+        note(kMailBat, mail.status);
+    }
+    if (!outcome.changes.empty() && !outcome.leftBehind.empty())
+        console.complain(outOfStep(outcome));
     return {};
 }
 
@@ -228,22 +293,23 @@ UnattendedResult limitByTag(PlainConsole& console, FileSystem& files,
     const std::optional<EchoAreaTable> table = echoAreasOf(console, files);
     if (!table)
         return {};
+    const RowsByTag byTag = rowsByTag(*table);
     std::vector<std::string> tags;
     tags.reserve(limits.size());
     for (const AreaLimit& limit : limits)
         tags.push_back(limit.tag);
-    if (!rowsOfTags(console, *table, tags))
+    if (!rowsOfTags(console, byTag, tags))
         return {};
     // An area given again keeps one entry, with the limit given last, as in the limit editor.
     ChosenAreas chosen;
+    std::unordered_map<std::size_t, std::size_t> entryOfRow;
     for (const AreaLimit& limit : limits) {
-        const std::size_t row = *rowOfTag(*table, limit.tag);
-        const auto earlier = std::find_if(chosen.areas.begin(), chosen.areas.end(),
-                                          [&](const ChosenArea& area) { return area.row == row; });
-        if (earlier == chosen.areas.end())
+        const std::size_t row = byTag.find(std::string_view(limit.tag))->second;
+        const auto [entry, isNew] = entryOfRow.try_emplace(row, chosen.areas.size());
+        if (isNew)
             chosen.areas.push_back({row, limit.limit});
         else
-            earlier->limit = limit.limit;
+            chosen.areas[entry->second].limit = limit.limit;
     }
     // The pass shows each line as it seeks it; only its warnings are of use here.
     console.flush();
@@ -251,17 +317,19 @@ UnattendedResult limitByTag(PlainConsole& console, FileSystem& files,
     const LimitPass pass = applyMessageLimits(warnings, files, *table, chosen, AreaNaming::byTag);
     warnings.flush();
     switch (pass.status) {
-        case LimitPass::Status::updated:
+        case LimitPass::Status::updated: {
+            const std::unordered_set<std::string_view> rewritten(pass.rewritten.begin(),
+                                                                 pass.rewritten.end());
             for (const ChosenArea& area : chosen.areas) {
                 const EchoAreaRow& row = (*table)[area.row];
-                if (std::find(pass.rewritten.begin(), pass.rewritten.end(), row.areaPath) !=
-                    pass.rewritten.end()) {
+                if (rewritten.count(row.areaPath) != 0) {
                     console.report("Limit of " + std::string(echoAreaRowTag(row)) + " set to " +
                                    area.limit + " in " + std::string(kSquishCfg));
                 }
             }
             console.report("Backup written: " + std::string(kLimitEditorBackup));
             break;
+        }
         case LimitPass::Status::unchanged:
             console.report(std::string(kSquishCfg) +
                            (pass.refused == 0

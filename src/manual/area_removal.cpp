@@ -5,6 +5,7 @@
 #include <string>
 
 #include "catalogue/echo_area_table.h"
+#include "common/cleanup.h"
 #include "common/console.h"
 #include "common/point_files.h"
 #include "common/text.h"
@@ -60,6 +61,8 @@ RemovalOutcome removeChosenAreas(Console& console, FileSystem& files, const Echo
         if (result.status == RemovalResult::Status::updated)
             outcome.changes.push_back({file, result.areas});
     };
+    // The three passes run as one: a request to stop waits for the last of them.
+    const cleanup::InterruptionHold hold;
     console.write("\nAccessing Squish.Cfg .. Standby..\n");
     const RemovalResult squish = removeAreasFromSquishCfg(console, files, table, chosen);
     if (squish.status == RemovalResult::Status::listingStale ||

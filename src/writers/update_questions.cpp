@@ -21,15 +21,23 @@ Outcome updateControlFiles(Console& console, FileSystem& files, const SiteConfig
         return !outcome.failed;
     };
     if (decide(UpdateStep::squishCfg) &&
-        !add(kSquishCfg, insertSquishAreas(console, files, site, newAreas)))
+        !add(kSquishCfg, insertSquishAreas(console, files, site, newAreas))) {
+        outcome.leftBehind = {kSquishCfg, kMsgedCfg, kMailBat};
         return outcome;
+    }
     if (decide(UpdateStep::msgedCfg) &&
-        !add(kMsgedCfg, insertMsgedAreas(console, files, site, newAreas)))
+        !add(kMsgedCfg, insertMsgedAreas(console, files, site, newAreas))) {
+        outcome.leftBehind = {kMsgedCfg, kMailBat};
         return outcome;
+    }
     // A mail.bat that could not be rewritten has said so; the dialogue still comes to its end.
-    if (decide(UpdateStep::mailBat) &&
-        rewriteMailBat(console, files, site, readEchoAreaTable(files)) == WriteStatus::updated)
-        outcome.changes.push_back({kMailBat, {}});
+    if (decide(UpdateStep::mailBat)) {
+        const WriteStatus mail = rewriteMailBat(console, files, site, readEchoAreaTable(files));
+        if (mail == WriteStatus::updated)
+            outcome.changes.push_back({kMailBat, {}});
+        else if (mail == WriteStatus::failed)
+            outcome.leftBehind = {kMailBat};
+    }
     return outcome;
 }
 

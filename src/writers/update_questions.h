@@ -20,7 +20,8 @@ using UpdateDecision = std::function<bool(UpdateStep)>;
 
 // Runs each writer that `decide` agrees to: squish.cfg and msged.cfg get the new areas, then
 // mail.bat's maintenance region is made from the echo areas that squish.cfg holds by then. A
-// squish.cfg or msged.cfg that is missing or cannot be replaced stops it there (`failed`).
+// squish.cfg or msged.cfg that is missing or cannot be replaced stops it there (`failed`). A file
+// that fails is named in `leftBehind`, with the files after it that were not reached.
 Outcome updateControlFiles(Console& console, FileSystem& files, const SiteConfig& site,
                            const NewAreas& newAreas, const UpdateDecision& decide);
 

@@ -58,7 +58,7 @@ struct ExecArguments {
     sigset_t none;
     sigemptyset(&none);
     sigprocmask(SIG_SETMASK, &none, nullptr);
-    for (int s : {SIGINT, SIGTERM, SIGHUP, SIGQUIT, SIGPIPE, SIGUSR1, SIGALRM})
+    for (int s = 1; s < NSIG; ++s)
         signal(s, SIG_DFL);
     for (int s : ignored)
         signal(s, SIG_IGN);
@@ -219,30 +219,50 @@ TEST(terminal_test, key_is_taken_without_enter_and_settings_come_back) {
 }
 
 TEST(terminal_test, settings_come_back_when_interrupted) {
-    const struct {
-        const char* how;
-        std::string keys;  // typed, or else a signal sent
-        int signal;
-    } cases[] = {
-        {"Ctrl-C", "\x03", SIGINT}, {"SIGTERM", "", SIGTERM}, {"SIGHUP", "", SIGHUP},
-        {"SIGABRT", "", SIGABRT},   {"SIGSEGV", "", SIGSEGV}, {"SIGBUS", "", SIGBUS},
-        {"SIGPIPE", "", SIGPIPE},   {"SIGUSR1", "", SIGUSR1}, {"SIGALRM", "", SIGALRM},
+    // Ctrl-C typed, and every other signal whose default action ends the process, sent.
+    std::vector<std::pair<std::string, int>> cases = {
+        {"Ctrl-C", SIGINT},       {"SIGTERM", SIGTERM}, {"SIGHUP", SIGHUP},
+        {"SIGQUIT", SIGQUIT},     {"SIGABRT", SIGABRT}, {"SIGSEGV", SIGSEGV},
+        {"SIGBUS", SIGBUS},       {"SIGFPE", SIGFPE},   {"SIGILL", SIGILL},
+        {"SIGTRAP", SIGTRAP},     {"SIGUSR1", SIGUSR1}, {"SIGUSR2", SIGUSR2},
+        {"SIGALRM", SIGALRM},     {"SIGXCPU", SIGXCPU}, {"SIGVTALRM", SIGVTALRM},
+        {"SIGPROF", SIGPROF},     {"SIGSYS", SIGSYS},   {"SIGPOLL", SIGPOLL},
+        {"SIGSTKFLT", SIGSTKFLT}, {"SIGPWR", SIGPWR},   {"SIGRTMIN", SIGRTMIN},
+        {"SIGRTMAX", SIGRTMAX},
     };
-    for (const auto& c : cases) {
+    for (const auto& [how, number] : cases) {
         TempDir dir;
         TerminalRun run({"-h"}, dir.path(), environment(dir, "LANG=C"));
-        ASSERT_TRUE(run.waitForOutput(kPrompt)) << c.how;
-        ASSERT_TRUE(run.waitForKeyMode()) << c.how;
-        if (c.keys.empty()) {
-            run.signal(c.signal);
+        ASSERT_TRUE(run.waitForOutput(kPrompt)) << how;
+        ASSERT_TRUE(run.waitForKeyMode()) << how;
+        if (how == "Ctrl-C") {
+            run.type("\x03");
         } else {
-            run.type(c.keys);
+            run.signal(number);
         }
         const auto status = run.waitForEnd();
-        ASSERT_TRUE(status) << c.how;
-        EXPECT_TRUE(WIFSIGNALED(*status) && WTERMSIG(*status) == c.signal) << c.how;
-        EXPECT_TRUE(sameSettings(run.settings(), run.original)) << c.how;
+        ASSERT_TRUE(status) << how;
+        EXPECT_TRUE(WIFSIGNALED(*status) && WTERMSIG(*status) == number) << how;
+        EXPECT_TRUE(sameSettings(run.settings(), run.original)) << how;
     }
+}
+
+// A reader of the output that is gone, or a file that meets the size limit, fails that one
+// write; the signals that say so end nothing.
+TEST(terminal_test, a_lost_reader_or_the_file_size_limit_does_not_end_the_run) {
+    TempDir dir;
+    TerminalRun run({"-h"}, dir.path(), environment(dir, "LANG=C"));
+    ASSERT_TRUE(run.waitForOutput(kPrompt));
+    ASSERT_TRUE(run.waitForKeyMode());
+    run.signal(SIGPIPE);
+    run.signal(SIGXFSZ);
+    std::this_thread::sleep_for(200ms);
+    EXPECT_FALSE(run.settings().c_lflag & ICANON) << "still waiting for its key";
+    run.type("k");
+    const auto status = run.waitForEnd();
+    ASSERT_TRUE(status);
+    EXPECT_TRUE(WIFEXITED(*status) && WEXITSTATUS(*status) == 0);
+    EXPECT_TRUE(sameSettings(run.settings(), run.original));
 }
 
 TEST(terminal_test, keys_typed_ahead_answer_the_questions_that_follow) {
