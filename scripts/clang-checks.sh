@@ -13,11 +13,16 @@ set -euo pipefail
 # shellcheck source=scripts/lib.sh
 . "$(dirname "${BASH_SOURCE[0]}")/lib.sh"
 
+part=${1:-all}
+case $part in
+    all | tidy | tests) ;;
+    *) orfzelk_say "unknown part '$part': tidy or tests, or none for both"; exit 1 ;;
+esac
 missing=()
 command -v clang++ >/dev/null 2>&1 || missing+=(clang)
 # run-clang-tidy comes with Debian's clang-tidy package.
 command -v run-clang-tidy >/dev/null 2>&1 || missing+=(clang-tidy)
-if [ "${1:-all}" != tests ]; then
+if [ "$part" != tests ]; then
     # The fuzz targets' compile commands name the sanitizers, and clang wants their ignore lists.
     command -v clang++ >/dev/null 2>&1 &&
         [ -f "$(clang++ -print-resource-dir)/share/asan_ignorelist.txt" ] ||
@@ -32,11 +37,6 @@ if [ "${#missing[@]}" -gt 0 ]; then
     orfzelk_install "${missing[@]}" || exit 1
 fi
 
-part=${1:-all}
-case $part in
-    all | tidy | tests) ;;
-    *) orfzelk_say "unknown part '$part': tidy or tests, or none for both"; exit 1 ;;
-esac
 orfzelk_ensure_build_tools
 build=$(orfzelk_build_dir "${BUILD_DIR:-build-clang}")
 
