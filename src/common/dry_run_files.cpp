@@ -29,6 +29,11 @@ bool DryRunFileSystem::isWritable(std::string_view name) {
     return real_.isWritable(name);
 }
 
+// A dry run makes no directory: they are those of the disk.
+bool DryRunFileSystem::isDirectory(std::string_view name) {
+    return real_.isDirectory(name);
+}
+
 bool DryRunFileSystem::isSpecialFile(std::string_view name) {
     return changeOf(name) == nullptr && real_.isSpecialFile(name);
 }

@@ -394,6 +394,10 @@ bool SharedFileSystem::isSpecialFile(std::string_view name) {
     return entry.kind == HostEntry::Kind::file && entry.special;
 }
 
+bool SharedFileSystem::isDirectory(std::string_view name) {
+    return host_->inspect(resolve(name), true).kind == HostEntry::Kind::directory;
+}
+
 char SharedFileSystem::currentDrive() {
     return driveOfCurrentDirectory();
 }

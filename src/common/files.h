@@ -96,6 +96,8 @@ class FileReader {
     // An existing file that is no regular file: a fifo, a device or a socket. No read of such a
     // file is made: readFile and openReader refuse it, for its reads may wait or never end.
     virtual bool isSpecialFile(std::string_view name) = 0;
+    // An existing directory, such as the one a message base lies in.
+    virtual bool isDirectory(std::string_view name) = 0;
     // The drive that a path from the root without a drive letter ("\FIDO") lies on.
     virtual char currentDrive() = 0;
     virtual FileResult readFile(std::string_view name, std::string& bytes) = 0;
