@@ -19,6 +19,9 @@ inline constexpr std::string_view kMailBak = "mail.bak";
 inline constexpr std::string_view kSiteConfig = "Vor.Cfg";
 // The run lock of the point directory; the file stays when the run ends.
 inline constexpr std::string_view kRunLockFile = "orfzelk.lck";
+// The program's own settings, optional; and the refuse file unless the settings name another.
+inline constexpr std::string_view kSettingFile = "orfzelk.cfg";
+inline constexpr std::string_view kDefaultRefuseFile = "orfzelk.ref";
 
 // A control file and the backup that receives its old content on every change.
 struct ControlFileNames {

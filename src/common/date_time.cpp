@@ -1,0 +1,24 @@
+#include "common/date_time.h"
+
+#include <array>
+#include <string_view>
+
+#include "common/text.h"
+
+namespace orfzelk {
+namespace {
+
+constexpr std::array<std::string_view, 12> kMonths = {"Jan", "Feb", "Mar", "Apr", "May", "Jun",
+                                                      "Jul", "Aug", "Sep", "Oct", "Nov", "Dec"};
+
+}  // namespace
+
+std::string dateTimeText(const DateTime& when) {
+    const std::string_view month = when.month >= 1 && when.month <= 12
+                                       ? kMonths[static_cast<std::size_t>(when.month - 1)]
+                                       : std::string_view("???");
+    return formatText("%02d %.3s %02d %02d:%02d:%02d", when.day, month.data(),
+                      (when.year % 100 + 100) % 100, when.hour, when.minute, when.second);
+}
+
+}  // namespace orfzelk
