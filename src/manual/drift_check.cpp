@@ -7,6 +7,7 @@
 
 #include "catalogue/area_lines.h"
 #include "common/area_name.h"
+#include "common/ascii_case_set.h"
 #include "common/point_files.h"
 #include "common/squish_header.h"
 #include "common/text.h"
@@ -20,6 +21,7 @@ namespace {
 constexpr std::string_view kProgramName = "ORFZELK";
 constexpr std::string_view kDataExtension = ".Sqd";
 constexpr std::string_view kIndexExtension = ".Sqi";
+constexpr std::string_view kHere = ".";
 // Where the compared region has no more lines.
 constexpr std::string_view kRegionEnds = "the end of the region";
 
@@ -85,6 +87,8 @@ class DriftChecker {
         };
         std::unordered_map<std::string_view, std::size_t, AsciiCaseHash, AsciiCaseEqual> firstLine;
         std::unordered_map<std::string, FirstUse> baseUsers;
+        firstLine.reserve(point_.squishAreas.size());
+        baseUsers.reserve(point_.squishAreas.size());
         for (const SquishAreaLine& area : point_.squishAreas) {
             if (area.again) {
                 add(DriftKind::tagTwice, kSquishCfg, area.index, area.tag, "a second definition",
@@ -121,25 +125,40 @@ class DriftChecker {
         }
     }
 
-    bool directoryExists(const std::string& directory) {
-        if (directory.empty())
-            return true;
-        const auto found = directories_.find(directory);
+    // A directory of bases, looked at once however many bases it holds: whether it exists, and
+    // the names in it.
+    struct BaseDirectory {
+        bool exists = true;
+        AsciiCaseSet names;
+    };
+
+    const BaseDirectory& baseDirectory(const std::string& directory) {
+        const std::string key = upperAscii(directory);
+        const auto found = directories_.find(key);
         if (found != directories_.end())
             return found->second;
-        const bool exists = files_.isDirectory(directory);
-        directories_.emplace(directory, exists);
-        return exists;
+        BaseDirectory seen;
+        const std::string name = directory.empty() ? std::string(kHere) : directory;
+        seen.exists = files_.isDirectory(name);
+        if (seen.exists) {
+            for (std::string& entry : files_.entryNames(name))
+                seen.names.insert(std::move(entry));
+        }
+        return directories_.emplace(key, std::move(seen)).first->second;
     }
 
     void checkOnDisk(const SquishAreaLine& area) {
-        const std::string directory = BaseLocator::split(area.base).directory;
-        if (!directoryExists(upperAscii(directory))) {
-            add(DriftKind::noDirectory, kSquishCfg, area.index, area.tag, directory,
+        const BaseLocator::Parts parts = BaseLocator::split(area.base);
+        const BaseDirectory& directory = baseDirectory(parts.directory);
+        if (!directory.exists) {
+            add(DriftKind::noDirectory, kSquishCfg, area.index, area.tag, parts.directory,
                 "an existing directory");
             return;
         }
         if (!area.squishFormat)
+            return;
+        // The listing only tells which bases need a closer look.
+        if (directory.names.count(parts.name + std::string(kDataExtension)) == 0)
             return;
         const std::string data = std::string(area.base) + std::string(kDataExtension);
         if (!files_.exists(data))
@@ -259,7 +278,7 @@ class DriftChecker {
     const DriftFiles& read_;
     DriftPoint point_;
     BaseLocator locator_;
-    std::unordered_map<std::string, bool> directories_;  // upper-cased DOS text -> exists
+    std::unordered_map<std::string, BaseDirectory> directories_;  // by upper-cased DOS text
     std::vector<DriftFinding> findings_;
 };
 

@@ -86,6 +86,7 @@ DriftPoint::DriftPoint(const DriftFiles& files)
         ++index;
     }
     index = 0;
+    editorLineOf.reserve(squishAreas.size());
     for (const Line& line : LineList(msgedText.text)) {
         const MsgedArea area = msgedAreaOf(line.text);
         if (!area.tag.empty()) {
