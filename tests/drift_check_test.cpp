@@ -172,6 +172,9 @@ const DriftCase kCases[] = {
     {"a call of the program below the region's start",
      [](Point& p) { p.mailTail.push_back("@C:\\FIDO\\ORFZELK.EXE -l"); },
      {DriftKind::callInRegion, "mail.bat", 0, ""}},
+    {"a call of the program after the region",
+     [](Point& p) { p.mailTail.push_back("@call orfzelk -a"); },
+     {DriftKind::callInRegion, "mail.bat", 0, ""}},
     {"a path the region leaves out",
      [](Point& p) {
          p.squish.push_back("EchoArea  ODD  C:\\FIDO\\Msg\\A&B  -$m200");

@@ -34,13 +34,20 @@ int fileRank(std::string_view file) {
 // Whether a line of mail.bat runs the program: its command, after an "@" and a "call", names
 // the program, with or without a directory and an extension.
 bool callsProgram(std::string_view line) {
-    std::string_view command = upToControlByte(firstWord(line));
-    if (command.starts_with('@'))
+    std::string_view rest = line;
+    const auto nextWord = [&rest] {
+        const std::string_view word = upToControlByte(firstWord(rest));
+        rest = skipWord(rest);
+        return word;
+    };
+    std::string_view command = nextWord();
+    if (command.starts_with('@')) {
         command.remove_prefix(1);
-    if (command.empty())
-        command = upToControlByte(firstWord(skipWord(line)));
+        if (command.empty())
+            command = nextWord();
+    }
     if (equalsIgnoreCase(command, "call"))
-        command = upToControlByte(firstWord(skipWord(skipWord(line))));
+        command = nextWord();
     const std::size_t slash = command.find_last_of("\\/:");
     if (slash != std::string_view::npos)
         command.remove_prefix(slash + 1);
