@@ -21,8 +21,13 @@ bool addEditorLines(const DriftPoint& point, const LineList& lines, SyncPlan& pl
         if (!area.echo || area.again || area.passedThrough || !area.squishFormat ||
             !namesBase(area.base) || !isSafeAreaName(area.tag) || point.editorLine(area.tag))
             continue;
+        std::string line = squishEchoLine(area.tag, area.base);
+        // A base that the editor would read otherwise (it holds a quote) stays reported.
+        const MsgedArea written = msgedAreaOf(line);
+        if (written.tag != area.tag || written.base != area.base)
+            continue;
         plan.addedTags.emplace_back(area.tag);
-        added.push_back(squishEchoLine(area.tag, area.base));
+        added.push_back(std::move(line));
     }
     if (added.empty() ||
         !copyAddingAfterFirstBlock(lines, msgedBlockRules(), PendingNameSet({}), added, out)) {
