@@ -346,5 +346,20 @@ TEST(drift_sync_test, what_it_cannot_mend_is_left_and_reported) {
                                  {DriftKind::noRegion, "mail.bat", 0, ""}}));
 }
 
+TEST(drift_sync_test, of_two_lines_of_one_undefined_tag_only_the_one_the_program_wrote_goes) {
+    Point point;
+    point.msged.push_back(echoLine("OLD", "OLD"));
+    point.msged.push_back(squishEchoLine("OLD", "C:\\FIDO\\Other\\OLD"));
+    MemoryFileSystem files;
+    point.putOn(files);
+    const SyncPlan plan = planFor(files);
+    EXPECT_EQ(plan.removedTags, std::vector<std::string>{"OLD"});
+    EXPECT_EQ(seen(plan.left),
+              std::vector<Seen>({{DriftKind::undefinedEditorLine, "msged.cfg", 7, "OLD"}}));
+    apply(files, plan);
+    EXPECT_EQ(seen(checkDrift(files, kSite)),
+              std::vector<Seen>({{DriftKind::undefinedEditorLine, "msged.cfg", 6, "OLD"}}));
+}
+
 }  // namespace
 }  // namespace orfzelk

@@ -1,6 +1,7 @@
 #include "manual/drift_sync.h"
 
 #include <string_view>
+#include <unordered_set>
 
 #include "catalogue/area_lines.h"
 #include "common/area_name.h"
@@ -40,14 +41,17 @@ bool addEditorLines(const DriftPoint& point, const LineList& lines, SyncPlan& pl
 // The lines of msged.cfg without the "Squish Echo" lines the program could have written for
 // areas that squish.cfg no longer defines.
 void removeEditorLines(FileReader& files, const SiteConfig& site, const DriftPoint& point,
-                       const LineList& lines, SyncPlan& plan, LineWriter& out) {
+                       const LineList& lines, SyncPlan& plan,
+                       std::unordered_set<std::size_t>& removedLines, LineWriter& out) {
     BaseLocator locator(files);
     MessageBases used(locator);
     for (const SquishAreaLine& area : point.squishAreas) {
         if (namesBase(area.base))
             used.add(area.base);
     }
+    std::size_t number = 0;
     for (const Line& line : lines) {
+        ++number;
         if (isSquishEchoLine(line.text)) {
             const MsgedArea area = msgedAreaOf(line.text);
             if (!area.tag.empty() && !point.defined.defines(area.tag) && namesBase(area.base) &&
@@ -55,6 +59,7 @@ void removeEditorLines(FileReader& files, const SiteConfig& site, const DriftPoi
                     locator.keyOf(site.messagePath + "\\" + makeShortName(area.tag)) &&
                 !used.contains(area.base)) {
                 plan.removedTags.emplace_back(area.tag);
+                removedLines.insert(number);
                 continue;
             }
         }
@@ -62,16 +67,21 @@ void removeEditorLines(FileReader& files, const SiteConfig& site, const DriftPoi
     }
 }
 
+// The lines taken out first, so that the lines they are known by are those of the file as read;
+// then the lines added after the first block that is left.
 std::optional<std::string> newMsgedCfg(FileReader& files, const SiteConfig& site,
-                                       const DriftPoint& point, SyncPlan& plan) {
+                                       const DriftPoint& point, SyncPlan& plan,
+                                       std::unordered_set<std::size_t>& removedLines) {
     const LineList current(point.msgedText.text);
-    LineWriter withAdded(lineEndStyle(current));
-    const bool added = addEditorLines(point, current, plan, withAdded);
-    const LineList afterAdding(added ? std::string_view(withAdded.bytes()) : current.bytes());
+    LineWriter withoutRemoved(lineEndStyle(current));
+    removeEditorLines(files, site, point, current, plan, removedLines, withoutRemoved);
+    const LineList afterRemoving(withoutRemoved.bytes());
     LineWriter out(lineEndStyle(current));
-    removeEditorLines(files, site, point, afterAdding, plan, out);
-    if (plan.addedTags.empty() && plan.removedTags.empty())
-        return std::nullopt;
+    if (!addEditorLines(point, afterRemoving, plan, out)) {
+        if (plan.removedTags.empty())
+            return std::nullopt;
+        out = std::move(withoutRemoved);
+    }
     out.appendTail(point.msgedText.tail);
     return out.bytes();
 }
@@ -101,13 +111,13 @@ std::optional<std::string> newMailBat(const SiteConfig& site, const DriftPoint& 
 }
 
 // Whether the plan mends what a finding says.
-bool mends(const SyncPlan& plan, const AsciiCaseSet& added, const AsciiCaseSet& removed,
-           const DriftFinding& finding) {
+bool mends(const SyncPlan& plan, const AsciiCaseSet& added,
+           const std::unordered_set<std::size_t>& removedLines, const DriftFinding& finding) {
     switch (finding.kind) {
         case DriftKind::noEditorLine:
             return added.count(finding.tag) != 0;
         case DriftKind::undefinedEditorLine:
-            return removed.count(finding.tag) != 0;
+            return removedLines.count(finding.line) != 0;
         case DriftKind::regionDiffers:
             return plan.regionWritten;
         default:
@@ -119,11 +129,12 @@ bool mends(const SyncPlan& plan, const AsciiCaseSet& added, const AsciiCaseSet& 
 
 SyncPlan syncPlan(FileReader& files, const SiteConfig& site, const DriftFiles& read) {
     SyncPlan plan;
+    std::unordered_set<std::size_t> removedLines;  // counted from 1, in msged.cfg as read
     const std::vector<DriftFinding> found = checkDrift(files, site, read);
     if (read.squishRead) {
         const DriftPoint point(read);
         if (read.msgedRead)
-            plan.msgedCfg = newMsgedCfg(files, site, point, plan);
+            plan.msgedCfg = newMsgedCfg(files, site, point, plan, removedLines);
         if (read.mailRead) {
             plan.mailBat = newMailBat(site, point, read.mailBat);
             const RegionPlace place = regionPlace(LineList(point.mailText.text));
@@ -131,9 +142,8 @@ SyncPlan syncPlan(FileReader& files, const SiteConfig& site, const DriftFiles& r
         }
     }
     const AsciiCaseSet added(plan.addedTags.begin(), plan.addedTags.end());
-    const AsciiCaseSet removed(plan.removedTags.begin(), plan.removedTags.end());
     for (const DriftFinding& finding : found) {
-        if (!mends(plan, added, removed, finding))
+        if (!mends(plan, added, removedLines, finding))
             plan.left.push_back(finding);
     }
     return plan;
