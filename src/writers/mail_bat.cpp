@@ -14,10 +14,6 @@ namespace {
 
 constexpr std::string_view kEndMarker = ":dos";
 
-bool isEndMarker(const Line& line) {
-    return startsWithIgnoreCase(line.text, kEndMarker);
-}
-
 // Head, then the generated sections in place of the old region from the start marker on,
 // then an empty line, the end marker line as it stands and the tail.
 EditResult regenerateMaintenanceRegion(FileUpdate& update, const SiteConfig& site,
@@ -26,7 +22,7 @@ EditResult regenerateMaintenanceRegion(FileUpdate& update, const SiteConfig& sit
     const auto start = std::find_if(current.begin(), current.end(), isMaintenanceStart);
     const auto end = start == current.end()
                          ? current.end()
-                         : std::find_if(std::next(start), current.end(), isEndMarker);
+                         : std::find_if(std::next(start), current.end(), isMaintenanceEnd);
     if (start != current.end() && end == current.end())
         return {EditDecision::abandon, UpdateReason::noEndMarker};
     for (auto line = current.begin(); line != start; ++line)
@@ -49,6 +45,10 @@ EditResult regenerateMaintenanceRegion(FileUpdate& update, const SiteConfig& sit
 
 bool isMaintenanceStart(const Line& line) {
     return startsWithIgnoreCase(line.text, ":sqp");
+}
+
+bool isMaintenanceEnd(const Line& line) {
+    return startsWithIgnoreCase(line.text, kEndMarker);
 }
 
 FileUpdate rewriteMailBat(FileSystem& files, const SiteConfig& site, const EchoAreaRead& areas) {

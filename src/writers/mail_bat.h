@@ -16,4 +16,7 @@ FileUpdate rewriteMailBat(FileSystem& files, const SiteConfig& site, const EchoA
 // The line that starts the maintenance region: its first four characters are ":sqp" in any case.
 bool isMaintenanceStart(const Line& line);
 
+// The line that ends it, the first such line after the start: ":dos" in any case.
+bool isMaintenanceEnd(const Line& line);
+
 }  // namespace orfzelk

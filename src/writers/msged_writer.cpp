@@ -21,21 +21,15 @@ NewAreaLines squishEchoLines(FileUpdate&, const SiteConfig& site, const NewAreas
     added.lines.reserve(newAreas.size());
     added.replacedNames.reserve(newAreas.size());
     for (const NewArea& area : newAreas) {
-        added.lines.push_back(formatText("Squish Echo  \"%-16s Echo\"  %s\\%s  %10s",
-                                         area.name.c_str(), site.messagePath.c_str(),
-                                         area.shortName.c_str(), area.name.c_str()));
+        added.lines.push_back(squishEchoLine(area.name, site.messagePath + "\\" + area.shortName));
         added.replacedNames.push_back(area.name);
     }
     added.areas = added.replacedNames;
     return added;
 }
 
-bool startsSquishEcho(std::string_view text) {
-    return startsWithIgnoreCase(text, kSquishEchoKeyword);
-}
-
 bool continuesMsgedBlock(std::string_view text) {
-    return startsSquishEcho(text) || startsWithIgnoreCase(text, kFidoKeyword);
+    return isSquishEchoLine(text) || startsWithIgnoreCase(text, kFidoKeyword);
 }
 
 // The words of an msged.cfg area line: format, area kind, name (quoted when it holds blanks),
@@ -73,6 +67,21 @@ std::string_view msgedAreaTag(std::string_view text) {
 
 }  // namespace
 
+bool isSquishEchoLine(std::string_view text) {
+    return startsWithIgnoreCase(text, kSquishEchoKeyword);
+}
+
+AreaBlockRules msgedBlockRules() {
+    return {isSquishEchoLine, continuesMsgedBlock, msgedAreaTag};
+}
+
+std::string squishEchoLine(std::string_view tag, std::string_view base) {
+    const std::string name(tag);
+    const std::string path(base);
+    return formatText("Squish Echo  \"%-16s Echo\"  %s  %10s", name.c_str(), path.c_str(),
+                      name.c_str());
+}
+
 MsgedArea msgedAreaOf(std::string_view line) {
     if (isCommentLine(line))
         return {};
@@ -87,9 +96,7 @@ MsgedArea msgedAreaOf(std::string_view line) {
 }
 
 FileUpdate insertMsgedAreas(FileSystem& files, const SiteConfig& site, const NewAreas& newAreas) {
-    return addNewAreas(
-        files, site, newAreas,
-        {kMsgedFiles, {startsSquishEcho, continuesMsgedBlock, msgedAreaTag}, squishEchoLines});
+    return addNewAreas(files, site, newAreas, {kMsgedFiles, msgedBlockRules(), squishEchoLines});
 }
 
 }  // namespace orfzelk
