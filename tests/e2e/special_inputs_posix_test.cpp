@@ -61,15 +61,24 @@ const std::vector<std::vector<std::string>> kAddingForms = {{}, {"--yes"}, {"--y
 
 TEST(special_inputs_test,
      a_fifo_or_a_device_as_any_input_is_refused_at_once_and_nothing_is_written) {
+    // A user other than root reaches a device only through a link to root's file, which is
+    // refused as such.
+    const bool root = geteuid() == 0;
     const struct {
         const char* name;
         std::string refusal;
+        std::string linkRefusal;
     } inputs[] = {
-        {"Vor.Cfg", "! Can't read Vor.Cfg: it is not a regular file; nothing was changed."},
-        {"squish.cfg", "! Can't read squish.cfg: it is not a regular file; nothing was changed."},
-        {"msged.cfg", "! Can't read msged.cfg: it is not a regular file; nothing was changed."},
-        {"mail.bat", "! Can't read mail.bat: it is not a regular file; nothing was changed."},
-        {"FIDO/Msg/Bad.Sqd", "Open C:\\FIDO\\Msg\\Bad.Sqd failed: it is not a regular file"},
+        {"Vor.Cfg", "! Can't read Vor.Cfg: it is not a regular file; nothing was changed.",
+         "! Can't read Vor.Cfg: it is a link to a file of another owner; nothing was changed."},
+        {"squish.cfg", "! Can't read squish.cfg: it is not a regular file; nothing was changed.",
+         "! Can't read squish.cfg: it is a link to a file of another owner; nothing was changed."},
+        {"msged.cfg", "! Can't read msged.cfg: it is not a regular file; nothing was changed.",
+         "! Can't read msged.cfg: it is a link to a file of another owner; nothing was changed."},
+        {"mail.bat", "! Can't read mail.bat: it is not a regular file; nothing was changed.",
+         "! Can't read mail.bat: it is a link to a file of another owner; nothing was changed."},
+        {"FIDO/Msg/Bad.Sqd", "Open C:\\FIDO\\Msg\\Bad.Sqd failed: it is not a regular file",
+         "Open C:\\FIDO\\Msg\\Bad.Sqd failed!"},
     };
     for (const auto& input : inputs) {
         for (const bool fifo : {true, false}) {
@@ -89,7 +98,8 @@ TEST(special_inputs_test,
                 ASSERT_FALSE(timed.run.timedOut) << what;
                 EXPECT_LT(timed.took, 1s) << what;
                 EXPECT_EQ(timed.run.exitCode, 0) << what;
-                EXPECT_TRUE(holds(timed.run.err, input.refusal)) << what;
+                EXPECT_TRUE(holds(timed.run.err, fifo || root ? input.refusal : input.linkRefusal))
+                    << what;
                 Tree after = treeOf(dir.path());
                 after.erase(dir.file("orfzelk.lck"));  // the run lock, made by the run
                 EXPECT_EQ(after, before) << what;
