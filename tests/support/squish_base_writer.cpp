@@ -91,4 +91,35 @@ SquishBase makeSquishBase(const std::vector<SquishFrame>& frames) {
     return base;
 }
 
+std::string squishMessageHeader(const SquishMessageHeader& header) {
+    std::string out;
+    put32(out, 0);  // attributes
+    const auto putText = [&](const std::string& text, std::size_t size) {
+        std::string field = text.substr(0, size);
+        field.resize(size, '\0');
+        out += field;
+    };
+    putText(header.from, 36);
+    putText(header.to, 36);
+    putText(header.subject, 72);
+    for (const std::uint16_t part : header.origin)
+        put16(out, part);
+    for (const std::uint16_t part : header.destination)
+        put16(out, part);
+    put16(out, header.writtenDate);
+    put16(out, header.writtenTime);
+    put16(out, header.arrivedDate);
+    put16(out, header.arrivedTime);
+    out.resize(kMessageHeaderSize, '\0');
+    return out;
+}
+
+std::uint16_t dosDate(int year, int month, int day) {
+    return static_cast<std::uint16_t>(((year - 1980) << 9) | (month << 5) | day);
+}
+
+std::uint16_t dosTime(int hour, int minute, int second) {
+    return static_cast<std::uint16_t>((hour << 11) | (minute << 5) | (second / 2));
+}
+
 }  // namespace orfzelk::testing

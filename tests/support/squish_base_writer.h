@@ -51,4 +51,24 @@ struct SquishBase {
 
 SquishBase makeSquishBase(const std::vector<SquishFrame>& frames);
 
+// The fields of a Squish message header (XMSG) that a test sets; the rest stay NUL.
+struct SquishMessageHeader {
+    std::string from;
+    std::string to;
+    std::string subject;                     // at most 72 bytes
+    std::uint16_t origin[4] = {0, 0, 0, 0};  // zone, net, node, point
+    std::uint16_t destination[4] = {0, 0, 0, 0};
+    std::uint16_t writtenDate = 0;  // DOS date and time
+    std::uint16_t writtenTime = 0;
+    std::uint16_t arrivedDate = 0;
+    std::uint16_t arrivedTime = 0;
+};
+
+// The 238 bytes of the header, for SquishFrame::header.
+std::string squishMessageHeader(const SquishMessageHeader& header);
+
+// A DOS date and time, as a Squish header holds them.
+std::uint16_t dosDate(int year, int month, int day);
+std::uint16_t dosTime(int hour, int minute, int second);
+
 }  // namespace orfzelk::testing
