@@ -320,6 +320,7 @@ TEST(control_file_posix_test,
         GTEST_SKIP() << "only root may give a point to another user and follow its links as root";
     constexpr uid_t kPointOwner = 65534;
     constexpr int kReads = 2000;
+    constexpr int kMostReads = 200000;  // on a busy machine, until both ways were taken
     constexpr int kSwitchers = 3;
     const std::string rootText = "root's own text\n";
     testing::TempDir root;
@@ -349,7 +350,9 @@ TEST(control_file_posix_test,
     }
     int read = 0;
     int refused = 0;
-    for (int i = 0; i < kReads && switchers.size() == kSwitchers; ++i) {
+    for (int i = 0; (i < kReads || (i < kMostReads && (read == 0 || refused == 0))) &&
+                    switchers.size() == kSwitchers;
+         ++i) {
         std::string bytes;
         std::unique_ptr<ByteReader> reader;
         const FileResult result = i % 2 ? run.files.readFile("squish.cfg", bytes)
