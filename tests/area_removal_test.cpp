@@ -118,7 +118,7 @@ class area_removal_test : public ::testing::Test {
         table = *read.table;
     }
     // Areas by the operator's numbers, as the dialogue hands them over (sorted).
-    void choose(std::vector<std::size_t> numbers) {
+    void choose(const std::vector<std::size_t>& numbers) {
         chosen.areas.clear();
         for (const std::size_t number : numbers)
             chosen.areas.push_back({number - 1, {}});

@@ -456,9 +456,10 @@ TEST(bad_message_scan_test, a_near_miss_of_a_base_header_is_scanned_silently_byt
 
 TEST(bad_message_scan_test, walk_skips_long_texts_and_deleted_frames_without_reading_them) {
     std::vector<SquishFrame> frames;
+    frames.reserve(8);
     for (int i = 0; i < 8; ++i)
-        frames.push_back(
-            {area("AREA." + std::to_string(i)), std::string(1 << 20, 'T'), i % 2 == 1});
+        frames.emplace_back(area("AREA." + std::to_string(i)), std::string(1 << 20, 'T'),
+                            i % 2 == 1);
     const SquishBase base = makeSquishBase(frames);
     const ScanResult result = scanChunked(base.bytes, std::size_t{1} << 20);
     EXPECT_EQ(result.count, 4);
@@ -485,7 +486,7 @@ TEST(bad_message_scan_test, names_that_squish_cfg_defines_are_counted_not_offere
     // A few are named, the rest counted; a frame walk tells the same.
     std::vector<SquishFrame> frames;
     for (const char* name : {"a1", "A2", "A3", "NEW", "A4", "a5", "A6", "A1", "a6"})
-        frames.push_back({area(name), "text"});
+        frames.emplace_back(area(name), "text");
     result = scanChunked(makeSquishBase(frames).bytes, 4096, std::string::npos, squishCfg);
     EXPECT_EQ(result.count, 9);
     EXPECT_EQ(result.names, Names{"NEW"});

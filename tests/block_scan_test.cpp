@@ -109,21 +109,22 @@ std::string area(const std::string& name) {
 // frame whose control information is longer than a block.
 SquishBase shiftedBase(std::size_t shift, std::size_t blockSize) {
     std::vector<SquishFrame> frames;
-    frames.push_back({area("FILLER"), std::string(shift, 'f')});
+    frames.emplace_back(area("FILLER"), std::string(shift, 'f'));
     for (int round = 0; round < 3; ++round) {
         const std::string n = std::to_string(round);
-        frames.push_back({"\x01MSGID: 2:5020/1 1" + area("MIDDLE." + n) + "\x01PID: x", "Hello\r"});
-        frames.push_back({"\x01PID: y" + area("LAST." + n), "text\r"});
-        frames.push_back({area("GONE." + n), "deleted\r", true});
-        frames.push_back({area("LONG." + std::string(70, 'L') + n), "t"});
-        frames.push_back({area("BAD NAME" + n) + "\x01" + "AREA", "\rtext", false, "slack"});
-        frames.push_back({"\x01" + std::string("ARE"), ""});
+        frames.emplace_back("\x01MSGID: 2:5020/1 1" + area("MIDDLE." + n) + "\x01PID: x",
+                            "Hello\r");
+        frames.emplace_back("\x01PID: y" + area("LAST." + n), "text\r");
+        frames.emplace_back(area("GONE." + n), "deleted\r", true);
+        frames.emplace_back(area("LONG." + std::string(70, 'L') + n), "t");
+        frames.emplace_back(area("BAD NAME" + n) + "\x01" + "AREA", "\rtext", false, "slack");
+        frames.emplace_back("\x01" + std::string("ARE"), "");
     }
     std::string big;
     while (big.size() < 2 * blockSize)
         big += area("BIG." + std::to_string(big.size() % 3)) + "\x01MSGID: 1";
-    frames.push_back({big, "end"});
-    frames.push_back({area("AFTER.BIG"), "end"});
+    frames.emplace_back(big, "end");
+    frames.emplace_back(area("AFTER.BIG"), "end");
     return testing::makeSquishBase(frames);
 }
 
@@ -198,7 +199,7 @@ class ResizingFiles final : public testing::ForwardingFileSystem {
     ResizingFiles(FileSystem& next, Resize& resize) : ForwardingFileSystem(next), resize_(resize) {}
     FileResult openReader(std::string_view name, std::unique_ptr<ByteReader>& reader) override {
         std::unique_ptr<ByteReader> inner;
-        const FileResult opened = ForwardingFileSystem::openReader(name, inner);
+        FileResult opened = ForwardingFileSystem::openReader(name, inner);
         if (opened.ok())
             reader = std::make_unique<ResizingReader>(std::move(inner), resize_);
         return opened;
@@ -212,7 +213,7 @@ TEST(block_scan_test, a_file_that_shrinks_while_it_is_scanned_fails_and_one_that
     std::vector<SquishFrame> frames;
     std::vector<std::string> names;
     for (std::size_t i = 0; i < 3 * kScanViewWindow / 1000; ++i) {
-        frames.push_back({area("AREA" + std::to_string(i % 5)), "\r" + std::string(1000, 't')});
+        frames.emplace_back(area("AREA" + std::to_string(i % 5)), "\r" + std::string(1000, 't'));
         if (i < 5)
             names.push_back("AREA" + std::to_string(i));
     }

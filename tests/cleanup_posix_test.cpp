@@ -9,6 +9,7 @@
 
 #include <algorithm>
 #include <csignal>
+#include <cstddef>
 #include <cstdio>
 #include <cstdlib>
 #include <fstream>
@@ -23,21 +24,25 @@ namespace {
 
 using testing::TempDir;
 
+// An offset well past the first page of a mapping, and the length of the file that is mapped.
+constexpr std::size_t kPastFirstPage = 65536;
+constexpr std::size_t kMappedLength = 2 * kPastFirstPage;
+
 // Maps the file, cuts it short and reads past its new end.
 void cutBeneath(const std::string& path) {
     const int fd = open(path.c_str(), O_RDONLY);
-    void* base = mmap(nullptr, 2 * 65536, PROT_READ, MAP_SHARED, fd, 0);
+    void* base = mmap(nullptr, kMappedLength, PROT_READ, MAP_SHARED, fd, 0);
     if (base == MAP_FAILED || truncate(path.c_str(), 0) != 0)
         return;
-    static_cast<void>(static_cast<const volatile char*>(base)[65536]);
+    static_cast<void>(static_cast<const volatile char*>(base)[kPastFirstPage]);
 }
 
 // A fault of the program itself, not a signal sent to it: the terminal gets its settings back
 // before the fault ends the process.
 TEST(cleanup_death_test, a_fault_puts_the_terminal_back) {
     TempDir dir;
-    dir.write("Mapped", std::string(2 * 65536, 'x'));
-    dir.write("Viewed", std::string(2 * 65536, 'v'));
+    dir.write("Mapped", std::string(kMappedLength, 'x'));
+    dir.write("Viewed", std::string(kMappedLength, 'v'));
     const struct {
         const char* how;
         void (*fault)(const TempDir& dir);
@@ -82,7 +87,7 @@ TEST(cleanup_death_test, a_fault_puts_the_terminal_back) {
             << c.how;
         close(master);
         close(terminal);
-        dir.write("Mapped", std::string(2 * 65536, 'x'));
+        dir.write("Mapped", std::string(kMappedLength, 'x'));
     }
 }
 

@@ -71,7 +71,7 @@ Tree treeOf(const TempDir& dir) {
     return tree;
 }
 
-LineEdit appending(std::string line) {
+LineEdit appending(const std::string& line) {
     return [line](const LineList& current, LineWriter& out) {
         for (const Line& each : current)
             out.copy(each);

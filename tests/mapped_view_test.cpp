@@ -55,11 +55,11 @@ class CuttingReader final : public ByteReader {
 std::string bigBase() {
     std::vector<testing::SquishFrame> frames;
     for (std::size_t i = 0; i < 4 * kScanViewWindow / 1000; ++i)
-        frames.push_back(
-            {"\x01"
-             "AREA:AREA" +
-                 std::to_string(i % 5),
-             std::string(1000, 't')});
+        frames.emplace_back(
+            "\x01"
+            "AREA:AREA" +
+                std::to_string(i % 5),
+            std::string(1000, 't'));
     return testing::makeSquishBase(frames).bytes;
 }
 

@@ -543,8 +543,9 @@ std::string hostEnvironment(const char* name) {
     return value ? value : "";
 }
 
-std::unique_ptr<FileSystem> makeHostFileSystem(std::string currentDirectory, DriveMap drives) {
-    return std::make_unique<PosixFileSystem>(std::move(currentDirectory), std::move(drives));
+std::unique_ptr<FileSystem> makeHostFileSystem(const std::string& currentDirectory,
+                                               DriveMap drives) {
+    return std::make_unique<PosixFileSystem>(currentDirectory, std::move(drives));
 }
 
 PosixCalls PosixCalls::real() {

@@ -214,8 +214,7 @@ class Win32NewFile final : public NewFile {
   public:
     Win32NewFile(std::wstring path, std::wstring target, HANDLE file, const std::string* model,
                  bool copyRights, const Win32Calls& calls)
-        : present_(true),
-          path_(std::move(path)),
+        : path_(std::move(path)),
           target_(std::move(target)),
           name_(narrowAnsi(path_)),
           file_(file),
@@ -278,7 +277,7 @@ class Win32NewFile final : public NewFile {
     }
 
   private:
-    bool present_;
+    bool present_{true};
     std::wstring path_;
     std::wstring target_;
     std::string name_;
@@ -491,15 +490,17 @@ std::string hostEnvironment(const char* name) {
     return value ? narrowUtf8(value) : std::string();
 }
 
-std::unique_ptr<FileSystem> makeHostFileSystem(std::string currentDirectory, DriveMap drives) {
-    return std::make_unique<Win32FileSystem>(std::move(currentDirectory), std::move(drives));
+std::unique_ptr<FileSystem> makeHostFileSystem(const std::string& currentDirectory,
+                                               DriveMap drives) {
+    return std::make_unique<Win32FileSystem>(currentDirectory, std::move(drives));
 }
 
 Win32Calls Win32Calls::real() {
     return {::WriteFile, ::FlushFileBuffers, ::MoveFileExW};
 }
 
-Win32FileSystem::Win32FileSystem(std::string currentDirectory, DriveMap drives, Win32Calls calls)
+Win32FileSystem::Win32FileSystem(const std::string& currentDirectory, DriveMap drives,
+                                 Win32Calls calls)
     : SharedFileSystem(std::make_unique<Win32Host>(calls), narrowUtf8(widenAnsi(currentDirectory)),
                        std::move(drives)) {}
 

@@ -33,7 +33,7 @@ std::string narrowUtf8(std::wstring_view text);
 // code page, as the tosser and the editor pass them.
 class Win32FileSystem final : public SharedFileSystem {
   public:
-    explicit Win32FileSystem(std::string currentDirectory = ".",
+    explicit Win32FileSystem(const std::string& currentDirectory = ".",
                              DriveMap drives = DriveMap::fromEnvironment(),
                              Win32Calls calls = Win32Calls::real());
 

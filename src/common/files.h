@@ -161,7 +161,7 @@ class FileSystem : public FileReader, public FileWriter, public RunLocker {};
 
 // The file system of the host the program runs on (file_system_posix.cpp, file_system_win32.cpp).
 // Plain names resolve in `currentDirectory`, drive letters through `drives`.
-std::unique_ptr<FileSystem> makeHostFileSystem(std::string currentDirectory = ".",
+std::unique_ptr<FileSystem> makeHostFileSystem(const std::string& currentDirectory = ".",
                                                DriveMap drives = DriveMap::fromEnvironment());
 
 }  // namespace orfzelk

@@ -85,7 +85,7 @@ class UpdateFiles {
 };
 
 // The files of the host the program runs on; names resolve as makeHostFileSystem resolves them.
-std::unique_ptr<UpdateFiles> makeHostUpdateFiles(std::string currentDirectory = ".",
+std::unique_ptr<UpdateFiles> makeHostUpdateFiles(const std::string& currentDirectory = ".",
                                                  DriveMap drives = DriveMap::fromEnvironment());
 
 }  // namespace orfzelk

@@ -177,8 +177,9 @@ class PosixUpdateFiles final : public UpdateFiles {
 
 }  // namespace
 
-std::unique_ptr<UpdateFiles> makeHostUpdateFiles(std::string currentDirectory, DriveMap drives) {
-    return std::make_unique<PosixUpdateFiles>(std::move(currentDirectory), std::move(drives));
+std::unique_ptr<UpdateFiles> makeHostUpdateFiles(const std::string& currentDirectory,
+                                                 DriveMap drives) {
+    return std::make_unique<PosixUpdateFiles>(currentDirectory, std::move(drives));
 }
 
 }  // namespace orfzelk

@@ -94,8 +94,8 @@ constexpr DWORD kShareAll = FILE_SHARE_READ | FILE_SHARE_WRITE | FILE_SHARE_DELE
 
 class Win32UpdateFiles final : public UpdateFiles {
   public:
-    Win32UpdateFiles(std::string currentDirectory, DriveMap drives)
-        : names_(std::move(currentDirectory), std::move(drives)) {}
+    Win32UpdateFiles(const std::string& currentDirectory, DriveMap drives)
+        : names_(currentDirectory, std::move(drives)) {}
 
     FileResult openExisting(std::string_view name, std::unique_ptr<UpdateFile>& file) override {
         const std::wstring path = names_.hostPath(name);
@@ -162,8 +162,9 @@ class Win32UpdateFiles final : public UpdateFiles {
 
 }  // namespace
 
-std::unique_ptr<UpdateFiles> makeHostUpdateFiles(std::string currentDirectory, DriveMap drives) {
-    return std::make_unique<Win32UpdateFiles>(std::move(currentDirectory), std::move(drives));
+std::unique_ptr<UpdateFiles> makeHostUpdateFiles(const std::string& currentDirectory,
+                                                 DriveMap drives) {
+    return std::make_unique<Win32UpdateFiles>(currentDirectory, std::move(drives));
 }
 
 }  // namespace orfzelk

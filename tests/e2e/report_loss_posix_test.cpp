@@ -74,6 +74,7 @@ Ending runYes(const TempDir& dir, Reader reader, std::optional<rlim_t> fileSizeL
     const std::string drive = "ORFZELK_DRIVE_C=" + dir.path();
     std::vector<std::string> env = {"PATH=/usr/bin:/bin", "LANG=C", "TERM=dumb", drive};
     std::vector<char*> envp;
+    envp.reserve(env.size() + 1);
     for (std::string& entry : env)
         envp.push_back(entry.data());
     envp.push_back(nullptr);

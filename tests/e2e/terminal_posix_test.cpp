@@ -33,8 +33,8 @@ const std::string kPrompt = "Press a key to continue .. ";
 
 // argv and envp for execve, built before the fork.
 struct ExecArguments {
-    ExecArguments(const std::vector<std::string>& arguments, const std::vector<std::string>& env)
-        : strings_{ORFZELK_BINARY}, env_(env) {
+    ExecArguments(const std::vector<std::string>& arguments, std::vector<std::string> env)
+        : strings_{ORFZELK_BINARY}, env_(std::move(env)) {
         strings_.insert(strings_.end(), arguments.begin(), arguments.end());
         for (auto& s : strings_)
             argv.push_back(s.data());

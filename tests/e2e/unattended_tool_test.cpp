@@ -136,7 +136,7 @@ TEST(unattended_tool_test, a_dry_run_shows_exactly_the_change_of_the_real_run_an
         copySample(dir);
         const Tree before = treeOf(dir);
         std::vector<std::string> dry = c.arguments;
-        dry.push_back("--dry-run");
+        dry.emplace_back("--dry-run");
         const ProgramRun shown = runIn(dir, dry);
         EXPECT_EQ(shown.exitCode, 0) << label;
         EXPECT_EQ(shown.err, "") << label;

@@ -80,8 +80,10 @@ std::vector<std::optional<ByteSet>> elementsOf(std::string_view mask) {
 bool referenceMatch(std::string_view mask, std::string_view tag) {
     const std::vector<std::optional<ByteSet>> elements = elementsOf(mask);
     const std::size_t columns = tag.size() + 1;
-    std::vector<char> matches((elements.size() + 1) * columns, 0);
-    const auto at = [&](std::size_t e, std::size_t t) -> char& { return matches[e * columns + t]; };
+    std::vector<unsigned char> matches((elements.size() + 1) * columns, 0);
+    const auto at = [&](std::size_t e, std::size_t t) -> unsigned char& {
+        return matches[e * columns + t];
+    };
     at(elements.size(), tag.size()) = 1;
     for (std::size_t e = elements.size(); e-- > 0;) {
         for (std::size_t t = columns; t-- > 0;) {

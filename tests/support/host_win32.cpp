@@ -16,9 +16,8 @@ std::string makeTemporaryDirectory() {
         throw std::runtime_error("GetTempPath failed");
     static unsigned serial = 0;
     for (int attempt = 0; attempt < 1000; ++attempt) {
-        const std::string path = std::string(base) + "orfzelk-test-" +
-                                 std::to_string(GetCurrentProcessId()) + "-" +
-                                 std::to_string(++serial);
+        std::string path = std::string(base) + "orfzelk-test-" +
+                           std::to_string(GetCurrentProcessId()) + "-" + std::to_string(++serial);
         if (CreateDirectoryA(path.c_str(), nullptr))
             return path;
         if (GetLastError() != ERROR_ALREADY_EXISTS)

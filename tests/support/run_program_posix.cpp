@@ -30,6 +30,7 @@ ProgramRun runOrfzelkBinary(const std::vector<std::string>& arguments,
     for (const auto& [name, value] : options.env)
         envStrings.push_back(name + "=" + value);
     std::vector<char*> envp;
+    envp.reserve(envStrings.size() + 1);
     for (auto& entry : envStrings)
         envp.push_back(entry.data());
     envp.push_back(nullptr);
@@ -37,6 +38,7 @@ ProgramRun runOrfzelkBinary(const std::vector<std::string>& arguments,
     std::vector<std::string> argStrings = {binary};
     argStrings.insert(argStrings.end(), arguments.begin(), arguments.end());
     std::vector<char*> argv;
+    argv.reserve(argStrings.size() + 1);
     for (auto& entry : argStrings)
         argv.push_back(entry.data());
     argv.push_back(nullptr);
