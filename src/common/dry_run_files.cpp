@@ -29,6 +29,17 @@ bool DryRunFileSystem::isWritable(std::string_view name) {
     return real_.isWritable(name);
 }
 
+// A dry run makes no directory: they are those of the disk.
+bool DryRunFileSystem::isDirectory(std::string_view name) {
+    return real_.isDirectory(name);
+}
+
+// The names on the disk, without the files a dry run would make: those are control files and
+// their backups, never what a listing is read for.
+std::vector<std::string> DryRunFileSystem::entryNames(std::string_view directory) {
+    return real_.entryNames(directory);
+}
+
 bool DryRunFileSystem::isSpecialFile(std::string_view name) {
     return changeOf(name) == nullptr && real_.isSpecialFile(name);
 }

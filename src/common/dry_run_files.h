@@ -40,6 +40,8 @@ class DryRunFileSystem final : public FileSystem {
     bool exists(std::string_view name) override;
     bool isWritable(std::string_view name) override;
     bool isSpecialFile(std::string_view name) override;
+    bool isDirectory(std::string_view name) override;
+    std::vector<std::string> entryNames(std::string_view directory) override;
     char currentDrive() override;
     FileResult readFile(std::string_view name, std::string& bytes) override;
     FileResult openReader(std::string_view name, std::unique_ptr<ByteReader>& reader) override;

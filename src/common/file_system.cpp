@@ -397,6 +397,17 @@ bool SharedFileSystem::isSpecialFile(std::string_view name) {
     return entry.kind == HostEntry::Kind::file && entry.special;
 }
 
+bool SharedFileSystem::isDirectory(std::string_view name) {
+    return host_->inspect(resolve(name), true).kind == HostEntry::Kind::directory;
+}
+
+std::vector<std::string> SharedFileSystem::entryNames(std::string_view directory) {
+    const std::string path = resolve(directory);
+    if (host_->inspect(path, true).kind != HostEntry::Kind::directory)
+        return {};
+    return host_->entries(path, false);
+}
+
 char SharedFileSystem::currentDrive() {
     return driveOfCurrentDirectory();
 }

@@ -6,6 +6,7 @@
 #include <string>
 #include <string_view>
 #include <utility>
+#include <vector>
 
 #include "common/dos_path.h"
 #include "common/run_lock.h"
@@ -99,6 +100,11 @@ class FileReader {
     // An existing file that is no regular file: a fifo, a device or a socket. No read of such a
     // file is made: readFile and openReader refuse it, for its reads may wait or never end.
     virtual bool isSpecialFile(std::string_view name) = 0;
+    // An existing directory, such as the one a message base lies in.
+    virtual bool isDirectory(std::string_view name) = 0;
+    // The names in a directory as the host spells them, of files, directories and links alike:
+    // one look for many names. Empty for a directory that does not exist or cannot be read.
+    virtual std::vector<std::string> entryNames(std::string_view directory) = 0;
     // The drive that a path from the root without a drive letter ("\FIDO") lies on.
     virtual char currentDrive() = 0;
     virtual FileResult readFile(std::string_view name, std::string& bytes) = 0;

@@ -42,14 +42,6 @@ class Block {
     std::unique_ptr<char[], Free> bytes_;
 };
 
-std::uint16_t u16At(const unsigned char* p) {
-    return static_cast<std::uint16_t>(p[0] | (p[1] << 8));
-}
-std::uint32_t u32At(const unsigned char* p) {
-    return static_cast<std::uint32_t>(p[0]) | (static_cast<std::uint32_t>(p[1]) << 8) |
-           (static_cast<std::uint32_t>(p[2]) << 16) | (static_cast<std::uint32_t>(p[3]) << 24);
-}
-
 struct FrameHeader {
     std::uint32_t id = 0;
     std::uint32_t next = 0;
@@ -61,13 +53,13 @@ struct FrameHeader {
 
     static FrameHeader from(const unsigned char* p) {
         FrameHeader h;
-        h.id = u32At(p);
-        h.next = u32At(p + 4);
-        h.previous = u32At(p + 8);
-        h.frameLength = u32At(p + 12);
-        h.messageLength = u32At(p + 16);
-        h.controlLength = u32At(p + 20);
-        h.type = u16At(p + 24);
+        h.id = littleEndian32(p);
+        h.next = littleEndian32(p + 4);
+        h.previous = littleEndian32(p + 8);
+        h.frameLength = littleEndian32(p + 12);
+        h.messageLength = littleEndian32(p + 16);
+        h.controlLength = littleEndian32(p + 20);
+        h.type = littleEndian16(p + 24);
         return h;
     }
 };
@@ -231,10 +223,9 @@ WalkOutcome walkChain(ByteReader& reader, AreaFindings& findings, std::vector<Co
     unsigned char header[kBaseHeaderSize];
     if (!cursor.copy(0, kBaseHeaderSize, header))
         return reader.error().empty() ? WalkOutcome{} : failed(0);
-    const std::uint32_t first = u32At(header + kFirstFrameAt);
-    if (u16At(header + kHeaderLengthAt) != kBaseHeaderSize ||
-        u16At(header + kFrameHeaderLengthAt) != kFrameHeaderSize || first >= size)
+    if (!isSquishBaseHeader(header, size))
         return {};
+    const std::uint32_t first = littleEndian32(header + kFirstFrameAt);
 
     // A frame met twice is found by comparing each next frame with one saved frame, saved anew
     // after 1, 2, 4, ... steps (Brent's cycle search): no memory per frame, however long the chain.
@@ -302,13 +293,13 @@ WalkOutcome walkChain(ByteReader& reader, AreaFindings& findings, std::vector<Co
         at = frame.next;
     }
     // A chain cut short by a stray end looks sound frame by frame: the header tells.
-    const std::uint32_t headerLast = u32At(header + kLastFrameAt);
+    const std::uint32_t headerLast = littleEndian32(header + kLastFrameAt);
     if (last != headerLast) {
         return broken(formatText("the chain ends, but the base header's last frame is at %u",
                                  static_cast<unsigned>(headerLast)),
                       last == 0 ? kFirstFrameAt : last);
     }
-    const std::uint32_t headerCount = u32At(header + kMessageCountAt);
+    const std::uint32_t headerCount = littleEndian32(header + kMessageCountAt);
     if (messages != headerCount) {
         return broken(formatText("the base header counts %u messages, the chain %llu",
                                  static_cast<unsigned>(headerCount),

@@ -6,6 +6,7 @@
 #include <vector>
 
 #include "common/files.h"
+#include "common/squish_header.h"
 #include "orphans/area_kludges.h"
 
 namespace orfzelk {
@@ -23,23 +24,6 @@ struct ScanSizes {
     std::size_t window = kScanViewWindow;  // a mapped window
     std::size_t block = kScanBlockSize;    // a read, where the host maps nothing
 };
-
-// The layout of a Squish message base's data file (*.Sqd); all numbers little-endian.
-namespace squish {
-inline constexpr std::uint32_t kBaseHeaderSize = 256;
-inline constexpr std::uint32_t kFrameHeaderSize = 28;
-inline constexpr std::uint32_t kFrameId = 0xAFAE4453u;
-inline constexpr std::uint32_t kMessageHeaderSize = 238;  // the binary header before the kludges
-inline constexpr std::uint16_t kMessageFrame = 0;
-inline constexpr std::uint16_t kFreeFrame = 1;
-
-// Offsets in the base header.
-inline constexpr std::size_t kHeaderLengthAt = 0;  // u16, the base header's size
-inline constexpr std::size_t kMessageCountAt = 4;  // u32, the live messages
-inline constexpr std::size_t kFirstFrameAt = 104;  // u32, the first frame of the message chain
-inline constexpr std::size_t kLastFrameAt = 108;   // u32, the last frame of the message chain
-inline constexpr std::size_t kFrameHeaderLengthAt = 130;  // u16, the frame header's size
-}  // namespace squish
 
 // Where the control information of a live frame lies in the file: the bytes looked at for
 // kludges, up to its first NUL.

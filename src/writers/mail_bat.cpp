@@ -15,10 +15,6 @@ namespace {
 constexpr std::string_view kEndMarker = ":dos";
 constexpr std::string_view kAccessFailure = "\n\rAccess failure!\n\r";
 
-bool isEndMarker(const Line& line) {
-    return startsWithIgnoreCase(line.text, kEndMarker);
-}
-
 // Head, then the generated sections in place of the old region from the start marker on,
 // then an empty line, the end marker line as it stands and the tail.
 EditDecision regenerateMaintenanceRegion(Console& console, const SiteConfig& site,
@@ -28,7 +24,7 @@ EditDecision regenerateMaintenanceRegion(Console& console, const SiteConfig& sit
     const auto start = std::find_if(current.begin(), current.end(), isMaintenanceStart);
     const auto end = start == current.end()
                          ? current.end()
-                         : std::find_if(std::next(start), current.end(), isEndMarker);
+                         : std::find_if(std::next(start), current.end(), isMaintenanceEnd);
     if (start != current.end() && end == current.end()) {
         console.writeDirect(
             "\n\rMail.Bat left unchanged: the \":dos\" line that ends its maintenance region "
@@ -62,6 +58,10 @@ constexpr WriterFrame kMailFrame = {kMailFiles, " - Mail.Bat editing complete!\n
 
 bool isMaintenanceStart(const Line& line) {
     return startsWithIgnoreCase(line.text, ":sqp");
+}
+
+bool isMaintenanceEnd(const Line& line) {
+    return startsWithIgnoreCase(line.text, kEndMarker);
 }
 
 WriteStatus rewriteMailBat(Console& console, FileSystem& files, const SiteConfig& site,

@@ -18,4 +18,7 @@ WriteStatus rewriteMailBat(Console& console, FileSystem& files, const SiteConfig
 // The line that starts the maintenance region: its first four characters are ":sqp" in any case.
 bool isMaintenanceStart(const Line& line);
 
+// The line that ends it, the first such line after the start: ":dos" in any case.
+bool isMaintenanceEnd(const Line& line);
+
 }  // namespace orfzelk

@@ -12,12 +12,6 @@ namespace {
 // Where delayed expansion is on, cmd expands a variable between two "!" in a command line.
 constexpr char kDelayedExpansion = '!';
 
-// Whether a batch interpreter takes a message base path as it stands: one word, no control byte,
-// none of the characters it acts on, delayed expansion's "!" included.
-bool isBatchSafePath(std::string_view path) {
-    return isBatchSafeText(path) && path.find(kDelayedExpansion) == std::string_view::npos;
-}
-
 // The rows whose path a batch interpreter takes as it stands; every other row is left out of the
 // sections, with one notice naming its line of squish.cfg.
 std::vector<const EchoAreaRow*> batchSafeRows(const EchoAreaTable& table, Console& console) {
@@ -52,6 +46,10 @@ void writeToolLines(const SiteConfig& site, const std::vector<const EchoAreaRow*
 }
 
 }  // namespace
+
+bool isBatchSafePath(std::string_view path) {
+    return isBatchSafeText(path) && path.find(kDelayedExpansion) == std::string_view::npos;
+}
 
 void writeMaintenanceSections(Console& console, const SiteConfig& site, const EchoAreaTable& table,
                               LineWriter& out) {

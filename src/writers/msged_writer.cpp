@@ -26,21 +26,15 @@ NewAreaLines squishEchoLines(Console& console, const SiteConfig& site, const New
     added.lines.reserve(newAreas.size());
     added.replacedNames.reserve(newAreas.size());
     for (const NewArea& area : newAreas) {
-        added.lines.push_back(formatText("Squish Echo  \"%-16s Echo\"  %s\\%s  %10s",
-                                         area.name.c_str(), site.messagePath.c_str(),
-                                         area.shortName.c_str(), area.name.c_str()));
+        added.lines.push_back(squishEchoLine(area.name, site.messagePath + "\\" + area.shortName));
         added.replacedNames.push_back(area.name);
     }
     added.areas = added.replacedNames;
     return added;
 }
 
-bool startsSquishEcho(std::string_view text) {
-    return startsWithIgnoreCase(text, kSquishEchoKeyword);
-}
-
 bool continuesMsgedBlock(std::string_view text) {
-    return startsSquishEcho(text) || startsWithIgnoreCase(text, kFidoKeyword);
+    return isSquishEchoLine(text) || startsWithIgnoreCase(text, kFidoKeyword);
 }
 
 // The words of an msged.cfg area line: format, area kind, name (quoted when it holds blanks),
@@ -78,6 +72,21 @@ std::string_view msgedAreaTag(std::string_view text) {
 
 }  // namespace
 
+bool isSquishEchoLine(std::string_view text) {
+    return startsWithIgnoreCase(text, kSquishEchoKeyword);
+}
+
+AreaBlockRules msgedBlockRules() {
+    return {isSquishEchoLine, continuesMsgedBlock, msgedAreaTag};
+}
+
+std::string squishEchoLine(std::string_view tag, std::string_view base) {
+    const std::string name(tag);
+    const std::string path(base);
+    return formatText("Squish Echo  \"%-16s Echo\"  %s  %10s", name.c_str(), path.c_str(),
+                      name.c_str());
+}
+
 MsgedArea msgedAreaOf(std::string_view line) {
     if (isCommentLine(line))
         return {};
@@ -95,9 +104,7 @@ WriteResult insertMsgedAreas(Console& console, FileSystem& files, const SiteConf
                              const NewAreas& newAreas) {
     return addNewAreas(
         console, files, site, newAreas,
-        {kMsgedFrame,
-         {startsSquishEcho, continuesMsgedBlock, msgedAreaTag},
-         squishEchoLines,
+        {kMsgedFrame, msgedBlockRules(), squishEchoLines,
          " - Msged.Cfg left unchanged: it holds no \"Squish Echo\" line to add the new areas "
          "after!\n",
          " - Msged.Cfg left unchanged: no new area to add!\n"});

@@ -1,11 +1,13 @@
 #pragma once
 
+#include <string>
 #include <string_view>
 
 #include "common/console.h"
 #include "common/files.h"
 #include "common/pending_areas.h"
 #include "common/run_values.h"
+#include "writers/area_block.h"
 #include "writers/writer_frame.h"
 
 namespace orfzelk {
@@ -26,5 +28,15 @@ struct MsgedArea {
     bool echoBlockLine = false;
 };
 MsgedArea msgedAreaOf(std::string_view line);
+
+// Whether a line of msged.cfg starts with "Squish Echo" (any case, not indented): a line of the
+// kind this writer adds, and the start of a block of echo area lines.
+bool isSquishEchoLine(std::string_view text);
+
+// How this writer knows the blocks of echo area lines of msged.cfg.
+AreaBlockRules msgedBlockRules();
+
+// The "Squish Echo" line this writer adds for an area of this tag and message base.
+std::string squishEchoLine(std::string_view tag, std::string_view base);
 
 }  // namespace orfzelk

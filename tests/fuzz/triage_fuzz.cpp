@@ -62,7 +62,7 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
     AreaFindings findings(defined, {});
     const WalkOutcome plain = walkSquishBase(plainReader, findings);
     std::vector<std::string> tags = findings.pending().names;
-    tags.push_back("NOT.IN.THE.BASE");
+    tags.emplace_back("NOT.IN.THE.BASE");
 
     const AreaTriageOutcome whole = triage(bytes, std::size_t{1} << 20, tags, zone);
     FUZZ_CHECK(whole.walk.kind != WalkOutcome::Kind::readFailed);

@@ -17,6 +17,10 @@ class ForwardingFileSystem : public FileSystem {
     bool exists(std::string_view name) override { return next_.exists(name); }
     bool isWritable(std::string_view name) override { return next_.isWritable(name); }
     bool isSpecialFile(std::string_view name) override { return next_.isSpecialFile(name); }
+    bool isDirectory(std::string_view name) override { return next_.isDirectory(name); }
+    std::vector<std::string> entryNames(std::string_view directory) override {
+        return next_.entryNames(directory);
+    }
     char currentDrive() override { return next_.currentDrive(); }
     FileResult readFile(std::string_view name, std::string& bytes) override {
         return next_.readFile(name, bytes);

@@ -1,0 +1,33 @@
+#pragma once
+
+#include <optional>
+#include <string>
+#include <vector>
+
+#include "common/files.h"
+#include "common/run_values.h"
+#include "manual/drift_check.h"
+
+namespace orfzelk {
+
+// What mends the drift with squish.cfg as the truth: the new content of msged.cfg and mail.bat,
+// for the control-file update to write. Every line it does not mend keeps its bytes and its line
+// end; a DOS text end and what follows it stay at the end.
+struct SyncPlan {
+    std::optional<std::string> msgedCfg;   // none: msged.cfg stays as it is
+    std::optional<std::string> mailBat;    // none: mail.bat stays as it is
+    std::vector<std::string> addedTags;    // msged.cfg lines added, in squish.cfg order
+    std::vector<std::string> removedTags;  // msged.cfg lines taken out, in msged.cfg order
+    bool regionWritten = false;            // the maintenance region was written anew
+    // What the plan leaves as it was found: every finding of the check but those it mends.
+    std::vector<DriftFinding> left;
+};
+
+// The plan for the files as read: an msged.cfg "Squish Echo" line, as the msged writer writes it,
+// for every EchoArea of a Squish base that has none (an area passed through needs none), after the
+// first block of echo area lines; out go the "Squish Echo" lines of tags that squish.cfg does not
+// define whose base the program could have given them (the short name of the tag under the
+// message path) and no area of squish.cfg uses; and the maintenance region written anew.
+SyncPlan syncPlan(FileReader& files, const SiteConfig& site, const DriftFiles& point);
+
+}  // namespace orfzelk
