@@ -95,6 +95,7 @@ void PrintTo(const Seen& seen, std::ostream* os) {
 
 std::vector<Seen> seen(const std::vector<DriftFinding>& findings) {
     std::vector<Seen> out;
+    out.reserve(findings.size());
     for (const DriftFinding& f : findings)
         out.push_back({f.kind, std::string(f.file), f.line, f.tag});
     return out;
@@ -131,16 +132,16 @@ struct DriftCase {
 
 const DriftCase kCases[] = {
     {"an EchoArea tag again",
-     [](Point& p) { p.squish.push_back("EchoArea  dos.ger  C:\\FIDO\\Msg\\DOS2  -$m500"); },
+     [](Point& p) { p.squish.emplace_back("EchoArea  dos.ger  C:\\FIDO\\Msg\\DOS2  -$m500"); },
      {DriftKind::tagTwice, "squish.cfg", 7, "dos.ger"}},
     {"a tag again under another keyword",
-     [](Point& p) { p.squish.push_back("DupeArea  FIDO.GER  C:\\FIDO\\Msg\\Dupes  -$"); },
+     [](Point& p) { p.squish.emplace_back("DupeArea  FIDO.GER  C:\\FIDO\\Msg\\Dupes  -$"); },
      {DriftKind::tagTwice, "squish.cfg", 7, "FIDO.GER"}},
     {"one base under two tags, spelled otherwise",
-     [](Point& p) { p.squish.push_back("DupeArea  DUPES  c:\\fido\\msg\\.\\dos.ger  -$"); },
+     [](Point& p) { p.squish.emplace_back("DupeArea  DUPES  c:\\fido\\msg\\.\\dos.ger  -$"); },
      {DriftKind::baseTwice, "squish.cfg", 7, "DUPES"}},
     {"an EchoArea without an editor line",
-     [](Point& p) { p.squish.push_back("EchoArea  NEW.AREA  C:\\FIDO\\Msg\\NEW.AREA  -$m200"); },
+     [](Point& p) { p.squish.emplace_back("EchoArea  NEW.AREA  C:\\FIDO\\Msg\\NEW.AREA  -$m200"); },
      {DriftKind::noEditorLine, "squish.cfg", 7, "NEW.AREA"}},
     {"an editor line of an undefined tag",
      [](Point& p) { p.msged.insert(p.msged.begin() + 4, echoLine("OLD.AREA", "OLD.AREA")); },
@@ -156,7 +157,7 @@ const DriftCase kCases[] = {
      {DriftKind::noRegion, "mail.bat", 4, ""}},
     {"a base in a directory that does not exist",
      [](Point& p) {
-         p.squish.push_back("EchoArea  GONE  C:\\FIDO\\Gone\\GONE  -$m200");
+         p.squish.emplace_back("EchoArea  GONE  C:\\FIDO\\Gone\\GONE  -$m200");
          p.msged.push_back(squishEchoLine("GONE", "C:\\FIDO\\Gone\\GONE"));
      },
      {DriftKind::noDirectory, "squish.cfg", 7, "GONE"}},
@@ -170,26 +171,26 @@ const DriftCase kCases[] = {
      },
      {DriftKind::notSquishBase, "squish.cfg", 5, "DOS.GER"}},
     {"a call of the program below the region's start",
-     [](Point& p) { p.mailTail.push_back("@C:\\FIDO\\ORFZELK.EXE -l"); },
+     [](Point& p) { p.mailTail.emplace_back("@C:\\FIDO\\ORFZELK.EXE -l"); },
      {DriftKind::callInRegion, "mail.bat", 0, ""}},
     {"a call of the program after the region",
-     [](Point& p) { p.mailTail.push_back("@call orfzelk -a"); },
+     [](Point& p) { p.mailTail.emplace_back("@call orfzelk -a"); },
      {DriftKind::callInRegion, "mail.bat", 0, ""}},
     {"a path the region leaves out",
      [](Point& p) {
-         p.squish.push_back("EchoArea  ODD  C:\\FIDO\\Msg\\A&B  -$m200");
+         p.squish.emplace_back("EchoArea  ODD  C:\\FIDO\\Msg\\A&B  -$m200");
          p.msged.push_back(echoLine("ODD", "A&B"));
      },
      {DriftKind::batchUnsafePath, "squish.cfg", 7, "ODD"}},
     {"a base named as a device",
      [](Point& p) {
-         p.squish.push_back("EchoArea  PRINTER  C:\\FIDO\\Msg\\prn.x  -$m200");
+         p.squish.emplace_back("EchoArea  PRINTER  C:\\FIDO\\Msg\\prn.x  -$m200");
          p.msged.push_back(echoLine("PRINTER", "prn.x"));
      },
      {DriftKind::deviceName, "squish.cfg", 7, "PRINTER"}},
     {"a bare limit flag before a number",
      [](Point& p) {
-         p.squish.push_back("EchoArea  BIG  C:\\FIDO\\Msg\\BIG  -$ 200  2:2448/44");
+         p.squish.emplace_back("EchoArea  BIG  C:\\FIDO\\Msg\\BIG  -$ 200  2:2448/44");
          p.msged.push_back(echoLine("BIG", "BIG"));
      },
      {DriftKind::limitAsNode, "squish.cfg", 7, "BIG"}},
@@ -233,7 +234,7 @@ TEST(drift_check_test, the_first_line_of_the_region_that_differs_is_named) {
 
 TEST(drift_check_test, a_missing_file_is_named_and_the_others_are_checked) {
     Point point;
-    point.squish.push_back("EchoArea  dos.ger  C:\\FIDO\\Msg\\DOS2  -$m500");
+    point.squish.emplace_back("EchoArea  dos.ger  C:\\FIDO\\Msg\\DOS2  -$m500");
     MemoryFileSystem files;
     point.putOn(files);
     MemoryFileSystem withoutEditor;
@@ -281,11 +282,11 @@ TEST(drift_sync_test, hand_edits_are_mended_from_squish_cfg) {
     Point point;
     // A hand-added EchoArea line, a hand-removed one (OLD.AREA keeps its lines elsewhere), and
     // the region edited by hand.
-    point.squish.push_back("EchoArea  NEW.AREA  C:\\FIDO\\Msg\\NEW.AREA  -$m200  2:2448/44");
+    point.squish.emplace_back("EchoArea  NEW.AREA  C:\\FIDO\\Msg\\NEW.AREA  -$m200  2:2448/44");
     MemoryFileSystem files;
     point.putOn(files);
     Point before = point;
-    before.squish.push_back("EchoArea  OLD.AREA  C:\\FIDO\\Msg\\OLD.AREA  -$m200  2:2448/44");
+    before.squish.emplace_back("EchoArea  OLD.AREA  C:\\FIDO\\Msg\\OLD.AREA  -$m200  2:2448/44");
     before.msged.insert(before.msged.begin() + 4, echoLine("OLD.AREA", "OLD.AREA"));
     MemoryFileSystem older;
     before.putOn(older);
@@ -332,7 +333,7 @@ TEST(drift_sync_test, what_it_cannot_mend_is_left_and_reported) {
     // that differs, a *.MSG area without an editor line, and no region to write.
     point.msged.push_back(squishEchoLine("KEPT", "C:\\FIDO\\Other\\KEPT"));
     point.msged[3] = echoLine("DOS.GER", "DOSGER");
-    point.squish.push_back("EchoArea  PLAIN  C:\\FIDO\\Msg\\PLAIN  2:2448/44");
+    point.squish.emplace_back("EchoArea  PLAIN  C:\\FIDO\\Msg\\PLAIN  2:2448/44");
     point.region = false;
     MemoryFileSystem files;
     point.putOn(files);
