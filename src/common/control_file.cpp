@@ -35,10 +35,11 @@ UpdateOutcome updateControlFile(FileSystem& files, Console& console, std::string
                                 std::string_view backupName, const LineEdit& edit) {
     if (!files.exists(controlName))
         return UpdateOutcome::missing;
-    if (!files.isWritable(controlName))
-        return report(console, controlName, "the file is read-only");
+    // A link to a file of another owner is refused as such: what it leads to is not looked at.
     if (const FileResult links = files.checkLinks(controlName); !links.ok())
         return report(console, controlName, links.reason);
+    if (!files.isWritable(controlName))
+        return report(console, controlName, "the file is read-only");
 
     std::string original;
     if (const FileResult read = files.readFile(controlName, original); !read.ok()) {

@@ -102,12 +102,16 @@ std::unique_ptr<RunLock> takeRunLock(Console& console, FileSystem& files) {
                                 attempt.reason + "; nothing was changed.\n\r");
             return nullptr;
     }
-    // A fifo or a device in a file's place would stop a read or never end it; found only when
-    // that file's turn comes, the files before it would have been changed already.
+    // A fifo or a device in a file's place would stop a read or never end it, and a link to a
+    // file of another owner is never read; found only when that file's turn comes, the files
+    // before it would have been changed already.
     for (const std::string_view name : kPointFiles) {
-        if (files.isSpecialFile(name)) {
-            console.writeDirect("\n\r! Can't read " + std::string(name) + ": " +
-                                FileResult::notRegular().reason + "; nothing was changed.\n\r");
+        FileResult refused = files.checkLinks(name);
+        if (refused.ok() && files.isSpecialFile(name))
+            refused = FileResult::notRegular();
+        if (!refused.ok()) {
+            console.writeDirect("\n\r! Can't read " + std::string(name) + ": " + refused.reason +
+                                "; nothing was changed.\n\r");
             return nullptr;
         }
     }
