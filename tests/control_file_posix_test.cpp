@@ -1,4 +1,5 @@
-// The control-file update on POSIX: permission bits and owners.
+// The control-file update on POSIX: permission bits and owners, and the links of a point of
+// another user, written and read as root.
 #include <fcntl.h>
 #include <signal.h>
 #include <stdio.h>
@@ -9,6 +10,7 @@
 #include <gtest/gtest.h>
 
 #include <filesystem>
+#include <memory>
 #include <string>
 #include <vector>
 
@@ -158,6 +160,60 @@ TEST(control_file_posix_test, run_as_root_no_planted_link_gets_its_target_writte
     EXPECT_TRUE(run.dir.isLink("mail.bat"));
 }
 
+// Run as root in a point of another user, whose links lead to root's private files: none is
+// read, at whatever hop of a chain the link of another owner stands; the owner's own chain is.
+TEST(control_file_posix_test, run_as_root_no_planted_link_gets_its_target_read) {
+    if (geteuid() != 0)
+        GTEST_SKIP() << "only root may give a point and its links to another owner";
+    constexpr uid_t kPointOwner = 65534;
+    testing::TempDir root;
+    root.write("secret", "root's secret\n");
+    root.setMode("secret", 0600);
+    InProcess run;
+    run.dir.write("own/file", "own\r\n");
+    run.dir.makeDirectory("hops");
+    const auto plant = [&](const std::string& target, const char* link, uid_t owner) {
+        ASSERT_EQ(symlink(target.c_str(), run.dir.file(link).c_str()), 0) << link;
+        ASSERT_EQ(lchown(run.dir.file(link).c_str(), owner, owner), 0) << link;
+    };
+    plant(root.file("secret"), "direct", kPointOwner);
+    plant(root.file("secret"), "hops/owners", kPointOwner);
+    plant("hops/owners", "second", kPointOwner);  // the second hop is the other owner's
+    plant(root.file("secret"), "hops/roots", 0);
+    plant("hops/roots", "first", kPointOwner);  // the first hop leads to root's own link
+    plant(root.path(), "rootdir", kPointOwner);
+    plant("rootdir/secret", "throughdir", kPointOwner);  // a directory link on the way
+    plant(root.file("none"), "dangling", kPointOwner);   // nothing of root's is told
+    plant("../own/file", "hops/own", kPointOwner);
+    plant("hops/own", "ownchain", kPointOwner);
+    std::error_code error;
+    for (const auto& entry : std::filesystem::recursive_directory_iterator(run.dir.path())) {
+        if (!entry.is_symlink(error)) {
+            ASSERT_EQ(lchown(entry.path().c_str(), kPointOwner, kPointOwner), 0) << entry.path();
+        }
+    }
+    ASSERT_EQ(lchown(run.dir.path().c_str(), kPointOwner, kPointOwner), 0);
+
+    const std::string refusal = "it is a link to a file of another owner";
+    for (const char* name : {"direct", "second", "first", "throughdir", "dangling"}) {
+        EXPECT_TRUE(run.files.exists(name)) << name << ": there, but not followed";
+        EXPECT_FALSE(run.files.isWritable(name)) << name;
+        EXPECT_FALSE(run.files.isSpecialFile(name)) << name;
+        std::string bytes;
+        EXPECT_EQ(run.files.readFile(name, bytes).reason, refusal) << name;
+        EXPECT_EQ(bytes, "") << name;
+        std::unique_ptr<ByteReader> reader;
+        EXPECT_EQ(run.files.openReader(name, reader).reason, refusal) << name;
+        EXPECT_FALSE(reader) << name;
+        EXPECT_EQ(run.files.checkLinks(name).reason, refusal) << name;
+    }
+    std::string bytes;
+    ASSERT_TRUE(run.files.readFile("ownchain", bytes).ok());
+    EXPECT_EQ(bytes, "own\r\n");
+    EXPECT_TRUE(run.files.isWritable("ownchain"));
+    EXPECT_EQ(root.read("secret"), "root's secret\n");
+}
+
 // A disk whose sync takes a while, holding every window of the replace open.
 useconds_t g_syncDelay = 0;
 int slowSync(int fd) {
@@ -255,6 +311,70 @@ TEST(control_file_posix_test,
             }
         }
     }
+}
+
+// Run as root in a point of another user, whose squish.cfg leads through a directory link that
+// it keeps switching between its own directory and one of root's: no read gets root's text.
+TEST(control_file_posix_test,
+     run_as_root_a_link_switched_meanwhile_reads_no_file_outside_the_point) {
+    if (geteuid() != 0)
+        GTEST_SKIP() << "only root may give a point to another user and follow its links as root";
+    constexpr uid_t kPointOwner = 65534;
+    constexpr int kReads = 2000;
+    constexpr int kMostReads = 200000;  // on a busy machine, until both ways were taken
+    constexpr int kSwitchers = 3;
+    const std::string rootText = "root's own text\n";
+    testing::TempDir root;
+    root.write("squish.cfg", rootText);
+    root.setMode("squish.cfg", 0600);
+    root.setMode(".", 0755);
+    InProcess run;
+    const auto own = [&](const char* name) {
+        ASSERT_EQ(lchown(run.dir.file(name).c_str(), kPointOwner, kPointOwner), 0) << name;
+    };
+    own(".");
+    run.dir.write("own/squish.cfg", "EchoArea OWN\r\n");
+    own("own");
+    own("own/squish.cfg");
+    ASSERT_EQ(symlink("own", run.dir.file("d").c_str()), 0);
+    ASSERT_EQ(symlink(root.path().c_str(), run.dir.file("d.x").c_str()), 0);
+    own("d");
+    own("d.x");
+    ASSERT_EQ(symlink("d/squish.cfg", run.dir.file("squish.cfg").c_str()), 0);
+    own("squish.cfg");
+
+    std::vector<pid_t> switchers;
+    for (int i = 0; i < kSwitchers; ++i) {
+        if (const pid_t switcher = keepSwitching(run.dir.path(), root.path(), kPointOwner, i);
+            switcher > 0)
+            switchers.push_back(switcher);
+    }
+    int read = 0;
+    int refused = 0;
+    for (int i = 0; (i < kReads || (i < kMostReads && (read == 0 || refused == 0))) &&
+                    switchers.size() == kSwitchers;
+         ++i) {
+        std::string bytes;
+        std::unique_ptr<ByteReader> reader;
+        const FileResult result = i % 2 ? run.files.readFile("squish.cfg", bytes)
+                                        : run.files.openReader("squish.cfg", reader);
+        if (reader) {
+            EXPECT_TRUE(readRemaining(*reader, bytes).ok());
+        }
+        EXPECT_EQ(bytes.find(rootText), std::string::npos) << "read " << i;
+        if (result.ok())
+            ++read;
+        else
+            ++refused;
+    }
+    for (const pid_t switcher : switchers) {
+        kill(switcher, SIGKILL);
+        waitpid(switcher, nullptr, 0);
+    }
+    ASSERT_EQ(switchers.size(), std::size_t{kSwitchers}) << "a switcher could not be started";
+    // Both ways were taken, or the race was never run.
+    EXPECT_GT(read, 0);
+    EXPECT_GT(refused, 0);
 }
 
 }  // namespace

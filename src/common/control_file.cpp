@@ -26,10 +26,11 @@ UpdateResult updateControlFile(FileSystem& files, std::string_view controlName,
                                std::string_view backupName, const LineEdit& edit) {
     if (!files.exists(controlName))
         return failure(UpdateReason::missing);
-    if (!files.isWritable(controlName))
-        return failure(UpdateReason::readOnly);
+    // A link to a file of another owner is refused as such: what it leads to is not looked at.
     if (const FileResult links = files.checkLinks(controlName); !links.ok())
         return failure(UpdateReason::linksRefused, links.reason);
+    if (!files.isWritable(controlName))
+        return failure(UpdateReason::readOnly);
 
     std::string original;
     if (const FileResult read = files.readFile(controlName, original); !read.ok())

@@ -380,8 +380,11 @@ std::string SharedFileSystem::canonicalPath(std::string_view name) {
     return upperAscii(path);
 }
 
+// A link to a file of another owner is there, and its read fails with the reason: it is not
+// taken for a missing file, which a tool would pass by.
 bool SharedFileSystem::exists(std::string_view name) {
-    return host_->inspect(resolve(name), true).kind == HostEntry::Kind::file;
+    const HostEntry::Kind kind = host_->inspect(resolve(name), true).kind;
+    return kind == HostEntry::Kind::file || kind == HostEntry::Kind::foreignLink;
 }
 
 bool SharedFileSystem::isWritable(std::string_view name) {
@@ -490,6 +493,7 @@ FileResult SharedFileSystem::replaceTarget(HostTarget& target, std::string_view 
     const HostEntry& entry = target.entry();
     switch (entry.kind) {
         case HostEntry::Kind::failed:
+        case HostEntry::Kind::foreignLink:
             return entry.failure;
         case HostEntry::Kind::directory:
             return faultResult(FileFault::directory);

@@ -88,7 +88,9 @@ class MappedFileReader : public ByteReader {
 };
 
 struct HostEntry {
-    enum class Kind { missing, file, directory, link, failed };
+    // foreignLink: a link followed to a file of another owner, whose file is not looked at (the
+    // failure says so); it is there, but no read or replace goes through it.
+    enum class Kind { missing, file, directory, link, foreignLink, failed };
     Kind kind = Kind::missing;
     bool readOnly = false;  // file: neither the permissions nor an attribute let this run write
     bool special = false;   // file: a fifo, a device or a socket, which is never read

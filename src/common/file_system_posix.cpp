@@ -21,6 +21,8 @@ namespace orfzelk {
 namespace {
 
 constexpr int kMaxLinkHops = 40;
+// Looks at a file to be read before it gives up on a name that keeps changing under the open.
+constexpr int kOpenAttempts = 3;
 
 // The errors that read the same on every host; the others keep the system's text.
 constexpr struct {
@@ -74,12 +76,6 @@ std::string joined(const std::string& directory, const std::string& name) {
 
 bool hasWriteBit(mode_t mode) {
     return (mode & (S_IWUSR | S_IWGRP | S_IWOTH)) != 0;
-}
-
-// Writable for this process, and not marked read-only: with no write bit at all a file counts as
-// read-only even for a user whom the permissions would not stop.
-bool mayWrite(const std::string& path, const struct stat& info) {
-    return hasWriteBit(info.st_mode) && access(path.c_str(), W_OK) == 0;
 }
 
 FileResult notRegularFault(mode_t mode) {
@@ -362,6 +358,70 @@ class PosixTarget final : public HostTarget {
     struct stat info_ {};
 };
 
+// Where a path leads: the directory of the entry reached, held, the entry's name there and what
+// fstatat showed of it (statError when it could not be looked at).
+struct Reached {
+    Descriptor directory;
+    std::string directoryPath;
+    std::string name;
+    struct stat info {};
+    int statError = 0;
+    bool foreign = false;  // stopped at a link to a file of another owner
+};
+
+// Each directory on the way is opened once, and each entry looked at once, inside the directory
+// held: what a link leads to is checked on the very entry that a read or a replace then opens
+// there, however the links on the way change meanwhile. With `followLinks`, the links of the
+// last component are followed, each only to a file of the link's own owner.
+FileResult reach(const std::string& start, bool followLinks, Reached& reached) {
+    reached.directoryPath = parentOf(start);
+    reached.name = baseOf(start);
+    reached.directory = Descriptor(open(reached.directoryPath.c_str(), kHeldDirectory));
+    if (!reached.directory.valid())
+        return hostFailure(errno);
+    struct stat& info = reached.info;
+    int& statError = reached.statError;
+    statError =
+        fstatat(reached.directory.get(), reached.name.c_str(), &info, AT_SYMLINK_NOFOLLOW) == 0
+            ? 0
+            : errno;
+    for (int hop = 0; followLinks && statError == 0 && S_ISLNK(info.st_mode); ++hop) {
+        if (hop == kMaxLinkHops)
+            return hostFailure(ELOOP);
+        std::string text(PATH_MAX, '\0');
+        const ssize_t n =
+            readlinkat(reached.directory.get(), reached.name.c_str(), text.data(), text.size());
+        if (n <= 0)
+            return hostFailure(n < 0 ? errno : ENOENT);
+        text.resize(static_cast<std::size_t>(n));
+        // A relative text names a place from the link's own directory, the one held.
+        const std::string textDirectory = parentOf(text);
+        Descriptor next(openat(reached.directory.get(), textDirectory.c_str(), kHeldDirectory));
+        if (!next.valid())
+            return hostFailure(errno);
+        std::string nextName = baseOf(text);
+        struct stat leads {};
+        const int leadsError =
+            fstatat(next.get(), nextName.c_str(), &leads, AT_SYMLINK_NOFOLLOW) == 0 ? 0 : errno;
+        // As the kernel's protected links: a link leads only to a file of its own owner; a file
+        // yet to be made would be this process's.
+        const uid_t owner = leadsError == 0 ? leads.st_uid : geteuid();
+        if (owner != info.st_uid) {
+            reached.foreign = true;
+            return faultResult(FileFault::foreignLink);
+        }
+        if (text.front() == '/')
+            reached.directoryPath = textDirectory;
+        else if (textDirectory != ".")
+            reached.directoryPath = joined(reached.directoryPath, textDirectory);
+        reached.directory = std::move(next);
+        reached.name = std::move(nextName);
+        info = leads;
+        statError = leadsError;
+    }
+    return FileResult::success();
+}
+
 class PosixHost final : public HostFiles {
   public:
     explicit PosixHost(PosixCalls calls) : calls_(calls) {}
@@ -390,13 +450,21 @@ class PosixHost final : public HostFiles {
     }
     HostEntry inspect(const std::string& path, bool followLinks) override {
         HostEntry entry;
-        struct stat info {};
-        if ((followLinks ? stat(path.c_str(), &info) : lstat(path.c_str(), &info)) != 0) {
-            entry.failure = hostFailure(errno);
-            entry.kind =
-                entry.failure.missing() ? HostEntry::Kind::missing : HostEntry::Kind::failed;
+        Reached reached;
+        FileResult found = reach(path, followLinks, reached);
+        if (found.ok() && reached.statError != 0)
+            found = hostFailure(reached.statError);
+        if (!found.ok()) {
+            entry.failure = std::move(found);
+            // What a link of another owner leads to is not looked at.
+            if (reached.foreign)
+                entry.kind = HostEntry::Kind::foreignLink;
+            else
+                entry.kind =
+                    entry.failure.missing() ? HostEntry::Kind::missing : HostEntry::Kind::failed;
             return entry;
         }
+        const struct stat& info = reached.info;
         if (S_ISDIR(info.st_mode))
             entry.kind = HostEntry::Kind::directory;
         else if (S_ISLNK(info.st_mode))
@@ -404,83 +472,56 @@ class PosixHost final : public HostFiles {
         else
             entry.kind = HostEntry::Kind::file;
         entry.special = entry.kind == HostEntry::Kind::file && !S_ISREG(info.st_mode);
-        entry.readOnly = !mayWrite(path, info);
+        // Writable for this process, and not marked read-only: with no write bit at all a file
+        // counts as read-only even for a user whom the permissions would not stop.
+        entry.readOnly = !hasWriteBit(info.st_mode) ||
+                         faccessat(reached.directory.get(), reached.name.c_str(), W_OK, 0) != 0;
         return entry;
     }
-    // Each directory on the way is opened once, and each entry looked at once, inside the
-    // directory held: what a link leads to is checked on the very file that the replace then
-    // writes, however the links on the way change meanwhile.
     FileResult find(const std::string& start, bool followLinks,
                     std::unique_ptr<HostTarget>& target) override {
-        std::string directoryPath = parentOf(start);
-        std::string name = baseOf(start);
-        Descriptor directory(open(directoryPath.c_str(), kHeldDirectory));
-        if (!directory.valid())
-            return hostFailure(errno);
-        struct stat info {};
-        int statError =
-            fstatat(directory.get(), name.c_str(), &info, AT_SYMLINK_NOFOLLOW) == 0 ? 0 : errno;
-        for (int hop = 0; followLinks && statError == 0 && S_ISLNK(info.st_mode); ++hop) {
-            if (hop == kMaxLinkHops)
-                return hostFailure(ELOOP);
-            std::string text(PATH_MAX, '\0');
-            const ssize_t n = readlinkat(directory.get(), name.c_str(), text.data(), text.size());
-            if (n <= 0)
-                return hostFailure(n < 0 ? errno : ENOENT);
-            text.resize(static_cast<std::size_t>(n));
-            // A relative text names a place from the link's own directory, the one held.
-            const std::string textDirectory = parentOf(text);
-            Descriptor next(openat(directory.get(), textDirectory.c_str(), kHeldDirectory));
-            if (!next.valid())
-                return hostFailure(errno);
-            std::string nextName = baseOf(text);
-            struct stat leads {};
-            const int leadsError =
-                fstatat(next.get(), nextName.c_str(), &leads, AT_SYMLINK_NOFOLLOW) == 0 ? 0 : errno;
-            // As the kernel's protected links: a link leads only to a file of its own owner; a
-            // file yet to be made would be this process's.
-            const uid_t owner = leadsError == 0 ? leads.st_uid : geteuid();
-            if (owner != info.st_uid)
-                return faultResult(FileFault::foreignLink);
-            if (text.front() == '/')
-                directoryPath = textDirectory;
-            else if (textDirectory != ".")
-                directoryPath = joined(directoryPath, textDirectory);
-            directory = std::move(next);
-            name = std::move(nextName);
-            info = leads;
-            statError = leadsError;
-        }
-        target = std::make_unique<PosixTarget>(std::move(directory), std::move(directoryPath),
-                                               std::move(name), statError == 0 ? &info : nullptr,
-                                               statError, calls_);
+        Reached reached;
+        if (FileResult found = reach(start, followLinks, reached); !found.ok())
+            return found;
+        target = std::make_unique<PosixTarget>(
+            std::move(reached.directory), std::move(reached.directoryPath), std::move(reached.name),
+            reached.statError == 0 ? &reached.info : nullptr, reached.statError, calls_);
         return FileResult::success();
     }
+    // Only a regular file is read: a fifo waits for a writer, and a device's reads may never
+    // end. The entry reached tells first, so that no device is opened at all; what was opened
+    // tells again, and must be that very entry: a name changed in between is looked at anew.
+    // The open itself never waits.
     FileResult openReader(const std::string& path, std::unique_ptr<ByteReader>& reader) override {
-        // Only a regular file is read: a fifo waits for a writer, and a device's reads may never
-        // end. The name tells first, so that no device is opened at all; what was opened tells
-        // again, and the open itself never waits.
-        struct stat named {};
-        if (stat(path.c_str(), &named) == 0 && !S_ISREG(named.st_mode))
-            return notRegularFault(named.st_mode);
-        const int fd = open(path.c_str(), O_RDONLY | O_CLOEXEC | O_NOCTTY | O_NONBLOCK);
-        if (fd < 0)
-            return hostFailure(errno);
-        struct stat info {};
-        if (fstat(fd, &info) != 0) {
-            const int error = errno;
-            ::close(fd);
-            return hostFailure(error);
+        for (int attempt = 0; attempt < kOpenAttempts; ++attempt) {
+            Reached reached;
+            if (FileResult found = reach(path, true, reached); !found.ok())
+                return found;
+            if (reached.statError != 0)
+                return hostFailure(reached.statError);
+            if (!S_ISREG(reached.info.st_mode))
+                return notRegularFault(reached.info.st_mode);
+            Descriptor file(openat(reached.directory.get(), reached.name.c_str(),
+                                   O_RDONLY | O_CLOEXEC | O_NOCTTY | O_NONBLOCK | O_NOFOLLOW));
+            if (!file.valid()) {
+                if (errno == ELOOP)  // a link took the name meanwhile
+                    continue;
+                return hostFailure(errno);
+            }
+            struct stat info {};
+            if (fstat(file.get(), &info) != 0)
+                return hostFailure(errno);
+            if (info.st_dev != reached.info.st_dev || info.st_ino != reached.info.st_ino)
+                continue;
+            if (!S_ISREG(info.st_mode))
+                return notRegularFault(info.st_mode);
+            // A regular file's reads do not wait anyway; without the flag none ever returns early.
+            if (const int flags = fcntl(file.get(), F_GETFL); flags >= 0)
+                fcntl(file.get(), F_SETFL, flags & ~O_NONBLOCK);
+            reader = boundedBySizeAtOpen(std::make_unique<PosixByteReader>(file.release()));
+            return FileResult::success();
         }
-        if (!S_ISREG(info.st_mode)) {
-            ::close(fd);
-            return notRegularFault(info.st_mode);
-        }
-        // A regular file's reads do not wait anyway; without the flag none ever returns early.
-        if (const int flags = fcntl(fd, F_GETFL); flags >= 0)
-            fcntl(fd, F_SETFL, flags & ~O_NONBLOCK);
-        reader = boundedBySizeAtOpen(std::make_unique<PosixByteReader>(fd));
-        return FileResult::success();
+        return FileResult::changedMeanwhile();
     }
     std::optional<std::string> existingSpelling(const std::string& path) override {
         char* real = realpath(path.c_str(), nullptr);

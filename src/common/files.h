@@ -89,7 +89,10 @@ class FileReader {
   public:
     virtual ~FileReader() = default;
 
-    // An existing file that is not a directory.
+    // An existing file that is not a directory. A symbolic link is followed only to a file of
+    // the link's own owner; a link to a file of another owner counts as existing, but nothing is
+    // told of that file: readFile and openReader refuse it, and it is neither writable nor
+    // special.
     virtual bool exists(std::string_view name) = 0;
     // An existing file that may be written: neither the permissions nor a read-only attribute
     // (no write bit at all) forbid it.

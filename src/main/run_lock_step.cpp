@@ -22,12 +22,17 @@ RunLockTaken takeRunLock(FileSystem& files) {
             taken.reason = std::move(attempt.reason);
             return taken;
     }
-    // A fifo or a device in a file's place would stop a read or never end it; found only when
-    // that file's turn comes, the files before it would have been changed already.
+    // A fifo or a device in a file's place would stop a read or never end it, and a link to a
+    // file of another owner is never read; found only when that file's turn comes, the files
+    // before it would have been changed already.
     for (const std::string_view name : kPointFiles) {
-        if (files.isSpecialFile(name)) {
-            taken.refusal = RunLockTaken::Refusal::specialFile;
+        FileResult refused = files.checkLinks(name);
+        if (refused.ok() && files.isSpecialFile(name))
+            refused = FileResult::notRegular();
+        if (!refused.ok()) {
+            taken.refusal = RunLockTaken::Refusal::unreadable;
             taken.file = name;
+            taken.reason = std::move(refused.reason);
             return taken;
         }
     }
@@ -50,9 +55,9 @@ std::string runLockRefusalLine(const RunLockTaken& taken) {
         case RunLockTaken::Refusal::failed:
             return "! Can't lock " + std::string(kRunLockFile) + ": " + taken.reason +
                    "; nothing was changed.";
-        case RunLockTaken::Refusal::specialFile:
-            return "! Can't read " + std::string(taken.file) + ": " +
-                   FileResult::notRegular().reason + "; nothing was changed.";
+        case RunLockTaken::Refusal::unreadable:
+            return "! Can't read " + std::string(taken.file) + ": " + taken.reason +
+                   "; nothing was changed.";
     }
     return {};
 }

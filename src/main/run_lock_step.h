@@ -10,14 +10,15 @@
 namespace orfzelk {
 
 // What taking the point's run lock came to: the lock, or why there is none (another run holds
-// it, it could not be taken, or a point file is a fifo or a device).
+// it, it could not be taken, or a point file may not be read: a fifo or a device, or a link to a
+// file of another owner).
 struct RunLockTaken {
-    enum class Refusal { none, busy, failed, specialFile };
+    enum class Refusal { none, busy, failed, unreadable };
     std::unique_ptr<RunLock> lock;
     Refusal refusal = Refusal::none;
     std::string holder;     // busy: the process that holds it, when known
-    std::string reason;     // failed: why
-    std::string_view file;  // specialFile: which
+    std::string reason;     // failed, unreadable: why
+    std::string_view file;  // unreadable: which
 };
 
 // One writer at a time per point: the lock is taken before anything is read that a later write

@@ -61,15 +61,24 @@ const std::vector<std::vector<std::string>> kAddingForms = {{}, {"--yes"}, {"--y
 
 TEST(special_inputs_test,
      a_fifo_or_a_device_as_any_input_is_refused_at_once_and_nothing_is_written) {
+    // A user other than root reaches a device only through a link to root's file, which is
+    // refused as such.
+    const bool root = geteuid() == 0;
     const struct {
         const char* name;
         std::string refusal;
+        std::string linkRefusal;
     } inputs[] = {
-        {"Vor.Cfg", "! Can't read Vor.Cfg: it is not a regular file; nothing was changed."},
-        {"squish.cfg", "! Can't read squish.cfg: it is not a regular file; nothing was changed."},
-        {"msged.cfg", "! Can't read msged.cfg: it is not a regular file; nothing was changed."},
-        {"mail.bat", "! Can't read mail.bat: it is not a regular file; nothing was changed."},
-        {"FIDO/Msg/Bad.Sqd", "Open C:\\FIDO\\Msg\\Bad.Sqd failed: it is not a regular file"},
+        {"Vor.Cfg", "! Can't read Vor.Cfg: it is not a regular file; nothing was changed.",
+         "! Can't read Vor.Cfg: it is a link to a file of another owner; nothing was changed."},
+        {"squish.cfg", "! Can't read squish.cfg: it is not a regular file; nothing was changed.",
+         "! Can't read squish.cfg: it is a link to a file of another owner; nothing was changed."},
+        {"msged.cfg", "! Can't read msged.cfg: it is not a regular file; nothing was changed.",
+         "! Can't read msged.cfg: it is a link to a file of another owner; nothing was changed."},
+        {"mail.bat", "! Can't read mail.bat: it is not a regular file; nothing was changed.",
+         "! Can't read mail.bat: it is a link to a file of another owner; nothing was changed."},
+        {"FIDO/Msg/Bad.Sqd", "Open C:\\FIDO\\Msg\\Bad.Sqd failed: it is not a regular file",
+         "Open C:\\FIDO\\Msg\\Bad.Sqd failed!"},
     };
     for (const auto& input : inputs) {
         for (const bool fifo : {true, false}) {
@@ -89,7 +98,8 @@ TEST(special_inputs_test,
                 ASSERT_FALSE(timed.run.timedOut) << what;
                 EXPECT_LT(timed.took, 1s) << what;
                 EXPECT_EQ(timed.run.exitCode, 0) << what;
-                EXPECT_TRUE(holds(timed.run.err, input.refusal)) << what;
+                EXPECT_TRUE(holds(timed.run.err, fifo || root ? input.refusal : input.linkRefusal))
+                    << what;
                 Tree after = treeOf(dir.path());
                 after.erase(dir.file("orfzelk.lck"));  // the run lock, made by the run
                 EXPECT_EQ(after, before) << what;
@@ -150,6 +160,65 @@ TEST(special_inputs_test, a_lock_file_that_is_another_name_of_a_file_is_never_wr
             EXPECT_EQ(outside.read("private"), privateBefore) << what;
         }
     }
+}
+
+// Gives a point and everything in it, its links themselves included, to `owner`.
+void giveTo(const TempDir& dir, uid_t owner) {
+    ASSERT_EQ(lchown(dir.path().c_str(), owner, owner), 0);
+    for (const auto& entry : fs::recursive_directory_iterator(dir.path()))
+        ASSERT_EQ(lchown(entry.path().c_str(), owner, owner), 0) << entry.path();
+}
+
+// Run as root in a point of another user, who made an input a link to a private file of root's:
+// the file is never read (Vor.Cfg's lines would have become the message root and the boss
+// address), the run refuses, and nothing is written.
+TEST(special_inputs_test, run_as_root_an_input_linked_to_a_file_of_another_owner_is_never_read) {
+    if (geteuid() != 0)
+        GTEST_SKIP() << "only root may give a point and its links to another owner";
+    constexpr uid_t kPointOwner = 65534;
+    const std::string secret = "ROOTSECRET";
+    TempDir root;
+    std::string lines;
+    for (int i = 1; i <= 60; ++i)
+        lines += secret + std::to_string(i) + "\r\n";
+    root.write("private", lines);
+    root.setMode("private", 0600);
+    const struct {
+        const char* name;
+        std::string refusal;
+    } inputs[] = {
+        {"Vor.Cfg",
+         "! Can't read Vor.Cfg: it is a link to a file of another owner; nothing was changed."},
+        {"squish.cfg",
+         "! Can't read squish.cfg: it is a link to a file of another owner; nothing was changed."},
+        {"msged.cfg",
+         "! Can't read msged.cfg: it is a link to a file of another owner; nothing was changed."},
+        {"FIDO/Msg/Bad.Sqd", "Open C:\\FIDO\\Msg\\Bad.Sqd failed!"},
+    };
+    for (const auto& input : inputs) {
+        for (const auto& form : kAddingForms) {
+            const std::string what = std::string(input.name) + " " +
+                                     (form.empty() ? "" : form.front()) +
+                                     (form.size() > 1 ? " " + form.back() : "");
+            TempDir dir;
+            copySample(dir);
+            fs::remove(dir.file(input.name));
+            ASSERT_EQ(symlink(root.file("private").c_str(), dir.file(input.name).c_str()), 0);
+            giveTo(dir, kPointOwner);
+            const Tree before = treeOf(dir.path());
+
+            const TimedRun timed = runIn(dir, form);
+            ASSERT_FALSE(timed.run.timedOut) << what;
+            EXPECT_EQ(timed.run.exitCode, 0) << what;
+            EXPECT_TRUE(holds(timed.run.err, input.refusal)) << what << "\n" << timed.run.err;
+            EXPECT_EQ(timed.run.out.find(secret), std::string::npos) << what;
+            EXPECT_EQ(timed.run.err.find(secret), std::string::npos) << what;
+            Tree after = treeOf(dir.path());
+            after.erase(dir.file("orfzelk.lck"));
+            EXPECT_EQ(after, before) << what;
+        }
+    }
+    EXPECT_EQ(root.read("private"), lines);
 }
 
 }  // namespace
