@@ -13,7 +13,6 @@
 #include "catalogue/echo_area_table.h"
 #include "common/files.h"
 #include "common/lines.h"
-#include "common/scripted_console.h"
 #include "common/text.h"
 #include "manual/drift_check.h"
 #include "writers/maintenance_sections.h"
@@ -49,8 +48,7 @@ int make(const std::string& directory, long count) {
     LineWriter mail;
     mail.add("@echo off");
     mail.add("ORFZELK");
-    ScriptedConsole console;
-    writeMaintenanceSections(console, kSite, table, mail);
+    writeMaintenanceSections(kSite, table, mail);
     mail.add("");
     mail.add(":dos");
     const std::filesystem::path root(directory);

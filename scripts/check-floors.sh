@@ -2,8 +2,10 @@
 # Checks the floors of src: a file includes headers of its own floor and of the floors below it
 # only (common < catalogue < writers < orphans and manual < main; orphans and manual stand side
 # by side), a header of the project always in quotes (an include in angle brackets would escape
-# the check), and nothing below src/main ends the run (exit, quick_exit, abort, a throw) or reads
-# the switch's modes. Prints every break as FILE:LINE: what, and fails when there is one. Tests
+# the check), and nothing below src/main ends the run (exit, quick_exit, abort, a throw), reads
+# the switch's modes or talks to the console: below src/main only the seam that reads typed input
+# (src/common/console*, src/common/terminal_console*) names Console. The scripted console of the
+# tests is nowhere in src. Prints every break as FILE:LINE: what, and fails when there is one. Tests
 # and benchmarks may include anything. A line that must end a run below src/main (the terminate
 # handler's abort) says so in a comment holding "check-floors: allowed", with the reason.
 # scripts/test-check-floors.sh plants each break in a copy of src and expects this to fail.
@@ -54,7 +56,21 @@ for floor in */; do
             fi
         done < <(grep -nE '^[[:space:]]*#[[:space:]]*include[[:space:]]*<' "$file" |
             sed -E 's|^([0-9]+):[^<]*<([^>]*)>.*|\1:\2|')
+        # The scripted console of the tests, anywhere in src.
+        while IFS= read -r hit; do
+            fail "src/$file:${hit%%:*}: ${hit#*:}: the scripted console belongs to the tests"
+        done < <(sed -E 's|//.*||' "$file" | grep -nE '\bScriptedConsole\b|scripted_console\.h' || true)
         [ "$floor" != main ] || continue
+        # The console, outside the seam that reads typed input.
+        case "$file" in
+        common/console* | common/terminal_console*) ;;
+        *)
+            while IFS= read -r hit; do
+                fail "src/$file:${hit%%:*}: ${hit#*:}: only src/main and the typed-input seam use the console"
+            done < <(sed -E 's|//.*||' "$file" |
+                grep -nE '\bConsole\b|"common/(console|terminal_console)\.h"' || true)
+            ;;
+        esac
         # The code of each line, without its line comment; a line allowed in its comment is
         # left out.
         while IFS= read -r hit; do

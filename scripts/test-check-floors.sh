@@ -26,7 +26,7 @@ fi
 plants=(
     "common/text.cpp|#include \"catalogue/area_tags.h\"|which floor common may not"
     "writers/mail_bat.cpp|#include \"orphans/squish_base.h\"|which floor writers may not"
-    "manual/area_removal.cpp|#include \"orphans/orphan_dialogue.h\"|which floor manual may not"
+    "manual/area_removal.cpp|#include \"orphans/bad_message_scan.h\"|which floor manual may not"
     "catalogue/area_tags.cpp|#include <common/text.h>|a header of the project"
     "main/entry.cpp|#include <main/startup.h>|a header of the project"
     "common/text.h|#include <common/version.h>|a header of the project"
@@ -35,11 +35,17 @@ plants=(
     "common/text.cpp|void planted() { std::quick_exit(0); }|only src/main ends a run"
     "manual/area_removal.cpp|void planted() { std::abort(); }|only src/main ends a run"
     "catalogue/area_tags.cpp|void planted() { abort(); }|only src/main ends a run"
-    "orphans/orphan_dialogue.cpp|void planted() { throw 1; }|only src/main ends a run"
+    "orphans/bad_message_scan.cpp|void planted() { throw 1; }|only src/main ends a run"
     "writers/squish_writer.cpp|void planted() { throw std::runtime_error(\"x\"); }|only src/main ends a run"
     "common/text.cpp|void planted() { _Exit(1); }|only src/main ends a run"
     "common/text.cpp|void planted() { endProcess(1); }|only src/main ends a run"
     "writers/squish_writer.cpp|int planted(ModeFlags flags);|only src/main ends a run"
+    "writers/squish_writer.cpp|void planted(Console& console);|the typed-input seam use the console"
+    "catalogue/area_tags.cpp|#include \"common/console.h\"|the typed-input seam use the console"
+    "common/text.cpp|#include \"common/terminal_console.h\"|the typed-input seam use the console"
+    "manual/area_removal.cpp|void planted(orfzelk::Console* console);|the typed-input seam use the console"
+    "main/unattended.cpp|ScriptedConsole planted;|the scripted console belongs to the tests"
+    "orphans/bad_message_scan.cpp|#include \"support/scripted_console.h\"|the scripted console belongs"
 )
 for plant in "${plants[@]}"; do
     IFS='|' read -r file line expected <<<"$plant"

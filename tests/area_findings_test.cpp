@@ -6,6 +6,7 @@
 #include <vector>
 
 #include "catalogue/defined_areas.h"
+#include "main/scan_texts.h"
 #include "orphans/area_kludges.h"
 #include "support/text_assertions.h"
 
@@ -33,7 +34,7 @@ Found scanBytes(const std::string& bytes, NameCache cache, const DefinedAreas& d
     for (std::size_t at = 0; at < bytes.size(); at += step)
         scanner.feed(bytes.data() + at, std::min(step, bytes.size() - at));
     scanner.finish();
-    return {findings.homelessCount(), findings.pending().names, findings.notices(),
+    return {findings.homelessCount(), findings.pending().names, scanNoticesText(findings.notices()),
             findings.judgedCount()};
 }
 

@@ -1,4 +1,4 @@
-#include "catalogue/area_listing.h"
+#include "main/area_listing.h"
 
 #include <gtest/gtest.h>
 

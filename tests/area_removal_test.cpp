@@ -12,10 +12,11 @@
 #include <string>
 #include <vector>
 
-#include "catalogue/area_listing.h"
 #include "catalogue/echo_area_table.h"
+#include "main/area_listing.h"
 #include "main/startup.h"
 #include "support/in_process.h"
+#include "support/shown_steps.h"
 #include "support/text_assertions.h"
 
 namespace orfzelk {
@@ -123,14 +124,14 @@ class area_removal_test : public ::testing::Test {
         for (const std::size_t number : numbers)
             chosen.areas.push_back({number - 1, {}});
     }
-    RemovalResult squishPass() {
-        return removeAreasFromSquishCfg(run.console, run.files, table, chosen);
+    FileUpdate squishPass() {
+        return testing::removeAreasFromSquishCfgShown(run.console, run.files, table, chosen);
     }
-    RemovalResult msgedPass() {
-        return removeAreasFromMsgedCfg(run.console, run.files, table, chosen);
+    FileUpdate msgedPass() {
+        return testing::removeAreasFromMsgedCfgShown(run.console, run.files, table, chosen);
     }
-    RemovalResult mailPass() {
-        return removeAreasFromMailBat(run.console, run.files, table, chosen);
+    FileUpdate mailPass() {
+        return testing::removeAreasFromMailBatShown(run.console, run.files, table, chosen);
     }
     void runAllPasses() {
         squishPass();
@@ -281,7 +282,7 @@ TEST_F(area_removal_test, a_file_without_the_areas_is_named_and_not_written) {
     run.dir.write("msged.cfg", msged);
     choose({5});
     squishPass();
-    EXPECT_EQ(msgedPass().status, RemovalResult::Status::unchanged);
+    EXPECT_EQ(msgedPass().update.status, UpdateStatus::unchanged);
     EXPECT_EQ(run.console.out,
               "  Area C:\\MAIL\\MSG\\FIDOTEST was not found in Msged.Cfg\n"
               "  Msged.Cfg left unchanged: nothing in it changes!\n");
@@ -312,7 +313,7 @@ TEST_F(area_removal_test, squish_cfg_changed_since_the_listing_is_left_alone) {
         std::remove(run.dir.file("squish.bak").c_str());
         run.console.out.clear();
         choose({2});
-        EXPECT_EQ(squishPass().status == RemovalResult::Status::listingStale, c.stale) << c.what;
+        EXPECT_EQ(squishPass().update.status == UpdateStatus::abandoned, c.stale) << c.what;
         if (c.stale) {
             EXPECT_EQ(run.dir.read("squish.cfg"), c.content) << c.what;
             EXPECT_FALSE(run.dir.exists("squish.bak")) << c.what;

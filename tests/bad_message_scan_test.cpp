@@ -11,10 +11,11 @@
 #include <vector>
 
 #include "common/outcome.h"
-#include "common/scripted_console.h"
+#include "main/scan_texts.h"
 #include "support/bad_message_run.h"
 #include "support/in_process.h"
 #include "support/memory_file_system.h"
+#include "support/scripted_console.h"
 #include "support/squish_base_writer.h"
 #include "support/temp_dir.h"
 
@@ -234,7 +235,7 @@ TEST(bad_message_scan_test, missing_file_ends_the_run_with_the_dos_path) {
             run.dir.makeDirectory(existing + "/Bad.Sqd");  // a directory is no file
         SiteConfig site;
         site.messagePath = "C:\\FIDO\\Msg";
-        const BadMessageScan scan = scanBadMessages(run.console, run.files, site);
+        const BadMessageScan scan = showBadMessageScan(run.console, run.files, site);
         EXPECT_FALSE(scan.read);
         EXPECT_EQ(run.console.out, "");
         EXPECT_EQ(run.console.direct, "\n\r\aOpen " + kPath + " failed!\n\r");
@@ -253,14 +254,14 @@ TEST(bad_message_scan_test, a_root_without_a_drive_is_read_on_the_current_drive_
     SiteConfig site;
     site.messagePath = "\\FIDO\\Msg";
     ScriptedConsole found;
-    const BadMessageScan scan = scanBadMessages(found, *files, site);
+    const BadMessageScan scan = showBadMessageScan(found, *files, site);
     EXPECT_TRUE(scan.read);
     EXPECT_EQ(scan.pending.names, Names{"ON.THE.DRIVE"});
     EXPECT_EQ(found.out, "Accessing \\FIDO\\Msg\\Bad.Sqd .. scanning, please wait ..\n");
 
     std::filesystem::remove(dir.file("FIDO/Msg/Bad.Sqd"));
     ScriptedConsole missing;
-    EXPECT_FALSE(scanBadMessages(missing, *files, site).read);
+    EXPECT_FALSE(showBadMessageScan(missing, *files, site).read);
     EXPECT_EQ(missing.direct,
               "\n\r\aOpen \\FIDO\\Msg\\Bad.Sqd on the current drive D: failed!\n\r");
 }
@@ -285,7 +286,7 @@ TEST(bad_message_scan_test, reads_the_real_file_in_blocks_and_long_paths_whole) 
     run.dir.write(directory + "/bad.sqd", file);
     SiteConfig site;
     site.messagePath = messagePath;
-    const BadMessageScan scan = scanBadMessages(run.console, run.files, site);
+    const BadMessageScan scan = showBadMessageScan(run.console, run.files, site);
     EXPECT_TRUE(scan.read);
     EXPECT_EQ(scan.homelessCount, count);
     EXPECT_EQ(scan.pending.names, expected);
@@ -508,7 +509,7 @@ TEST(bad_message_scan_test, the_sample_point_keeps_a_sound_squish_base) {
     EXPECT_EQ(walkSquishBase(*reader, findings).kind, WalkOutcome::Kind::walked);
     EXPECT_EQ(findings.homelessCount(), 5);
     EXPECT_EQ(findings.pending().names, (Names{"FIDO.HAM", "R50.SYSOP", "PASCAL"}));
-    EXPECT_EQ(findings.notices(), "");
+    EXPECT_EQ(scanNoticesText(findings.notices()), "");
 }
 
 TEST(bad_message_scan_test, the_sample_base_cut_after_its_header_or_first_frame_is_read_whole) {

@@ -8,9 +8,11 @@
 #include <vector>
 
 #include "catalogue/echo_area_table.h"
+#include "main/adding_dialogues.h"
 #include "manual/control_file_removal.h"
 #include "support/host.h"
 #include "support/in_process.h"
+#include "support/shown_steps.h"
 #include "support/text_assertions.h"
 #include "writers/new_areas.h"
 
@@ -102,7 +104,7 @@ TEST(base_spellings_test, a_new_area_never_takes_a_base_in_use_however_it_is_spe
             run.dir.write("Areas/private.cfg", where == Where::included ? msgedLine : "");
             PendingAreas pending;
             pending.names = {"PASCAL"};
-            const NewAreas newAreas = settleNewAreas(run.console, run.files, run.site(), pending);
+            const NewAreas newAreas = settleShowing(run.console, run.files, run.site(), pending);
             const std::string what =
                 spelling.what + " (" + spelling.path + ") in " + kWhere[static_cast<int>(where)];
             ASSERT_EQ(newAreas.size(), 1u) << what;
@@ -136,11 +138,11 @@ TEST(base_spellings_test, a_removed_area_loses_its_lines_however_they_spell_its_
         ASSERT_TRUE(read.table);
         ChosenAreas chosen;
         chosen.areas.push_back({0, {}});
-        removeAreasFromSquishCfg(run.console, run.files, *read.table, chosen);
-        const RemovalResult msged =
-            removeAreasFromMsgedCfg(run.console, run.files, *read.table, chosen);
-        const RemovalResult mail =
-            removeAreasFromMailBat(run.console, run.files, *read.table, chosen);
+        testing::removeAreasFromSquishCfgShown(run.console, run.files, *read.table, chosen);
+        const FileUpdate msged =
+            testing::removeAreasFromMsgedCfgShown(run.console, run.files, *read.table, chosen);
+        const FileUpdate mail =
+            testing::removeAreasFromMailBatShown(run.console, run.files, *read.table, chosen);
         if (spelling.same) {
             EXPECT_EQ(run.dir.read("msged.cfg"),
                       dos("Squish Echo \"KEEP\" C:\\FidoNetwork\\Msg\\KEEP KEEP\n"))
@@ -157,8 +159,8 @@ TEST(base_spellings_test, a_removed_area_loses_its_lines_however_they_spell_its_
                 run.console.out, "  Area " + std::string(kBase) + " was not found in Msged.Cfg\n"))
                 << spelling.what << ": " << run.console.out;
         }
-        EXPECT_EQ(mail.status,
-                  spelling.same ? RemovalResult::Status::updated : RemovalResult::Status::unchanged)
+        EXPECT_EQ(mail.update.status,
+                  spelling.same ? UpdateStatus::changed : UpdateStatus::unchanged)
             << spelling.what;
     }
 }
@@ -180,7 +182,7 @@ TEST(base_spellings_test, included_files_are_read_once_each_and_where_they_lie) 
     run.dir.write("commented.cfg", dos("Squish Echo \"C\" C:\\FidoNetwork\\Msg\\AREA_C C\n"));
     PendingAreas pending;
     pending.names = {"AREA_A", "AREA_B", "AREA_C"};
-    const NewAreas newAreas = settleNewAreas(run.console, run.files, run.site(), pending);
+    const NewAreas newAreas = settleShowing(run.console, run.files, run.site(), pending);
     ASSERT_EQ(newAreas.size(), 3u);
     EXPECT_EQ(newAreas[0].shortName, "AREA_1");
     EXPECT_EQ(newAreas[1].shortName, "AREA_2");

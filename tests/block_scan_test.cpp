@@ -8,12 +8,13 @@
 #include "catalogue/defined_areas.h"
 #include "common/files.h"
 #include "common/run_values.h"
-#include "common/scripted_console.h"
+#include "main/scan_texts.h"
 #include "orphans/area_kludges.h"
 #include "orphans/bad_message_scan.h"
 #include "orphans/squish_base.h"
 #include "support/forwarding_file_system.h"
 #include "support/host.h"
+#include "support/scripted_console.h"
 #include "support/squish_base_writer.h"
 #include "support/temp_dir.h"
 
@@ -48,7 +49,7 @@ Scanned walked(ByteReader& reader, ScanSizes sizes) {
     Scanned result{walk.kind,
                    walk.problem,
                    findings.homelessCount(),
-                   findings.notices(),
+                   scanNoticesText(findings.notices()),
                    findings.pending().names,
                    {}};
     for (const ControlSpan& span : spans)
@@ -60,7 +61,8 @@ Scanned scannedByBytes(ByteReader& reader, ScanSizes sizes) {
     const DefinedAreas defined;
     AreaFindings findings(defined, {});
     EXPECT_TRUE(reader.seek(0) && scanAllBytes(reader, findings, sizes)) << reader.error();
-    return {WalkOutcome::Kind::notABase, {}, findings.homelessCount(), findings.notices(),
+    return {WalkOutcome::Kind::notABase, {},
+            findings.homelessCount(),    scanNoticesText(findings.notices()),
             findings.pending().names,    {}};
 }
 
@@ -244,7 +246,7 @@ TEST(block_scan_test, a_file_that_shrinks_while_it_is_scanned_fails_and_one_that
         ScriptedConsole console;
         SiteConfig site;
         site.messagePath = "C:\\FIDO\\Msg";
-        const BadMessageScan scan = scanBadMessages(console, files, site);
+        const BadMessageScan scan = showBadMessageScan(console, files, site);
         ASSERT_TRUE(resize.done);
         if (resize.refused) {
             refused = true;

@@ -3,7 +3,7 @@
 #include <gtest/gtest.h>
 
 #include "common/console_input.h"
-#include "common/scripted_console.h"
+#include "support/scripted_console.h"
 
 namespace orfzelk {
 namespace {

@@ -18,6 +18,7 @@
 #include "common/file_system_posix.h"
 #include "support/in_process.h"
 #include "support/line_edits.h"
+#include "support/shown_steps.h"
 
 namespace orfzelk {
 namespace {
@@ -44,8 +45,8 @@ TEST(control_file_posix_test, a_backup_is_as_private_as_its_control_file) {
             run.dir.write(c.backup, "older\r\n");
             run.dir.setMode(c.backup, c.oldBackupMode);
         }
-        ASSERT_EQ(updateControlFile(run.files, run.console, "squish.cfg", c.backup, appendLine),
-                  UpdateOutcome::updated);
+        ASSERT_EQ(testing::updateShown(run.files, run.console, "squish.cfg", c.backup, appendLine),
+                  UpdateStatus::changed);
         EXPECT_EQ(modeOf(run.dir, c.backup), 0600u) << c.backup << " " << c.oldBackupMode;
         EXPECT_EQ(modeOf(run.dir, "squish.cfg"), 0600u);
         EXPECT_EQ(run.dir.read(c.backup), "Password secret\r\n");
@@ -61,8 +62,8 @@ TEST(control_file_posix_test, run_as_root_the_files_keep_their_owner_and_group) 
     run.dir.write("mail.bat", "old\r\n");
     run.dir.write("mail.bak", "root's old backup\r\n");
     ASSERT_EQ(chown(run.dir.file("mail.bat").c_str(), kOperator, kGroup), 0);
-    ASSERT_EQ(updateControlFile(run.files, run.console, "mail.bat", "mail.bak", appendLine),
-              UpdateOutcome::updated);
+    ASSERT_EQ(testing::updateShown(run.files, run.console, "mail.bat", "mail.bak", appendLine),
+              UpdateStatus::changed);
     for (const char* name : {"mail.bat", "mail.bak"}) {
         struct stat info {};
         ASSERT_EQ(stat(run.dir.file(name).c_str(), &info), 0);
@@ -90,8 +91,8 @@ TEST(control_file_posix_test, a_line_appended_during_the_sync_is_never_lost) {
     PosixFileSystem files(run.dir.path(), DriveMap(), {::write, syncWhileAPeerAppends, ::renameat});
     g_peerTarget = run.dir.file("squish.cfg");
     g_syncsBeforeThePeer = 1;
-    EXPECT_EQ(updateControlFile(files, run.console, "squish.cfg", "squish.bak", appendLine),
-              UpdateOutcome::failed);
+    EXPECT_EQ(testing::updateShown(files, run.console, "squish.cfg", "squish.bak", appendLine),
+              UpdateStatus::failed);
     EXPECT_EQ(run.console.direct,
               "\n\r! Can't update squish.cfg: the file changed while the program was working; "
               "squish.cfg is unchanged. Run the program again.\n\r");
@@ -133,8 +134,8 @@ TEST(control_file_posix_test, run_as_root_no_planted_link_gets_its_target_writte
     EXPECT_EQ(lock.status, RunLockAttempt::Status::failed);
     EXPECT_EQ(lock.reason, "it is a symbolic link");
     for (const char* backup : {"squish.bak", "squish.wrk"}) {
-        EXPECT_EQ(updateControlFile(run.files, run.console, "squish.cfg", backup, appendLine),
-                  UpdateOutcome::updated)
+        EXPECT_EQ(testing::updateShown(run.files, run.console, "squish.cfg", backup, appendLine),
+                  UpdateStatus::changed)
             << backup;
         struct stat info {};
         ASSERT_EQ(lstat(run.dir.file(backup).c_str(), &info), 0);
@@ -142,8 +143,8 @@ TEST(control_file_posix_test, run_as_root_no_planted_link_gets_its_target_writte
         EXPECT_EQ(info.st_uid, kPointOwner) << backup;
     }
     EXPECT_EQ(run.dir.read("squish.wrk"), "old\r\nadded\r\n");
-    EXPECT_EQ(updateControlFile(run.files, run.console, "msged.cfg", "msged.bak", appendLine),
-              UpdateOutcome::failed);
+    EXPECT_EQ(testing::updateShown(run.files, run.console, "msged.cfg", "msged.bak", appendLine),
+              UpdateStatus::failed);
     EXPECT_EQ(run.console.direct,
               "\n\r! Can't update msged.cfg: it is a link to a file of another owner; msged.cfg "
               "is unchanged.\n\r");
@@ -153,8 +154,8 @@ TEST(control_file_posix_test, run_as_root_no_planted_link_gets_its_target_writte
         EXPECT_EQ(modeOf(root, name), 0600u) << name;
     }
     // A link to a file of the link's own owner is followed, and stays a link.
-    EXPECT_EQ(updateControlFile(run.files, run.console, "mail.bat", "mail.bak", appendLine),
-              UpdateOutcome::updated);
+    EXPECT_EQ(testing::updateShown(run.files, run.console, "mail.bat", "mail.bak", appendLine),
+              UpdateStatus::changed);
     EXPECT_EQ(run.dir.read("own/mail.bat"), "own\r\nadded\r\n");
     EXPECT_TRUE(run.dir.isLink("mail.bat"));
 }
@@ -287,7 +288,7 @@ TEST(control_file_posix_test,
                 switchers.push_back(switcher);
         }
         for (int i = 0; i < kRuns && switchers.size() == kSwitchers; ++i)
-            updateControlFile(files, run.console, "squish.cfg", "squish.bak", appendLine);
+            testing::updateShown(files, run.console, "squish.cfg", "squish.bak", appendLine);
         for (const pid_t switcher : switchers) {
             kill(switcher, SIGKILL);
             waitpid(switcher, nullptr, 0);

@@ -13,6 +13,7 @@
 #include "support/host.h"
 #include "support/in_process.h"
 #include "support/line_edits.h"
+#include "support/shown_steps.h"
 
 namespace orfzelk {
 namespace {
@@ -24,8 +25,8 @@ TEST(control_file_test, backs_up_byte_for_byte_and_replaces) {
     InProcess run;
     run.dir.write("Squish.Cfg", "keep\r\nunix\nlast");
     run.dir.write("squish.bak", "stale backup");
-    EXPECT_EQ(updateControlFile(run.files, run.console, "squish.cfg", "squish.bak", appendLine),
-              UpdateOutcome::updated);
+    EXPECT_EQ(testing::updateShown(run.files, run.console, "squish.cfg", "squish.bak", appendLine),
+              UpdateStatus::changed);
     EXPECT_EQ(run.dir.read("squish.bak"), "keep\r\nunix\nlast");
     EXPECT_EQ(run.dir.read("Squish.Cfg"), "keep\r\nunix\nlast\r\nadded\r\n");
     EXPECT_EQ(run.console.transcript, "");
@@ -38,12 +39,12 @@ TEST(control_file_test, missing_and_abandoned_touch_nothing) {
         called = true;
         return EditDecision::abandon;
     };
-    EXPECT_EQ(updateControlFile(run.files, run.console, "msged.cfg", "msged.bak", edit),
-              UpdateOutcome::missing);
+    EXPECT_EQ(testing::updateShown(run.files, run.console, "msged.cfg", "msged.bak", edit),
+              UpdateStatus::failed);
     EXPECT_FALSE(called);
     run.dir.write("msged.cfg", "x\r\n");
-    EXPECT_EQ(updateControlFile(run.files, run.console, "msged.cfg", "msged.bak", edit),
-              UpdateOutcome::abandoned);
+    EXPECT_EQ(testing::updateShown(run.files, run.console, "msged.cfg", "msged.bak", edit),
+              UpdateStatus::abandoned);
     EXPECT_TRUE(called);
     EXPECT_FALSE(run.dir.exists("msged.bak"));
     EXPECT_EQ(run.dir.read("msged.cfg"), "x\r\n");
@@ -66,8 +67,8 @@ TEST(control_file_test, new_content_equal_to_the_old_writes_nothing) {
                 out.copy(line);
             return EditDecision::commit;
         };
-        EXPECT_EQ(updateControlFile(run.files, run.console, "squish.cfg", "squish.bak", copy),
-                  UpdateOutcome::unchanged);
+        EXPECT_EQ(testing::updateShown(run.files, run.console, "squish.cfg", "squish.bak", copy),
+                  UpdateStatus::unchanged);
         EXPECT_EQ(run.dir.read("squish.cfg"), before);
         EXPECT_EQ(run.dir.read("squish.bak"), "older backup");
         EXPECT_TRUE(run.dir.holdsOnly({"squish.cfg", "squish.bak"}));
@@ -106,8 +107,8 @@ TEST(control_file_test, failures_name_the_file_and_leave_it_byte_identical) {
         InProcess run;
         run.dir.write("mail.bat", "old\r\n");
         c.setUp(run.dir);
-        EXPECT_EQ(updateControlFile(run.files, run.console, "mail.bat", "mail.bak", appendLine),
-                  UpdateOutcome::failed)
+        EXPECT_EQ(testing::updateShown(run.files, run.console, "mail.bat", "mail.bak", appendLine),
+                  UpdateStatus::failed)
             << c.what;
         run.dir.setMode(".", 0755);
         EXPECT_EQ(run.console.direct, c.message) << c.what;
@@ -123,11 +124,6 @@ TEST(control_file_test, failures_name_the_file_and_leave_it_byte_identical) {
 class FailingControlFileReplace final : public testing::ForwardingFileSystem {
   public:
     using ForwardingFileSystem::ForwardingFileSystem;
-    FileResult replaceFile(std::string_view name, std::string_view bytes) override {
-        if (name == "mail.bat")
-            return FileResult::failure("rename failed: No space left on device");
-        return ForwardingFileSystem::replaceFile(name, bytes);
-    }
     FileResult replaceFileIfUnchanged(std::string_view name, std::string_view bytes,
                                       std::string_view expected) override {
         if (name == "mail.bat")
@@ -140,8 +136,8 @@ TEST(control_file_test, failed_replace_after_the_backup_keeps_the_control_file) 
     InProcess run;
     run.dir.write("mail.bat", "old\r\nlast");
     FailingControlFileReplace files(run.files);
-    EXPECT_EQ(updateControlFile(files, run.console, "mail.bat", "mail.bak", appendLine),
-              UpdateOutcome::failed);
+    EXPECT_EQ(testing::updateShown(files, run.console, "mail.bat", "mail.bak", appendLine),
+              UpdateStatus::failed);
     EXPECT_EQ(run.console.direct,
               "\n\r! Can't update mail.bat: the new content could not be written (rename "
               "failed: No space left on device); mail.bat is unchanged.\n\r");
@@ -161,11 +157,6 @@ class PeerWrites final : public testing::ForwardingFileSystem {
     PeerWrites(FileSystem& real, std::function<void(std::string_view replaced)> afterReplace)
         : ForwardingFileSystem(real), afterReplace_(std::move(afterReplace)) {}
 
-    FileResult replaceFile(std::string_view name, std::string_view bytes) override {
-        FileResult result = ForwardingFileSystem::replaceFile(name, bytes);
-        afterReplace_(name);
-        return result;
-    }
     FileResult replaceFileIfUnchanged(std::string_view name, std::string_view bytes,
                                       std::string_view expected) override {
         FileResult result = ForwardingFileSystem::replaceFileIfUnchanged(name, bytes, expected);
@@ -197,8 +188,8 @@ TEST(control_file_test, a_file_changed_after_it_was_read_is_left_alone) {
             run.dir.write("msged.cfg", "old\r\neditor's line\r\n");
             return appendLine(current, out);
         };
-        EXPECT_EQ(updateControlFile(run.files, run.console, "msged.cfg", "msged.bak", edit),
-                  UpdateOutcome::failed);
+        EXPECT_EQ(testing::updateShown(run.files, run.console, "msged.cfg", "msged.bak", edit),
+                  UpdateStatus::failed);
         EXPECT_EQ(run.console.transcript, kChanged);
         EXPECT_EQ(run.dir.read("msged.cfg"), "old\r\neditor's line\r\n");
         EXPECT_EQ(run.dir.read("msged.bak"), "previous\r\n");
@@ -211,8 +202,8 @@ TEST(control_file_test, a_file_changed_after_it_was_read_is_left_alone) {
             std::filesystem::remove(run.dir.file("msged.cfg"));
             return appendLine(current, out);
         };
-        EXPECT_EQ(updateControlFile(run.files, run.console, "msged.cfg", "msged.bak", edit),
-                  UpdateOutcome::failed);
+        EXPECT_EQ(testing::updateShown(run.files, run.console, "msged.cfg", "msged.bak", edit),
+                  UpdateStatus::failed);
         EXPECT_EQ(run.console.transcript, kChanged);
         EXPECT_TRUE(run.dir.holdsOnly({}));
     }
@@ -224,8 +215,8 @@ TEST(control_file_test, a_file_changed_after_it_was_read_is_left_alone) {
             if (replaced == "msged.bak")
                 run.dir.write("msged.cfg", "editor's content\r\n");
         });
-        EXPECT_EQ(updateControlFile(files, run.console, "msged.cfg", "msged.bak", appendLine),
-                  UpdateOutcome::failed);
+        EXPECT_EQ(testing::updateShown(files, run.console, "msged.cfg", "msged.bak", appendLine),
+                  UpdateStatus::failed);
         EXPECT_EQ(run.console.transcript, kChanged);
         EXPECT_EQ(run.dir.read("msged.cfg"), "editor's content\r\n");
         EXPECT_EQ(run.dir.read("msged.bak"), "old\r\n");

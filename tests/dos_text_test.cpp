@@ -9,6 +9,7 @@
 #include "common/control_file.h"
 #include "common/lines.h"
 #include "support/in_process.h"
+#include "support/shown_steps.h"
 #include "support/text_assertions.h"
 #include "writers/mail_bat.h"
 #include "writers/msged_writer.h"
@@ -52,8 +53,8 @@ TEST(dos_text_test, an_update_edits_the_lines_before_it_and_keeps_the_tail) {
         out.add("three");
         return EditDecision::commit;
     };
-    EXPECT_EQ(updateControlFile(run.files, run.console, "squish.cfg", "squish.bak", edit),
-              UpdateOutcome::updated);
+    EXPECT_EQ(testing::updateShown(run.files, run.console, "squish.cfg", "squish.bak", edit),
+              UpdateStatus::changed);
     EXPECT_EQ(seen, (std::vector<std::string>{"one", "two"}));
     EXPECT_EQ(run.dir.read("squish.cfg"),
               "one\r\ntwo\r\nthree\r\n\x1a"
@@ -67,7 +68,7 @@ TEST(dos_text_test, readers_of_squish_cfg_see_no_area_after_it) {
     const EchoAreaRead read = readEchoAreaTable(run.files);
     ASSERT_TRUE(read.table);
     EXPECT_EQ(read.table->size(), 1u);
-    const DefinedAreas defined = readDefinedAreas(run.files);
+    const DefinedAreas defined = definedAreasOf(readSquishCfg(run.files));
     EXPECT_TRUE(defined.defines("A"));
     EXPECT_FALSE(defined.defines("B"));
 }
@@ -77,8 +78,9 @@ TEST(dos_text_test, msged_cfg_gets_its_new_lines_before_it) {
     SiteConfig site;
     site.messagePath = "C:\\M";
     run.dir.write("msged.cfg", "Squish Echo \"Old\" C:\\M\\OLD OLD\r\n\x1a");
-    EXPECT_EQ(insertMsgedAreas(run.console, run.files, site, {{"NEW", "NEW"}}).status,
-              WriteStatus::updated);
+    EXPECT_EQ(testing::insertMsgedAreasShown(run.console, run.files, site, {{"NEW", "NEW"}})
+                  .update.status,
+              UpdateStatus::changed);
     EXPECT_EQ(run.dir.read("msged.cfg"),
               "Squish Echo \"Old\" C:\\M\\OLD OLD\r\n"
               "Squish Echo  \"NEW              Echo\"  C:\\M\\NEW         NEW\r\n\x1a");
@@ -91,13 +93,17 @@ TEST(dos_text_test, mail_bat_keeps_it_after_the_regenerated_region) {
     run.dir.write("squish.cfg", "EchoArea A C:\\M\\A\r\n\x1a");
     // A region that starts only after the Ctrl-Z is no region.
     run.dir.write("mail.bat", "head\r\n\x1a:sqp\r\nold\r\n:dos\r\n");
-    EXPECT_EQ(rewriteMailBat(run.console, run.files, site, readEchoAreaTable(run.files)),
-              WriteStatus::leftUnchanged);
+    EXPECT_EQ(
+        testing::rewriteMailBatShown(run.console, run.files, site, readEchoAreaTable(run.files))
+            .update.status,
+        UpdateStatus::unchanged);
     EXPECT_EQ(run.dir.read("mail.bat"), "head\r\n\x1a:sqp\r\nold\r\n:dos\r\n");
 
     run.dir.write("mail.bat", ":sqp\r\nold\r\n:dos\r\ntail\x1a\r\n");
-    EXPECT_EQ(rewriteMailBat(run.console, run.files, site, readEchoAreaTable(run.files)),
-              WriteStatus::updated);
+    EXPECT_EQ(
+        testing::rewriteMailBatShown(run.console, run.files, site, readEchoAreaTable(run.files))
+            .update.status,
+        UpdateStatus::changed);
     const std::string after = run.dir.read("mail.bat");
     EXPECT_EQ(after.substr(0, 10), ":sqp\r\ncls\r");
     EXPECT_TRUE(testing::holds(after, "SQPack  C:\\M\\A\r\n"));

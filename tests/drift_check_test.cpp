@@ -9,10 +9,10 @@
 
 #include "catalogue/echo_area_table.h"
 #include "common/point_files.h"
-#include "common/scripted_console.h"
 #include "main/site_config.h"
 #include "support/in_process.h"
 #include "support/memory_file_system.h"
+#include "support/scripted_console.h"
 #include "support/squish_base_writer.h"
 #include "support/text_assertions.h"
 #include "writers/maintenance_sections.h"
@@ -68,9 +68,8 @@ struct Point {
         files.put(kMsgedCfg, join(msged));
         std::string mail = join(mailHead);
         if (region) {
-            ScriptedConsole console;
             LineWriter out;
-            writeMaintenanceSections(console, kSite, *readEchoAreaTable(files).table, out);
+            writeMaintenanceSections(kSite, *readEchoAreaTable(files).table, out);
             out.add("");
             mail += out.bytes();
         }

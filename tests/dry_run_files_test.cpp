@@ -15,10 +15,11 @@
 #include "common/file_system.h"
 #include "common/lines.h"
 #include "common/point_files.h"
-#include "common/scripted_console.h"
 #include "common/text.h"
 #include "common/unified_diff.h"
 #include "support/in_process.h"
+#include "support/scripted_console.h"
+#include "support/shown_steps.h"
 #include "support/text_assertions.h"
 
 namespace orfzelk {
@@ -98,15 +99,15 @@ EditDecision copying(const LineList& current, LineWriter& out) {
 
 // A run's changes as the tools make them: squish.cfg twice (the second edit works on the first's
 // result), the limit editor's work copy, msged.cfg rewritten as it is, mail.bat once.
-std::vector<UpdateOutcome> runTools(FileSystem& files, ScriptedConsole& console) {
+std::vector<UpdateStatus> runTools(FileSystem& files, ScriptedConsole& console) {
     for (const std::string_view name : kReplacedFiles)
         files.removeLeftoverTemporaries(name);
     return {
-        updateControlFile(files, console, kSquishCfg, kSquishBak,
-                          appending("EchoArea TWO C:\\Msg\\Two -$m200")),
-        updateControlFile(files, console, kMailBat, kMailBak, appending("SQPack C:\\Msg\\Two")),
-        updateControlFile(files, console, kMsgedCfg, kMsgedBak, copying),
-        updateControlFile(files, console, kSquishCfg, kLimitEditorBackup, dropping("ONE")),
+        testing::updateShown(files, console, kSquishCfg, kSquishBak,
+                             appending("EchoArea TWO C:\\Msg\\Two -$m200")),
+        testing::updateShown(files, console, kMailBat, kMailBak, appending("SQPack C:\\Msg\\Two")),
+        testing::updateShown(files, console, kMsgedCfg, kMsgedBak, copying),
+        testing::updateShown(files, console, kSquishCfg, kLimitEditorBackup, dropping("ONE")),
     };
 }
 
@@ -130,10 +131,9 @@ TEST(dry_run_files_test, a_dry_run_leaves_the_tree_as_it_was) {
                 EXPECT_EQ(other->lockRun(kRunLockFile, LockFileWrites::note).status,
                           RunLockAttempt::Status::busy);
             }
-            EXPECT_EQ(
-                runTools(dry, run.console),
-                (std::vector<UpdateOutcome>{UpdateOutcome::updated, UpdateOutcome::updated,
-                                            UpdateOutcome::unchanged, UpdateOutcome::updated}))
+            EXPECT_EQ(runTools(dry, run.console),
+                      (std::vector<UpdateStatus>{UpdateStatus::changed, UpdateStatus::changed,
+                                                 UpdateStatus::unchanged, UpdateStatus::changed}))
                 << lockFileBefore;
             EXPECT_EQ(treeOf(run.dir), before) << lockFileBefore;
         }
@@ -146,18 +146,19 @@ TEST(dry_run_files_test, reads_see_what_the_run_replaced_before) {
     InProcess run;
     writePoint(run.dir);
     DryRunFileSystem dry(run.files);
-    ASSERT_EQ(updateControlFile(dry, run.console, "squish.cfg", "squish.bak",
-                                appending("EchoArea TWO C:\\Msg\\Two")),
-              UpdateOutcome::updated);
+    ASSERT_EQ(testing::updateShown(dry, run.console, "squish.cfg", "squish.bak",
+                                   appending("EchoArea TWO C:\\Msg\\Two")),
+              UpdateStatus::changed);
     const std::string once = kSquish + "EchoArea TWO C:\\Msg\\Two\r\n";
     std::vector<std::string> seen;
-    ASSERT_EQ(updateControlFile(dry, run.console, "squish.cfg", "squish.bak",
-                                [&](const LineList& current, LineWriter& out) {
-                                    for (const Line& line : current)
-                                        seen.emplace_back(line.text);
-                                    return appending("EchoArea THREE C:\\Msg\\Three")(current, out);
-                                }),
-              UpdateOutcome::updated);
+    ASSERT_EQ(testing::updateShown(dry, run.console, "squish.cfg", "squish.bak",
+                                   [&](const LineList& current, LineWriter& out) {
+                                       for (const Line& line : current)
+                                           seen.emplace_back(line.text);
+                                       return appending("EchoArea THREE C:\\Msg\\Three")(current,
+                                                                                         out);
+                                   }),
+              UpdateStatus::changed);
     EXPECT_EQ(seen.back(), "EchoArea TWO C:\\Msg\\Two");
     const std::string twice = once + "EchoArea THREE C:\\Msg\\Three\r\n";
 
@@ -172,6 +173,11 @@ TEST(dry_run_files_test, reads_see_what_the_run_replaced_before) {
     ASSERT_TRUE(reader->seek(twice.size() - 4));
     ASSERT_EQ(reader->read(block, sizeof block), 4u);
     EXPECT_EQ(std::string_view(block, 4), "ee\r\n");
+    // A name that lies where the replaced file lies is that file, however it is written.
+    for (const char* name : {".\\squish.cfg", "C:\\SQUISH.CFG"}) {
+        ASSERT_TRUE(dry.readFile(name, bytes).ok()) << name;
+        EXPECT_EQ(bytes, twice) << name;
+    }
     EXPECT_TRUE(dry.exists("Squish.Bak"));
     EXPECT_TRUE(dry.isWritable("squish.bak"));
     ASSERT_TRUE(dry.readFile("squish.bak", bytes).ok());
@@ -190,7 +196,7 @@ TEST(dry_run_files_test, the_diff_is_the_change_the_real_run_then_makes) {
     InProcess run;
     writePoint(run.dir);
     DryRunFileSystem dry(run.files);
-    const std::vector<UpdateOutcome> dryOutcomes = runTools(dry, run.console);
+    const std::vector<UpdateStatus> dryOutcomes = runTools(dry, run.console);
     const std::string shown = dryRunDiffs(dry.changes(), kControlNames);
 
     const Tree before = treeOf(run.dir);
@@ -214,29 +220,29 @@ TEST(dry_run_files_test, refuses_what_the_real_run_refuses) {
     const struct {
         const char* what;
         std::function<void(const TempDir&)> setUp;
-        std::function<UpdateOutcome(FileSystem&, ScriptedConsole&, const TempDir&)> act;
+        std::function<UpdateStatus(FileSystem&, ScriptedConsole&, const TempDir&)> act;
     } cases[] = {
         {"read-only backup", [](const TempDir& dir) { dir.setMode("mail.bak", 0444); },
          [](FileSystem& files, ScriptedConsole& console, const TempDir&) {
-             return updateControlFile(files, console, kMailBat, kMailBak, appending("x"));
+             return testing::updateShown(files, console, kMailBat, kMailBak, appending("x"));
          }},
         {"saved by an editor meanwhile", [](const TempDir&) {},
          [](FileSystem& files, ScriptedConsole& console, const TempDir& dir) {
-             return updateControlFile(files, console, kMsgedCfg, kMsgedBak,
-                                      [&](const LineList& current, LineWriter& out) {
-                                          dir.write("msged.cfg", "editor\r\n");
-                                          return appending("x")(current, out);
-                                      });
+             return testing::updateShown(files, console, kMsgedCfg, kMsgedBak,
+                                         [&](const LineList& current, LineWriter& out) {
+                                             dir.write("msged.cfg", "editor\r\n");
+                                             return appending("x")(current, out);
+                                         });
          }},
         {"changed before the last look", [](const TempDir&) {},
          [](FileSystem& files, ScriptedConsole&, const TempDir&) {
              const FileResult result = files.replaceFileIfUnchanged("squish.cfg", "new", "other");
-             return result.changed() ? UpdateOutcome::failed : UpdateOutcome::updated;
+             return result.changed() ? UpdateStatus::failed : UpdateStatus::changed;
          }},
         {"a model that does not exist", [](const TempDir&) {},
          [](FileSystem& files, ScriptedConsole&, const TempDir&) {
              const FileResult result = files.replaceFileLike("squish.bak", "x", "gone.cfg");
-             return result.missing() ? UpdateOutcome::missing : UpdateOutcome::updated;
+             return result.missing() ? UpdateStatus::failed : UpdateStatus::changed;
          }},
     };
     for (const auto& c : cases) {
@@ -247,8 +253,8 @@ TEST(dry_run_files_test, refuses_what_the_real_run_refuses) {
             c.setUp(run->dir);
         }
         DryRunFileSystem dry(dryRun.files);
-        const UpdateOutcome expected = c.act(real.files, real.console, real.dir);
-        EXPECT_NE(expected, UpdateOutcome::updated) << c.what;
+        const UpdateStatus expected = c.act(real.files, real.console, real.dir);
+        EXPECT_NE(expected, UpdateStatus::changed) << c.what;
         EXPECT_EQ(c.act(dry, dryRun.console, dryRun.dir), expected) << c.what;
         EXPECT_EQ(dryRun.console.transcript, real.console.transcript) << c.what;
         EXPECT_TRUE(dry.changes().empty()) << c.what;

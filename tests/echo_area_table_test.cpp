@@ -5,6 +5,7 @@
 #include <string>
 #include <vector>
 
+#include "main/area_listing.h"
 #include "support/in_process.h"
 
 namespace orfzelk {
@@ -126,7 +127,7 @@ TEST(echo_area_table_test, missing_file_says_so_directly_and_empties_the_table) 
     InProcess run;
     const EchoAreaRead read = readEchoAreaTable(run.files);
     EXPECT_FALSE(read.table);
-    EXPECT_EQ(read.failure, "\n\rAccess Failure!\n\r");
+    EXPECT_TRUE(read.failure.missing());
     EXPECT_EQ(run.console.transcript, "");
     EXPECT_EQ(readEchoAreaTable(run.files, run.console).size(), 0u);
     EXPECT_EQ(run.console.direct, "\n\rAccess Failure!\n\r");

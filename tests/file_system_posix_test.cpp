@@ -59,7 +59,7 @@ TEST(file_system_posix_test, replace_keeps_permission_bits_and_links) {
     ASSERT_EQ(symlink((dir.path() + "/real/squish.cfg").c_str(), dir.file("squish.cfg").c_str()),
               0);
     PosixFileSystem files = filesIn(dir);
-    ASSERT_TRUE(files.replaceFile("squish.cfg", "new").ok());
+    ASSERT_TRUE(files.replaceFileIfUnchanged("squish.cfg", "new", "old").ok());
     EXPECT_TRUE(dir.isLink("squish.cfg"));
     EXPECT_EQ(dir.read("real/squish.cfg"), "new");
     struct stat target {};
@@ -79,7 +79,7 @@ TEST(file_system_posix_test, a_link_through_a_directory_link_reaches_its_file) {
     EXPECT_TRUE(files.checkLinks("squish.cfg").ok());
     files.removeLeftoverTemporaries("squish.cfg");
     EXPECT_FALSE(dir.exists("real/.squish.cfg.orfzelk-AbC123"));
-    ASSERT_TRUE(files.replaceFile("squish.cfg", "new").ok());
+    ASSERT_TRUE(files.replaceFileIfUnchanged("squish.cfg", "new", "old").ok());
     EXPECT_EQ(dir.read("real/squish.cfg"), "new");
     EXPECT_TRUE(dir.isLink("squish.cfg"));
     EXPECT_TRUE(dir.isLink("d"));
@@ -113,23 +113,13 @@ TEST(file_system_posix_test, a_link_switched_after_its_file_was_found_sends_noth
     }
 }
 
-TEST(file_system_posix_test, a_dangling_link_stays_a_link_and_its_target_is_made) {
-    TempDir dir;
-    dir.makeDirectory("backups");
-    ASSERT_EQ(symlink("backups/squish.bak", dir.file("squish.bak").c_str()), 0);
-    PosixFileSystem files = filesIn(dir);
-    ASSERT_TRUE(files.replaceFile("squish.bak", "backup").ok());
-    EXPECT_TRUE(dir.isLink("squish.bak"));
-    EXPECT_EQ(dir.read("backups/squish.bak"), "backup");
-}
-
 TEST(file_system_posix_test, read_only_file_or_directory_is_refused_and_left_alone) {
     TempDir dir;
     dir.write("squish.cfg", "old");
     dir.setMode("squish.cfg", 0444);
     PosixFileSystem files = filesIn(dir);
     EXPECT_FALSE(files.isWritable("squish.cfg"));
-    FileResult result = files.replaceFile("squish.cfg", "new");
+    FileResult result = files.replaceFileIfUnchanged("squish.cfg", "new", "old");
     EXPECT_EQ(result.status, FileResult::Status::failed);
     EXPECT_EQ(result.reason, "the file is read-only");
     EXPECT_EQ(dir.read("squish.cfg"), "old");
@@ -137,9 +127,9 @@ TEST(file_system_posix_test, read_only_file_or_directory_is_refused_and_left_alo
     dir.setMode("squish.cfg", 0644);
     EXPECT_TRUE(files.isWritable("squish.cfg"));
     dir.setMode(".", 0555);
-    result = files.replaceFile("squish.cfg", "new");
+    result = files.replaceFileIfUnchanged("squish.cfg", "new", "old");
     EXPECT_EQ(result.reason, "the directory is read-only");
-    EXPECT_FALSE(files.replaceFile("squish.bak", "b").ok());
+    EXPECT_FALSE(files.replaceFileLike("squish.bak", "old", "squish.cfg").ok());
     dir.setMode(".", 0755);
     EXPECT_EQ(dir.read("squish.cfg"), "old");
     EXPECT_TRUE(dir.holdsOnly({"squish.cfg"}));
@@ -180,7 +170,8 @@ TEST(file_system_posix_test, failed_replace_leaves_the_file_byte_identical) {
         TempDir dir;
         dir.write("msged.cfg", "old\r\n");
         PosixFileSystem files = filesIn(dir, c.calls);
-        const FileResult result = files.replaceFile("msged.cfg", "new content\r\n");
+        const FileResult result =
+            files.replaceFileIfUnchanged("msged.cfg", "new content\r\n", "old\r\n");
         EXPECT_EQ(result.reason, c.reason);
         EXPECT_EQ(dir.read("msged.cfg"), "old\r\n");
         EXPECT_TRUE(dir.holdsOnly({"msged.cfg"})) << c.reason;
@@ -190,13 +181,14 @@ TEST(file_system_posix_test, failed_replace_leaves_the_file_byte_identical) {
         TempDir dir;
         dir.write("msged.cfg", "old\r\n");
         PosixFileSystem files = filesIn(dir, {throwingWrite, ::fsync, ::renameat});
-        EXPECT_THROW(files.replaceFile("msged.cfg", "new"), std::bad_alloc);
+        EXPECT_THROW(files.replaceFileIfUnchanged("msged.cfg", "new", "old\r\n"), std::bad_alloc);
         EXPECT_EQ(dir.read("msged.cfg"), "old\r\n");
         EXPECT_TRUE(dir.holdsOnly({"msged.cfg"}));
     }
     TempDir dir;
+    dir.write("model.cfg", "partial writes add up");
     PosixFileSystem files = filesIn(dir, {shortWrite, ::fsync, ::renameat});
-    ASSERT_TRUE(files.replaceFile("new.cfg", "partial writes add up").ok());
+    ASSERT_TRUE(files.replaceFileLike("new.cfg", "partial writes add up", "model.cfg").ok());
     EXPECT_EQ(dir.read("new.cfg"), "partial writes add up");
 }
 

@@ -34,14 +34,14 @@ TEST(file_system_test, resolves_names_ignoring_ascii_case) {
     ASSERT_TRUE(files->readFile("squish.cfg", bytes).ok());
     EXPECT_EQ(bytes, "old");
     // The existing spelling is the one replaced; no second file appears.
-    ASSERT_TRUE(files->replaceFile("SQUISH.cfg", "new").ok());
+    ASSERT_TRUE(files->replaceFileIfUnchanged("SQUISH.cfg", "new", "old").ok());
     EXPECT_EQ(dir.read("Squish.Cfg"), "new");
     EXPECT_TRUE(dir.holdsOnly({"Squish.Cfg"}));
     EXPECT_EQ(std::filesystem::directory_iterator(dir.path())->path().filename(), "Squish.Cfg");
     // A new file gets the spelling the program uses.
-    ASSERT_TRUE(files->replaceFile("Mail.Bak", "b").ok());
-    EXPECT_EQ(dir.read("Mail.Bak"), "b");
-    ASSERT_TRUE(files->replaceFile("mail.bak", "c").ok());
+    ASSERT_TRUE(files->replaceFileLike("Mail.Bak", "new", "squish.cfg").ok());
+    EXPECT_EQ(dir.read("Mail.Bak"), "new");
+    ASSERT_TRUE(files->replaceFileIfUnchanged("mail.bak", "c", "new").ok());
     EXPECT_EQ(dir.read("Mail.Bak"), "c");
     EXPECT_FALSE(files->exists("mail.bat"));
 }
@@ -57,8 +57,9 @@ TEST(file_system_test, maps_dos_paths_through_drives_and_case) {
     EXPECT_TRUE(files->exists("c:\\fido\\MSG\\bad.sqd"));
     EXPECT_TRUE(files->exists("SUB\\area\\X.TXT"));
     EXPECT_FALSE(files->exists("C:\\FIDO\\Bad.Sqd"));
-    ASSERT_TRUE(files->replaceFile("c:\\fido\\msg\\New.Cfg", "n").ok());
-    EXPECT_EQ(dir.read("cdrive/FIDO/msg/New.Cfg"), "n");
+    ASSERT_TRUE(
+        files->replaceFileLike("c:\\fido\\msg\\New.Cfg", "bad", "C:\\FIDO\\Msg\\Bad.Sqd").ok());
+    EXPECT_EQ(dir.read("cdrive/FIDO/msg/New.Cfg"), "bad");
 }
 
 TEST(file_system_test, a_path_from_the_root_lies_on_the_drive_of_the_current_directory) {
@@ -148,7 +149,7 @@ TEST(file_system_test, missing_is_kept_apart_from_failure) {
     EXPECT_EQ(directory.status, FileResult::Status::failed);
     EXPECT_FALSE(directory.reason.empty());
     EXPECT_FALSE(files->exists("adir"));
-    EXPECT_FALSE(files->replaceFile("adir", "x").ok());
+    EXPECT_FALSE(files->replaceFileIfUnchanged("adir", "x", "").ok());
     std::unique_ptr<ByteReader> reader;
     EXPECT_TRUE(files->openReader("none.cfg", reader).missing());
 }
@@ -169,7 +170,7 @@ TEST(file_system_test, reads_large_files_in_blocks) {
         back.append(block, n);
     EXPECT_TRUE(reader->error().empty());
     EXPECT_EQ(back, big);
-    ASSERT_TRUE(files->replaceFile("copy.sqd", big).ok());
+    ASSERT_TRUE(files->replaceFileLike("copy.sqd", big, "big.sqd").ok());
     EXPECT_EQ(dir.read("copy.sqd"), big);
 }
 
@@ -202,7 +203,7 @@ TEST(file_system_test, read_only_file_is_refused_and_left_alone) {
     dir.setMode("squish.cfg", 0444);
     const auto files = filesIn(dir);
     EXPECT_FALSE(files->isWritable("squish.cfg"));
-    const FileResult result = files->replaceFile("squish.cfg", "new");
+    const FileResult result = files->replaceFileIfUnchanged("squish.cfg", "new", "old");
     EXPECT_EQ(result.status, FileResult::Status::failed);
     EXPECT_EQ(result.reason, "the file is read-only");
     EXPECT_EQ(dir.read("squish.cfg"), "old");
@@ -219,7 +220,7 @@ TEST(file_system_test, the_memory_fake_folds_names_and_records_each_call) {
     EXPECT_TRUE(files.exists("squish.cfg"));
     EXPECT_TRUE(files.exists("c:\\fido\\MSG\\bad.sqd"));
     EXPECT_FALSE(files.exists("C:\\FIDO"));
-    ASSERT_TRUE(files.replaceFile("SQUISH.cfg", "new").ok());
+    ASSERT_TRUE(files.replaceFileIfUnchanged("SQUISH.cfg", "new", "old").ok());
     ASSERT_TRUE(files.replaceFileLike("squish.bak", "new", "squish.cfg").ok());
     EXPECT_TRUE(files.replaceFileLike("squish.bak", "old", "squish.cfg").changed());
     EXPECT_TRUE(files.replaceFileIfUnchanged("squish.cfg", "newer", "old").changed());
@@ -232,7 +233,8 @@ TEST(file_system_test, the_memory_fake_folds_names_and_records_each_call) {
     EXPECT_EQ(*files.get("squish.bak"), "new");
     EXPECT_EQ(files.read, std::vector<std::string>{"squish.CFG"});
     files.setReadOnly("squish.cfg");
-    EXPECT_EQ(files.replaceFile("squish.cfg", "x").reason, "the file is read-only");
+    EXPECT_EQ(files.replaceFileIfUnchanged("squish.cfg", "x", "new").reason,
+              "the file is read-only");
 }
 
 }  // namespace

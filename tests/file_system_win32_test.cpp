@@ -13,6 +13,7 @@
 #include "common/file_system_win32.h"
 #include "common/run_lock.h"
 #include "support/in_process.h"
+#include "support/shown_steps.h"
 #include "support/text_assertions.h"
 
 namespace orfzelk {
@@ -90,13 +91,13 @@ TEST(file_system_win32_test, replace_keeps_the_attributes_and_refuses_read_only)
     const std::string path = dir.file("squish.cfg");
     ASSERT_TRUE(SetFileAttributesA(path.c_str(), FILE_ATTRIBUTE_HIDDEN | FILE_ATTRIBUTE_ARCHIVE));
     Win32FileSystem files = filesIn(dir);
-    ASSERT_TRUE(files.replaceFile("SQUISH.CFG", "new").ok());
+    ASSERT_TRUE(files.replaceFileIfUnchanged("SQUISH.CFG", "new", "old").ok());
     EXPECT_EQ(dir.read("squish.cfg"), "new");
     EXPECT_TRUE(GetFileAttributesA(path.c_str()) & FILE_ATTRIBUTE_HIDDEN);
 
     ASSERT_TRUE(SetFileAttributesA(path.c_str(), FILE_ATTRIBUTE_READONLY));
     EXPECT_FALSE(files.isWritable("squish.cfg"));
-    const FileResult refused = files.replaceFile("squish.cfg", "newer");
+    const FileResult refused = files.replaceFileIfUnchanged("squish.cfg", "newer", "new");
     EXPECT_EQ(refused.reason, "the file is read-only");
     EXPECT_EQ(dir.read("squish.cfg"), "new");
     EXPECT_EQ(entriesIn(dir), 1u);
@@ -117,8 +118,8 @@ TEST(file_system_win32_test, a_file_held_open_without_sharing_stays_as_it_was) {
         out.add("added");
         return EditDecision::commit;
     };
-    EXPECT_EQ(updateControlFile(run.files, run.console, "mail.bat", "mail.bak", append),
-              UpdateOutcome::failed);
+    EXPECT_EQ(testing::updateShown(run.files, run.console, "mail.bat", "mail.bak", append),
+              UpdateStatus::failed);
     EXPECT_EQ(run.console.direct,
               "\n\r! Can't update mail.bat: it could not be read (another program has the file "
               "open); mail.bat is unchanged.\n\r");
@@ -132,7 +133,7 @@ TEST(file_system_win32_test, a_file_held_open_for_reading_only_is_not_replaced) 
     // The other program lets others read, but neither write nor rename it.
     HeldOpen reader(run.dir.file("msged.cfg"), FILE_SHARE_READ);
     ASSERT_TRUE(reader.held());
-    const FileResult replaced = run.files.replaceFile("msged.cfg", "new\r\n");
+    const FileResult replaced = run.files.replaceFileIfUnchanged("msged.cfg", "new\r\n", "old\r\n");
     EXPECT_FALSE(replaced.ok());
     EXPECT_TRUE(testing::holds(replaced.reason, "rename failed"));
     EXPECT_EQ(run.dir.read("msged.cfg"), "old\r\n");
@@ -172,7 +173,8 @@ TEST(file_system_win32_test, failed_replace_leaves_the_file_byte_identical) {
         TempDir dir;
         dir.write("msged.cfg", "old\r\n");
         Win32FileSystem files = filesIn(dir, c.calls);
-        const FileResult result = files.replaceFile("msged.cfg", "new content\r\n");
+        const FileResult result =
+            files.replaceFileIfUnchanged("msged.cfg", "new content\r\n", "old\r\n");
         EXPECT_TRUE(result.reason.starts_with(c.step)) << result.reason;
         EXPECT_EQ(dir.read("msged.cfg"), "old\r\n");
         EXPECT_EQ(entriesIn(dir), 1u) << c.step;
@@ -182,13 +184,14 @@ TEST(file_system_win32_test, failed_replace_leaves_the_file_byte_identical) {
         TempDir dir;
         dir.write("msged.cfg", "old\r\n");
         Win32FileSystem files = filesIn(dir, {throwingWrite, ::FlushFileBuffers, ::MoveFileExW});
-        EXPECT_THROW(files.replaceFile("msged.cfg", "new"), std::bad_alloc);
+        EXPECT_THROW(files.replaceFileIfUnchanged("msged.cfg", "new", "old\r\n"), std::bad_alloc);
         EXPECT_EQ(dir.read("msged.cfg"), "old\r\n");
         EXPECT_EQ(entriesIn(dir), 1u);
     }
     TempDir dir;
+    dir.write("model.cfg", "partial writes\r\nadd up\n");
     Win32FileSystem files = filesIn(dir, {shortWrite, ::FlushFileBuffers, ::MoveFileExW});
-    ASSERT_TRUE(files.replaceFile("new.cfg", "partial writes\r\nadd up\n").ok());
+    ASSERT_TRUE(files.replaceFileLike("new.cfg", "partial writes\r\nadd up\n", "model.cfg").ok());
     EXPECT_EQ(dir.read("new.cfg"), "partial writes\r\nadd up\n");
 }
 
@@ -234,7 +237,7 @@ TEST(file_system_win32_test, a_control_file_link_stays_a_link_and_a_backup_link_
             GTEST_SKIP() << "this host said it made a symbolic link, but there is none";
     }
     Win32FileSystem files = filesIn(dir);
-    ASSERT_TRUE(files.replaceFile("squish.cfg", "new\r\n").ok());
+    ASSERT_TRUE(files.replaceFileIfUnchanged("squish.cfg", "new\r\n", "old\r\n").ok());
     EXPECT_TRUE(isLink(dir.file("squish.cfg")));
     EXPECT_EQ(dir.read("real/squish.cfg"), "new\r\n");
     ASSERT_TRUE(files.replaceFileLike("squish.bak", "new\r\n", "squish.cfg").ok());

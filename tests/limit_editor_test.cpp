@@ -7,6 +7,7 @@
 #include <vector>
 
 #include "catalogue/echo_area_table.h"
+#include "main/limit_dialogue.h"
 #include "support/in_process.h"
 #include "support/text_assertions.h"
 

@@ -7,6 +7,7 @@
 #include "support/batch_line_check.h"
 #include "support/in_process.h"
 #include "support/maintenance_region.h"
+#include "support/shown_steps.h"
 #include "support/text_assertions.h"
 #include "writers/maintenance_sections.h"
 
@@ -50,8 +51,7 @@ std::string regionFor(std::string lineEnd, bool os2 = false) {
     table.add("C:\\FIDO\\Msg\\LOCAL", "-$M200");
     table.add("C:\\FIDO\\Msg\\FIDOTEST", "n/a");
     LineWriter out(std::move(lineEnd));
-    ScriptedConsole console;
-    writeMaintenanceSections(console, site, table, out);
+    writeMaintenanceSections(site, table, out);
     return out.bytes();
 }
 
@@ -62,9 +62,9 @@ struct MailBatPoint : InProcess {
         dir.write("mail.bat", kMailBat);
     }
     // The rewrite as the adding dialogues call it, with the echo areas squish.cfg holds now.
-    WriteStatus rewrite() {
+    UpdateStatus rewrite() {
         areas = readEchoAreaTable(files);
-        return rewriteMailBat(console, files, site, areas);
+        return testing::rewriteMailBatShown(console, files, site, areas).update.status;
     }
 
     SiteConfig site;
@@ -73,7 +73,7 @@ struct MailBatPoint : InProcess {
 
 TEST(mail_bat_test, regenerates_region_between_markers_and_keeps_the_rest) {
     MailBatPoint point;
-    EXPECT_EQ(point.rewrite(), WriteStatus::updated);
+    EXPECT_EQ(point.rewrite(), UpdateStatus::changed);
     EXPECT_EQ(point.dir.read("mail.bat"), kHead + regionFor("\r\n") + "\r\n" + kEndAndTail);
     EXPECT_EQ(point.dir.read("mail.bak"), kMailBat);
     EXPECT_EQ(point.dir.read("squish.cfg"), kSquishCfg);
@@ -91,7 +91,7 @@ TEST(mail_bat_test, a_bare_cr_in_an_area_line_of_squish_cfg_reaches_no_new_line)
     point.dir.write("squish.cfg",
                     "EchoArea LOCAL C:\\FIDO\\Msg\\LOCAL\r-$m200\r\n"
                     "EchoArea FIDO.TEST C:\\FIDO\\Msg\\FIDOTEST\r\r\n");
-    EXPECT_EQ(point.rewrite(), WriteStatus::updated);
+    EXPECT_EQ(point.rewrite(), UpdateStatus::changed);
     // A CR inside a line is part of the base, which the batch file would not take as it stands:
     // that area is left out. The CRs that end a line belong to its line end.
     const std::string written = point.dir.read("mail.bat");
@@ -126,7 +126,7 @@ TEST(mail_bat_test, a_path_a_batch_interpreter_would_act_on_never_reaches_the_re
     squishCfg += "EchoArea LOCAL C:\\FIDO\\Msg\\LOCAL\r\n";
     MailBatPoint point;
     point.dir.write("squish.cfg", squishCfg);
-    EXPECT_EQ(point.rewrite(), WriteStatus::updated);
+    EXPECT_EQ(point.rewrite(), UpdateStatus::changed);
     EXPECT_EQ(point.dir.read("mail.bat"),
               kHead + testing::maintenanceRegion("fidotest_local") + "\r\n" + kEndAndTail);
     const std::string mailBat = point.dir.read("mail.bat");
@@ -174,7 +174,7 @@ TEST(mail_bat_test, without_start_marker_the_file_comes_out_unchanged) {
     MailBatPoint point;
     const std::string noRegion = kHead + kEndAndTail;
     point.dir.write("mail.bat", noRegion);
-    EXPECT_EQ(point.rewrite(), WriteStatus::leftUnchanged);
+    EXPECT_EQ(point.rewrite(), UpdateStatus::unchanged);
     EXPECT_EQ(point.dir.read("mail.bat"), noRegion);
     EXPECT_FALSE(point.dir.exists("mail.bak"));
     EXPECT_EQ(point.console.out,
@@ -191,7 +191,7 @@ TEST(mail_bat_test, start_marker_without_end_marker_leaves_the_file_unchanged) {
     for (const std::string& mailBat : cases) {
         MailBatPoint point;
         point.dir.write("mail.bat", mailBat);
-        EXPECT_EQ(point.rewrite(), WriteStatus::leftUnchanged);
+        EXPECT_EQ(point.rewrite(), UpdateStatus::abandoned);
         EXPECT_EQ(point.dir.read("mail.bat"), mailBat);
         EXPECT_FALSE(point.dir.exists("mail.bak"));
         EXPECT_EQ(point.console.out, "\nAdding Orphan areas to your Mail.Bat");
@@ -205,7 +205,7 @@ TEST(mail_bat_test, missing_squish_cfg_leaves_the_file_unchanged) {
     MailBatPoint point;
     std::remove(point.dir.file("squish.cfg").c_str());
     point.dir.write("mail.bak", "older backup");
-    EXPECT_EQ(point.rewrite(), WriteStatus::leftUnchanged);
+    EXPECT_EQ(point.rewrite(), UpdateStatus::abandoned);
     EXPECT_EQ(point.dir.read("mail.bat"), kMailBat);
     EXPECT_EQ(point.dir.read("mail.bak"), "older backup");
     EXPECT_EQ(point.console.out, "\nAdding Orphan areas to your Mail.Bat");
@@ -218,7 +218,7 @@ TEST(mail_bat_test, missing_squish_cfg_leaves_the_file_unchanged) {
 TEST(mail_bat_test, missing_mail_bat_is_reported_and_nothing_is_made) {
     MailBatPoint point;
     std::remove(point.dir.file("mail.bat").c_str());
-    EXPECT_EQ(point.rewrite(), WriteStatus::failed);
+    EXPECT_EQ(point.rewrite(), UpdateStatus::failed);
     EXPECT_EQ(point.console.out, "\n");
     EXPECT_EQ(point.console.direct, "\n\rAccess failure!\n\r");
     EXPECT_FALSE(point.dir.exists("mail.bat"));
@@ -236,7 +236,7 @@ TEST(mail_bat_test, failing_rewrite_leaves_every_file_byte_identical) {
         } else {
             point.dir.setMode("mail.bat", 0444);
         }
-        EXPECT_EQ(point.rewrite(), WriteStatus::failed);
+        EXPECT_EQ(point.rewrite(), UpdateStatus::failed);
         point.dir.setMode(".", 0755);
         EXPECT_EQ(point.dir.read("mail.bat"), kMailBat);
         EXPECT_EQ(point.dir.read("Mail.Bak"), "older backup");

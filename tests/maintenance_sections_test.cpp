@@ -20,8 +20,7 @@ std::string sections(const std::vector<std::string>& paths, bool os2) {
     for (const std::string& path : paths)
         table.add(path, "n/a");
     LineWriter out;
-    ScriptedConsole console;
-    writeMaintenanceSections(console, site, table, out);
+    writeMaintenanceSections(site, table, out);
     return out.bytes();
 }
 

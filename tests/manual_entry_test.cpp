@@ -5,7 +5,8 @@
 #include <string>
 #include <vector>
 
-#include "common/warning_texts.h"
+#include "main/adding_dialogues.h"
+#include "main/warning_texts.h"
 #include "support/in_process.h"
 #include "support/maintenance_region.h"
 #include "support/text_assertions.h"

@@ -7,6 +7,7 @@
 
 #include "catalogue/defined_areas.h"
 #include "common/files.h"
+#include "main/scan_texts.h"
 #include "orphans/area_kludges.h"
 #include "orphans/squish_base.h"
 #include "support/squish_base_writer.h"
@@ -44,14 +45,14 @@ Scanned scan(ByteReader& reader) {
     std::vector<ControlSpan> spans;
     result.walk = walkSquishBase(reader, walked, &spans).kind;
     result.walkCount = walked.homelessCount();
-    result.walkNotices = walked.notices();
+    result.walkNotices = scanNoticesText(walked.notices());
     result.walkNames = walked.pending().names;
     for (const ControlSpan& span : spans)
         result.spans.emplace_back(span.begin, span.end);
     AreaFindings everyByte(defined, {});
     result.scanned = reader.seek(0) && scanAllBytes(reader, everyByte);
     result.scanCount = everyByte.homelessCount();
-    result.scanNotices = everyByte.notices();
+    result.scanNotices = scanNoticesText(everyByte.notices());
     result.scanNames = everyByte.pending().names;
     return result;
 }

@@ -3,6 +3,7 @@
 #include <gtest/gtest.h>
 
 #include "support/in_process.h"
+#include "support/shown_steps.h"
 #include "support/writer_run.h"
 
 namespace orfzelk {
@@ -12,7 +13,7 @@ using testing::dos;
 using testing::InProcess;
 
 testing::WriterRun runWriter(const std::string& msgedCfg, const std::vector<std::string>& pending) {
-    return testing::runWriter(insertMsgedAreas, kMsgedFiles, msgedCfg, pending);
+    return testing::runWriter(testing::insertMsgedAreasShown, kMsgedFiles, msgedCfg, pending);
 }
 
 const std::string kTestLine =
@@ -120,7 +121,7 @@ TEST(msged_writer_test, block_rules) {
          {},
          "Squish Echo A C:\\A A\r\n"},
     };
-    testing::expectBlockRules(insertMsgedAreas, kMsgedFiles, cases);
+    testing::expectBlockRules(testing::insertMsgedAreasShown, kMsgedFiles, cases);
 }
 
 }  // namespace

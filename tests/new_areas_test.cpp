@@ -2,6 +2,8 @@
 
 #include <gtest/gtest.h>
 
+#include "main/adding_dialogues.h"
+#include "main/update_dialogue.h"
 #include "support/in_process.h"
 #include "support/text_assertions.h"
 #include "writers/update_questions.h"
@@ -30,7 +32,7 @@ struct AddingRun : InProcess {
         dir.write("squish.cfg", kSquishCfg);
         dir.write("msged.cfg", kMsgedCfg);
     }
-    NewAreas settle() { return settleNewAreas(console, files, site, pending); }
+    NewAreas settle() { return settleShowing(console, files, site, pending); }
     void answer() {
         EXPECT_FALSE(
             askControlFileUpdates(console, files, site, settle(), {"S? ", "M? ", "B? "}).failed);
@@ -146,7 +148,7 @@ TEST(new_areas_test, a_base_is_taken_however_it_is_written_and_whichever_file_na
         pending.names = {"FIDO.NEW.SYSOP"};
         run.dir.write("squish.cfg", c.squishCfg);
         run.dir.write("msged.cfg", c.msgedCfg);
-        const NewAreas newAreas = settleNewAreas(run.console, run.files, site, pending);
+        const NewAreas newAreas = settleShowing(run.console, run.files, site, pending);
         ASSERT_EQ(newAreas.size(), 1u) << c.what;
         EXPECT_EQ(newAreas[0].shortName, c.shortName) << c.what;
         EXPECT_TRUE(testing::holdsIf(std::string_view(c.shortName) != "FIDOYSOP", run.console.out,
@@ -166,7 +168,7 @@ TEST(new_areas_test, the_tags_of_every_kind_of_area_are_defined) {
                                     "BadArea BAD_MSGS C:\\FIDO\\Msg\\BAD\n"
                                     "DupeArea DUPES C:\\FIDO\\Msg\\DUPES\n"
                                     "LocalArea Private C:\\FIDO\\Msg\\PRIV\n"));
-    const NewAreas newAreas = settleNewAreas(run.console, run.files, site, pending);
+    const NewAreas newAreas = settleShowing(run.console, run.files, site, pending);
     ASSERT_EQ(newAreas.size(), 1u);
     EXPECT_EQ(newAreas[0].name, "NEW");
     for (const char* name : {"NETMAIL", "BAD_MSGS", "DUPES", "PRIVATE"}) {

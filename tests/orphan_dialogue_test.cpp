@@ -1,4 +1,4 @@
-#include "orphans/orphan_dialogue.h"
+#include "main/adding_dialogues.h"
 
 #include <gtest/gtest.h>
 

@@ -3,6 +3,7 @@
 #include <gtest/gtest.h>
 
 #include "support/in_process.h"
+#include "support/shown_steps.h"
 #include "support/text_assertions.h"
 #include "support/writer_run.h"
 
@@ -14,7 +15,7 @@ using testing::InProcess;
 
 testing::WriterRun runWriter(const std::string& squishCfg,
                              const std::vector<std::string>& pending) {
-    return testing::runWriter(insertSquishAreas, kSquishFiles, squishCfg, pending);
+    return testing::runWriter(testing::insertSquishAreasShown, kSquishFiles, squishCfg, pending);
 }
 
 TEST(squish_writer_test, short_name_rule) {
@@ -139,7 +140,7 @@ TEST(squish_writer_test, block_rules) {
          "EchoArea A C:\\A\r\n" + added + "\r\n\x1a"},
         {"no pending area: left as it is", "EchoArea A C:\\A\r\nx", {}, "EchoArea A C:\\A\r\nx"},
     };
-    testing::expectBlockRules(insertSquishAreas, kSquishFiles, cases);
+    testing::expectBlockRules(testing::insertSquishAreasShown, kSquishFiles, cases);
 }
 
 TEST(squish_writer_test, limiter_rules) {
@@ -201,8 +202,9 @@ TEST(squish_writer_test, long_boss_node_is_written_whole) {
     site.messagePath = "C:\\M";
     site.bossNodeAddress = "21:1234/5678.9";
     run.dir.write("squish.cfg", "EchoArea A C:\\A\r\n");
-    EXPECT_EQ(insertSquishAreas(run.console, run.files, site, {{"X", "X"}}).status,
-              WriteStatus::updated);
+    EXPECT_EQ(
+        testing::insertSquishAreasShown(run.console, run.files, site, {{"X", "X"}}).update.status,
+        UpdateStatus::changed);
     EXPECT_EQ(run.dir.read("squish.cfg"),
               "EchoArea A C:\\A\r\nEchoArea  X            C:\\M\\X          21:1234/5678.9\r\n");
 }

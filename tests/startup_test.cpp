@@ -11,6 +11,9 @@
 #include "orphan_point.h"
 #include "support/help_screen.h"
 #include "support/in_process.h"
+#include "support/memory_file_system.h"
+#include "support/scripted_console.h"
+#include "support/temp_dir.h"
 #include "support/text_assertions.h"
 #include "support/vor_cfg.h"
 
@@ -322,6 +325,21 @@ TEST(startup_test, short_vor_cfg_leaves_missing_values_empty_and_names_them) {
                                        " - BOSSNODE ADDRESS = " + c.site.bossNodeAddress + " - " +
                                        c.site.osName + "\n" + c.warning);
     }
+}
+
+// The point is read once under the lock: a default run that adds the sample's three areas opens
+// squish.cfg for that read and for the update's own three looks (its read, before the backup,
+// right before the rename), and for nothing else.
+TEST(startup_test, a_default_run_opens_squish_cfg_four_times) {
+    const std::string examples = std::string(ORFZELK_SOURCE_DIR) + "/examples/";
+    testing::MemoryFileSystem files;
+    for (const char* name : {"Vor.Cfg", "squish.cfg", "msged.cfg", "mail.bat"})
+        files.put(name, testing::readFileOrMissing(examples + name));
+    files.put("C:\\FIDO\\Msg\\Bad.Sqd", testing::readFileOrMissing(examples + "FIDO/Msg/Bad.Sqd"));
+    ScriptedConsole console("YYYY");
+    EXPECT_EQ(runOrfzelk({}, console, files), kExitTossAgain);
+    EXPECT_TRUE(testing::holds(console.out, "Squish.Cfg editing complete!")) << console.out;
+    EXPECT_EQ(files.opensOf("squish.cfg"), 4u);
 }
 
 TEST(startup_test, default_tool_scans_bad_sqd_under_the_message_path) {

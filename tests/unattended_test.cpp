@@ -8,8 +8,8 @@
 #include <utility>
 #include <vector>
 
-#include "main/plain_console.h"
 #include "main/startup.h"
+#include "main/text_sink.h"
 #include "orphan_point.h"
 #include "support/forwarding_file_system.h"
 #include "support/in_process.h"
@@ -201,35 +201,36 @@ TEST(unattended_test, list_prints_tag_base_and_limit_by_tabs) {
     EXPECT_FALSE(run.dir.exists("orfzelk.lck"));
 }
 
-TEST(unattended_test, plain_console_gives_plain_lines_and_reads_nothing) {
+// The report's lines: plain, on the stream their kind names, whatever the pieces they come in.
+TEST(unattended_test, the_report_gives_plain_lines_on_the_stream_of_their_kind) {
     ScriptedConsole inner("yyy");
     {
-        PlainConsole plain(inner, false);
-        plain.write("\n\aAdding areas");
-        plain.writeDirect("\n\rCouldn't open Msged.Cfg!\n\r");
-        plain.write(" - done!\n\n  ! Squish.Cfg line 3: a warning\n  kept  ");
-        EXPECT_EQ(plain.readKey(), Console::kEndOfInput);
-        EXPECT_EQ(plain.readLine(), std::nullopt);
-        plain.clearScreen();
+        ReportSink report(inner, false);
+        report.text("\n\aAdding areas");
+        report.failure("\n\rCouldn't open Msged.Cfg!\n\r");
+        report.text(" - done!\n\n");
+        report.text("\n");
+        report.warning("  ! Squish.Cfg line 3: a warning\n");
+        report.text("  kept  ");
     }
     EXPECT_EQ(inner.out, "Adding areas - done!\nkept\n");
     EXPECT_EQ(inner.direct, "Couldn't open Msged.Cfg!\n! Squish.Cfg line 3: a warning\n");
-    EXPECT_EQ(inner.clears, 0);
     EXPECT_EQ(inner.keysRead(), 0u);
 }
 
-// A quiet console passes on warnings only, also from a progress line rewritten in place many
-// times over before its line feed.
-TEST(unattended_test, a_quiet_plain_console_keeps_only_warnings) {
+// A dry run's report passes on warnings and failures only.
+TEST(unattended_test, a_quiet_report_keeps_only_warnings_and_failures) {
     ScriptedConsole inner;
     {
-        PlainConsole quiet(inner, true);
+        ReportSink quiet(inner, true);
         for (int i = 0; i < 100000; ++i)
-            quiet.write("\r\xB2 Searching C:\\FIDO\\Msg\\E" + std::to_string(i) + "    ");
-        quiet.write("\n\a! Cannot process area 7\n\xB2 EchoArea X\n  \a");
-        quiet.write("! split");
-        quiet.write(" warning\nMatched!\n");
-        quiet.writeDirect("\n\rCouldn't open Msged.Cfg!\n\r");
+            quiet.text("\r\xB2 Searching C:\\FIDO\\Msg\\E" + std::to_string(i) + "    ");
+        quiet.warning("\a! Cannot process area 7\n");
+        quiet.text("\xB2 EchoArea X\n");
+        quiet.warning("! split");
+        quiet.warning(" warning\n");
+        quiet.report("Matched!");
+        quiet.failure("\n\rCouldn't open Msged.Cfg!\n\r");
     }
     EXPECT_EQ(inner.out, "");
     EXPECT_EQ(inner.direct, "! Cannot process area 7\n! split warning\nCouldn't open Msged.Cfg!\n");

@@ -7,6 +7,7 @@
 
 #include "support/host.h"
 #include "support/in_process.h"
+#include "support/shown_steps.h"
 #include "support/text_assertions.h"
 #include "support/writer_run.h"
 #include "writers/msged_writer.h"
@@ -30,10 +31,10 @@ struct NewAreaWriterCase {
 };
 
 const NewAreaWriterCase kWriters[] = {
-    {insertSquishAreas, "squish.cfg", "squish.cfg", "squish.bak",
+    {testing::insertSquishAreasShown, "squish.cfg", "squish.cfg", "squish.bak",
      "\n\rCouldn't open Squish.Cfg!\n\r", "EchoArea A C:\\A\r\n", "old backup"},
-    {insertMsgedAreas, "msged.cfg", "MSGED.CFG", "msged.bak", "\n\rCouldn't open Msged.Cfg!\n\r",
-     "Squish Echo A C:\\A A\r\n", std::nullopt},
+    {testing::insertMsgedAreasShown, "msged.cfg", "MSGED.CFG", "msged.bak",
+     "\n\rCouldn't open Msged.Cfg!\n\r", "Squish Echo A C:\\A A\r\n", std::nullopt},
 };
 
 const NewAreas kTest = {{"TEST", "TEST"}};
@@ -41,8 +42,8 @@ const NewAreas kTest = {{"TEST", "TEST"}};
 TEST(writer_frame_test, missing_file_ends_process_with_zero_and_touches_nothing) {
     for (const NewAreaWriterCase& c : kWriters) {
         InProcess run;
-        EXPECT_EQ(c.writer(run.console, run.files, testing::writerSite(), kTest).status,
-                  WriteStatus::failed)
+        EXPECT_EQ(c.writer(run.console, run.files, testing::writerSite(), kTest).update.status,
+                  UpdateStatus::failed)
             << c.controlName;
         EXPECT_EQ(run.console.out, "\n") << c.controlName;
         EXPECT_EQ(run.console.direct, c.missingMessage) << c.controlName;
@@ -65,8 +66,8 @@ TEST(writer_frame_test, failed_update_ends_process_with_zero_and_leaves_files_al
             } else {
                 run.dir.setMode(c.fileOnDisk, 0444);
             }
-            EXPECT_EQ(c.writer(run.console, run.files, testing::writerSite(), kTest).status,
-                      WriteStatus::failed)
+            EXPECT_EQ(c.writer(run.console, run.files, testing::writerSite(), kTest).update.status,
+                      UpdateStatus::failed)
                 << c.controlName;
             run.dir.setMode(".", 0755);
             EXPECT_EQ(run.dir.read(c.fileOnDisk), c.before) << c.controlName;

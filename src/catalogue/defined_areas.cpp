@@ -28,11 +28,8 @@ DefinedAreas definedAreasOf(const LineList& lines) {
     return defined;
 }
 
-DefinedAreas readDefinedAreas(FileSystem& files) {
-    std::string bytes;
-    if (!files.exists(kSquishCfg) || !files.readFile(kSquishCfg, bytes).ok())
-        return {};
-    return definedAreasOf(LineList(splitDosText(bytes).text));
+DefinedAreas definedAreasOf(const SquishCfgText& squishCfg) {
+    return definedAreasOf(LineList(squishCfgLines(squishCfg)));
 }
 
 }  // namespace orfzelk

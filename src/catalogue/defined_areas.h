@@ -3,6 +3,7 @@
 #include <string>
 #include <string_view>
 
+#include "catalogue/echo_area_table.h"
 #include "common/ascii_case_set.h"
 #include "common/files.h"
 #include "common/lines.h"
@@ -26,8 +27,7 @@ class DefinedAreas {
 std::string_view echoAreaTag(std::string_view line);
 
 DefinedAreas definedAreasOf(const LineList& lines);
-
-// The areas of squish.cfg as it is now; empty when the file is missing or unreadable.
-DefinedAreas readDefinedAreas(FileSystem& files);
+// The areas of squish.cfg as the run read it.
+DefinedAreas definedAreasOf(const SquishCfgText& squishCfg);
 
 }  // namespace orfzelk

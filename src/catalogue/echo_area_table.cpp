@@ -11,7 +11,6 @@ namespace orfzelk {
 namespace {
 
 constexpr std::string_view kAreaKeyword = "EchoArea";
-constexpr std::string_view kAccessFailure = "\n\rAccess Failure!\n\r";
 constexpr std::string_view kFlagStart = "-$";
 constexpr std::string_view kNoLimit = "n/a";
 
@@ -76,15 +75,27 @@ std::string_view echoAreaPathText(std::string_view line) {
     return isEchoAreaLine(line) ? firstWord(fromBase(line)) : std::string_view();
 }
 
-EchoAreaRead readEchoAreaTable(FileSystem& files) {
-    if (!files.exists(kSquishCfg))
-        return {std::nullopt, std::string(kAccessFailure)};
-    std::string bytes;
-    if (const FileResult read = files.readFile(kSquishCfg, bytes); !read.ok())
-        return {std::nullopt, std::string(kAccessFailure) + "squish.cfg: " + read.reason + "\n\r"};
+SquishCfgText readSquishCfg(FileReader& files) {
+    SquishCfgText squishCfg;
+    const FileResult read = files.readFile(kSquishCfg, squishCfg.bytes);
+    squishCfg.read = read.ok();
+    if (!squishCfg.read)
+        squishCfg.failure = read;
+    if (!squishCfg.read)
+        squishCfg.bytes.clear();
+    return squishCfg;
+}
+
+std::string_view squishCfgLines(const SquishCfgText& squishCfg) {
+    return splitDosText(squishCfg.bytes).text;
+}
+
+EchoAreaRead echoAreaTableOf(const SquishCfgText& squishCfg) {
+    if (!squishCfg.read)
+        return {std::nullopt, squishCfg.failure};
     EchoAreaTable table;
     std::size_t index = 0;
-    for (const Line& line : splitLines(splitDosText(bytes).text)) {
+    for (const Line& line : splitLines(squishCfgLines(squishCfg))) {
         if (std::optional<EchoAreaRow> row = readEchoAreaLine(line.text)) {
             row->lineIndex = index;
             row->lineText = line.text;
@@ -95,13 +106,8 @@ EchoAreaRead readEchoAreaTable(FileSystem& files) {
     return {std::move(table), {}};
 }
 
-EchoAreaTable readEchoAreaTable(FileSystem& files, Console& console) {
-    EchoAreaRead read = readEchoAreaTable(files);
-    if (!read.table) {
-        console.writeDirect(read.failure);
-        return {};
-    }
-    return std::move(*read.table);
+EchoAreaRead readEchoAreaTable(FileReader& files) {
+    return echoAreaTableOf(readSquishCfg(files));
 }
 
 bool isEchoAreaLine(std::string_view line) {

@@ -5,7 +5,6 @@
 #include <string>
 #include <string_view>
 
-#include "common/console.h"
 #include "common/files.h"
 #include "common/lines.h"
 #include "common/point_files.h"
@@ -16,19 +15,30 @@ namespace orfzelk {
 
 inline constexpr std::size_t kMaxLimitTextLength = 7;
 
-// The echo areas of squish.cfg as it is now, or the message that says why it could not be read.
+// The echo areas of squish.cfg, or why it could not be read (missing, or the system's reason).
 struct EchoAreaRead {
     std::optional<EchoAreaTable> table;
-    std::string failure;  // for direct console output when there is no table
+    FileResult failure;
 };
+
+// squish.cfg as one run reads it once: its bytes, or why it could not be read.
+struct SquishCfgText {
+    bool read = false;
+    std::string bytes;
+    FileResult failure;
+};
+
+SquishCfgText readSquishCfg(FileReader& files);
+
+// The text of squish.cfg before its DOS text end; empty when it was not read.
+std::string_view squishCfgLines(const SquishCfgText& squishCfg);
+
+// The echo area table of squish.cfg's bytes, or its failure.
+EchoAreaRead echoAreaTableOf(const SquishCfgText& squishCfg);
 
 // Reads the EchoArea lines of squish.cfg: for each area line that names a message base, the base
 // and the text of its "-$" flag ("n/a" without one). Prints nothing.
-EchoAreaRead readEchoAreaTable(FileSystem& files);
-
-// As above for a tool that lists the areas: a squish.cfg that is missing or unreadable is said
-// on the console at once and gives an empty table.
-EchoAreaTable readEchoAreaTable(FileSystem& files, Console& console);
+EchoAreaRead readEchoAreaTable(FileReader& files);
 
 // An area line is read as the tosser reads it: words separated by blanks (spaces and tabs), the
 // keyword, the tag, the message base, then the flags and links. The base is the word after the

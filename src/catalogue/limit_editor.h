@@ -2,56 +2,65 @@
 
 #include <cstddef>
 #include <string>
+#include <unordered_map>
 #include <vector>
 
-#include "common/console.h"
+#include "common/control_file.h"
 #include "common/files.h"
 #include "common/outcome.h"
 #include "common/run_values.h"
 
 namespace orfzelk {
 
-// The notice that comes before the listing which the limit editor works from; waits for a key.
-void showLimitNotice(Console& console);
+// The areas chosen with their limits, by the one rule for an area given again: it keeps one
+// entry, with the limit given last. Each choice costs one look-up.
+class AreaChoice {
+  public:
+    // Gives whether the area was chosen before.
+    bool choose(std::size_t row, std::string limit);
 
-// Pairs of area number and limit typed by the operator until an empty line, or until every area
-// of the table has one. An area typed again keeps one entry, with the limit typed last.
-ChosenAreas readLimitEntries(Console& console, const EchoAreaTable& table);
+    ChosenAreas chosen;
+
+  private:
+    std::unordered_map<std::size_t, std::size_t> entryOfRow_;  // each row's place in `chosen`
+};
 
 // Ascending row numbers: the order in which a pass meets the areas' lines.
 void sortChosenAreas(ChosenAreas& chosen);
 
-// How one pass of the limit editor over squish.cfg ended, and what it met.
+// What the pass met of one chosen area: its row and the limit given, the lines it read while it
+// sought the area's line (that line included), and the line as it was and as it became, or its
+// problem: a line without a limit flag to write, or no line met at all.
+struct LimitArea {
+    enum class Found { notReached, rewritten, noFlag };
+    std::size_t row = 0;
+    std::string limit;
+    std::size_t linesSearched = 0;
+    Found found = Found::notReached;
+    std::string oldLine;
+    std::string newLine;
+};
+
+// How one pass of the limit editor over squish.cfg ended, and what it met. The update changed
+// squish.cfg (its old content in the editor's backup), left it unchanged (every chosen limit
+// stood already), abandoned it (`listingStale`: the EchoArea lines are no longer those listed)
+// or failed (missing, or it could not be replaced).
 struct LimitPass {
-    enum class Status {
-        updated,       // squish.cfg replaced, its old content in the editor's backup
-        unchanged,     // every chosen limit stood already: nothing was written
-        listingStale,  // the EchoArea lines are no longer those listed: nothing was touched
-        failed,        // squish.cfg is missing or could not be replaced (a message said why)
-    };
-    Status status = Status::failed;
+    UpdateResult update;
     std::size_t linesRead = 0;
     std::size_t matches = 0;  // the chosen areas whose limit was written or stood already
     std::size_t refused = 0;  // the chosen areas whose line has no limit flag to write
     std::vector<std::string> rewritten;  // the paths of the areas whose limit was written
+    std::vector<LimitArea> areas;        // in row order, as the pass sought them
 };
 
-// How the pass names an area whose line it cannot process: by its number in the listing, or by
-// its tag, for a run that named the areas by tag.
-enum class AreaNaming { byListingNumber, byTag };
-
 // Writes the limits of the chosen areas (rows of `table`) into the "-$m" values of their lines
-// in squish.cfg, showing each line as it is found; the areas are taken in row order.
-LimitPass applyMessageLimits(Console& console, FileSystem& files, const EchoAreaTable& table,
-                             ChosenAreas chosen, AreaNaming naming = AreaNaming::byListingNumber);
+// in squish.cfg; the areas are taken in row order.
+LimitPass applyMessageLimits(FileSystem& files, const EchoAreaTable& table, ChosenAreas chosen);
 
 // What the limit editor did, and the areas with the limits that were typed.
 struct LimitOutcome : Outcome {
     ChosenAreas chosen;
 };
-
-// The limit editor's dialogue over the listed table: takes area numbers and limits, asks before
-// the pass, and reports it.
-LimitOutcome editMessageLimits(Console& console, FileSystem& files, const EchoAreaTable& table);
 
 }  // namespace orfzelk

@@ -20,11 +20,4 @@ bool holdsTossBadMsgs(const LineList& lines) {
     return false;
 }
 
-bool squishCfgHoldsTossBadMsgs(FileReader& files) {
-    std::string bytes;
-    if (!files.exists(kSquishCfg) || !files.readFile(kSquishCfg, bytes).ok())
-        return false;
-    return holdsTossBadMsgs(LineList(splitDosText(bytes).text));
-}
-
 }  // namespace orfzelk

@@ -18,14 +18,4 @@ bool isKeywordLine(std::string_view line, std::string_view keyword);
 // Whether the lines of squish.cfg (those before its DOS text end) hold a TossBadMsgs line.
 bool holdsTossBadMsgs(const LineList& lines);
 
-// Whether squish.cfg is there and holds such a line.
-bool squishCfgHoldsTossBadMsgs(FileReader& files);
-
-// Shown when the TOSS is offered, or the unattended run asks for it, while squish.cfg lacks that
-// line: the tosser would leave the messages where they are. Two lines, each with its line end,
-// and no empty line before them.
-inline constexpr std::string_view kTossLeavesBadMessages =
-    "NOTE: SQUISH.CFG has no TossBadMsgs line. The homeless messages stay in\n"
-    "BAD.SQD unless the TOSS runs with the -u switch or SQUISH.CFG gets TossBadMsgs.\n";
-
 }  // namespace orfzelk

@@ -229,14 +229,6 @@ bool isSafeAreaName(std::string_view name) {
     return !isDosDeviceName(std::string_view(shortName, kShortNameLength));
 }
 
-std::string areaNameRule() {
-    return formatText(
-        "  1-%zu ASCII characters, no blanks, none of \"*+,/:;<=>?[\\]|&%%^, not only dots,\n"
-        "  no \"-\" first, no \"-$\", no DOS device (CON, PRN, AUX, NUL, COM0-9, LPT0-9,\n"
-        "  CLOCK$, KBD$, SCREEN$, MOUSE$, POINTER$, CONIN$, CONOUT$).\n",
-        kMaxAreaNameLength);
-}
-
 bool isBatchSafeText(std::string_view text) {
     for (const char c : text) {
         if (c == ' ' || isControlByte(c) || kBatchMetacharacters.find(c) != std::string_view::npos)

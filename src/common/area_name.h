@@ -25,9 +25,6 @@ bool isDosDeviceName(std::string_view shortName);
 // name may neither hold "-$" nor be a DOS device. An empty name is not safe either.
 bool isSafeAreaName(std::string_view name);
 
-// The rule above in words, for the operator: the lines that follow a refused name.
-std::string areaNameRule();
-
 // Whether a text stands as one word, taken literally, in a command line of a batch file: no
 // blank, no control byte, and none of & | < > ^ % , ; = " (command interpreters split commands
 // at &, | and ^, redirect at < and >, expand at %, and read , ; = as blanks).

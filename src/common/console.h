@@ -7,7 +7,7 @@
 namespace orfzelk {
 
 // Everything the tools do with the operator's console. Two implementations: the real terminal
-// (terminal_console.h) and a scripted one for tests (scripted_console.h).
+// (terminal_console.h) and a scripted one for tests (tests/support/scripted_console.h).
 class Console {
   public:
     static constexpr int kEndOfInput = -1;

@@ -8,17 +8,8 @@
 namespace orfzelk {
 namespace {
 
-UpdateOutcome report(Console& console, std::string_view controlName, const std::string& what) {
-    console.writeDirect("\n\r! Can't update " + std::string(controlName) + ": " + what + "; " +
-                        std::string(controlName) + " is unchanged.\n\r");
-    return UpdateOutcome::failed;
-}
-
-UpdateOutcome reportChanged(Console& console, std::string_view controlName) {
-    const std::string name(controlName);
-    console.writeDirect("\n\r! Can't update " + name + ": the file changed while the program was " +
-                        "working; " + name + " is unchanged. Run the program again.\n\r");
-    return UpdateOutcome::failed;
+UpdateResult failure(UpdateReason reason, std::string detail = {}, bool edited = false) {
+    return {UpdateStatus::failed, reason, std::move(detail), edited, {}};
 }
 
 }  // namespace
@@ -31,51 +22,45 @@ bool isPointDirectory(FileReader& files) {
     return false;
 }
 
-UpdateOutcome updateControlFile(FileSystem& files, Console& console, std::string_view controlName,
-                                std::string_view backupName, const LineEdit& edit) {
+UpdateResult updateControlFile(FileSystem& files, std::string_view controlName,
+                               std::string_view backupName, const LineEdit& edit) {
     if (!files.exists(controlName))
-        return UpdateOutcome::missing;
+        return failure(UpdateReason::missing);
     // A link to a file of another owner is refused as such: what it leads to is not looked at.
     if (const FileResult links = files.checkLinks(controlName); !links.ok())
-        return report(console, controlName, links.reason);
+        return failure(UpdateReason::linksRefused, links.reason);
     if (!files.isWritable(controlName))
-        return report(console, controlName, "the file is read-only");
+        return failure(UpdateReason::readOnly);
 
     std::string original;
-    if (const FileResult read = files.readFile(controlName, original); !read.ok()) {
-        return report(console, controlName, "it could not be read (" + read.reason + ")");
-    }
+    if (const FileResult read = files.readFile(controlName, original); !read.ok())
+        return failure(UpdateReason::unreadable, read.reason);
     const DosText text = splitDosText(original);
     const LineList current(text.text);
     LineWriter out(lineEndStyle(current));
     out.reserve(original.size() + original.size() / 8);
-    if (edit(current, out) == EditDecision::abandon)
-        return UpdateOutcome::abandoned;
+    if (const EditResult edited = edit(current, out); edited.decision == EditDecision::abandon)
+        return {UpdateStatus::abandoned, edited.reason, {}, true, {}};
     out.appendTail(text.tail);
     // A backup of a file that stays as it is would replace the only copy of an older content.
     if (out.bytes() == original)
-        return UpdateOutcome::unchanged;
+        return {UpdateStatus::unchanged, UpdateReason::none, {}, true, {}};
 
     // Peers and editors do not take the run lock: the file may have been written (or removed)
     // since this run read it, and replacing it then would lose that change. The backup is made
     // only of the file as read.
     const FileResult backup = files.replaceFileLike(backupName, original, controlName);
     if (backup.changed() || backup.missing())
-        return reportChanged(console, controlName);
-    if (!backup.ok()) {
-        return report(console, controlName,
-                      "the backup " + std::string(backupName) + " could not be written (" +
-                          backup.reason + ")");
-    }
+        return failure(UpdateReason::changedMeanwhile, {}, true);
+    if (!backup.ok())
+        return failure(UpdateReason::backupFailed, backup.reason, true);
     // The last look comes inside the replace, once the new content is on the disk.
     const FileResult replaced = files.replaceFileIfUnchanged(controlName, out.bytes(), original);
     if (replaced.changed())
-        return reportChanged(console, controlName);
-    if (!replaced.ok()) {
-        return report(console, controlName,
-                      "the new content could not be written (" + replaced.reason + ")");
-    }
-    return UpdateOutcome::updated;
+        return failure(UpdateReason::changedMeanwhile, {}, true);
+    if (!replaced.ok())
+        return failure(UpdateReason::writeFailed, replaced.reason, true);
+    return {UpdateStatus::changed, UpdateReason::none, {}, true, out.bytes()};
 }
 
 }  // namespace orfzelk

@@ -12,8 +12,11 @@ namespace orfzelk {
 DryRunFileSystem::DryRunFileSystem(FileSystem& real) : real_(real) {}
 
 DryRunChange* DryRunFileSystem::changeOf(std::string_view name) {
+    if (changes_.empty())
+        return nullptr;
+    const std::string place = real_.canonicalPath(name);
     const auto found = std::find_if(changes_.begin(), changes_.end(), [&](const DryRunChange& c) {
-        return equalsIgnoreCase(c.name, name);
+        return c.place == place || equalsIgnoreCase(c.name, name);
     });
     return found == changes_.end() ? nullptr : &*found;
 }
@@ -89,20 +92,16 @@ FileResult DryRunFileSystem::record(std::string_view name, std::string_view byte
     }
     DryRunChange change;
     change.name = std::string(name);
-    change.existed = real_.exists(name);
-    if (change.existed) {
-        if (FileResult read = real_.readFile(name, change.before); !read.ok())
-            return read;
-    }
+    change.place = real_.canonicalPath(name);
+    FileResult read = real_.readFile(name, change.before);
+    change.existed = !read.missing();
+    if (change.existed && !read.ok())
+        return read;
+    if (!change.existed)
+        change.before.clear();
     change.after = std::string(bytes);
     changes_.push_back(std::move(change));
     return FileResult::success();
-}
-
-FileResult DryRunFileSystem::replaceFile(std::string_view name, std::string_view bytes) {
-    if (FileResult may = mayReplace(name, true); !may.ok())
-        return may;
-    return record(name, bytes);
 }
 
 FileResult DryRunFileSystem::replaceFileIfUnchanged(std::string_view name, std::string_view bytes,

@@ -12,7 +12,8 @@ namespace orfzelk {
 
 // One file that a dry run replaced: its bytes before the run and the content the run left it.
 struct DryRunChange {
-    std::string name;  // as the run spelled it the first time it replaced the file
+    std::string name;   // as the run spelled it the first time it replaced the file
+    std::string place;  // where that name lies, as the real file system resolves it
     bool existed = false;
     std::string before;  // empty when the file did not exist
     std::string after;
@@ -21,8 +22,9 @@ struct DryRunChange {
 // A run that shows what it would change and writes nothing. Reads go to the real file system
 // until a file is replaced; from then on the file is its new content, held in memory, so that
 // whatever the run reads later is what a real run would read. Nothing reaches the disk: no
-// temporary, no backup, no work copy, and no clean-up of leftover temporaries. Names are matched
-// as spelled, ignoring the case of ASCII letters, as every tool spells each file one way.
+// temporary, no backup, no work copy, and no clean-up of leftover temporaries. A name is the file
+// replaced when it lies where that file lies, as the real file system resolves names, or when it
+// is spelled alike but for the case of ASCII letters (a file the run made).
 //
 // A replace that the real run would refuse for a reason visible without writing is refused with
 // the same wording: a read-only file, a link to a file of another owner, a control file changed
@@ -47,7 +49,6 @@ class DryRunFileSystem final : public FileSystem {
     FileResult openReader(std::string_view name, std::unique_ptr<ByteReader>& reader) override;
     // Where a name lies does not change with what the run wrote: the real file system tells.
     std::string canonicalPath(std::string_view name) override { return real_.canonicalPath(name); }
-    FileResult replaceFile(std::string_view name, std::string_view bytes) override;
     FileResult replaceFileIfUnchanged(std::string_view name, std::string_view bytes,
                                       std::string_view expected) override;
     FileResult replaceFileLike(std::string_view name, std::string_view bytes,

@@ -425,10 +425,6 @@ FileResult SharedFileSystem::openReader(std::string_view name,
     return host_->openReader(resolve(name), reader);
 }
 
-FileResult SharedFileSystem::replaceFile(std::string_view name, std::string_view bytes) {
-    return replaceAt(resolve(name), bytes, nullptr);
-}
-
 FileResult SharedFileSystem::replaceFileIfUnchanged(std::string_view name, std::string_view bytes,
                                                     std::string_view expected) {
     return replaceAt(resolve(name), bytes, &expected);

@@ -173,7 +173,6 @@ class SharedFileSystem : public FileSystem {
     FileResult readFile(std::string_view name, std::string& bytes) override;
     FileResult openReader(std::string_view name, std::unique_ptr<ByteReader>& reader) override;
     std::string canonicalPath(std::string_view name) override;
-    FileResult replaceFile(std::string_view name, std::string_view bytes) override;
     FileResult replaceFileIfUnchanged(std::string_view name, std::string_view bytes,
                                       std::string_view expected) override;
     FileResult replaceFileLike(std::string_view name, std::string_view bytes,

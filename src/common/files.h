@@ -126,23 +126,22 @@ class FileWriter {
   public:
     virtual ~FileWriter() = default;
 
-    // Gives the file the new content atomically: a reader sees the old content or the new, never
-    // a mix, and on any failure the old file stays byte-identical. Permission bits are kept; a
+    // Gives the file the new content atomically, but only when it still holds `expected` once
+    // the new content is on the disk, checked right before the rename; otherwise the result is
+    // changed() and the file is left as it is. A reader sees the old content or the new, never a
+    // mix, and on any failure the old file stays byte-identical. Permission bits are kept; a
     // symbolic link stays a link and its target gets the content, but only a target of the
-    // link's own owner (checkLinks). A read-only file or directory is refused.
-    // When the program runs with the right to do so, the file keeps its owner and group too.
-    virtual FileResult replaceFile(std::string_view name, std::string_view bytes) = 0;
-    // As replaceFile, but only when the file still holds `expected` once the new content is on
-    // the disk, checked right before the rename; otherwise the result is changed() and the file
-    // is left as it is.
+    // link's own owner (checkLinks). A read-only file or directory is refused. When the program
+    // runs with the right to do so, the file keeps its owner and group too.
     virtual FileResult replaceFileIfUnchanged(std::string_view name, std::string_view bytes,
                                               std::string_view expected) = 0;
-    // As replaceFile, but the file takes its permission bits (and, where the program may set
-    // them, its owner and group) from the existing file `like`, whatever it had before. A
-    // backup is written this way, so it is never more open than its control file. A link of
-    // that name is never followed: it is replaced by the file. `like` is followed as replaceFile
-    // follows it, and must hold `bytes` right then, or the result is changed() and nothing is
-    // written: a backup is a copy of the very file that was checked.
+    // Replaces the file as above, whatever it held (it need not exist), but the file takes its
+    // permission bits (and, where the program may set them, its owner and group) from the existing
+    // file `like`, whatever it had before. A backup is written this way, so it is never more open
+    // than its control file. A link of that name is never followed: it is replaced by the file.
+    // `like` is followed as the replace above follows a link, and must hold `bytes` right then, or
+    // the result is changed() and nothing is written: a backup is a copy of the very file that was
+    // checked.
     virtual FileResult replaceFileLike(std::string_view name, std::string_view bytes,
                                        std::string_view like) = 0;
     // Whether a replace of `name` may follow its links: each to a file of the link's own owner.

@@ -37,42 +37,27 @@ std::string withoutTrailingSeparators(std::string root) {
     return root;
 }
 
-// The refusal of a value of Vor.Cfg that must stand as one word in the control files.
-std::string refusedValue(int line, std::string_view what, std::string_view value) {
-    return formatText("\aVor.Cfg line %d, the %s, holds a blank or one of & | < > ^ %% , ; = \": ",
-                      line, std::string(what).c_str()) +
-           showAreaName(value) + "\nPlease correct that line: nothing was changed.\n";
-}
-
-std::string missingLinesWarning(std::size_t lineCount, const std::vector<int>& missing) {
-    const std::string has = lineCount == 1   ? "only 1 line"
-                            : lineCount == 0 ? "no lines"
-                                             : formatText("only %zu lines", lineCount);
-    const bool one = missing.size() == 1;
-    return "Warning: Vor.Cfg has " + has + "; " + nameLines(missing) + (one ? " is" : " are") +
-           " missing, so " + (one ? "its value stays" : "their values stay") + " empty.\n";
-}
-
 }  // namespace
 
-std::optional<SiteConfig> loadSiteConfig(Console& console, FileSystem& files) {
+SiteConfigRead readSiteConfig(FileReader& files) {
+    SiteConfigRead read;
     std::string bytes;
-    if (!files.exists(kSiteConfig) || !files.readFile(kSiteConfig, bytes).ok()) {
-        console.write("\aVor.Cfg open failed!\n\r");
-        return std::nullopt;
+    if (!files.readFile(kSiteConfig, bytes).ok()) {
+        read.unreadable = true;
+        return read;
     }
     if (const std::size_t end = bytes.find(kDosEndOfFile); end != std::string::npos)
         bytes.resize(end);
     const LineList list(bytes);
     const std::vector<Line> lines(list.begin(), list.end());
+    read.lineCount = lines.size();
 
     // Each value is its line up to the line end or a bare CR before it, so that no value carries
     // a CR into a new line of a control file; a line the file does not have leaves the value
     // empty.
-    std::vector<int> missing;
     auto lineText = [&](int number) -> std::string {
         if (static_cast<std::size_t>(number) > lines.size()) {
-            missing.push_back(number);
+            read.missing.push_back(number);
             return {};
         }
         const std::string_view text = lines[static_cast<std::size_t>(number) - 1].text;
@@ -81,23 +66,58 @@ std::optional<SiteConfig> loadSiteConfig(Console& console, FileSystem& files) {
     SiteConfig site;
     site.messagePath = withoutTrailingSeparators(lineText(kMessagePathLine));
     site.bossNodeAddress = lineText(kBossNodeLine);
-    if (!isBatchSafeText(site.messagePath) || !isBatchSafeText(site.bossNodeAddress)) {
-        if (!isBatchSafeText(site.messagePath))
-            console.write(refusedValue(kMessagePathLine, "message root", site.messagePath));
-        if (!isBatchSafeText(site.bossNodeAddress))
-            console.write(refusedValue(kBossNodeLine, "boss node address", site.bossNodeAddress));
-        return std::nullopt;
+    if (!isBatchSafeText(site.messagePath))
+        read.refused.push_back({kMessagePathLine, "message root", site.messagePath});
+    if (!isBatchSafeText(site.bossNodeAddress))
+        read.refused.push_back({kBossNodeLine, "boss node address", site.bossNodeAddress});
+    if (!read.refused.empty()) {
+        read.missing.clear();
+        return read;
     }
     site.osName = lineText(kOsNameLine);
     site.useOs2Tools = startsWithIgnoreCase(site.osName, kOs2Prefix);
     if (lines.size() >= static_cast<std::size_t>(kMessagePathLine))
         site.messagePath += kMessageDirectory;
+    read.site = std::move(site);
+    return read;
+}
 
-    console.write("\nMESSAGE PATH = " + site.messagePath +
-                  " - BOSSNODE ADDRESS = " + site.bossNodeAddress + " - " + site.osName + "\n");
-    if (!missing.empty())
-        console.write(missingLinesWarning(lines.size(), missing));
-    return site;
+std::string siteConfigLine(const SiteConfig& site) {
+    return "\nMESSAGE PATH = " + site.messagePath +
+           " - BOSSNODE ADDRESS = " + site.bossNodeAddress + " - " + site.osName + "\n";
+}
+
+std::string refusedValueText(const RefusedSiteValue& refused) {
+    return formatText("\aVor.Cfg line %d, the %s, holds a blank or one of & | < > ^ %% , ; = \": ",
+                      refused.line, std::string(refused.what).c_str()) +
+           showAreaName(refused.value) + "\nPlease correct that line: nothing was changed.\n";
+}
+
+std::string missingLinesWarning(const SiteConfigRead& read) {
+    if (read.missing.empty())
+        return {};
+    const std::size_t lineCount = read.lineCount;
+    const std::string has = lineCount == 1   ? "only 1 line"
+                            : lineCount == 0 ? "no lines"
+                                             : formatText("only %zu lines", lineCount);
+    const bool one = read.missing.size() == 1;
+    return "Warning: Vor.Cfg has " + has + "; " + nameLines(read.missing) + (one ? " is" : " are") +
+           " missing, so " + (one ? "its value stays" : "their values stay") + " empty.\n";
+}
+
+std::optional<SiteConfig> loadSiteConfig(Console& console, FileReader& files) {
+    const SiteConfigRead read = readSiteConfig(files);
+    if (read.unreadable) {
+        console.write(kSiteConfigUnreadable);
+        return std::nullopt;
+    }
+    for (const RefusedSiteValue& refused : read.refused)
+        console.write(refusedValueText(refused));
+    if (read.site) {
+        console.write(siteConfigLine(*read.site));
+        console.write(missingLinesWarning(read));
+    }
+    return read.site;
 }
 
 }  // namespace orfzelk

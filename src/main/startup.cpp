@@ -5,7 +5,6 @@
 #include <optional>
 #include <string_view>
 
-#include "catalogue/area_listing.h"
 #include "catalogue/echo_area_table.h"
 #include "catalogue/limit_editor.h"
 #include "common/control_file.h"
@@ -13,13 +12,17 @@
 #include "common/point_files.h"
 #include "common/text.h"
 #include "common/version.h"
+#include "main/adding_dialogues.h"
+#include "main/area_listing.h"
+#include "main/limit_dialogue.h"
 #include "main/long_options.h"
+#include "main/removal_dialogue.h"
+#include "main/run_lock_step.h"
+#include "main/scan_texts.h"
 #include "main/site_config.h"
 #include "main/unattended.h"
-#include "manual/area_removal.h"
 #include "manual/manual_entry.h"
 #include "orphans/bad_message_scan.h"
-#include "orphans/orphan_dialogue.h"
 
 namespace orfzelk {
 namespace {
@@ -81,43 +84,12 @@ bool mayWrite(Tool tool) {
     return tool != Tool::listing && tool != Tool::help;
 }
 
-// One writer at a time per point: the lock is taken before anything is read that a later write
-// depends on, and held until the run ends. Under it, nothing else of this program is replacing
-// a file, so the temporary copies found beside the control files are those of a killed run.
-std::unique_ptr<RunLock> takeRunLock(Console& console, FileSystem& files) {
-    RunLockAttempt attempt = files.lockRun(kRunLockFile, LockFileWrites::note);
-    switch (attempt.status) {
-        case RunLockAttempt::Status::acquired:
-            break;
-        case RunLockAttempt::Status::busy: {
-            const std::string who =
-                attempt.holder.empty() ? "" : " (process " + attempt.holder + ")";
-            console.writeDirect("\n\r! Another run of ORFZELK" + who +
-                                " is working on this point; nothing was changed. Run the program "
-                                "again when it has finished.\n\r");
-            return nullptr;
-        }
-        case RunLockAttempt::Status::failed:
-            console.writeDirect("\n\r! Can't lock " + std::string(kRunLockFile) + ": " +
-                                attempt.reason + "; nothing was changed.\n\r");
-            return nullptr;
-    }
-    // A fifo or a device in a file's place would stop a read or never end it, and a link to a
-    // file of another owner is never read; found only when that file's turn comes, the files
-    // before it would have been changed already.
-    for (const std::string_view name : kPointFiles) {
-        FileResult refused = files.checkLinks(name);
-        if (refused.ok() && files.isSpecialFile(name))
-            refused = FileResult::notRegular();
-        if (!refused.ok()) {
-            console.writeDirect("\n\r! Can't read " + std::string(name) + ": " + refused.reason +
-                                "; nothing was changed.\n\r");
-            return nullptr;
-        }
-    }
-    for (const std::string_view name : kReplacedFiles)
-        files.removeLeftoverTemporaries(name);
-    return std::move(attempt.lock);
+// The run lock, or nothing once the dialogue has said why not.
+std::unique_ptr<RunLock> lockForDialogue(Console& console, FileSystem& files) {
+    RunLockTaken taken = takeRunLock(files);
+    if (!taken.lock)
+        console.writeDirect("\n\r" + runLockRefusalLine(taken) + "\n\r");
+    return std::move(taken.lock);
 }
 
 // The echo areas as squish.cfg holds them now, shown to the operator.
@@ -127,6 +99,14 @@ EchoAreaTable listTheAreas(Console& console, FileSystem& files) {
     return table;
 }
 
+// The listing of manual entry, from squish.cfg as read once for the whole tool.
+void listTheAreas(Console& console, const SquishCfgText& squishCfg) {
+    EchoAreaRead read = echoAreaTableOf(squishCfg);
+    if (!read.table)
+        console.writeDirect(squishCfgFailureText(read.failure));
+    listEchoAreas(console, read.table.value_or(EchoAreaTable{}));
+}
+
 // The limit editor works from the listing that follows its notice.
 int runLimitTool(Console& console, FileSystem& files) {
     showLimitNotice(console);
@@ -134,11 +114,14 @@ int runLimitTool(Console& console, FileSystem& files) {
     return editMessageLimits(console, files, table).exitCode;
 }
 
+// squish.cfg is read once, under the run lock, for the scan and the dialogue.
 int runOrphanScanner(Console& console, FileSystem& files, const SiteConfig& site) {
-    const BadMessageScan scan = scanBadMessages(console, files, site);
+    const SquishCfgText squishCfg = readSquishCfg(files);
+    const BadMessageScan scan = showBadMessageScan(console, files, site, &squishCfg);
     if (!scan.read)
         return kExitDone;
-    return runOrphanDialogue(console, files, site, scan.homelessCount, scan.pending).exitCode;
+    return runOrphanDialogue(console, files, site, scan.homelessCount, scan.pending, &squishCfg)
+        .exitCode;
 }
 
 // A command line of long options: nothing is asked and nothing waits.
@@ -162,7 +145,7 @@ int runLongOptions(const LongOptions& options, Console& console, FileSystem& fil
         case LongCommand::list:
             break;
     }
-    return runUnattended(options, console, files, takeRunLock);
+    return runUnattended(options, console, files);
 }
 
 int run(const std::vector<std::string>& arguments, Console& console, FileSystem& files) {
@@ -172,7 +155,7 @@ int run(const std::vector<std::string>& arguments, Console& console, FileSystem&
     const SwitchChoice choice = parseSwitch(arguments);
     std::unique_ptr<RunLock> lock;
     if (mayWrite(choice.tool) && isPointDirectory(files)) {
-        lock = takeRunLock(console, files);
+        lock = lockForDialogue(console, files);
         if (!lock)
             return kExitDone;
     }
@@ -203,9 +186,11 @@ int run(const std::vector<std::string>& arguments, Console& console, FileSystem&
     switch (choice.tool) {
         case Tool::limitEditor:
             return runLimitTool(console, files);
-        case Tool::manualEntry:
-            listTheAreas(console, files);
-            return runManualEntry(console, files, *site).exitCode;
+        case Tool::manualEntry: {
+            const SquishCfgText squishCfg = readSquishCfg(files);
+            listTheAreas(console, squishCfg);
+            return runManualEntry(console, files, *site, &squishCfg).exitCode;
+        }
         case Tool::listing:
             listTheAreas(console, files);
             return kExitDone;

@@ -19,11 +19,17 @@
 #include "common/dry_run_files.h"
 #include "common/outcome.h"
 #include "common/point_files.h"
-#include "common/scripted_console.h"
 #include "common/text.h"
-#include "main/plain_console.h"
+#include "main/adding_dialogues.h"
+#include "main/area_listing.h"
+#include "main/limit_dialogue.h"
+#include "main/run_lock_step.h"
+#include "main/scan_texts.h"
 #include "main/site_config.h"
-#include "manual/control_file_removal.h"
+#include "main/text_sink.h"
+#include "main/update_dialogue.h"
+#include "main/warning_texts.h"
+#include "manual/area_removal.h"
 #include "manual/manual_entry.h"
 #include "orphans/bad_message_scan.h"
 #include "writers/new_areas.h"
@@ -37,6 +43,7 @@ constexpr std::array<std::string_view, 3> kControlFiles = {kSquishCfg, kMsgedCfg
 // What an unattended form did: its exit code, and the new areas that it gave a message base.
 struct UnattendedResult {
     int exitCode = kExitDone;
+    SiteConfig site;
     NewAreas settled;
 };
 
@@ -48,29 +55,33 @@ std::string_view backupOf(std::string_view file) {
     return {};
 }
 
-// Vor.Cfg's values without the line that shows them; what is said about the file (why it
-// cannot be read, or which lines it lacks) goes to standard error.
-std::optional<SiteConfig> siteConfigOf(PlainConsole& console, FileSystem& files) {
-    ScriptedConsole said;
-    std::optional<SiteConfig> site = loadSiteConfig(said, files);
-    std::string_view notes = said.out;
-    if (site) {
-        const std::size_t shown = notes.find("MESSAGE PATH = ");
-        const std::size_t end = shown == std::string_view::npos ? shown : notes.find('\n', shown);
-        notes = end == std::string_view::npos ? std::string_view() : notes.substr(end + 1);
-    }
-    console.writeDirect(notes);
-    console.writeDirect(said.direct);
-    return site;
+// Vor.Cfg's values; what is said about the file (why it cannot be read, which value is
+// refused, which lines it lacks) goes to standard error.
+std::optional<SiteConfig> siteConfigOf(ReportSink& console, FileReader& files) {
+    const SiteConfigRead read = readSiteConfig(files);
+    for (const RefusedSiteValue& refused : read.refused)
+        console.failure(refusedValueText(refused));
+    if (read.site)
+        console.failure(missingLinesWarning(read));
+    if (read.unreadable)
+        console.failure(kSiteConfigUnreadable);
+    return read.site;
 }
 
-// The scan without its progress line, which it prints first once Bad.Sqd is open.
-BadMessageScan scanQuietly(PlainConsole& console, FileSystem& files, const SiteConfig& site) {
-    ScriptedConsole said;
-    BadMessageScan scan = scanBadMessages(said, files, site);
-    const std::size_t progress = said.out.find('\n');
-    console.write(progress == std::string::npos ? said.out : said.out.substr(progress + 1));
-    console.writeDirect(said.direct);
+// The scan without its progress line; its failures go to standard error.
+BadMessageScan scanForReport(ReportSink& console, FileSystem& files, const SiteConfig& site,
+                             const SquishCfgText& squishCfg) {
+    BadMessageScan scan = scanBadMessages(files, site, definedAreasOf(squishCfg));
+    if (!scan.opened) {
+        console.failure(scanOpenFailedText(scan));
+        return scan;
+    }
+    console.text(brokenBaseText(scan));
+    if (!scan.read) {
+        console.failure(scanReadFailedText(scan));
+        return scan;
+    }
+    console.text(scanNoticesText(scan.notices));
     return scan;
 }
 
@@ -96,10 +107,14 @@ std::string outOfStep(const Outcome& outcome) {
 }
 
 // The new areas go into all three files, as when every question is answered Y.
-UnattendedResult addAreas(PlainConsole& console, FileSystem& files, const SiteConfig& site,
-                          const PendingAreas& pending) {
+UnattendedResult addAreas(ReportSink& console, FileSystem& files, const SiteConfig& site,
+                          const PendingAreas& pending, const SquishCfgText& squishCfg) {
     UnattendedResult result;
-    result.settled = settleNewAreas(console, files, site, pending);
+    result.site = site;
+    Settling settling = settleNewAreas(files, site, pending, squishCfgLines(squishCfg));
+    for (const SettleNotice& notice : settling.notices)
+        console.text(settleNoticeText(notice));
+    result.settled = std::move(settling.areas);
     if (result.settled.empty()) {
         console.report("Nothing to do: no area is left to add.");
         return result;
@@ -107,8 +122,11 @@ UnattendedResult addAreas(PlainConsole& console, FileSystem& files, const SiteCo
     Outcome outcome;
     {
         const cleanup::InterruptionHold hold;
-        outcome = updateControlFiles(console, files, site, result.settled,
-                                     [](UpdateStep) { return true; });
+        outcome = updateControlFiles(
+            files, site, result.settled, squishCfg, [](UpdateStep) { return true; },
+            [&](UpdateStep step, const FileUpdate& update) {
+                showWriterUpdate(console, step, update);
+            });
     }
     for (const FileChange& change : outcome.changes) {
         for (const std::string& name : change.areas) {
@@ -126,22 +144,25 @@ UnattendedResult addAreas(PlainConsole& console, FileSystem& files, const SiteCo
     }
     if (!outcome.changes.empty() && !outcome.leftBehind.empty())
         console.complain(outOfStep(outcome));
-    if (configurationUpdates(outcome) == 0) {
+    const TossAdvice toss = tossAdviceOf(squishCfg, outcome);
+    if (!toss.called) {
         console.report("No area was added to squish.cfg or msged.cfg: exit code 0.");
         return result;
     }
-    if (!squishCfgHoldsTossBadMsgs(files))
-        console.writeDirect(kTossLeavesBadMessages);
+    if (toss.leavesBadMessages)
+        console.failure(kTossLeavesBadMessages);
     console.report("Areas were added: exit code 1 asks for a new TOSS.");
     result.exitCode = kExitTossAgain;
     return result;
 }
 
-UnattendedResult addFromBadMessages(PlainConsole& console, FileSystem& files) {
+UnattendedResult addFromBadMessages(ReportSink& console, FileSystem& files) {
     const std::optional<SiteConfig> site = siteConfigOf(console, files);
     if (!site)
         return {};
-    const BadMessageScan scan = scanQuietly(console, files, *site);
+    // squish.cfg is read once, under the run lock, for the scan and the adding.
+    const SquishCfgText squishCfg = readSquishCfg(files);
+    const BadMessageScan scan = scanForReport(console, files, *site, squishCfg);
     if (!scan.read)
         return {};
     if (scan.homelessCount == 0 || scan.pending.names.empty()) {
@@ -149,20 +170,25 @@ UnattendedResult addFromBadMessages(PlainConsole& console, FileSystem& files) {
         return {};
     }
     console.report(formatText("%d homeless messages found in BAD.SQD", scan.homelessCount));
-    return addAreas(console, files, *site, scan.pending);
+    return addAreas(console, files, *site, scan.pending, squishCfg);
 }
 
-UnattendedResult addByTag(PlainConsole& console, FileSystem& files,
+UnattendedResult addByTag(ReportSink& console, FileSystem& files,
                           const std::vector<std::string>& tags) {
     const std::optional<SiteConfig> site = siteConfigOf(console, files);
     if (!site)
         return {};
     std::size_t next = 0;
-    const PendingAreas pending =
-        takeAreaNames(console, files, [&](std::size_t) -> std::optional<std::string> {
+    const SquishCfgText squishCfg = readSquishCfg(files);
+    const PendingAreas pending = takeAreaNames(
+        definedAreasOf(squishCfg),
+        [&](std::size_t) -> std::optional<std::string> {
             if (next == tags.size())
                 return std::nullopt;
             return tags[next++];
+        },
+        [&](const std::string& name, NameRefusal why) {
+            console.text(refusedNameText(name, why));
         });
     for (; next < tags.size(); ++next) {
         console.complain(formatText("! %s is not added: at most %zu areas are added in one run.",
@@ -172,7 +198,7 @@ UnattendedResult addByTag(PlainConsole& console, FileSystem& files,
         console.report("Nothing to do: no area is left to add.");
         return {};
     }
-    return addAreas(console, files, *site, pending);
+    return addAreas(console, files, *site, pending, squishCfg);
 }
 
 // The first row of each tag (squish.cfg's tags are views into the table's lines), so that each
@@ -192,7 +218,7 @@ RowsByTag rowsByTag(const EchoAreaTable& table) {
 
 // The rows of the tags, each once in file order; a tag squish.cfg does not define as an echo
 // area is named, and then there are none.
-std::optional<std::vector<std::size_t>> rowsOfTags(PlainConsole& console, const RowsByTag& byTag,
+std::optional<std::vector<std::size_t>> rowsOfTags(ReportSink& console, const RowsByTag& byTag,
                                                    const std::vector<std::string>& tags) {
     std::vector<std::size_t> rows;
     bool unknown = false;
@@ -212,42 +238,37 @@ std::optional<std::vector<std::size_t>> rowsOfTags(PlainConsole& console, const 
     return rows;
 }
 
-std::optional<EchoAreaTable> echoAreasOf(PlainConsole& console, FileSystem& files) {
+std::optional<EchoAreaTable> echoAreasOf(ReportSink& console, FileSystem& files) {
     EchoAreaRead read = readEchoAreaTable(files);
     if (!read.table)
-        console.writeDirect(read.failure);
+        console.failure(squishCfgFailureText(read.failure));
     return std::move(read.table);
 }
 
-// Reports one removal pass; gives whether the next pass may run. An area is named by the first
-// row of its path.
-bool reportRemoval(PlainConsole& console, std::string_view file, const EchoAreaTable& table,
-                   const RemovalResult& result) {
-    switch (result.status) {
-        case RemovalResult::Status::updated: {
-            std::unordered_map<std::string_view, std::size_t> rowOfPath;
-            rowOfPath.reserve(table.size());
-            for (std::size_t row = 0; row < table.size(); ++row)
-                rowOfPath.try_emplace(table[row].areaPath, row);
-            for (const std::string& path : result.areas) {
-                if (const auto row = rowOfPath.find(path); row != rowOfPath.end()) {
-                    console.report("Removed " + std::string(echoAreaRowTag(table[row->second])) +
-                                   " (" + path + ") from " + std::string(file));
-                }
+// Reports one removal pass. An area is named by the first row of its path.
+void reportRemoval(ReportSink& console, UpdateStep step, const EchoAreaTable& table,
+                   const FileUpdate& update) {
+    showRemovalPass(console, step, update);
+    if (!update.changed())
+        return;
+    if (step == UpdateStep::mailBat) {
+        console.report("Removed the lines of the areas from " + std::string(kMailBat));
+    } else {
+        std::unordered_map<std::string_view, std::size_t> rowOfPath;
+        rowOfPath.reserve(table.size());
+        for (std::size_t row = 0; row < table.size(); ++row)
+            rowOfPath.try_emplace(table[row].areaPath, row);
+        for (const std::string& path : update.areas) {
+            if (const auto row = rowOfPath.find(path); row != rowOfPath.end()) {
+                console.report("Removed " + std::string(echoAreaRowTag(table[row->second])) + " (" +
+                               path + ") from " + std::string(update.file));
             }
-            console.report("Backup written: " + std::string(backupOf(file)));
-            return true;
         }
-        case RemovalResult::Status::unchanged:
-            return true;  // the pass has said so
-        case RemovalResult::Status::listingStale:
-        case RemovalResult::Status::failed:
-            break;
     }
-    return false;
+    console.report("Backup written: " + std::string(update.backup));
 }
 
-UnattendedResult removeByTag(PlainConsole& console, FileSystem& files,
+UnattendedResult removeByTag(ReportSink& console, FileSystem& files,
                              const std::vector<std::string>& tags) {
     const std::optional<EchoAreaTable> table = echoAreasOf(console, files);
     if (!table)
@@ -262,33 +283,38 @@ UnattendedResult removeByTag(PlainConsole& console, FileSystem& files,
     // As in the removal dialogue: while squish.cfg keeps the areas, so do the other files. The
     // passes that ran are told apart by what they did, to name the files left out of step.
     Outcome outcome;
-    const auto note = [&](std::string_view file, RemovalResult::Status status) {
-        if (status == RemovalResult::Status::updated)
-            outcome.changes.push_back({file, {}});
-        else if (status != RemovalResult::Status::unchanged)
-            outcome.leftBehind.push_back(file);
-    };
-    {
-        const cleanup::InterruptionHold hold;
-        const RemovalResult squish = removeAreasFromSquishCfg(console, files, *table, chosen);
-        if (!reportRemoval(console, kSquishCfg, *table, squish))
-            return {};
-        note(kSquishCfg, squish.status);
-        const RemovalResult msged = removeAreasFromMsgedCfg(console, files, *table, chosen);
-        reportRemoval(console, kMsgedCfg, *table, msged);
-        note(kMsgedCfg, msged.status);
-        const RemovalResult mail = removeAreasFromMailBat(console, files, *table, chosen);
-        if (mail.status == RemovalResult::Status::updated)
-            console.report("Removed the lines of the areas from " + std::string(kMailBat));
-        reportRemoval(console, kMailBat, *table, {mail.status, {}});
-        note(kMailBat, mail.status);
-    }
+    removeChosenAreas(
+        files, *table, chosen, [](UpdateStep) {},
+        [&](UpdateStep step, const FileUpdate& update) {
+            reportRemoval(console, step, *table, update);
+            if (update.changed())
+                outcome.changes.push_back({update.file, {}});
+            else if (update.update.status != UpdateStatus::unchanged)
+                outcome.leftBehind.push_back(update.file);
+        });
     if (!outcome.changes.empty() && !outcome.leftBehind.empty())
         console.complain(outOfStep(outcome));
     return {};
 }
 
-UnattendedResult limitByTag(PlainConsole& console, FileSystem& files,
+// The lines of the limit pass that the report names: each area whose line has no limit flag to
+// write, and a failure of the update.
+void reportLimitPass(ReportSink& console, const EchoAreaTable& table, const LimitPass& pass) {
+    for (const LimitArea& met : pass.areas) {
+        if (met.found == LimitArea::Found::noFlag) {
+            console.complain("! Cannot process area " +
+                             std::string(echoAreaRowTag(table[met.row])) +
+                             " * Check Squish Config for correct syntax!");
+        }
+    }
+    FileUpdate update;
+    update.file = kSquishCfg;
+    update.backup = kLimitEditorBackup;
+    update.update = pass.update;
+    console.failure(updateFailureText(update));
+}
+
+UnattendedResult limitByTag(ReportSink& console, FileSystem& files,
                             const std::vector<AreaLimit>& limits) {
     const std::optional<EchoAreaTable> table = echoAreasOf(console, files);
     if (!table)
@@ -301,23 +327,14 @@ UnattendedResult limitByTag(PlainConsole& console, FileSystem& files,
     if (!rowsOfTags(console, byTag, tags))
         return {};
     // An area given again keeps one entry, with the limit given last, as in the limit editor.
-    ChosenAreas chosen;
-    std::unordered_map<std::size_t, std::size_t> entryOfRow;
-    for (const AreaLimit& limit : limits) {
-        const std::size_t row = byTag.find(std::string_view(limit.tag))->second;
-        const auto [entry, isNew] = entryOfRow.try_emplace(row, chosen.areas.size());
-        if (isNew)
-            chosen.areas.push_back({row, limit.limit});
-        else
-            chosen.areas[entry->second].limit = limit.limit;
-    }
-    // The pass shows each line as it seeks it; only its warnings are of use here.
-    console.flush();
-    PlainConsole warnings(console, true);
-    const LimitPass pass = applyMessageLimits(warnings, files, *table, chosen, AreaNaming::byTag);
-    warnings.flush();
-    switch (pass.status) {
-        case LimitPass::Status::updated: {
+    AreaChoice choice;
+    for (const AreaLimit& limit : limits)
+        choice.choose(byTag.find(std::string_view(limit.tag))->second, limit.limit);
+    const ChosenAreas& chosen = choice.chosen;
+    const LimitPass pass = applyMessageLimits(files, *table, chosen);
+    reportLimitPass(console, *table, pass);
+    switch (pass.update.status) {
+        case UpdateStatus::changed: {
             const std::unordered_set<std::string_view> rewritten(pass.rewritten.begin(),
                                                                  pass.rewritten.end());
             for (const ChosenArea& area : chosen.areas) {
@@ -330,18 +347,18 @@ UnattendedResult limitByTag(PlainConsole& console, FileSystem& files,
             console.report("Backup written: " + std::string(kLimitEditorBackup));
             break;
         }
-        case LimitPass::Status::unchanged:
+        case UpdateStatus::unchanged:
             console.report(std::string(kSquishCfg) +
                            (pass.refused == 0
                                 ? " left unchanged: every limit stands as given already."
                                 : " left unchanged."));
             break;
-        case LimitPass::Status::listingStale:
+        case UpdateStatus::abandoned:
             console.complain(
                 "! squish.cfg changed while it was read; nothing was changed. "
                 "Please run again.");
             break;
-        case LimitPass::Status::failed:
+        case UpdateStatus::failed:
             console.complain("! squish.cfg could not be changed; nothing was changed.");
             break;
     }
@@ -350,11 +367,12 @@ UnattendedResult limitByTag(PlainConsole& console, FileSystem& files,
 
 int listAreas(Console& console, FileSystem& files) {
     std::string bytes;
-    if (!files.exists(kSquishCfg)) {
+    const FileResult read = files.readFile(kSquishCfg, bytes);
+    if (read.missing()) {
         console.writeDirect("ORFZELK: squish.cfg is missing.\n");
         return kExitDone;
     }
-    if (const FileResult read = files.readFile(kSquishCfg, bytes); !read.ok()) {
+    if (!read.ok()) {
         console.writeDirect("ORFZELK: squish.cfg could not be read: " + read.reason + "\n");
         return kExitDone;
     }
@@ -363,8 +381,7 @@ int listAreas(Console& console, FileSystem& files) {
 }
 
 // What a dry run would settle: the message base of each new area that a file would name.
-std::string settledBases(const UnattendedResult& result, const SiteConfig& site,
-                         const std::vector<DryRunChange>& changes) {
+std::string settledBases(const UnattendedResult& result, const std::vector<DryRunChange>& changes) {
     std::string text;
     const bool named = std::any_of(changes.begin(), changes.end(), [](const DryRunChange& c) {
         return equalsIgnoreCase(c.name, kSquishCfg) || equalsIgnoreCase(c.name, kMsgedCfg);
@@ -372,14 +389,14 @@ std::string settledBases(const UnattendedResult& result, const SiteConfig& site,
     if (!named)
         return text;
     for (const NewArea& area : result.settled)
-        text += "Message base of " + area.name + ": " + basePath(site, area.shortName) + "\n";
+        text +=
+            "Message base of " + area.name + ": " + basePath(result.site, area.shortName) + "\n";
     return text;
 }
 
 }  // namespace
 
-int runUnattended(const LongOptions& options, Console& console, FileSystem& realFiles,
-                  RunLockTaker takeRunLock) {
+int runUnattended(const LongOptions& options, Console& console, FileSystem& realFiles) {
     if (options.command == LongCommand::list)
         return listAreas(console, realFiles);
 
@@ -388,12 +405,14 @@ int runUnattended(const LongOptions& options, Console& console, FileSystem& real
         dryRun.emplace(realFiles);
     FileSystem& files = dryRun ? static_cast<FileSystem&>(*dryRun) : realFiles;
     // A dry run says only what it would change; its failures and warnings still show.
-    PlainConsole plain(console, options.dryRun);
-    std::unique_ptr<RunLock> lock;
+    ReportSink plain(console, options.dryRun);
+    RunLockTaken lock;
     if (isPointDirectory(files)) {
-        lock = takeRunLock(plain, files);
-        if (!lock)
+        lock = takeRunLock(files);
+        if (!lock.lock) {
+            plain.complain(runLockRefusalLine(lock));
             return kExitDone;
+        }
     }
 
     UnattendedResult result;
@@ -421,14 +440,9 @@ int runUnattended(const LongOptions& options, Console& console, FileSystem& real
     if (!dryRun)
         return result.exitCode;
 
-    SiteConfig site;
-    if (!result.settled.empty()) {
-        ScriptedConsole quiet;
-        site = loadSiteConfig(quiet, realFiles).value_or(SiteConfig{});
-    }
     const std::string diffs = dryRunDiffs(dryRun->changes(), kControlFiles);
     console.write(diffs.empty() ? std::string("No control file would change.\n")
-                                : diffs + settledBases(result, site, dryRun->changes()));
+                                : diffs + settledBases(result, dryRun->changes()));
     return kExitDone;
 }
 

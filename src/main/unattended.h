@@ -1,23 +1,16 @@
 #pragma once
 
-#include <memory>
-
 #include "common/console.h"
 #include "common/files.h"
 #include "main/long_options.h"
 
 namespace orfzelk {
 
-// Takes the point's run lock; without it (another run holds it, or it cannot be taken) the
-// reason is shown and nothing is given.
-using RunLockTaker = std::unique_ptr<RunLock> (*)(Console& console, FileSystem& files);
-
 // The unattended forms: --yes, --add, --remove, --limit and --list, each with --dry-run where it
 // goes. Nothing is asked, the screen is never cleared and standard input is never read; each
 // event is one plain line on standard output, each failure or warning one on standard error.
 // Gives the exit code: 1 exactly when squish.cfg or msged.cfg gained an area, else 0, also
 // after a failure; a dry run gives 0.
-int runUnattended(const LongOptions& options, Console& console, FileSystem& files,
-                  RunLockTaker takeRunLock);
+int runUnattended(const LongOptions& options, Console& console, FileSystem& files);
 
 }  // namespace orfzelk

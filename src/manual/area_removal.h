@@ -1,27 +1,28 @@
 #pragma once
 
-#include "common/console.h"
+#include <functional>
+
+#include "common/control_file.h"
 #include "common/files.h"
 #include "common/outcome.h"
 #include "common/run_values.h"
+#include "writers/update_questions.h"
 
 namespace orfzelk {
-
-// The removal tool's first screen: a cleared screen and its title.
-void showRemovalTitle(Console& console);
 
 // What the removal did, and the areas chosen for it.
 struct RemovalOutcome : Outcome {
     ChosenAreas chosen;
 };
 
-// The three removal passes for the chosen areas (rows of the listed table): squish.cfg first,
-// and only when it was changed or needed no change (else `failed`) msged.cfg and mail.bat.
-RemovalOutcome removeChosenAreas(Console& console, FileSystem& files, const EchoAreaTable& table,
-                                 const ChosenAreas& chosen);
+// Told as each removal pass begins.
+using UpdateStarting = std::function<void(UpdateStep)>;
 
-// The removal dialogue over the listed table: the operator chooses areas by number, confirms,
-// and they leave all three control files.
-RemovalOutcome removeEchoAreas(Console& console, FileSystem& files, const EchoAreaTable& table);
+// The three removal passes for the chosen areas (rows of the listed table), in their one order:
+// squish.cfg first, and only when it was changed or needed no change (else `failed`) msged.cfg
+// and mail.bat. Each pass is told to `starting` before it runs and to `done` after.
+RemovalOutcome removeChosenAreas(FileSystem& files, const EchoAreaTable& table,
+                                 const ChosenAreas& chosen, const UpdateStarting& starting,
+                                 const UpdateDone& done);
 
 }  // namespace orfzelk

@@ -40,10 +40,10 @@ std::vector<std::size_t> chosenRows(const EchoAreaTable& table, const ChosenArea
 
 // The paths whose lines leave msged.cfg and mail.bat: those of the chosen rows, one entry per
 // row, except a path that an area staying in squish.cfg still uses (compared as the base it
-// resolves to, not as text). Such a path is named in a notice, and its lines stay.
-std::vector<std::string> removablePaths(Console& console, BaseLocator& locator,
-                                        const EchoAreaTable& table, const ChosenAreas& chosenAreas,
-                                        std::string_view shownName) {
+// resolves to, not as text). Such a path is kept in `kept`, and its lines stay.
+std::vector<std::string> removablePaths(BaseLocator& locator, const EchoAreaTable& table,
+                                        const ChosenAreas& chosenAreas,
+                                        std::vector<std::string>& kept) {
     const std::vector<std::size_t> rows = chosenRows(table, chosenAreas);
     std::unordered_set<std::size_t> chosen(rows.begin(), rows.end());
     MessageBases stayingPaths(locator);
@@ -55,8 +55,7 @@ std::vector<std::string> removablePaths(Console& console, BaseLocator& locator,
     for (const std::size_t row : rows) {
         const std::string& path = table[row].areaPath;
         if (stayingPaths.contains(path)) {
-            console.write("  Area " + path + " is still used by an area that stays in " +
-                          "Squish.Cfg: its lines in " + std::string(shownName) + " are kept\n");
+            kept.push_back(path);
             continue;
         }
         paths.push_back(path);
@@ -118,161 +117,116 @@ bool isMsgedAreaLine(std::string_view line) {
     return equalsIgnoreCase(keyword, "Squish") || equalsIgnoreCase(keyword, "Fido");
 }
 
-struct RemovalPass {
-    ControlFileNames files;
-    std::string_view shownName;  // in the notices
-};
-
-constexpr RemovalPass kSquishPass = {kSquishFiles, "Squish.Cfg"};
-constexpr RemovalPass kMsgedPass = {kMsgedFiles, "Msged.Cfg"};
-constexpr RemovalPass kMailPass = {kMailFiles, "Mail.bat"};
-
-void missingFileMessage(Console& console, std::string_view shownName) {
-    console.write(std::string(shownName) + " Access failure.. Aborting.. Check config!\n");
-}
-
-// A file that would stay as it is keeps its bytes and its older backup.
-void unchangedMessage(Console& console, std::string_view shownName) {
-    console.write("  " + std::string(shownName) + " left unchanged: nothing in it changes!\n");
-}
-
-RemovalResult::Status statusOf(UpdateOutcome outcome) {
-    switch (outcome) {
-        case UpdateOutcome::updated:
-            return RemovalResult::Status::updated;
-        case UpdateOutcome::unchanged:
-            return RemovalResult::Status::unchanged;
-        case UpdateOutcome::abandoned:
-            return RemovalResult::Status::listingStale;
-        case UpdateOutcome::missing:
-        case UpdateOutcome::failed:
-            break;
-    }
-    return RemovalResult::Status::failed;
+FileUpdate removalUpdate(const ControlFileNames& names, UpdateResult result) {
+    FileUpdate update;
+    update.file = names.control;
+    update.backup = names.backup;
+    update.update = std::move(result);
+    return update;
 }
 
 }  // namespace
 
-RemovalResult removeAreasFromSquishCfg(Console& console, FileSystem& files,
-                                       const EchoAreaTable& table, const ChosenAreas& chosen) {
+FileUpdate removeAreasFromSquishCfg(FileSystem& files, const EchoAreaTable& table,
+                                    const ChosenAreas& chosen) {
     std::unordered_set<std::size_t> dropped;
-    RemovalResult result;
+    std::vector<std::string> areas;
     for (const std::size_t row : chosenRows(table, chosen)) {
         dropped.insert(table[row].lineIndex);
-        result.areas.push_back(table[row].areaPath);
+        areas.push_back(table[row].areaPath);
     }
-    const UpdateOutcome outcome =
-        updateControlFile(files, console, kSquishPass.files.control, kSquishPass.files.backup,
-                          [&](const LineList& current, LineWriter& out) {
+    FileUpdate update = removalUpdate(
+        kSquishFiles,
+        updateControlFile(files, kSquishFiles.control, kSquishFiles.backup,
+                          [&](const LineList& current, LineWriter& out) -> EditResult {
                               if (!listsTheLinesOf(table, current))
-                                  return EditDecision::abandon;
+                                  return {EditDecision::abandon, UpdateReason::listingStale};
                               std::size_t index = 0;
                               for (const Line& line : current) {
                                   if (dropped.count(index++) == 0)
                                       out.copy(line);
                               }
                               return EditDecision::commit;
-                          });
-    if (outcome == UpdateOutcome::missing)
-        missingFileMessage(console, kSquishPass.shownName);
-    if (outcome == UpdateOutcome::unchanged)
-        unchangedMessage(console, kSquishPass.shownName);
-    // The edit abandons for one reason only: the lines are no longer those listed.
-    if (outcome == UpdateOutcome::abandoned) {
-        console.write(
-            "\a! The EchoArea lines of Squish.Cfg changed after they were listed: no control "
-            "file was changed.\n  Please run again.\n");
-    } else if (outcome == UpdateOutcome::failed) {
-        console.write("  Msged.Cfg and Mail.Bat are left as they are too.\n");
-    }
-    result.status = statusOf(outcome);
-    if (result.status != RemovalResult::Status::updated)
-        result.areas.clear();
-    return result;
+                          }));
+    if (update.changed())
+        update.areas = std::move(areas);
+    return update;
 }
 
 // Every chosen area loses the first msged.cfg area line that names its path as a word, wherever
 // it stands; comment lines and every other line are copied unchanged.
-RemovalResult removeAreasFromMsgedCfg(Console& console, FileSystem& files,
-                                      const EchoAreaTable& table, const ChosenAreas& chosen) {
+FileUpdate removeAreasFromMsgedCfg(FileSystem& files, const EchoAreaTable& table,
+                                   const ChosenAreas& chosen) {
     BaseLocator locator(files);
-    const std::vector<std::string> paths =
-        removablePaths(console, locator, table, chosen, kMsgedPass.shownName);
+    std::vector<std::string> kept;
+    const std::vector<std::string> paths = removablePaths(locator, table, chosen, kept);
     // For each place, the chosen areas that name it still waiting for their line.
     RemovablePlaces places(locator, paths);
     std::vector<bool> found(paths.size(), false);
-    const UpdateOutcome outcome = updateControlFile(
-        files, console, kMsgedPass.files.control, kMsgedPass.files.backup,
-        [&](const LineList& current, LineWriter& out) {
-            for (const Line& line : current) {
-                const bool dropped = !isCommentLine(line.text) && isMsgedAreaLine(line.text) &&
-                                     anyWord(line.text, [&](std::string_view word) {
-                                         std::vector<std::size_t>* waiting = places.named(word);
-                                         if (!waiting || waiting->empty())
-                                             return false;
-                                         found[waiting->back()] = true;
-                                         waiting->pop_back();
-                                         return true;
-                                     });
-                if (!dropped)
-                    out.copy(line);
-            }
-            return EditDecision::commit;
-        });
-    RemovalResult result{statusOf(outcome), {}};
-    if (outcome == UpdateOutcome::missing) {
-        missingFileMessage(console, kMsgedPass.shownName);
-        return result;
-    }
-    if (outcome != UpdateOutcome::updated && outcome != UpdateOutcome::unchanged)
-        return result;  // the update has said why
+    FileUpdate update = removalUpdate(
+        kMsgedFiles,
+        updateControlFile(files, kMsgedFiles.control, kMsgedFiles.backup,
+                          [&](const LineList& current, LineWriter& out) -> EditResult {
+                              for (const Line& line : current) {
+                                  const bool dropped =
+                                      !isCommentLine(line.text) && isMsgedAreaLine(line.text) &&
+                                      anyWord(line.text, [&](std::string_view word) {
+                                          std::vector<std::size_t>* waiting = places.named(word);
+                                          if (!waiting || waiting->empty())
+                                              return false;
+                                          found[waiting->back()] = true;
+                                          waiting->pop_back();
+                                          return true;
+                                      });
+                                  if (!dropped)
+                                      out.copy(line);
+                              }
+                              return EditDecision::commit;
+                          }));
+    update.keptPaths = std::move(kept);
+    if (update.update.status != UpdateStatus::changed &&
+        update.update.status != UpdateStatus::unchanged)
+        return update;
     for (std::size_t i = 0; i < paths.size(); ++i) {
-        if (!found[i]) {
-            console.write("  Area " + paths[i] + " was not found in " +
-                          std::string(kMsgedPass.shownName) + "\n");
-        } else {
-            result.areas.push_back(paths[i]);
-        }
+        if (!found[i])
+            update.notFound.push_back(paths[i]);
+        else
+            update.areas.push_back(paths[i]);
     }
-    if (outcome == UpdateOutcome::unchanged)
-        unchangedMessage(console, kMsgedPass.shownName);
-    return result;
+    return update;
 }
 
 // In mail.bat only the part from the maintenance region's start marker on is generated: there
 // every line that names a chosen area goes; the lines before the marker are the operator's own.
-RemovalResult removeAreasFromMailBat(Console& console, FileSystem& files,
-                                     const EchoAreaTable& table, const ChosenAreas& chosen) {
+FileUpdate removeAreasFromMailBat(FileSystem& files, const EchoAreaTable& table,
+                                  const ChosenAreas& chosen) {
     BaseLocator locator(files);
-    const std::vector<std::string> paths =
-        removablePaths(console, locator, table, chosen, kMailPass.shownName);
+    std::vector<std::string> kept;
+    const std::vector<std::string> paths = removablePaths(locator, table, chosen, kept);
     RemovablePlaces removed(locator, paths);
-    const UpdateOutcome outcome = updateControlFile(
-        files, console, kMailPass.files.control, kMailPass.files.backup,
-        [&](const LineList& current, LineWriter& out) {
-            bool afterMarker = false;
-            for (const Line& line : current) {
-                if (!afterMarker) {
-                    out.copy(line);
-                    afterMarker = isMaintenanceStart(line);
-                    continue;
-                }
-                const bool namesChosenArea = anyWord(line.text, [&](std::string_view word) {
-                    return removed.named(word) != nullptr;
-                });
-                if (!namesChosenArea)
-                    out.copy(line);
-            }
-            return EditDecision::commit;
-        });
-    if (outcome == UpdateOutcome::missing)
-        missingFileMessage(console, kMailPass.shownName);
-    if (outcome == UpdateOutcome::unchanged)
-        unchangedMessage(console, kMailPass.shownName);
-    RemovalResult result{statusOf(outcome), {}};
-    if (result.status == RemovalResult::Status::updated)
-        result.areas = paths;
-    return result;
+    FileUpdate update = removalUpdate(
+        kMailFiles, updateControlFile(files, kMailFiles.control, kMailFiles.backup,
+                                      [&](const LineList& current, LineWriter& out) -> EditResult {
+                                          bool afterMarker = false;
+                                          for (const Line& line : current) {
+                                              if (!afterMarker) {
+                                                  out.copy(line);
+                                                  afterMarker = isMaintenanceStart(line);
+                                                  continue;
+                                              }
+                                              const bool namesChosenArea =
+                                                  anyWord(line.text, [&](std::string_view word) {
+                                                      return removed.named(word) != nullptr;
+                                                  });
+                                              if (!namesChosenArea)
+                                                  out.copy(line);
+                                          }
+                                          return EditDecision::commit;
+                                      }));
+    update.keptPaths = std::move(kept);
+    if (update.changed())
+        update.areas = paths;
+    return update;
 }
 
 }  // namespace orfzelk

@@ -1,35 +1,21 @@
 #pragma once
 
-#include <string>
-#include <vector>
-
-#include "common/console.h"
+#include "common/control_file.h"
 #include "common/files.h"
 #include "common/run_values.h"
 
 namespace orfzelk {
 
-// What one removal pass did to its file: the paths of the areas whose lines left it.
-struct RemovalResult {
-    enum class Status {
-        updated,       // backed up and replaced
-        unchanged,     // no line of it names a chosen area: nothing was written
-        listingStale,  // squish.cfg only: its EchoArea lines are no longer those listed
-        failed,        // missing, or it could not be replaced (a message said which)
-    };
-    Status status = Status::failed;
-    std::vector<std::string> areas;
-};
-
 // Each drops the lines of the chosen areas (rows of the listed table) from its file, behind a
-// backup, and says why when it could not; a file that would stay as it is is not written. The
-// squish.cfg pass changes nothing when the EchoArea lines are no longer those that were listed:
-// then no other file may change either.
-RemovalResult removeAreasFromSquishCfg(Console& console, FileSystem& files,
-                                       const EchoAreaTable& table, const ChosenAreas& chosen);
-RemovalResult removeAreasFromMsgedCfg(Console& console, FileSystem& files,
-                                      const EchoAreaTable& table, const ChosenAreas& chosen);
-RemovalResult removeAreasFromMailBat(Console& console, FileSystem& files,
-                                     const EchoAreaTable& table, const ChosenAreas& chosen);
+// backup; a file that would stay as it is is not written. The squish.cfg pass changes nothing
+// when the EchoArea lines are no longer those that were listed (`listingStale`): then no other
+// file may change either. The areas of a changed file are the paths whose lines left it (from
+// msged.cfg also when it stayed as it was: those that a line named).
+FileUpdate removeAreasFromSquishCfg(FileSystem& files, const EchoAreaTable& table,
+                                    const ChosenAreas& chosen);
+FileUpdate removeAreasFromMsgedCfg(FileSystem& files, const EchoAreaTable& table,
+                                   const ChosenAreas& chosen);
+FileUpdate removeAreasFromMailBat(FileSystem& files, const EchoAreaTable& table,
+                                  const ChosenAreas& chosen);
 
 }  // namespace orfzelk

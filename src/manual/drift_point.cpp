@@ -4,7 +4,6 @@
 
 #include "catalogue/area_lines.h"
 #include "catalogue/echo_area_table.h"
-#include "common/console.h"
 #include "common/text.h"
 #include "writers/mail_bat.h"
 #include "writers/maintenance_sections.h"
@@ -15,16 +14,6 @@ namespace {
 
 constexpr std::string_view kLimitFlag = "-$";
 constexpr std::string_view kPassThroughFlag = "-0";
-
-// The region's notices of left-out paths are findings of their own here.
-class SilentConsole final : public Console {
-  public:
-    void write(std::string_view) override {}
-    void writeDirect(std::string_view) override {}
-    void clearScreen() override {}
-    int readKey() override { return kEndOfInput; }
-    std::optional<std::string> readLine() override { return std::nullopt; }
-};
 
 bool isNumber(std::string_view word) {
     if (word.empty())
@@ -119,9 +108,9 @@ RegionPlace regionPlace(const LineList& lines) {
 }
 
 std::string writtenRegion(const SiteConfig& site, const EchoAreaTable& table) {
-    SilentConsole silent;
+    // The region's left-out paths are findings of their own here.
     LineWriter out("\n");
-    writeMaintenanceSections(silent, site, table, out);
+    writeMaintenanceSections(site, table, out);
     out.add("");
     return out.bytes();
 }

@@ -5,90 +5,35 @@
 
 #include "catalogue/defined_areas.h"
 #include "common/area_name.h"
-#include "common/console.h"
 #include "common/text.h"
-#include "common/warning_texts.h"
-#include "writers/new_areas.h"
-#include "writers/update_questions.h"
 
 namespace orfzelk {
-namespace {
 
-// A refused name is shown with at most this many of its bytes: enough to see what is wrong.
-constexpr std::size_t kMaxShownRefusal = 60;
-
-// Reads typed area names into the pending list until an empty line, the end of input or a full
-// list; a refused name asks for the same number again.
-PendingAreas readAreaNames(Console& console, FileSystem& files) {
-    return takeAreaNames(console, files, [&](std::size_t number) -> std::optional<std::string> {
-        console.write(formatText("+ New Area #%zu _ ", number));
-        std::optional<std::string> typed = console.readLine();
-        if (typed && typed->empty())
-            return std::nullopt;
-        return typed;
-    });
-}
-
-}  // namespace
-
-PendingAreas takeAreaNames(Console& console, FileSystem& files, const NextAreaName& next) {
+PendingAreas takeAreaNames(const DefinedAreas& defined, const NextAreaName& next,
+                           const RefusedAreaName& refused) {
     PendingAreas pending;
     std::vector<std::string>& names = pending.names;
-    const DefinedAreas defined = readDefinedAreas(files);
     DefinedAreas typedNames;
     while (names.size() < kMaxPendingAreas) {
         const std::optional<std::string> typed = next(names.size() + 1);
         if (!typed)
             break;
         if (!isSafeAreaName(*typed)) {
-            const bool cut = typed->size() > kMaxShownRefusal;
-            console.write(
-                "\a= " + showAreaName(std::string_view(*typed).substr(0, kMaxShownRefusal)) +
-                (cut ? "..." : "") + " = can't be an area name:\n" + areaNameRule());
+            refused(*typed, NameRefusal::unusable);
             continue;
         }
         if (defined.defines(*typed)) {
-            console.write("\a= " + *typed + " = is an area of Squish.Cfg already!\n");
+            refused(*typed, NameRefusal::defined);
             continue;
         }
         if (typedNames.defines(*typed)) {
-            console.write("\a= " + *typed + " = was entered already!\n");
+            refused(*typed, NameRefusal::givenBefore);
             continue;
         }
         typedNames.add(*typed);
         names.push_back(upperAscii(*typed));
     }
     return pending;
-}
-
-EntryOutcome runManualEntry(Console& console, FileSystem& files, const SiteConfig& site) {
-    console.write("\nCarefully enter the exact area name you wish to istall into your setup.\n");
-    console.write("Press ENTER on an empty line when you are finished:\n\n");
-    PendingAreas pending = readAreaNames(console, files);
-    if (pending.names.empty()) {
-        console.write("\nNo Message area defined .. Input aborted .. Press a key to continue ");
-        waitForKey(console);
-        console.write("\n\n");
-        return {};
-    }
-
-    // Both writers add the same areas with the same message bases, whatever is answered.
-    const NewAreas newAreas = settleNewAreas(console, files, site, pending);
-    EntryOutcome outcome{
-        askControlFileUpdates(
-            console, files, site, newAreas,
-            {"\nUpdate SQUISH.CFG? y/n ", "\n\nUpdate MSGED.CFG? y/n ", "\nUpdate MAIL.BAT? y/n "}),
-        std::move(pending)};
-    if (outcome.failed)
-        return outcome;
-
-    if (configurationUpdates(outcome) == 0) {
-        console.write(std::string(kNoConfigurationUpdated) + "\n");
-    } else {
-        console.write("\nPress a key to continue ... ");
-    }
-    waitForKey(console);
-    return outcome;
 }
 
 }  // namespace orfzelk

@@ -5,7 +5,7 @@
 #include <optional>
 #include <string>
 
-#include "common/console.h"
+#include "catalogue/defined_areas.h"
 #include "common/files.h"
 #include "common/outcome.h"
 #include "common/pending_areas.h"
@@ -22,12 +22,17 @@ struct EntryOutcome : Outcome {
 // when there are no more.
 using NextAreaName = std::function<std::optional<std::string>(std::size_t number)>;
 
-// Takes names into the pending list, upper-cased, until there are no more or the list is full. A
-// name that could not stand safely in the control files, that squish.cfg defines already, or
-// that was given before in this run is refused with its reason, and the next one is taken.
-PendingAreas takeAreaNames(Console& console, FileSystem& files, const NextAreaName& next);
+// Why a name given was not taken: it could not stand safely in the control files, squish.cfg
+// defines it already, or it was given before in this run.
+enum class NameRefusal { unusable, defined, givenBefore };
 
-// Takes typed area names and offers to add them to the three control files.
-EntryOutcome runManualEntry(Console& console, FileSystem& files, const SiteConfig& site);
+// Told of each name refused, right after it was given.
+using RefusedAreaName = std::function<void(const std::string& name, NameRefusal why)>;
+
+// Takes names into the pending list, upper-cased, until there are no more or the list is full. A
+// name that squish.cfg defines (`defined`) or that is unusable or given again is refused: it is
+// told to `refused` with its reason, and the next one is taken.
+PendingAreas takeAreaNames(const DefinedAreas& defined, const NextAreaName& next,
+                           const RefusedAreaName& refused);
 
 }  // namespace orfzelk

@@ -394,9 +394,7 @@ void AreaFindings::judge(std::string_view kept, std::size_t length) {
         return;  // listed or not, the name adds nothing now
     if (addPendingArea(pending_, listed_, kept) == PendingInsert::full) {
         reportedFull_ = true;
-        notices_ += formatText(
-            "The list of new areas is full (%zu areas): the other areas wait for the next run.\n",
-            kMaxPendingAreas);
+        notices_.push_back({ScanNotice::Kind::listFull, {}, 0});
     }
 }
 
@@ -407,21 +405,11 @@ void AreaFindings::refuse(std::string_view kept, std::size_t length) {
         return;
     if (refused_.size() >= kMaxRefusedNotices) {
         reportedMoreRefused_ = true;
-        notices_ += "Further refused area names are not shown.\n";
+        notices_.push_back({ScanNotice::Kind::moreRefused, {}, 0});
         return;
     }
     refused_.insert(RefusedName{std::string(kept), length});
-    notices_ += "Refused area name \"";
-    notices_ += showAreaName(kept);
-    if (length > kept.size())
-        notices_ += "...";
-    notices_ += '"';
-    if (length > kMaxAreaNameLength) {
-        notices_ += formatText(" (%zu characters): longer than %zu characters.\n", length,
-                               kMaxAreaNameLength);
-    } else {
-        notices_ += ": not usable in the control files.\n";
-    }
+    notices_.push_back({ScanNotice::Kind::refused, std::string(kept), length});
 }
 
 void AreaFindings::noteDefined(std::string_view name) {
@@ -432,19 +420,8 @@ void AreaFindings::noteDefined(std::string_view name) {
         definedShown_.emplace_back(name);
 }
 
-std::string AreaFindings::notices() const {
-    if (definedShown_.empty())
-        return notices_;
-    std::string text = notices_ + "Not offered, squish.cfg defines them already: ";
-    for (std::size_t i = 0; i < definedShown_.size(); ++i) {
-        if (i > 0)
-            text += ", ";
-        text += showAreaName(definedShown_[i]);
-    }
-    if (definedSeen_.size() > definedShown_.size())
-        text += formatText(" and %zu more", definedSeen_.size() - definedShown_.size());
-    text += ". Check the links of these areas: the tosser left their messages in Bad.Sqd.\n";
-    return text;
+ScanNotices AreaFindings::notices() const {
+    return {notices_, definedShown_, definedSeen_.size()};
 }
 
 std::size_t scanControlInformation(const char* data, std::size_t size, AreaFindings& findings,

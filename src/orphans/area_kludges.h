@@ -36,6 +36,28 @@ class RecentNames {
     std::vector<Slot> slots_ = std::vector<Slot>(kSets * kWays);
 };
 
+// One notice of the scan about names that are not offered, in the order they came: the list of
+// new areas became full; a name was refused (the bytes kept of it and its whole length); more
+// names were refused than get a notice of their own.
+struct ScanNotice {
+    enum class Kind { listFull, refused, moreRefused };
+    Kind kind = Kind::listFull;
+    std::string name;
+    std::size_t length = 0;
+
+    bool operator==(const ScanNotice&) const = default;
+};
+
+// The notices of a scan, and the areas that squish.cfg defines: the first few met by name, and
+// how many there were in all.
+struct ScanNotices {
+    std::vector<ScanNotice> inOrder;
+    std::vector<std::string> definedShown;
+    std::size_t definedCount = 0;
+
+    bool operator==(const ScanNotices&) const = default;
+};
+
 // Whether a name judged once is known again by its bytes, or judged anew every time (a seam
 // for tests, which compare the two).
 enum class NameCache { on, off };
@@ -66,9 +88,8 @@ class AreaFindings {
     std::size_t judgedCount() const { return judgedCount_; }
     const PendingAreas& pending() const { return pending_; }
     PendingAreas takePending() { return std::move(pending_); }
-    // The notices, one a line, in the order their names first came; the areas that squish.cfg
-    // defines last, in one notice.
-    std::string notices() const;
+    // The notices, in the order their names first came, and the areas that squish.cfg defines.
+    ScanNotices notices() const;
 
     // A name is shown in a notice with at most this many of its bytes.
     static constexpr std::size_t kShownNameBytes = 60;
@@ -108,7 +129,7 @@ class AreaFindings {
     std::size_t judgedCount_ = 0;
     bool cache_;
     RecentNames recent_;
-    std::string notices_;
+    std::vector<ScanNotice> notices_;
     std::unordered_set<RefusedName, RefusedHash, RefusedEqual> refused_;
     bool reportedFull_ = false;
     bool reportedMoreRefused_ = false;

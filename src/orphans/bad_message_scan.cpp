@@ -1,12 +1,10 @@
 #include "orphans/bad_message_scan.h"
 
-#include <algorithm>
 #include <memory>
 #include <string>
 
 #include "catalogue/defined_areas.h"
 #include "common/dos_path.h"
-#include "common/text.h"
 #include "orphans/area_kludges.h"
 #include "orphans/squish_base.h"
 
@@ -15,57 +13,48 @@ namespace {
 
 constexpr std::string_view kBadMessageFile = "\\Bad.Sqd";
 
-BadMessageScan readFailed(Console& console, const std::string& path, const ByteReader& reader) {
-    // Half a scan would offer half the areas as if they were all.
-    console.writeDirect("\n\r\aRead of " + path + " failed: " + reader.error() + "\n\r");
-    return {};
-}
-
-// A path from the root without a drive letter lies on the current drive, which is named; a fifo
-// or a device in the file's place is said to be one.
-std::string openFailed(FileReader& files, const std::string& path) {
-    std::string where = path;
-    if (const DosPath dos = parseDosPath(path); !dos.drive && dos.fromRoot)
-        where += formatText(" on the current drive %c:", files.currentDrive());
-    if (files.isSpecialFile(path))
-        return "\n\r\aOpen " + where + " failed: " + FileResult::notRegular().reason + "\n\r";
-    return "\n\r\aOpen " + where + " failed!\n\r";
-}
-
 }  // namespace
 
-BadMessageScan scanBadMessages(Console& console, FileSystem& files, const SiteConfig& site) {
-    const std::string path = site.messagePath + std::string(kBadMessageFile);
+BadMessageScan scanBadMessages(FileReader& files, const SiteConfig& site,
+                               const DefinedAreas& defined) {
+    BadMessageScan scan;
+    scan.path = site.messagePath + std::string(kBadMessageFile);
     std::unique_ptr<ByteReader> reader;
-    if (!files.openReader(path, reader).ok()) {
-        console.writeDirect(openFailed(files, path));
-        return {};
+    if (!files.openReader(scan.path, reader).ok()) {
+        if (const DosPath dos = parseDosPath(scan.path); !dos.drive && dos.fromRoot)
+            scan.currentDrive = files.currentDrive();
+        scan.specialFile = files.isSpecialFile(scan.path);
+        return scan;
     }
-    console.write("Accessing " + path + " .. scanning, please wait ..\n");
+    scan.opened = true;
 
     // A name that squish.cfg defines is no new area, however it is spelled.
-    const DefinedAreas defined = readDefinedAreas(files);
     auto findings = std::make_unique<AreaFindings>(defined, PendingAreas{});
     const WalkOutcome walk = walkSquishBase(*reader, *findings);
     switch (walk.kind) {
         case WalkOutcome::Kind::walked:
+            scan.walked = true;
             break;
         case WalkOutcome::Kind::readFailed:
-            return readFailed(console, path, *reader);
+            scan.readError = reader->error();
+            return scan;
         case WalkOutcome::Kind::broken:
-            console.write(formatText(
-                "%s is no sound Squish base: at offset %llu %s. It was scanned byte by byte.\n",
-                path.c_str(), static_cast<unsigned long long>(walk.offset), walk.problem.c_str()));
+            scan.broken = BrokenBase{walk.offset, walk.problem};
             [[fallthrough]];
         case WalkOutcome::Kind::notABase:
             // Any writer's file of bad messages: every byte is looked at, and nothing is missed.
             findings = std::make_unique<AreaFindings>(defined, PendingAreas{});
-            if (!reader->seek(0) || !scanAllBytes(*reader, *findings))
-                return readFailed(console, path, *reader);
+            if (!reader->seek(0) || !scanAllBytes(*reader, *findings)) {
+                scan.readError = reader->error();
+                return scan;
+            }
             break;
     }
-    console.write(findings->notices());
-    return {true, findings->homelessCount(), findings->takePending()};
+    scan.read = true;
+    scan.homelessCount = findings->homelessCount();
+    scan.notices = findings->notices();
+    scan.pending = findings->takePending();
+    return scan;
 }
 
 }  // namespace orfzelk

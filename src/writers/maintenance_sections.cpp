@@ -13,8 +13,9 @@ namespace {
 constexpr char kDelayedExpansion = '!';
 
 // The rows whose path a batch interpreter takes as it stands; every other row is left out of the
-// sections, with one notice naming its line of squish.cfg.
-std::vector<const EchoAreaRow*> batchSafeRows(const EchoAreaTable& table, Console& console) {
+// sections and kept in `leftOut`.
+std::vector<const EchoAreaRow*> batchSafeRows(const EchoAreaTable& table,
+                                              std::vector<LeftOutRow>& leftOut) {
     std::vector<const EchoAreaRow*> rows;
     rows.reserve(table.size());
     for (const EchoAreaRow& row : table.rows) {
@@ -22,10 +23,7 @@ std::vector<const EchoAreaRow*> batchSafeRows(const EchoAreaTable& table, Consol
             rows.push_back(&row);
             continue;
         }
-        console.write(formatText("\n! Squish.Cfg line %zu: the path ", row.lineIndex + 1) +
-                      showAreaName(row.areaPath) +
-                      " holds a control byte or one of & | < > ^ % ! , ; = \" that the batch"
-                      " file would act on; the area is left out of the maintenance sections.\n");
+        leftOut.push_back({row.lineIndex, row.areaPath});
     }
     return rows;
 }
@@ -51,10 +49,11 @@ bool isBatchSafePath(std::string_view path) {
     return isBatchSafeText(path) && path.find(kDelayedExpansion) == std::string_view::npos;
 }
 
-void writeMaintenanceSections(Console& console, const SiteConfig& site, const EchoAreaTable& table,
-                              LineWriter& out) {
+std::vector<LeftOutRow> writeMaintenanceSections(const SiteConfig& site, const EchoAreaTable& table,
+                                                 LineWriter& out) {
     const std::string& messagePath = site.messagePath;
-    const std::vector<const EchoAreaRow*> rows = batchSafeRows(table, console);
+    std::vector<LeftOutRow> leftOut;
+    const std::vector<const EchoAreaRow*> rows = batchSafeRows(table, leftOut);
 
     out.add(":sqp");
     out.add("cls");
@@ -101,6 +100,7 @@ void writeMaintenanceSections(Console& console, const SiteConfig& site, const Ec
     out.add("echo SQSet operation(s) complete. Please run SQPack");
     out.add("PAUSE");
     out.add("goto sqmnt");
+    return leftOut;
 }
 
 }  // namespace orfzelk

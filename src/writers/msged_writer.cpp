@@ -13,15 +13,10 @@ namespace {
 constexpr std::string_view kSquishEchoKeyword = "Squish echo";
 constexpr std::string_view kFidoKeyword = "Fido ";
 
-constexpr WriterFrame kMsgedFrame = {kMsgedFiles, " - Msged.Cfg editing complete!\n",
-                                     " - Msged.Cfg left unchanged: nothing in it changes!\n",
-                                     "\n\rCouldn't open Msged.Cfg!\n\r"};
-
 // One "Squish Echo" line per new area; an older line of a new area leaves the file, so that the
 // editor knows one base for it.
-NewAreaLines squishEchoLines(Console& console, const SiteConfig& site, const NewAreas& newAreas,
+NewAreaLines squishEchoLines(FileUpdate&, const SiteConfig& site, const NewAreas& newAreas,
                              const LineList&) {
-    console.write("Adding Orphan areas to your Msged.Cfg");
     NewAreaLines added;
     added.lines.reserve(newAreas.size());
     added.replacedNames.reserve(newAreas.size());
@@ -100,14 +95,8 @@ MsgedArea msgedAreaOf(std::string_view line) {
             continuesMsgedBlock(unindented)};
 }
 
-WriteResult insertMsgedAreas(Console& console, FileSystem& files, const SiteConfig& site,
-                             const NewAreas& newAreas) {
-    return addNewAreas(
-        console, files, site, newAreas,
-        {kMsgedFrame, msgedBlockRules(), squishEchoLines,
-         " - Msged.Cfg left unchanged: it holds no \"Squish Echo\" line to add the new areas "
-         "after!\n",
-         " - Msged.Cfg left unchanged: no new area to add!\n"});
+FileUpdate insertMsgedAreas(FileSystem& files, const SiteConfig& site, const NewAreas& newAreas) {
+    return addNewAreas(files, site, newAreas, {kMsgedFiles, msgedBlockRules(), squishEchoLines});
 }
 
 }  // namespace orfzelk

@@ -3,7 +3,6 @@
 #include <string>
 #include <string_view>
 
-#include "common/console.h"
 #include "common/files.h"
 #include "common/pending_areas.h"
 #include "common/run_values.h"
@@ -13,9 +12,8 @@
 namespace orfzelk {
 
 // Adds one "Squish Echo" line per settled new area to msged.cfg, after its first block of area
-// lines. A file without "Squish Echo" lines, or nothing to add, is left untouched with a report.
-WriteResult insertMsgedAreas(Console& console, FileSystem& files, const SiteConfig& site,
-                             const NewAreas& newAreas);
+// lines. A file without "Squish Echo" lines, or nothing to add, is left untouched with its reason.
+FileUpdate insertMsgedAreas(FileSystem& files, const SiteConfig& site, const NewAreas& newAreas);
 
 // An area line of msged.cfg (a Squish or a Fido area of any kind, indented or not): its tag, the
 // message base it names (the word after its name), and whether it is of the kind that the blocks

@@ -22,9 +22,9 @@ constexpr std::string_view kVariantCharacters = "123456789ABCDEFGHIJKLMNOPQRSTUV
 constexpr std::string_view kMsgedInclude = "Include";
 
 // The text of a control file, or nothing when it is missing or unreadable.
-std::string textOf(FileSystem& files, std::string_view file) {
+std::string textOf(FileReader& files, std::string_view file) {
     std::string bytes;
-    if (!files.exists(file) || !files.readFile(file, bytes).ok())
+    if (!files.readFile(file, bytes).ok())
         return {};
     return std::string(splitDosText(bytes).text);
 }
@@ -40,7 +40,7 @@ std::string_view includedFile(std::string_view line) {
 // Calls `visit` with every line of msged.cfg and of the files it includes, each file read once
 // however often and however it is named.
 template <typename Visit>
-void visitMsgedLines(FileSystem& files, Visit visit) {
+void visitMsgedLines(FileReader& files, Visit visit) {
     std::vector<std::string> toRead = {std::string(kMsgedCfg)};
     std::unordered_set<std::string> seen = {files.canonicalPath(kMsgedCfg)};
     while (!toRead.empty()) {
@@ -75,9 +75,9 @@ std::vector<std::string> shortNameVariants(std::string_view shortName) {
     return variants;
 }
 
-NewAreas settleNewAreas(Console& console, FileSystem& files, const SiteConfig& site,
-                        const PendingAreas& pending) {
-    NewAreas newAreas;
+Settling settleNewAreas(FileReader& files, const SiteConfig& site, const PendingAreas& pending,
+                        std::string_view squishCfgLines) {
+    Settling settling;
     // Only the lines that concern the pending areas are remembered: the tags equal to one of
     // their names, and the paths equal to a base one of them could take. The cost stays with
     // the pending list, whatever the number of areas in squish.cfg.
@@ -99,8 +99,7 @@ NewAreas settleNewAreas(Console& console, FileSystem& files, const SiteConfig& s
         if (candidates.contains(path))
             taken.add(path);
     };
-    const std::string squishCfg = textOf(files, kSquishCfg);
-    for (const Line& line : LineList(squishCfg)) {
+    for (const Line& line : LineList(squishCfgLines)) {
         if (const std::string_view tag = squishAreaTag(line.text); pendingNames.defines(tag))
             defined.add(tag);
         take(echoAreaPathText(line.text));
@@ -117,8 +116,7 @@ NewAreas settleNewAreas(Console& console, FileSystem& files, const SiteConfig& s
     DefinedAreas settled;
     for (const std::string& name : pending.names) {
         if (defined.defines(name)) {
-            console.write("Area " + showAreaName(name) +
-                          " is defined in Squish.Cfg already: its lines stay as they are.\n");
+            settling.notices.push_back({SettleNotice::Kind::defined, name, {}, {}});
             continue;
         }
         if (settled.defines(name))
@@ -133,19 +131,18 @@ NewAreas settleNewAreas(Console& console, FileSystem& files, const SiteConfig& s
                 }
             }
             if (!free) {
-                console.write("Area " + showAreaName(name) + " is not added: " + first +
-                              " and every other message base it could take are in use.\n");
+                settling.notices.push_back({SettleNotice::Kind::noFreeBase, name, first, {}});
                 continue;
             }
             shortName = std::move(*free);
-            console.write("Area " + showAreaName(name) + " gets the message base " +
-                          basePath(site, shortName) + ": " + first + " is in use.\n");
+            settling.notices.push_back(
+                {SettleNotice::Kind::moved, name, first, basePath(site, shortName)});
         }
         taken.add(basePath(site, shortName));
         settled.add(name);
-        newAreas.push_back({name, std::move(shortName)});
+        settling.areas.push_back({name, std::move(shortName)});
     }
-    return newAreas;
+    return settling;
 }
 
 }  // namespace orfzelk

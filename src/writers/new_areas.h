@@ -4,7 +4,6 @@
 #include <string_view>
 #include <vector>
 
-#include "common/console.h"
 #include "common/files.h"
 #include "common/pending_areas.h"
 #include "common/run_values.h"
@@ -14,14 +13,36 @@ namespace orfzelk {
 // The message base of a new area: its short name under the site's message path.
 std::string basePath(const SiteConfig& site, std::string_view shortName);
 
+// What settling said of one pending name: that squish.cfg defines it already (its lines stay),
+// that no message base is free for it (it is not added), or that it got another base than its
+// first, which is in use.
+struct SettleNotice {
+    enum class Kind { defined, noFreeBase, moved };
+    Kind kind = Kind::defined;
+    std::string name;
+    std::string firstBase;  // noFreeBase, moved: the base it would have had
+    std::string base;       // moved: the base it got
+
+    bool operator==(const SettleNotice&) const = default;
+};
+
+// The new areas with their bases, and the notices of the names left out or moved, in the order
+// of the names.
+struct Settling {
+    NewAreas areas;
+    std::vector<SettleNotice> notices;
+};
+
 // Settles the pending names into the new areas, once per run before the writers: a name that
 // squish.cfg defines is left out (its line is the operator's), a name already settled is left
 // out, and every other area gets the short name of makeShortName, or, when the message base that
 // names would be the path of an area of squish.cfg (an echo area, or the netmail, local, bad or
 // dupe area) or of an earlier new area, the first free variant of it (see shortNameVariants).
-// Each area left out or moved is named in a notice.
-NewAreas settleNewAreas(Console& console, FileSystem& files, const SiteConfig& site,
-                        const PendingAreas& pending);
+// Each area left out or moved gets a notice.
+// The lines of squish.cfg are those the run read (`squishCfgLines`); msged.cfg and the files it
+// includes are read here.
+Settling settleNewAreas(FileReader& files, const SiteConfig& site, const PendingAreas& pending,
+                        std::string_view squishCfgLines);
 
 // The variants of a short name that a colliding area may take, in the order they are tried:
 // its last character replaced by 1 to 9 and then A to Z (a lone character for an empty name);

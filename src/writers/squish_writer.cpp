@@ -26,32 +26,25 @@ std::string limiterOf(std::string_view text) {
 }
 
 // The site's message-base limiter: the limiter text of the last marker line. Every marker line is
-// reported with the value it gives, followed by the line end that the line had.
-std::string findLimiter(Console& console, const LineList& lines) {
+// kept with the value it gives and whether it had a line end.
+std::string findLimiter(FileUpdate& update, const LineList& lines) {
     std::string limiter;
     for (const Line& line : lines) {
         if (line.text.find(kLimiterMarker) == std::string::npos)
             continue;
         limiter = limiterOf(line.text);
-        const bool withEnd = !limiter.empty() && !line.end.empty();
-        console.write("\nMessage Base limiter = " + limiter + (withEnd ? "\n" : "") + "\n");
+        update.limiterLines.push_back({limiter, !line.end.empty()});
     }
-    if (limiter.empty())
-        console.write("\nMessage Base limiter not found! Check Squish.cfg ..\n");
     return limiter;
 }
 
-constexpr WriterFrame kSquishFrame = {kSquishFiles, " - Squish.Cfg editing complete!",
-                                      " - Squish.Cfg left unchanged: nothing in it changes!",
-                                      "\n\rCouldn't open Squish.Cfg!\n\r"};
 constexpr AreaBlockRules kSquishBlocks = {isEchoAreaLine, isEchoAreaLine, echoAreaTag};
 
 // One EchoArea line per new area that squish.cfg does not define by now; no line of squish.cfg
 // is replaced.
-NewAreaLines echoAreaLines(Console& console, const SiteConfig& site, const NewAreas& newAreas,
+NewAreaLines echoAreaLines(FileUpdate& update, const SiteConfig& site, const NewAreas& newAreas,
                            const LineList& current) {
-    const std::string limiter = findLimiter(console, current);
-    console.write("Adding Orphan areas to your Squish.Cfg");
+    const std::string limiter = findLimiter(update, current);
     // An area that has come to be defined since the names were settled keeps its line.
     DefinedAreas defined;
     {
@@ -80,13 +73,8 @@ NewAreaLines echoAreaLines(Console& console, const SiteConfig& site, const NewAr
 
 }  // namespace
 
-WriteResult insertSquishAreas(Console& console, FileSystem& files, const SiteConfig& site,
-                              const NewAreas& newAreas) {
-    return addNewAreas(
-        console, files, site, newAreas,
-        {kSquishFrame, kSquishBlocks, echoAreaLines,
-         " - Squish.Cfg left unchanged: it holds no EchoArea line to add the new areas after!",
-         " - Squish.Cfg left unchanged: no new area to add!"});
+FileUpdate insertSquishAreas(FileSystem& files, const SiteConfig& site, const NewAreas& newAreas) {
+    return addNewAreas(files, site, newAreas, {kSquishFiles, kSquishBlocks, echoAreaLines});
 }
 
 }  // namespace orfzelk

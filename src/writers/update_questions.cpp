@@ -1,41 +1,53 @@
 #include "writers/update_questions.h"
 
-#include <string>
-
 #include "catalogue/echo_area_table.h"
+#include "catalogue/toss_bad_messages.h"
+#include "common/lines.h"
 #include "common/point_files.h"
-#include "common/warning_texts.h"
 #include "writers/mail_bat.h"
 #include "writers/msged_writer.h"
 #include "writers/squish_writer.h"
 
 namespace orfzelk {
 
-Outcome updateControlFiles(Console& console, FileSystem& files, const SiteConfig& site,
-                           const NewAreas& newAreas, const UpdateDecision& decide) {
+Outcome updateControlFiles(FileSystem& files, const SiteConfig& site, const NewAreas& newAreas,
+                           const SquishCfgText& squishCfg, const UpdateDecision& decide,
+                           const UpdateDone& done) {
     Outcome outcome;
-    const auto add = [&](std::string_view file, const WriteResult& result) {
-        if (result.status == WriteStatus::updated)
-            outcome.changes.push_back({file, result.areas});
-        outcome.failed = result.status == WriteStatus::failed;
+    // squish.cfg as it stands for the mail.bat step: as read, or as just written.
+    SquishCfgText squishNow;
+    const SquishCfgText* current = &squishCfg;
+    const auto add = [&](UpdateStep step, const FileUpdate& update) {
+        done(step, update);
+        if (update.changed())
+            outcome.changes.push_back({update.file, update.areas});
+        outcome.failed = update.failed();
         return !outcome.failed;
     };
-    if (decide(UpdateStep::squishCfg) &&
-        !add(kSquishCfg, insertSquishAreas(console, files, site, newAreas))) {
-        outcome.leftBehind = {kSquishCfg, kMsgedCfg, kMailBat};
-        return outcome;
+    if (decide(UpdateStep::squishCfg)) {
+        FileUpdate squish = insertSquishAreas(files, site, newAreas);
+        if (!add(UpdateStep::squishCfg, squish)) {
+            outcome.leftBehind = {kSquishCfg, kMsgedCfg, kMailBat};
+            return outcome;
+        }
+        if (squish.changed()) {
+            squishNow.read = true;
+            squishNow.bytes = std::move(squish.update.content);
+            current = &squishNow;
+        }
     }
     if (decide(UpdateStep::msgedCfg) &&
-        !add(kMsgedCfg, insertMsgedAreas(console, files, site, newAreas))) {
+        !add(UpdateStep::msgedCfg, insertMsgedAreas(files, site, newAreas))) {
         outcome.leftBehind = {kMsgedCfg, kMailBat};
         return outcome;
     }
     // A mail.bat that could not be rewritten has said so; the dialogue still comes to its end.
     if (decide(UpdateStep::mailBat)) {
-        const WriteStatus mail = rewriteMailBat(console, files, site, readEchoAreaTable(files));
-        if (mail == WriteStatus::updated)
+        const FileUpdate mail = rewriteMailBat(files, site, echoAreaTableOf(*current));
+        done(UpdateStep::mailBat, mail);
+        if (mail.changed())
             outcome.changes.push_back({kMailBat, {}});
-        else if (mail == WriteStatus::failed)
+        else if (mail.failed())
             outcome.leftBehind = {kMailBat};
     }
     return outcome;
@@ -45,28 +57,10 @@ int configurationUpdates(const Outcome& outcome) {
     return (outcome.changed(kSquishCfg) ? 1 : 0) + (outcome.changed(kMsgedCfg) ? 1 : 0);
 }
 
-Outcome askControlFileUpdates(Console& console, FileSystem& files, const SiteConfig& site,
-                              const NewAreas& newAreas, const UpdateQuestions& questions) {
-    return updateControlFiles(console, files, site, newAreas, [&](UpdateStep step) {
-        switch (step) {
-            case UpdateStep::squishCfg:
-                if (askYesNo(console, questions.squishCfg))
-                    return true;
-                console.write(std::string(kSquishCfgDeclined) + "\n");
-                return false;
-            case UpdateStep::msgedCfg:
-                if (askYesNo(console, questions.msgedCfg))
-                    return true;
-                console.write(std::string(kMsgedCfgDeclined) + "\n");
-                return false;
-            case UpdateStep::mailBat:
-                if (askYesNo(console, questions.mailBat))
-                    return true;
-                console.write("\n");
-                return false;
-        }
-        return false;
-    });
+TossAdvice tossAdviceOf(const SquishCfgText& squishCfg, const Outcome& outcome) {
+    if (configurationUpdates(outcome) == 0)
+        return {};
+    return {true, !squishCfg.read || !holdsTossBadMsgs(LineList(squishCfgLines(squishCfg)))};
 }
 
 }  // namespace orfzelk

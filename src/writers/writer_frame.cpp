@@ -2,55 +2,34 @@
 
 namespace orfzelk {
 
-WriteStatus writeControlFile(Console& console, FileSystem& files, const WriterFrame& frame,
-                             const std::function<LineEdit()>& makeEdit) {
-    console.write("\n");
-    if (files.exists(frame.files.control)) {
-        switch (updateControlFile(files, console, frame.files.control, frame.files.backup,
-                                  makeEdit())) {
-            case UpdateOutcome::updated:
-                console.write(frame.completed);
-                return WriteStatus::updated;
-            case UpdateOutcome::unchanged:
-                console.write(frame.unchanged);
-                return WriteStatus::leftUnchanged;
-            case UpdateOutcome::missing:
-                break;
-            case UpdateOutcome::abandoned:
-                return WriteStatus::leftUnchanged;
-            case UpdateOutcome::failed:
-                return WriteStatus::failed;
-        }
-    }
-    console.writeDirect(frame.missing);
-    return WriteStatus::failed;
+FileUpdate writeControlFile(FileSystem& files, const ControlFileNames& names,
+                            const std::function<LineEdit(FileUpdate&)>& makeEdit) {
+    FileUpdate update;
+    update.file = names.control;
+    update.backup = names.backup;
+    update.update = updateControlFile(files, names.control, names.backup, makeEdit(update));
+    return update;
 }
 
-WriteResult addNewAreas(Console& console, FileSystem& files, const SiteConfig& site,
-                        const NewAreas& newAreas, const NewAreaWriter& writer) {
+FileUpdate addNewAreas(FileSystem& files, const SiteConfig& site, const NewAreas& newAreas,
+                       const NewAreaWriter& writer) {
     std::vector<std::string> added;
-    const auto makeEdit = [&]() -> LineEdit {
-        return [&](const LineList& current, LineWriter& out) {
-            NewAreaLines lines = writer.newLines(console, site, newAreas, current);
-            std::string_view report;
+    const auto makeEdit = [&](FileUpdate& update) -> LineEdit {
+        return [&](const LineList& current, LineWriter& out) -> EditResult {
+            NewAreaLines lines = writer.newLines(update, site, newAreas, current);
             if (lines.lines.empty())
-                report = writer.nothingNew;
-            else if (!copyAddingAfterFirstBlock(current, writer.blocks,
-                                                PendingNameSet(lines.replacedNames), lines.lines,
-                                                out))
-                report = writer.noBlock;
-            if (report.empty()) {
-                added = std::move(lines.areas);
-                return EditDecision::commit;
-            }
-            console.write(report);
-            return EditDecision::abandon;
+                return {EditDecision::abandon, UpdateReason::nothingNew};
+            if (!copyAddingAfterFirstBlock(current, writer.blocks,
+                                           PendingNameSet(lines.replacedNames), lines.lines, out))
+                return {EditDecision::abandon, UpdateReason::noAreaBlock};
+            added = std::move(lines.areas);
+            return EditDecision::commit;
         };
     };
-    const WriteStatus status = writeControlFile(console, files, writer.frame, makeEdit);
-    if (status != WriteStatus::updated)
-        added.clear();
-    return {status, std::move(added)};
+    FileUpdate update = writeControlFile(files, writer.files, makeEdit);
+    if (update.changed())
+        update.areas = std::move(added);
+    return update;
 }
 
 }  // namespace orfzelk

@@ -44,7 +44,7 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
     }
 
     // The netmail, local, bad-message and dupe areas are defined as well.
-    const DefinedAreas defined = readDefinedAreas(files);
+    const DefinedAreas defined = definedAreasOf(readSquishCfg(files));
     std::size_t echoLines = 0;
     std::size_t areaLines = 0;
     for (const std::string& line : lines) {

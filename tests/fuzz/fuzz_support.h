@@ -12,9 +12,9 @@
 #include <vector>
 
 #include "common/lines.h"
-#include "common/scripted_console.h"
 #include "common/text.h"
 #include "support/memory_file_system.h"
+#include "support/scripted_console.h"
 
 namespace orfzelk::fuzz {
 

@@ -10,6 +10,7 @@
 #include "catalogue/echo_area_table.h"
 #include "catalogue/limit_editor.h"
 #include "fuzz_support.h"
+#include "main/limit_dialogue.h"
 
 namespace {
 std::vector<std::string> pathsOf(const orfzelk::EchoAreaTable& table) {

@@ -48,10 +48,9 @@ std::string rewrite(const std::string& mailBat, const std::string& squishCfg) {
     testing::MemoryFileSystem files;
     files.put("mail.bat", mailBat);
     files.put("squish.cfg", squishCfg);
-    ScriptedConsole console;
     SiteConfig site;
     site.messagePath = "C:\\FIDO\\Msg";
-    rewriteMailBat(console, files, site, readEchoAreaTable(files));
+    rewriteMailBat(files, site, readEchoAreaTable(files));
     return *files.get("mail.bat");
 }
 

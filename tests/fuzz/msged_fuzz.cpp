@@ -4,6 +4,7 @@
 // pending area stays byte-identical and in order, each pending area gets one line (a file with
 // no block of area lines gets none, is left untouched and is not reported as edited), and a
 // second run over the result changes no line.
+#include "catalogue/echo_area_table.h"
 #include "common/area_name.h"
 #include "fuzz_support.h"
 #include "writers/msged_writer.h"
@@ -15,15 +16,15 @@ namespace {
 std::string write(const std::vector<std::string>& names, const std::string& msgedCfg) {
     testing::MemoryFileSystem files;
     files.put("msged.cfg", msgedCfg);
-    ScriptedConsole console;
     SiteConfig site;
     site.messagePath = "C:\\FIDO\\Msg";
-    const NewAreas newAreas = settleNewAreas(console, files, site, {names});
-    const WriteStatus status = insertMsgedAreas(console, files, site, newAreas).status;
-    FUZZ_CHECK(status != WriteStatus::failed);
-    const bool updated = status == WriteStatus::updated;
-    // Success is reported only for a file that got its new lines; any other is left untouched.
-    FUZZ_CHECK(updated == (holds(console.out, "editing complete")));
+    const NewAreas newAreas =
+        settleNewAreas(files, site, {names}, squishCfgLines(readSquishCfg(files))).areas;
+    const FileUpdate update = insertMsgedAreas(files, site, newAreas);
+    FUZZ_CHECK(!update.failed());
+    const bool updated = update.changed();
+    // Success is told only of a file that got its new lines; any other is left untouched.
+    FUZZ_CHECK(updated == !update.areas.empty());
     FUZZ_CHECK(updated || (*files.get("msged.cfg") == msgedCfg && !files.exists("msged.bak")));
     return *files.get("msged.cfg");
 }

@@ -17,12 +17,13 @@ namespace {
 constexpr std::size_t kReadSizes[] = {1, 3, 28, 255, 4096, std::size_t{1} << 20};
 // Blocks (and windows) this small put their ends anywhere in a small input.
 constexpr std::size_t kBlockSizes[] = {1, 2, 29, 300, 1000};
-const std::string kSquishCfg = "EchoArea FIDO.TEST C:\\FIDO\\Msg\\FIDOTEST\r\nEchoArea A C:\\A\r\n";
+const std::string kSquishCfgBytes =
+    "EchoArea FIDO.TEST C:\\FIDO\\Msg\\FIDOTEST\r\nEchoArea A C:\\A\r\n";
 
 testing::ScanRun scan(const std::string& bytes, std::size_t readSize) {
     testing::MemoryFileSystem files(readSize);
     files.put(testing::kBadMessagePath, bytes);
-    files.put("squish.cfg", kSquishCfg);
+    files.put("squish.cfg", kSquishCfgBytes);
     return testing::scanInMemory(files);
 }
 
@@ -61,7 +62,7 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
     // Only safe, new, distinct names are offered, and each came with a message.
     FUZZ_CHECK(whole.names.size() <= kMaxPendingAreas);
     FUZZ_CHECK(static_cast<std::size_t>(whole.count) >= whole.names.size());
-    const DefinedAreas defined = definedAreasOf(LineList(kSquishCfg));
+    const DefinedAreas defined = definedAreasOf(LineList(kSquishCfgBytes));
     for (std::size_t i = 0; i < whole.names.size(); ++i) {
         FUZZ_CHECK(isSafeAreaName(whole.names[i]));
         FUZZ_CHECK(!defined.defines(whole.names[i]));

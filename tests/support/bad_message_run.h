@@ -6,9 +6,10 @@
 
 #include "common/outcome.h"
 #include "common/run_values.h"
-#include "common/scripted_console.h"
+#include "main/scan_texts.h"
 #include "orphans/bad_message_scan.h"
 #include "support/memory_file_system.h"
+#include "support/scripted_console.h"
 
 namespace orfzelk::testing {
 
@@ -30,7 +31,7 @@ inline ScanRun scanInMemory(MemoryFileSystem& files) {
     SiteConfig site;
     site.messagePath = "C:\\FIDO\\Msg";
     ScanRun result;
-    const BadMessageScan scan = scanBadMessages(console, files, site);
+    const BadMessageScan scan = showBadMessageScan(console, files, site);
     if (scan.read)
         result.count = scan.homelessCount;
     else

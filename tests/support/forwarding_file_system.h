@@ -29,9 +29,6 @@ class ForwardingFileSystem : public FileSystem {
         return next_.openReader(name, reader);
     }
     std::string canonicalPath(std::string_view name) override { return next_.canonicalPath(name); }
-    FileResult replaceFile(std::string_view name, std::string_view bytes) override {
-        return next_.replaceFile(name, bytes);
-    }
     FileResult replaceFileIfUnchanged(std::string_view name, std::string_view bytes,
                                       std::string_view expected) override {
         return next_.replaceFileIfUnchanged(name, bytes, expected);

@@ -4,7 +4,7 @@
 #include <string>
 
 #include "common/files.h"
-#include "common/scripted_console.h"
+#include "support/scripted_console.h"
 #include "support/temp_dir.h"
 
 namespace orfzelk::testing {

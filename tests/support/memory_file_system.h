@@ -69,6 +69,7 @@ class Host final : public HostFiles {
     std::set<std::string> readOnly;
     ReadShape shape;
     std::size_t bytesRead = 0;
+    std::map<std::string, std::size_t> opens;  // each path's opens for reading
 
     char separator() const override { return '/'; }
     std::string driveRoot(char drive) const override { return std::string("/") + drive + ":"; }
@@ -104,6 +105,7 @@ class Host final : public HostFiles {
         return FileResult::success();
     }
     FileResult openReader(const std::string& path, std::unique_ptr<ByteReader>& reader) override {
+        ++opens[path];
         const auto found = files.find(path);
         if (found == files.end())
             return isDirectory(path) ? faultResult(FileFault::directory) : FileResult::notFound();
@@ -205,6 +207,11 @@ class MemoryFileSystem final : public SharedFileSystem {
     // Reads past this many bytes of any file fail.
     void failReadsAfter(std::size_t bytes) { host_.shape.failAfter = bytes; }
     std::size_t bytesRead() const { return host_.bytesRead; }
+    // How often the file was opened for reading, by any way of reading it.
+    std::size_t opensOf(std::string_view name) const {
+        const auto found = host_.opens.find(resolve(name));
+        return found == host_.opens.end() ? 0 : found->second;
+    }
 
     FileResult readFile(std::string_view name, std::string& bytes) override {
         read.emplace_back(name);
@@ -213,10 +220,6 @@ class MemoryFileSystem final : public SharedFileSystem {
     FileResult openReader(std::string_view name, std::unique_ptr<ByteReader>& reader) override {
         opened.emplace_back(name);
         return SharedFileSystem::openReader(name, reader);
-    }
-    FileResult replaceFile(std::string_view name, std::string_view bytes) override {
-        replaced.emplace_back(name);
-        return SharedFileSystem::replaceFile(name, bytes);
     }
     FileResult replaceFileIfUnchanged(std::string_view name, std::string_view bytes,
                                       std::string_view expected) override {

@@ -9,7 +9,9 @@
 
 #include "common/point_files.h"
 #include "common/run_values.h"
+#include "main/adding_dialogues.h"
 #include "support/in_process.h"
+#include "support/shown_steps.h"
 #include "support/text_assertions.h"
 #include "writers/new_areas.h"
 #include "writers/writer_frame.h"
@@ -17,8 +19,8 @@
 namespace orfzelk::testing {
 
 // The writers of new areas as the adding dialogues call them.
-using NewAreaWriterFunction = WriteResult (*)(Console&, FileSystem&, const SiteConfig&,
-                                              const NewAreas&);
+using NewAreaWriterFunction = FileUpdate (*)(Console&, FileSystem&, const SiteConfig&,
+                                             const NewAreas&);
 
 // What one run of a writer of new areas left: its exit code when it stopped the adding (none
 // when the adding goes on), its control file and backup afterwards, the console's two outputs,
@@ -49,12 +51,12 @@ inline WriterRun runWriter(NewAreaWriterFunction writer, const ControlFileNames&
     const std::string control(files.control);
     const std::string backup(files.backup);
     run.dir.write(control, content);
-    const NewAreas newAreas = settleNewAreas(run.console, run.files, site, {pending});
-    const WriteResult result = writer(run.console, run.files, site, newAreas);
+    const NewAreas newAreas = settleShowing(run.console, run.files, site, {pending});
+    const FileUpdate result = writer(run.console, run.files, site, newAreas);
     const std::optional<int> exitCode =
-        result.status == WriteStatus::failed ? std::optional<int>(0) : std::nullopt;
+        result.update.status == UpdateStatus::failed ? std::optional<int>(0) : std::nullopt;
     return {exitCode,        run.dir.read(control), run.dir.read(backup),
-            run.console.out, run.console.direct,    result.status == WriteStatus::updated};
+            run.console.out, run.console.direct,    result.update.status == UpdateStatus::changed};
 }
 
 // One case of a writer's block rules: the file before, the names pending, the file after.

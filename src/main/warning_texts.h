@@ -30,4 +30,11 @@ inline constexpr std::string_view kBadSqdStaysUnplaced =
     "edit the above files so these messages can be properly placed..\n\n"
     "Press a key to continue ... ";
 
+// Shown when the TOSS is offered, or the unattended run asks for it, while squish.cfg lacks that
+// line: the tosser would leave the messages where they are. Two lines, each with its line end,
+// and no empty line before them.
+inline constexpr std::string_view kTossLeavesBadMessages =
+    "NOTE: SQUISH.CFG has no TossBadMsgs line. The homeless messages stay in\n"
+    "BAD.SQD unless the TOSS runs with the -u switch or SQUISH.CFG gets TossBadMsgs.\n";
+
 }  // namespace orfzelk

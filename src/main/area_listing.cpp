@@ -1,13 +1,17 @@
-#include "catalogue/area_listing.h"
+#include "main/area_listing.h"
 
 #include <string>
 #include <string_view>
+#include <utility>
 
+#include "catalogue/echo_area_table.h"
 #include "common/console.h"
 #include "common/text.h"
 
 namespace orfzelk {
 namespace {
+
+constexpr std::string_view kAccessFailure = "\n\rAccess Failure!\n\r";
 
 constexpr std::string_view kHeading = "    #  EchoName  *  actual name may exceed 8 characters\n";
 constexpr char kRuleByte = '\xC4';  // horizontal line segment in code page 437
@@ -39,6 +43,22 @@ bool pauseAfter(std::size_t row, std::size_t rows) {
 }
 
 }  // namespace
+
+std::string squishCfgFailureText(const FileResult& failure) {
+    std::string text(kAccessFailure);
+    if (!failure.missing())
+        text += "squish.cfg: " + failure.reason + "\n\r";
+    return text;
+}
+
+EchoAreaTable readEchoAreaTable(FileReader& files, Console& console) {
+    EchoAreaRead read = readEchoAreaTable(files);
+    if (!read.table) {
+        console.writeDirect(squishCfgFailureText(read.failure));
+        return {};
+    }
+    return std::move(*read.table);
+}
 
 void listEchoAreas(Console& console, const EchoAreaTable& table) {
     const std::size_t rows = table.size();

@@ -1,6 +1,10 @@
 #pragma once
 
+#include <algorithm>
+#include <optional>
 #include <string>
+#include <string_view>
+#include <utility>
 
 #include "common/console.h"
 #include "common/console_input.h"
@@ -14,11 +18,22 @@ class ScriptedConsole final : public Console {
   public:
     explicit ScriptedConsole(std::string input = {}) : input_(std::move(input)) {}
 
-    void write(std::string_view text) override;
-    void writeDirect(std::string_view text) override;
-    void clearScreen() override;
-    int readKey() override;
-    std::optional<std::string> readLine() override;
+    void write(std::string_view text) override {
+        out += text;
+        transcript += text;
+    }
+    void writeDirect(std::string_view text) override {
+        direct += text;
+        transcript += text;
+    }
+    void clearScreen() override { ++clears; }
+    int readKey() override {
+        return typed_.key([this](char* buffer, std::size_t size) { return fill(buffer, size); });
+    }
+    std::optional<std::string> readLine() override {
+        return typed_.line([this](char* buffer, std::size_t size) { return fill(buffer, size); },
+                           *this);
+    }
 
     // What was written to standard output, to direct output, and both in the order written.
     std::string out;
@@ -30,7 +45,13 @@ class ScriptedConsole final : public Console {
     std::size_t keysRead() const { return position_ - typed_.heldBytes(); }
 
   private:
-    std::size_t fill(char* buffer, std::size_t size);
+    // The script is given in blocks, as a pipe gives its bytes.
+    std::size_t fill(char* buffer, std::size_t size) {
+        const std::size_t n = std::min(size, input_.size() - position_);
+        input_.copy(buffer, n, position_);
+        position_ += n;
+        return n;
+    }
 
     std::string input_;
     std::size_t position_ = 0;

@@ -1,0 +1,17 @@
+#pragma once
+
+#include "common/console.h"
+#include "common/files.h"
+#include "common/run_values.h"
+#include "manual/area_removal.h"
+
+namespace orfzelk {
+
+// The removal tool's first screen: a cleared screen and its title.
+void showRemovalTitle(Console& console);
+
+// The removal dialogue over the listed table: the operator chooses areas by number, confirms,
+// and they leave all three control files.
+RemovalOutcome removeEchoAreas(Console& console, FileSystem& files, const EchoAreaTable& table);
+
+}  // namespace orfzelk

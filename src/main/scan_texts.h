@@ -1,0 +1,29 @@
+#pragma once
+
+#include <string>
+
+#include "catalogue/defined_areas.h"
+#include "catalogue/echo_area_table.h"
+#include "common/console.h"
+#include "common/files.h"
+#include "common/run_values.h"
+#include "orphans/bad_message_scan.h"
+
+namespace orfzelk {
+
+// The texts of a scan of Bad.Sqd, as the dialogue shows them: the progress line once the file
+// is open, the failure to open or to read it, the notice of a base that is not sound, and the
+// notices about the names that are not offered (one a line, the areas that squish.cfg defines
+// last, in one notice).
+std::string scanProgressText(const BadMessageScan& scan);
+std::string scanOpenFailedText(const BadMessageScan& scan);
+std::string scanReadFailedText(const BadMessageScan& scan);
+std::string brokenBaseText(const BadMessageScan& scan);
+std::string scanNoticesText(const ScanNotices& notices);
+
+// The dialogue's step: scans Bad.Sqd and shows what the scan found as it went. The areas that
+// squish.cfg defines come from `squishCfg` as the run read it, else from squish.cfg now.
+BadMessageScan showBadMessageScan(Console& console, FileReader& files, const SiteConfig& site,
+                                  const SquishCfgText* squishCfg = nullptr);
+
+}  // namespace orfzelk
