@@ -328,18 +328,24 @@ TEST(startup_test, short_vor_cfg_leaves_missing_values_empty_and_names_them) {
 }
 
 // The point is read once under the lock: a default run that adds the sample's three areas opens
-// squish.cfg for that read and for the update's own three looks (its read, before the backup,
-// right before the rename), and for nothing else.
+// squish.cfg and msged.cfg for that read and for each update's own three looks (its read, before
+// the backup, right before the rename), and for nothing else; a file that msged.cfg includes is
+// opened by that read alone.
 TEST(startup_test, a_default_run_opens_squish_cfg_four_times) {
     const std::string examples = std::string(ORFZELK_SOURCE_DIR) + "/examples/";
     testing::MemoryFileSystem files;
-    for (const char* name : {"Vor.Cfg", "squish.cfg", "msged.cfg", "mail.bat"})
+    for (const char* name : {"Vor.Cfg", "squish.cfg", "mail.bat"})
         files.put(name, testing::readFileOrMissing(examples + name));
+    files.put("msged.cfg",
+              testing::readFileOrMissing(examples + "msged.cfg") + "Include areas.cfg\r\n");
+    files.put("areas.cfg", "; more areas\r\n");
     files.put("C:\\FIDO\\Msg\\Bad.Sqd", testing::readFileOrMissing(examples + "FIDO/Msg/Bad.Sqd"));
     ScriptedConsole console("YYYY");
     EXPECT_EQ(runOrfzelk({}, console, files), kExitTossAgain);
     EXPECT_TRUE(testing::holds(console.out, "Squish.Cfg editing complete!")) << console.out;
     EXPECT_EQ(files.opensOf("squish.cfg"), 4u);
+    EXPECT_EQ(files.opensOf("msged.cfg"), 4u);
+    EXPECT_EQ(files.opensOf("areas.cfg"), 1u);
 }
 
 TEST(startup_test, default_tool_scans_bad_sqd_under_the_message_path) {

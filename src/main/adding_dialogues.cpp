@@ -74,10 +74,13 @@ std::string settleNoticeText(const SettleNotice& notice) {
 }
 
 NewAreas settleShowing(Console& console, FileSystem& files, const SiteConfig& site,
-                       const PendingAreas& pending, const SquishCfgText* squishCfg) {
+                       const PendingAreas& pending, const SquishCfgText* squishCfg,
+                       const MsgedCfgText* msgedCfg) {
     const SquishCfgText read = squishCfg ? SquishCfgText{} : readSquishCfg(files);
+    const MsgedCfgText readMsged = msgedCfg ? MsgedCfgText{} : readMsgedCfg(files);
     Settling settling =
-        settleNewAreas(files, site, pending, squishCfgLines(squishCfg ? *squishCfg : read));
+        settleNewAreas(files, site, pending, squishCfgLines(squishCfg ? *squishCfg : read),
+                       msgedCfg ? *msgedCfg : readMsged);
     for (const SettleNotice& notice : settling.notices)
         console.write(settleNoticeText(notice));
     return std::move(settling.areas);
@@ -85,7 +88,7 @@ NewAreas settleShowing(Console& console, FileSystem& files, const SiteConfig& si
 
 Outcome runOrphanDialogue(Console& console, FileSystem& files, const SiteConfig& site,
                           int homelessCount, const PendingAreas& pending,
-                          const SquishCfgText* squishCfg) {
+                          const SquishCfgText* squishCfg, const MsgedCfgText* msgedCfg) {
     // Names that squish.cfg defines were named by the scan and are not offered: with no other
     // name there is nothing to add, and no file is offered for an update.
     if (homelessCount == 0 || pending.names.empty()) {
@@ -103,7 +106,7 @@ Outcome runOrphanDialogue(Console& console, FileSystem& files, const SiteConfig&
     // Both writers add the same areas with the same message bases, whatever is answered.
     const SquishCfgText read = squishCfg ? SquishCfgText{} : readSquishCfg(files);
     const SquishCfgText& point = squishCfg ? *squishCfg : read;
-    const NewAreas newAreas = settleShowing(console, files, site, pending, &point);
+    const NewAreas newAreas = settleShowing(console, files, site, pending, &point, msgedCfg);
     Outcome outcome =
         askControlFileUpdates(console, files, site, newAreas,
                               {"\nUpdate your SQUISH.CFG? y/n ", "\n\nUpdate your  MSGED.CFG? y/n ",
@@ -130,9 +133,11 @@ Outcome runOrphanDialogue(Console& console, FileSystem& files, const SiteConfig&
 }
 
 EntryOutcome runManualEntry(Console& console, FileSystem& files, const SiteConfig& site,
-                            const SquishCfgText* squishCfg) {
+                            const SquishCfgText* squishCfg, const MsgedCfgText* msgedCfg) {
     const SquishCfgText read = squishCfg ? SquishCfgText{} : readSquishCfg(files);
     const SquishCfgText& point = squishCfg ? *squishCfg : read;
+    const MsgedCfgText readMsged = msgedCfg ? MsgedCfgText{} : readMsgedCfg(files);
+    const MsgedCfgText& msgedPoint = msgedCfg ? *msgedCfg : readMsged;
     console.write("\nCarefully enter the exact area name you wish to istall into your setup.\n");
     console.write("Press ENTER on an empty line when you are finished:\n\n");
     PendingAreas pending = readAreaNames(console, point);
@@ -144,7 +149,7 @@ EntryOutcome runManualEntry(Console& console, FileSystem& files, const SiteConfi
     }
 
     // Both writers add the same areas with the same message bases, whatever is answered.
-    const NewAreas newAreas = settleShowing(console, files, site, pending, &point);
+    const NewAreas newAreas = settleShowing(console, files, site, pending, &point, &msgedPoint);
     EntryOutcome outcome{
         askControlFileUpdates(
             console, files, site, newAreas,

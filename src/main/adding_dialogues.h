@@ -20,19 +20,24 @@ std::string refusedNameText(const std::string& name, NameRefusal why);
 std::string settleNoticeText(const SettleNotice& notice);
 
 // The dialogues' step: settles the pending names and shows each name left out or moved. The
-// lines of squish.cfg are those of `squishCfg` as the run read it, else of squish.cfg now.
+// lines of squish.cfg and of msged.cfg (with the files it includes) are those of `squishCfg` and
+// `msgedCfg` as the run read them, else of the files now.
 NewAreas settleShowing(Console& console, FileSystem& files, const SiteConfig& site,
-                       const PendingAreas& pending, const SquishCfgText* squishCfg = nullptr);
+                       const PendingAreas& pending, const SquishCfgText* squishCfg = nullptr,
+                       const MsgedCfgText* msgedCfg = nullptr);
 
 // Shows the homeless messages found and offers to add their areas to the control files; the
-// outcome's exit code is 1 when the operator asks for a new toss. Both work from squish.cfg as
-// the run read it (`squishCfg`), else as it is when they begin.
+// outcome's exit code is 1 when the operator asks for a new toss. Both work from squish.cfg and
+// msged.cfg as the run read them (`squishCfg`, `msgedCfg`), else as they are when they begin.
 Outcome runOrphanDialogue(Console& console, FileSystem& files, const SiteConfig& site,
                           int homelessCount, const PendingAreas& pending,
-                          const SquishCfgText* squishCfg = nullptr);
+                          const SquishCfgText* squishCfg = nullptr,
+                          const MsgedCfgText* msgedCfg = nullptr);
 
-// Takes typed area names and offers to add them to the three control files.
+// Takes typed area names and offers to add them to the three control files, from squish.cfg and
+// msged.cfg as the run read them, else as they are when it begins.
 EntryOutcome runManualEntry(Console& console, FileSystem& files, const SiteConfig& site,
-                            const SquishCfgText* squishCfg = nullptr);
+                            const SquishCfgText* squishCfg = nullptr,
+                            const MsgedCfgText* msgedCfg = nullptr);
 
 }  // namespace orfzelk

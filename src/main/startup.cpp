@@ -23,6 +23,7 @@
 #include "main/unattended.h"
 #include "manual/manual_entry.h"
 #include "orphans/bad_message_scan.h"
+#include "writers/new_areas.h"
 
 namespace orfzelk {
 namespace {
@@ -114,14 +115,35 @@ int runLimitTool(Console& console, FileSystem& files) {
     return editMessageLimits(console, files, table).exitCode;
 }
 
-// squish.cfg is read once, under the run lock, for the scan and the dialogue.
-int runOrphanScanner(Console& console, FileSystem& files, const SiteConfig& site) {
-    const SquishCfgText squishCfg = readSquishCfg(files);
-    const BadMessageScan scan = showBadMessageScan(console, files, site, &squishCfg);
+// The point as the adding tools take it, read once under the run lock: Vor.Cfg's values (what is
+// said of the file goes to the console), squish.cfg, and msged.cfg with the files it includes.
+struct Point {
+    SiteConfig site;
+    SquishCfgText squishCfg;
+    MsgedCfgText msgedCfg;
+};
+
+std::optional<Point> readPoint(Console& console, FileSystem& files) {
+    std::optional<SiteConfig> site = loadSiteConfig(console, files);
+    if (!site)
+        return std::nullopt;
+    return Point{std::move(*site), readSquishCfg(files), readMsgedCfg(files)};
+}
+
+// The scan and the dialogue work from the point as read once.
+int runOrphanScanner(Console& console, FileSystem& files, const Point& point) {
+    const BadMessageScan scan = showBadMessageScan(console, files, point.site, &point.squishCfg);
     if (!scan.read)
         return kExitDone;
-    return runOrphanDialogue(console, files, site, scan.homelessCount, scan.pending, &squishCfg)
+    return runOrphanDialogue(console, files, point.site, scan.homelessCount, scan.pending,
+                             &point.squishCfg, &point.msgedCfg)
         .exitCode;
+}
+
+// The listing and manual entry work from the point as read once.
+int runManualEntryTool(Console& console, FileSystem& files, const Point& point) {
+    listTheAreas(console, point.squishCfg);
+    return runManualEntry(console, files, point.site, &point.squishCfg, &point.msgedCfg).exitCode;
 }
 
 // A command line of long options: nothing is asked and nothing waits.
@@ -180,22 +202,23 @@ int run(const std::vector<std::string>& arguments, Console& console, FileSystem&
     }
 
     showBanner(console, choice.modes);
-    const std::optional<SiteConfig> site = loadSiteConfig(console, files);
-    if (!site)
+    if (choice.tool == Tool::orphanScanner || choice.tool == Tool::manualEntry) {
+        const std::optional<Point> point = readPoint(console, files);
+        if (!point)
+            return kExitDone;
+        return choice.tool == Tool::manualEntry ? runManualEntryTool(console, files, *point)
+                                                : runOrphanScanner(console, files, *point);
+    }
+    if (!loadSiteConfig(console, files))
         return kExitDone;
     switch (choice.tool) {
         case Tool::limitEditor:
             return runLimitTool(console, files);
-        case Tool::manualEntry: {
-            const SquishCfgText squishCfg = readSquishCfg(files);
-            listTheAreas(console, squishCfg);
-            return runManualEntry(console, files, *site, &squishCfg).exitCode;
-        }
         case Tool::listing:
             listTheAreas(console, files);
             return kExitDone;
         case Tool::orphanScanner:
-            return runOrphanScanner(console, files, *site);
+        case Tool::manualEntry:
         case Tool::help:
         case Tool::removal:
         case Tool::removalLimits:

@@ -108,10 +108,11 @@ std::string outOfStep(const Outcome& outcome) {
 
 // The new areas go into all three files, as when every question is answered Y.
 UnattendedResult addAreas(ReportSink& console, FileSystem& files, const SiteConfig& site,
-                          const PendingAreas& pending, const SquishCfgText& squishCfg) {
+                          const PendingAreas& pending, const SquishCfgText& squishCfg,
+                          const MsgedCfgText& msgedCfg) {
     UnattendedResult result;
     result.site = site;
-    Settling settling = settleNewAreas(files, site, pending, squishCfgLines(squishCfg));
+    Settling settling = settleNewAreas(files, site, pending, squishCfgLines(squishCfg), msgedCfg);
     for (const SettleNotice& notice : settling.notices)
         console.text(settleNoticeText(notice));
     result.settled = std::move(settling.areas);
@@ -160,8 +161,9 @@ UnattendedResult addFromBadMessages(ReportSink& console, FileSystem& files) {
     const std::optional<SiteConfig> site = siteConfigOf(console, files);
     if (!site)
         return {};
-    // squish.cfg is read once, under the run lock, for the scan and the adding.
+    // squish.cfg and msged.cfg are read once, under the run lock, for the scan and the adding.
     const SquishCfgText squishCfg = readSquishCfg(files);
+    const MsgedCfgText msgedCfg = readMsgedCfg(files);
     const BadMessageScan scan = scanForReport(console, files, *site, squishCfg);
     if (!scan.read)
         return {};
@@ -170,7 +172,7 @@ UnattendedResult addFromBadMessages(ReportSink& console, FileSystem& files) {
         return {};
     }
     console.report(formatText("%d homeless messages found in BAD.SQD", scan.homelessCount));
-    return addAreas(console, files, *site, scan.pending, squishCfg);
+    return addAreas(console, files, *site, scan.pending, squishCfg, msgedCfg);
 }
 
 UnattendedResult addByTag(ReportSink& console, FileSystem& files,
@@ -180,6 +182,7 @@ UnattendedResult addByTag(ReportSink& console, FileSystem& files,
         return {};
     std::size_t next = 0;
     const SquishCfgText squishCfg = readSquishCfg(files);
+    const MsgedCfgText msgedCfg = readMsgedCfg(files);
     const PendingAreas pending = takeAreaNames(
         definedAreasOf(squishCfg),
         [&](std::size_t) -> std::optional<std::string> {
@@ -198,7 +201,7 @@ UnattendedResult addByTag(ReportSink& console, FileSystem& files,
         console.report("Nothing to do: no area is left to add.");
         return {};
     }
-    return addAreas(console, files, *site, pending, squishCfg);
+    return addAreas(console, files, *site, pending, squishCfg, msgedCfg);
 }
 
 // The first row of each tag (squish.cfg's tags are views into the table's lines), so that each

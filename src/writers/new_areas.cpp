@@ -37,24 +37,6 @@ std::string_view includedFile(std::string_view line) {
     return upToControlByte(firstWord(skipWord(line)));
 }
 
-// Calls `visit` with every line of msged.cfg and of the files it includes, each file read once
-// however often and however it is named.
-template <typename Visit>
-void visitMsgedLines(FileReader& files, Visit visit) {
-    std::vector<std::string> toRead = {std::string(kMsgedCfg)};
-    std::unordered_set<std::string> seen = {files.canonicalPath(kMsgedCfg)};
-    while (!toRead.empty()) {
-        const std::string text = textOf(files, toRead.back());
-        toRead.pop_back();
-        for (const Line& line : LineList(text)) {
-            visit(line.text);
-            const std::string_view included = includedFile(line.text);
-            if (!included.empty() && seen.insert(files.canonicalPath(included)).second)
-                toRead.emplace_back(included);
-        }
-    }
-}
-
 }  // namespace
 
 std::string basePath(const SiteConfig& site, std::string_view shortName) {
@@ -75,8 +57,25 @@ std::vector<std::string> shortNameVariants(std::string_view shortName) {
     return variants;
 }
 
+MsgedCfgText readMsgedCfg(FileReader& files) {
+    MsgedCfgText msgedCfg;
+    std::vector<std::string> toRead = {std::string(kMsgedCfg)};
+    std::unordered_set<std::string> seen = {files.canonicalPath(kMsgedCfg)};
+    while (!toRead.empty()) {
+        std::string text = textOf(files, toRead.back());
+        toRead.pop_back();
+        for (const Line& line : LineList(text)) {
+            const std::string_view included = includedFile(line.text);
+            if (!included.empty() && seen.insert(files.canonicalPath(included)).second)
+                toRead.emplace_back(included);
+        }
+        msgedCfg.texts.push_back(std::move(text));
+    }
+    return msgedCfg;
+}
+
 Settling settleNewAreas(FileReader& files, const SiteConfig& site, const PendingAreas& pending,
-                        std::string_view squishCfgLines) {
+                        std::string_view squishCfgLines, const MsgedCfgText& msgedCfg) {
     Settling settling;
     // Only the lines that concern the pending areas are remembered: the tags equal to one of
     // their names, and the paths equal to a base one of them could take. The cost stays with
@@ -107,11 +106,13 @@ Settling settleNewAreas(FileReader& files, const SiteConfig& site, const Pending
     }
     // The echo line of a pending area is the area's own, whether the msged.cfg writer replaces
     // it or, indented or in another file, keeps it: its base is free.
-    visitMsgedLines(files, [&](std::string_view text) {
-        const MsgedArea area = msgedAreaOf(text);
-        if (!area.echoBlockLine || !pendingNames.defines(area.tag))
-            take(area.base);
-    });
+    for (const std::string& text : msgedCfg.texts) {
+        for (const Line& line : LineList(text)) {
+            const MsgedArea area = msgedAreaOf(line.text);
+            if (!area.echoBlockLine || !pendingNames.defines(area.tag))
+                take(area.base);
+        }
+    }
 
     DefinedAreas settled;
     for (const std::string& name : pending.names) {

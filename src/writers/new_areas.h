@@ -33,16 +33,25 @@ struct Settling {
     std::vector<SettleNotice> notices;
 };
 
+// The text of msged.cfg and of each file it includes, as the run read them under the lock, each
+// file once however often and however it is named; a missing or unreadable file has none.
+struct MsgedCfgText {
+    std::vector<std::string> texts;
+};
+
+// Reads msged.cfg and, following its Include lines, the files it includes.
+MsgedCfgText readMsgedCfg(FileReader& files);
+
 // Settles the pending names into the new areas, once per run before the writers: a name that
 // squish.cfg defines is left out (its line is the operator's), a name already settled is left
 // out, and every other area gets the short name of makeShortName, or, when the message base that
 // names would be the path of an area of squish.cfg (an echo area, or the netmail, local, bad or
 // dupe area) or of an earlier new area, the first free variant of it (see shortNameVariants).
 // Each area left out or moved gets a notice.
-// The lines of squish.cfg are those the run read (`squishCfgLines`); msged.cfg and the files it
-// includes are read here.
+// The lines of squish.cfg are those the run read (`squishCfgLines`), and so are those of msged.cfg
+// and the files it includes (`msgedCfg`).
 Settling settleNewAreas(FileReader& files, const SiteConfig& site, const PendingAreas& pending,
-                        std::string_view squishCfgLines);
+                        std::string_view squishCfgLines, const MsgedCfgText& msgedCfg);
 
 // The variants of a short name that a colliding area may take, in the order they are tried:
 // its last character replaced by 1 to 9 and then A to Z (a lone character for an empty name);

@@ -19,7 +19,9 @@ std::string write(const std::vector<std::string>& names, const std::string& msge
     SiteConfig site;
     site.messagePath = "C:\\FIDO\\Msg";
     const NewAreas newAreas =
-        settleNewAreas(files, site, {names}, squishCfgLines(readSquishCfg(files))).areas;
+        settleNewAreas(files, site, {names}, squishCfgLines(readSquishCfg(files)),
+                       readMsgedCfg(files))
+            .areas;
     const FileUpdate update = insertMsgedAreas(files, site, newAreas);
     FUZZ_CHECK(!update.failed());
     const bool updated = update.changed();
