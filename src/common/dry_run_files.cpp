@@ -145,8 +145,7 @@ std::size_t DryRunHost::lastSeparator(const std::string& path) const {
 }
 
 std::string DryRunHost::directorySpelling(const std::string& directory) {
-    std::optional<std::string> spelled = real_.existingSpelling(directory);
-    std::string spelling = spelled ? std::move(*spelled) : directory;
+    std::string spelling = real_.existingSpelling(directory).value_or(directory);
     while (spelling.size() > 1 &&
            (spelling.back() == '/' || spelling.back() == real_.separator()) &&
            !(spelling.size() == 3 && spelling[1] == ':'))
