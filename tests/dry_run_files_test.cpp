@@ -31,6 +31,11 @@ using testing::TempDir;
 
 constexpr std::array<std::string_view, 3> kControlNames = {kSquishCfg, kMsgedCfg, kMailBat};
 
+// The host's file system, which the dry run overlays.
+SharedFileSystem& shared(FileSystem& files) {
+    return dynamic_cast<SharedFileSystem&>(files);
+}
+
 const std::string kSquish = dos("; areas\nEchoArea ONE C:\\Msg\\One -$m200\n");
 const std::string kMsged = dos("Squish Echo ONE C:\\Msg\\One ONE\n");
 const std::string kMail = dos("@echo off\n:sqp\nSQPack C:\\Msg\\One\n:dos\n");
@@ -122,7 +127,7 @@ TEST(dry_run_files_test, a_dry_run_leaves_the_tree_as_it_was) {
         ageTree(run.dir);
         const Tree before = treeOf(run.dir);
         {
-            DryRunFileSystem dry(run.files);
+            DryRunFileSystem dry(shared(run.files));
             const RunLockAttempt lock = dry.lockRun(kRunLockFile, LockFileWrites::note);
             ASSERT_EQ(lock.status, RunLockAttempt::Status::acquired) << lock.reason;
             std::unique_ptr<FileSystem> other =
@@ -145,7 +150,7 @@ TEST(dry_run_files_test, a_dry_run_leaves_the_tree_as_it_was) {
 TEST(dry_run_files_test, reads_see_what_the_run_replaced_before) {
     InProcess run;
     writePoint(run.dir);
-    DryRunFileSystem dry(run.files);
+    DryRunFileSystem dry(shared(run.files));
     ASSERT_EQ(testing::updateShown(dry, run.console, "squish.cfg", "squish.bak",
                                    appending("EchoArea TWO C:\\Msg\\Two")),
               UpdateStatus::changed);
@@ -183,7 +188,15 @@ TEST(dry_run_files_test, reads_see_what_the_run_replaced_before) {
     ASSERT_TRUE(dry.readFile("squish.bak", bytes).ok());
     EXPECT_EQ(bytes, once);
 
+    // A killed run's temporary is gone for the run, and only for the run.
+    const std::string temporary = ".squish.cfg.orfzelk-AbC123";
+    ASSERT_TRUE(dry.exists(temporary));
+    dry.removeLeftoverTemporaries("SQUISH.CFG");
+    EXPECT_FALSE(dry.exists(temporary));
+    EXPECT_FALSE(dry.readFile(temporary, bytes).ok());
+
     EXPECT_EQ(run.dir.read("Squish.Cfg"), kSquish);
+    EXPECT_TRUE(run.dir.exists(temporary));
     EXPECT_FALSE(run.dir.exists("squish.bak"));
     ASSERT_EQ(dry.changes().size(), 2u);
     EXPECT_EQ(dry.changes()[0].name, "squish.bak");
@@ -195,7 +208,7 @@ TEST(dry_run_files_test, reads_see_what_the_run_replaced_before) {
 TEST(dry_run_files_test, the_diff_is_the_change_the_real_run_then_makes) {
     InProcess run;
     writePoint(run.dir);
-    DryRunFileSystem dry(run.files);
+    DryRunFileSystem dry(shared(run.files));
     const std::vector<UpdateStatus> dryOutcomes = runTools(dry, run.console);
     const std::string shown = dryRunDiffs(dry.changes(), kControlNames);
 
@@ -252,7 +265,7 @@ TEST(dry_run_files_test, refuses_what_the_real_run_refuses) {
             writePoint(run->dir);
             c.setUp(run->dir);
         }
-        DryRunFileSystem dry(dryRun.files);
+        DryRunFileSystem dry(shared(dryRun.files));
         const UpdateStatus expected = c.act(real.files, real.console, real.dir);
         EXPECT_NE(expected, UpdateStatus::changed) << c.what;
         EXPECT_EQ(c.act(dry, dryRun.console, dryRun.dir), expected) << c.what;

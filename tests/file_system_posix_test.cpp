@@ -8,6 +8,7 @@
 #include <new>
 #include <string>
 
+#include "common/dry_run_files.h"
 #include "common/file_system_posix.h"
 #include "support/temp_dir.h"
 
@@ -65,6 +66,37 @@ TEST(file_system_posix_test, replace_keeps_permission_bits_and_links) {
     struct stat target {};
     ASSERT_EQ(stat(dir.file("real/squish.cfg").c_str(), &target), 0);
     EXPECT_EQ(target.st_mode & 07777, 0640u);
+}
+
+// A dry run's names resolve as a real run's: the file behind a link is one file by any name
+// that leads there, and its new content is held in memory, never written.
+TEST(file_system_posix_test, a_dry_run_meets_a_linked_file_by_every_name_of_it) {
+    TempDir dir;
+    dir.write("real/squish.cfg", "old");
+    dir.write("real/.squish.cfg.orfzelk-AbC123", "left by a killed run");
+    ASSERT_EQ(symlink("real", dir.file("d").c_str()), 0);
+    ASSERT_EQ(symlink("d/squish.cfg", dir.file("squish.cfg").c_str()), 0);
+    PosixFileSystem real = filesIn(dir);
+    DryRunFileSystem dry(real);
+    dry.removeLeftoverTemporaries("squish.cfg");
+    ASSERT_TRUE(dry.replaceFileIfUnchanged("Squish.Cfg", "new", "old").ok());
+    std::string bytes;
+    for (const char* name : {"squish.cfg", "REAL\\SQUISH.CFG", "d\\Squish.cfg"}) {
+        ASSERT_TRUE(dry.readFile(name, bytes).ok()) << name;
+        EXPECT_EQ(bytes, "new") << name;
+    }
+    EXPECT_FALSE(dry.exists("real\\.squish.cfg.orfzelk-AbC123"));
+    ASSERT_TRUE(dry.replaceFileIfUnchanged("real\\squish.cfg", "newer", "new").ok());
+    ASSERT_EQ(dry.changes().size(), 1u);
+    EXPECT_EQ(dry.changes()[0].name, "Squish.Cfg");
+    EXPECT_EQ(dry.changes()[0].before, "old");
+    EXPECT_EQ(dry.changes()[0].after, "newer");
+
+    EXPECT_TRUE(dir.isLink("squish.cfg"));
+    EXPECT_EQ(dir.read("real/squish.cfg"), "old");
+    EXPECT_EQ(std::distance(std::filesystem::directory_iterator(dir.file("real")),
+                            std::filesystem::directory_iterator()),
+              2);
 }
 
 // A relative link through a directory link: the file it finally leads to gets the content, and

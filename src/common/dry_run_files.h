@@ -6,6 +6,7 @@
 #include <string_view>
 #include <vector>
 
+#include "common/file_system.h"
 #include "common/files.h"
 
 namespace orfzelk {
@@ -13,18 +14,20 @@ namespace orfzelk {
 // One file that a dry run replaced: its bytes before the run and the content the run left it.
 struct DryRunChange {
     std::string name;   // as the run spelled it the first time it replaced the file
-    std::string place;  // where that name lies, as the real file system resolves it
+    std::string place;  // the host path that replace wrote, links followed as the replace does
     bool existed = false;
     std::string before;  // empty when the file did not exist
     std::string after;
 };
 
-// A run that shows what it would change and writes nothing. Reads go to the real file system
-// until a file is replaced; from then on the file is its new content, held in memory, so that
+class DryRunHost;
+
+// A run that shows what it would change and writes nothing. It is the shared file system over
+// the dry-run host, an overlay of the real host's primitives: names resolve and replaces run
+// exactly as in a real run, but a replaced file's new content, a file made and a leftover
+// temporary removed are held in memory, and from then on the overlay shows them, so that
 // whatever the run reads later is what a real run would read. Nothing reaches the disk: no
-// temporary, no backup, no work copy, and no clean-up of leftover temporaries. A name is the file
-// replaced when it lies where that file lies, as the real file system resolves names, or when it
-// is spelled alike but for the case of ASCII letters (a file the run made).
+// temporary, no backup, no work copy, no removal.
 //
 // A replace that the real run would refuse for a reason visible without writing is refused with
 // the same wording: a read-only file, a link to a file of another owner, a control file changed
@@ -35,38 +38,27 @@ struct DryRunChange {
 // shows a picture half made by a real run nor lets one start while it reads; the file is left
 // as it is, without this process's id. When it does not exist, no lock is taken and no file is
 // made.
-class DryRunFileSystem final : public FileSystem {
+class DryRunFileSystem final : public SharedFileSystem {
   public:
-    explicit DryRunFileSystem(FileSystem& real);
+    explicit DryRunFileSystem(SharedFileSystem& real);
+    ~DryRunFileSystem() override;
 
-    bool exists(std::string_view name) override;
-    bool isWritable(std::string_view name) override;
-    bool isSpecialFile(std::string_view name) override;
-    bool isDirectory(std::string_view name) override;
+    // The names on the disk, without the files a dry run would make or remove: those are
+    // control files, their backups and temporaries, never what a listing is read for.
     std::vector<std::string> entryNames(std::string_view directory) override;
-    char currentDrive() override;
-    FileResult readFile(std::string_view name, std::string& bytes) override;
-    FileResult openReader(std::string_view name, std::unique_ptr<ByteReader>& reader) override;
-    // Where a name lies does not change with what the run wrote: the real file system tells.
-    std::string canonicalPath(std::string_view name) override { return real_.canonicalPath(name); }
     FileResult replaceFileIfUnchanged(std::string_view name, std::string_view bytes,
                                       std::string_view expected) override;
     FileResult replaceFileLike(std::string_view name, std::string_view bytes,
                                std::string_view like) override;
-    FileResult checkLinks(std::string_view name) override;
-    void removeLeftoverTemporaries(std::string_view name) override;
-    RunLockAttempt lockRun(std::string_view name, LockFileWrites writes) override;
 
     // Every file replaced so far, in the order first replaced.
-    const std::vector<DryRunChange>& changes() const { return changes_; }
+    const std::vector<DryRunChange>& changes() const;
 
   private:
-    DryRunChange* changeOf(std::string_view name);
-    FileResult mayReplace(std::string_view name, bool followLinks);
-    FileResult record(std::string_view name, std::string_view bytes);
+    DryRunFileSystem(SharedFileSystem& real, std::unique_ptr<DryRunHost> host);
 
-    FileSystem& real_;
-    std::vector<DryRunChange> changes_;
+    SharedFileSystem& real_;
+    DryRunHost& overlay_;
 };
 
 // The changes of the named control files, each as a unified diff whose headers name the file as

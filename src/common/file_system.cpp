@@ -261,6 +261,9 @@ SharedFileSystem::SharedFileSystem(std::unique_ptr<HostFiles> host, std::string 
       currentDirectory_(std::move(currentDirectory)),
       drives_(std::move(drives)) {}
 
+SharedFileSystem::SharedFileSystem(const SharedFileSystem& under, std::unique_ptr<HostFiles> host)
+    : host_(std::move(host)), currentDirectory_(under.currentDirectory_), drives_(under.drives_) {}
+
 std::string SharedFileSystem::resolve(std::string_view name) const {
     const DosPath path = parseDosPath(name);
     const char drive = path.drive || !path.fromRoot ? path.drive : driveOfCurrentDirectory();

@@ -185,7 +185,12 @@ class SharedFileSystem : public FileSystem {
     std::string resolve(std::string_view name) const;
 
   protected:
+    // The same current directory and drives as `under`, over other primitives (an overlay of
+    // its host's).
+    SharedFileSystem(const SharedFileSystem& under, std::unique_ptr<HostFiles> host);
+
     HostFiles& host() const { return *host_; }
+    static HostFiles& hostOf(SharedFileSystem& files) { return *files.host_; }
 
   private:
     FileResult replaceAt(const std::string& path, std::string_view bytes,

@@ -403,9 +403,14 @@ int runUnattended(const LongOptions& options, Console& console, FileSystem& real
     if (options.command == LongCommand::list)
         return listAreas(console, realFiles);
 
+    // The dry run overlays the host's own primitives, under the one shared sequence.
     std::optional<DryRunFileSystem> dryRun;
-    if (options.dryRun)
-        dryRun.emplace(realFiles);
+    if (options.dryRun) {
+        auto* shared = dynamic_cast<SharedFileSystem*>(&realFiles);
+        if (!shared)
+            return kExitDone;
+        dryRun.emplace(*shared);
+    }
     FileSystem& files = dryRun ? static_cast<FileSystem&>(*dryRun) : realFiles;
     // A dry run says only what it would change; its failures and warnings still show.
     ReportSink plain(console, options.dryRun);
