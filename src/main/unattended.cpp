@@ -407,8 +407,12 @@ int runUnattended(const LongOptions& options, Console& console, FileSystem& real
     std::optional<DryRunFileSystem> dryRun;
     if (options.dryRun) {
         auto* shared = dynamic_cast<SharedFileSystem*>(&realFiles);
-        if (!shared)
+        if (!shared) {
+            // Only a file system over host primitives can be overlaid: say so, never pass silently.
+            ReportSink(console, false)
+                .complain("! The dry run cannot run here; nothing was changed.");
             return kExitDone;
+        }
         dryRun.emplace(*shared);
     }
     FileSystem& files = dryRun ? static_cast<FileSystem&>(*dryRun) : realFiles;
