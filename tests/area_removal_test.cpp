@@ -427,6 +427,7 @@ TEST_F(area_removal_test, a_read_only_file_stays_byte_identical) {
     runAllPasses();
     EXPECT_EQ(run.dir.read("msged.cfg"), kMsgedCfg);
     EXPECT_FALSE(run.dir.exists("msged.bak"));
+    // The reason after the name is the host's.
     EXPECT_TRUE(testing::holds(run.console.direct, "msged.cfg")) << run.console.direct;
     EXPECT_EQ(run.console.out, "");  // no not-found notices for a file that was not read
     // The passes before and after it did their work.
@@ -511,6 +512,7 @@ std::string prompts(int count) {
 
 TEST_F(area_removal_dialogue_test, entries_7_3_7_are_confirmed_sorted_and_removed) {
     EXPECT_EQ(dialogue("7\n3\n7\n\ny\r"), 0);
+    // The listing between the title and the number dialogue is pinned by the listing's tests.
     EXPECT_TRUE(run->console.out.starts_with("\nQZELK 1.46 - Echo Area de-reference"));
     EXPECT_EQ(afterListing(),
               std::string(kInstructions) + prompts(4) +
@@ -543,15 +545,16 @@ TEST_F(area_removal_dialogue_test, entries_7_3_7_are_confirmed_sorted_and_remove
 TEST_F(area_removal_dialogue_test, one_entry_is_singular_more_are_plural) {
     const struct {
         const char* keys;
+        int prompts;
         const char* confirmation;
         const char* closing;
     } cases[] = {
-        {"5\n\ny\r",
+        {"5\n\ny\r", 2,
          "\nEnd of input - Total areas defined for deletion = 1\n"
          "\nQZELK will attempt to remove the specified area from VOR control files\n\n"
          "* area 1 = C:\\MAIL\\MSG\\FIDOTEST\n",
          "\n1 Area deleted out of the 1 specified..\n"},
-        {"6\n5\n\ny\r",
+        {"6\n5\n\ny\r", 3,
          "\nEnd of input - Total areas defined for deletion = 2\n"
          "\nSORTING list\n"
          "\nQZELK will attempt to remove the specified areas from VOR control files\n\n"
@@ -561,9 +564,15 @@ TEST_F(area_removal_dialogue_test, one_entry_is_singular_more_are_plural) {
     };
     for (const auto& c : cases) {
         EXPECT_EQ(dialogue(c.keys), 0);
-        const std::string text = afterListing();
-        EXPECT_TRUE(testing::holds(text, c.confirmation)) << text;
-        EXPECT_TRUE(testing::holds(text, c.closing)) << text;
+        // FIDOTEST has no line in mail.bat.
+        EXPECT_EQ(afterListing(), std::string(kInstructions) + prompts(c.prompts) + c.confirmation +
+                                      "\nOk to proceed? y/n y"
+                                      "\nAccessing Squish.Cfg .. Standby..\n"
+                                      "Accessing Msged.Cfg  .. Standby..\n"
+                                      "Accessing Mail.Bat   .. Standby..\n"
+                                      "  Mail.bat left unchanged: nothing in it changes!\n" +
+                                      c.closing + "Press ENTER to continue.. \n")
+            << c.keys;
     }
 }
 
@@ -574,9 +583,15 @@ TEST_F(area_removal_dialogue_test, no_leaves_every_file_and_backup_untouched) {
     };
     EXPECT_EQ(dialogue("2\n8\n\nxn\r", oldBackups), 0);
     const testing::TempDir& dir = run->dir;
-    EXPECT_TRUE(afterListing().ends_with(
-        "\nOk to proceed? y/n x\nOk to proceed? y/n n\nAborting.. press a key to continue "))
-        << afterListing();
+    EXPECT_EQ(
+        afterListing(),
+        std::string(kInstructions) + prompts(3) +
+            "\nEnd of input - Total areas defined for deletion = 2\n"
+            "\nSORTING list\n"
+            "\nQZELK will attempt to remove the specified areas from VOR control files\n\n"
+            "* area 1 = C:\\MAIL\\MSG\\LOCAL\n"
+            "* area 2 = C:\\MAIL\\MSG\\DOGS\n"
+            "\nOk to proceed? y/n x\nOk to proceed? y/n n\nAborting.. press a key to continue ");
     EXPECT_TRUE(run->console.inputExhausted());
     EXPECT_EQ(dir.read("squish.cfg"), kSquishCfg);
     EXPECT_EQ(dir.read("msged.cfg"), kMsgedCfg);
@@ -587,29 +602,35 @@ TEST_F(area_removal_dialogue_test, no_leaves_every_file_and_backup_untouched) {
 
 TEST_F(area_removal_dialogue_test, refused_numbers_ask_again_for_the_same_entry) {
     EXPECT_EQ(dialogue("0\n-3\nabc\n12abc\n123456\n9\n 0002\n\nn\r"), 0);
-    EXPECT_TRUE(afterListing().starts_with(
-        std::string(kInstructions) + std::string(kPrompt) + "\a= 0 = is an invalid input!\n" +
-        std::string(kPrompt) + "\a= -3 = is an invalid input!\n" + std::string(kPrompt) +
-        "\a= abc = is an invalid input!\n" + std::string(kPrompt) +
-        "\aNumber out of range ..  1 - 8 only!\n" + std::string(kPrompt) +
-        "\aToo long .. an area number has at most 5 characters!\n" + std::string(kPrompt) +
-        "\aNumber out of range ..  1 - 8 only!\n" + prompts(2) +
-        "\nEnd of input - Total areas defined for deletion = 1\n"
-        "\nQZELK will attempt to remove the specified area from VOR control files\n\n"
-        "* area 1 = C:\\MAIL\\MSG\\LOCAL\n"))
-        << afterListing();
+    EXPECT_EQ(afterListing(),
+              std::string(kInstructions) + std::string(kPrompt) + "\a= 0 = is an invalid input!\n" +
+                  std::string(kPrompt) + "\a= -3 = is an invalid input!\n" + std::string(kPrompt) +
+                  "\a= abc = is an invalid input!\n" + std::string(kPrompt) +
+                  "\aNumber out of range ..  1 - 8 only!\n" + std::string(kPrompt) +
+                  "\aToo long .. an area number has at most 5 characters!\n" +
+                  std::string(kPrompt) + "\aNumber out of range ..  1 - 8 only!\n" + prompts(2) +
+                  "\nEnd of input - Total areas defined for deletion = 1\n"
+                  "\nQZELK will attempt to remove the specified area from VOR control files\n\n"
+                  "* area 1 = C:\\MAIL\\MSG\\LOCAL\n"
+                  "\nOk to proceed? y/n n\nAborting.. press a key to continue ");
 }
 
 TEST_F(area_removal_dialogue_test, input_ends_by_itself_after_as_many_entries_as_areas) {
     EXPECT_EQ(dialogue("1\n8\n1\n2\n3\n4\n5\n6\nn\r"), 0);
-    const std::string text = afterListing();
-    EXPECT_TRUE(testing::holds(
-        text, prompts(8) + "\nEnd of input - Total areas defined for deletion = 8\n"))
-        << text;
-    EXPECT_TRUE(testing::lacks(text, prompts(9)));
-    EXPECT_TRUE(
-        testing::holds(text, "* area 1 = C:\\MAIL\\MSG\\BAD\n* area 2 = C:\\MAIL\\MSG\\BAD\n"));
-    EXPECT_TRUE(testing::holds(text, "* area 8 = C:\\MAIL\\MSG\\DOGS\n"));
+    EXPECT_EQ(afterListing(),
+              std::string(kInstructions) + prompts(8) +
+                  "\nEnd of input - Total areas defined for deletion = 8\n"
+                  "\nSORTING list\n"
+                  "\nQZELK will attempt to remove the specified areas from VOR control files\n\n"
+                  "* area 1 = C:\\MAIL\\MSG\\BAD\n"
+                  "* area 2 = C:\\MAIL\\MSG\\BAD\n"
+                  "* area 3 = C:\\MAIL\\MSG\\LOCAL\n"
+                  "* area 4 = C:\\MAIL\\MSG\\LOCAL2\n"
+                  "* area 5 = C:\\MAIL\\MSG\\SYSOCHAT\n"
+                  "* area 6 = C:\\MAIL\\MSG\\FIDOTEST\n"
+                  "* area 7 = C:\\MAIL\\MSG\\NET_CHAT\n"
+                  "* area 8 = C:\\MAIL\\MSG\\DOGS\n"
+                  "\nOk to proceed? y/n n\nAborting.. press a key to continue ");
 }
 
 TEST_F(area_removal_dialogue_test, nothing_chosen_ends_at_once) {
@@ -630,16 +651,26 @@ TEST_F(area_removal_dialogue_test, nothing_chosen_ends_at_once) {
 TEST_F(area_removal_dialogue_test, a_missing_msged_cfg_lets_the_mail_bat_pass_run) {
     EXPECT_EQ(
         dialogue("2\n\ny\r", [](const testing::TempDir& dir) { removeFile(dir, "msged.cfg"); }), 0);
-    EXPECT_TRUE(testing::holds(afterListing(),
-                               "Accessing Msged.Cfg  .. Standby..\n"
-                               "Msged.Cfg Access failure.. Aborting.. Check config!\n"
-                               "Accessing Mail.Bat   .. Standby..\n"
-                               "\n1 Area deleted out of the 1 specified..\n"))
-        << afterListing();
+    EXPECT_EQ(afterListing(),
+              std::string(kInstructions) + prompts(2) +
+                  "\nEnd of input - Total areas defined for deletion = 1\n"
+                  "\nQZELK will attempt to remove the specified area from VOR control files\n\n"
+                  "* area 1 = C:\\MAIL\\MSG\\LOCAL\n"
+                  "\nOk to proceed? y/n y"
+                  "\nAccessing Squish.Cfg .. Standby..\n"
+                  "Accessing Msged.Cfg  .. Standby..\n"
+                  "Msged.Cfg Access failure.. Aborting.. Check config!\n"
+                  "Accessing Mail.Bat   .. Standby..\n"
+                  "\n1 Area deleted out of the 1 specified..\n"
+                  "Press ENTER to continue.. \n");
     EXPECT_FALSE(run->dir.exists("msged.bak"));
     EXPECT_FALSE(run->dir.exists("msged.cfg"));
     EXPECT_EQ(run->dir.read("mail.bak"), kMailBat);
-    EXPECT_TRUE(testing::lacks(run->dir.read("mail.bat"), "SQInfo C:\\MAIL\\MSG\\LOCAL -q"));
+    const std::size_t region = kMailBat.find(":SQP");
+    EXPECT_EQ(run->dir.read("mail.bat"),
+              kMailBat.substr(0, region) +
+                  without(kMailBat.substr(region),
+                          {"SQPack  C:\\MAIL\\MSG\\LOCAL", "SQInfo C:\\MAIL\\MSG\\LOCAL -q"}));
 }
 
 TEST_F(area_removal_dialogue_test, while_squish_cfg_is_unchanged_no_file_loses_an_area) {
@@ -663,12 +694,20 @@ TEST_F(area_removal_dialogue_test, while_squish_cfg_is_unchanged_no_file_loses_a
         EXPECT_EQ(run->dir.read("mail.bat"), kMailBat) << c.what;
         EXPECT_FALSE(run->dir.exists("msged.bak")) << c.what;
         EXPECT_FALSE(run->dir.exists("mail.bak")) << c.what;
+        // The refusal names squish.cfg; its reason is the host's. Around it, every byte holds.
         EXPECT_TRUE(testing::holds(run->console.direct, "squish.")) << run->console.direct;
-        EXPECT_TRUE(
-            afterListing().ends_with("  Msged.Cfg and Mail.Bat are left as they are too.\n"
-                                     "\n0 Areas deleted out of the 1 specified..\n"
-                                     "Press ENTER to continue.. \n"))
-            << c.what << ": " << afterListing();
+        EXPECT_EQ(afterListing(),
+                  std::string(kInstructions) + prompts(2) +
+                      "\nEnd of input - Total areas defined for deletion = 1\n"
+                      "\nQZELK will attempt to remove the specified area from VOR control files\n\n"
+                      "* area 1 = C:\\MAIL\\MSG\\LOCAL\n"
+                      "\nOk to proceed? y/n y"
+                      "\nAccessing Squish.Cfg .. Standby..\n" +
+                      run->console.direct +
+                      "  Msged.Cfg and Mail.Bat are left as they are too.\n"
+                      "\n0 Areas deleted out of the 1 specified..\n"
+                      "Press ENTER to continue.. \n")
+            << c.what;
     }
 }
 

@@ -9,7 +9,6 @@
 #include "catalogue/echo_area_table.h"
 #include "main/limit_dialogue.h"
 #include "support/in_process.h"
-#include "support/text_assertions.h"
 
 namespace orfzelk {
 namespace {
@@ -80,11 +79,16 @@ TEST(limit_editor_test, a_limit_set_to_its_own_value_writes_nothing_and_still_re
     EXPECT_TRUE(outcome.changes.empty());
     EXPECT_EQ(run.dir.read("squish.cfg"), kThreeAreas);
     EXPECT_FALSE(run.dir.exists("squish.wrk"));
-    EXPECT_TRUE(
-        testing::holds(run.console.out,
-                       "\nSquish.Cfg left unchanged: every limit chosen stands there already.\n"
-                       "\n4 lines scanned .. 1 match found .. 1 Area searched out of 1.."
-                       "\nPress any key to continue "));
+    EXPECT_EQ(run.console.out,
+              kAreaPrompt + kLimitPrompt + "\n" + kAreaPrompt + endOfInput(1) + kConfirm + "y" +
+                  searching("C:\\Msg\\Two") + searching("C:\\Msg\\Two") +
+                  searching("C:\\Msg\\Two") +
+                  "Matched!\n"
+                  "\xB0 EchoArea TWO   C:\\Msg\\Two   -$m300    -0\n"
+                  "\xB2 EchoArea TWO   C:\\Msg\\Two   -$m300    -0\n"
+                  "\nSquish.Cfg left unchanged: every limit chosen stands there already.\n"
+                  "\n4 lines scanned .. 1 match found .. 1 Area searched out of 1.."
+                  "\nPress any key to continue ");
     EXPECT_EQ(run.console.direct, "");
 }
 
@@ -93,26 +97,35 @@ TEST(limit_editor_test, an_area_it_cannot_process_is_no_match_and_no_limit_that_
     const std::string config =
         dos("EchoArea A C:\\Msg\\A -0 -$d30\n"
             "EchoArea B C:\\Msg\\B -$m200\n");
+    const std::string cannotProcessA =
+        searching("C:\\Msg\\A") +
+        "\n\a! Cannot process area 1 * Check Squish Config for correct syntax!\n"
+        "\xB2 EchoArea A C:\\Msg\\A -0 -$d30\n";
     const struct {
         std::string keys;
-        std::string summary;
+        std::string out;
     } cases[] = {
-        {"1\n50\n\nyk",
-         "\nSquish.Cfg left unchanged.\n"
-         "\n2 lines scanned .. 0 matches found .. 1 Area searched out of 1.."},
+        {"1\n50\n\nyk", kAreaPrompt + kLimitPrompt + "\n" + kAreaPrompt + endOfInput(1) + kConfirm +
+                            "y" + cannotProcessA +
+                            "\nSquish.Cfg left unchanged.\n"
+                            "\n2 lines scanned .. 0 matches found .. 1 Area searched out of 1.."
+                            "\nPress any key to continue "},
         {"1\n50\n2\n200\nyk",
-         "\nSquish.Cfg left unchanged.\n"
-         "\n2 lines scanned .. 1 match found .. 2 Areas searched out of 2.."},
+         kAreaPrompt + kLimitPrompt + "\n" + kAreaPrompt + kLimitPrompt + "\n" + endOfInput(2) +
+             kConfirm + "y\nSorted list:" + cannotProcessA + searching("C:\\Msg\\B") +
+             "Matched!\n"
+             "\xB0 EchoArea B C:\\Msg\\B -$m200\n"
+             "\xB2 EchoArea B C:\\Msg\\B -$m200\n"
+             "\nSquish.Cfg left unchanged.\n"
+             "\n2 lines scanned .. 1 match found .. 2 Areas searched out of 2.."
+             "\nPress any key to continue "},
     };
     for (const auto& c : cases) {
         InProcess run(c.keys);
         const LimitOutcome outcome = runEditor(run, config);
         EXPECT_TRUE(outcome.changes.empty());
         EXPECT_EQ(run.dir.read("squish.cfg"), config);
-        const std::string& out = run.console.out;
-        EXPECT_TRUE(testing::holds(out, "\n\a! Cannot process area 1 * Check Squish Config"));
-        EXPECT_TRUE(testing::holds(out, c.summary + "\nPress any key to continue ")) << out;
-        EXPECT_FALSE(testing::holds(out, "stands there already")) << out;
+        EXPECT_EQ(run.console.out, c.out) << c.keys;
     }
 }
 
@@ -149,11 +162,18 @@ TEST(limit_editor_test, input_ends_by_itself_once_every_area_is_taken) {
 }
 
 TEST(limit_editor_test, ends_without_a_question_when_nothing_is_chosen) {
-    for (const std::string keys : {"\ny", "", "0\n"}) {
+    const struct {
+        std::string keys;
+        std::string out;
+    } cases[] = {
+        {"\ny", kAreaPrompt + endOfInput(0)},
+        {"", kAreaPrompt + endOfInput(0)},
+        {"0\n", kAreaPrompt + outOfRange(3) + kAreaPrompt + endOfInput(0)},
+    };
+    for (const auto& [keys, out] : cases) {
         InProcess run(keys);
         EXPECT_EQ(runEditor(run, kThreeAreas).exitCode, 0);
-        EXPECT_TRUE(testing::lacks(run.console.out, kConfirm));
-        EXPECT_TRUE(run.console.out.ends_with(endOfInput(0))) << run.console.out;
+        EXPECT_EQ(run.console.out, out) << keys;
         EXPECT_EQ(run.dir.read("squish.cfg"), kThreeAreas);
     }
 }
@@ -173,43 +193,67 @@ TEST(limit_editor_test, an_area_typed_again_takes_the_limit_typed_last_and_the_r
                                               "EchoArea TWO C:\\Msg\\Two -$m20\n"
                                               "EchoArea THREE C:\\Msg\\Three -$m30\n"
                                               "EchoArea FOUR C:\\Msg\\Four -$m40\n"));
-    const std::string& out = run.console.out;
-    EXPECT_TRUE(testing::holds(
-        out, kLimitPrompt + "\nArea 1 was chosen before: the limit typed last counts.\n" +
-                 kAreaPrompt + kLimitPrompt + "\n" + endOfInput(4) + kConfirm +
-                 "y\nSorted list:" + searching("C:\\Msg\\One")))
-        << out;
-    EXPECT_TRUE(
-        out.ends_with("\n4 lines scanned .. 4 matches found .. 4 Areas searched out of 4.."
-                      "\nPress any key to continue "))
-        << out;
+    const std::string entry = kAreaPrompt + kLimitPrompt + "\n";
+    EXPECT_EQ(run.console.out,
+              entry + entry + entry + entry +
+                  "Area 1 was chosen before: the limit typed last counts.\n" + entry +
+                  endOfInput(4) + kConfirm + "y\nSorted list:" + searching("C:\\Msg\\One") +
+                  "Matched!\n"
+                  "\xB0 EchoArea ONE C:\\Msg\\One -$m1\n"
+                  "\xB2 EchoArea ONE C:\\Msg\\One -$m11\n" +
+                  searching("C:\\Msg\\Two") +
+                  "Matched!\n"
+                  "\xB0 EchoArea TWO C:\\Msg\\Two -$m2\n"
+                  "\xB2 EchoArea TWO C:\\Msg\\Two -$m20\n" +
+                  searching("C:\\Msg\\Three") +
+                  "Matched!\n"
+                  "\xB0 EchoArea THREE C:\\Msg\\Three -$m3\n"
+                  "\xB2 EchoArea THREE C:\\Msg\\Three -$m30\n" +
+                  searching("C:\\Msg\\Four") +
+                  "Matched!\n"
+                  "\xB0 EchoArea FOUR C:\\Msg\\Four -$m4\n"
+                  "\xB2 EchoArea FOUR C:\\Msg\\Four -$m40\n"
+                  "\n4 lines scanned .. 4 matches found .. 4 Areas searched out of 4.."
+                  "\nPress any key to continue ");
 }
 
 TEST(limit_editor_test, rewrites_the_flag_the_listing_shows_and_never_a_path) {
     const struct {
         std::string line;
+        std::string base;       // as the listing reads it and the search shows it
         std::string rewritten;  // empty: the editor cannot process the line
     } cases[] = {
         // The flag is the first word after the base that starts with "-$": a "-$" in the tag, in
         // the base or inside a later word is none.
-        {"EchoArea A -$m9 C:\\Msg\\A -$m200 -0", "EchoArea A -$m9 C:\\Msg\\A -$m50  -0"},
-        {"EchoArea -$mX C:\\Msg\\A -$M200", "EchoArea -$mX C:\\Msg\\A -$M50"},
-        {"EchoArea A C:\\Msg\\A-$m9 -$m200", "EchoArea A C:\\Msg\\A-$m9 -$m50"},
-        {"EchoArea A C:\\Msg\\A 2:2/1-$m9 -$m200", "EchoArea A C:\\Msg\\A 2:2/1-$m9 -$m50"},
-        {"EchoArea A \\Msg\\A -$m200 2:246/1", "EchoArea A \\Msg\\A -$m50  2:246/1"},
+        {"EchoArea A -$m9 C:\\Msg\\A -$m200 -0", "-$m9", "EchoArea A -$m9 C:\\Msg\\A -$m50  -0"},
+        {"EchoArea -$mX C:\\Msg\\A -$M200", "C:\\Msg\\A", "EchoArea -$mX C:\\Msg\\A -$M50"},
+        {"EchoArea A C:\\Msg\\A-$m9 -$m200", "C:\\Msg\\A-$m9", "EchoArea A C:\\Msg\\A-$m9 -$m50"},
+        {"EchoArea A C:\\Msg\\A 2:2/1-$m9 -$m200", "C:\\Msg\\A",
+         "EchoArea A C:\\Msg\\A 2:2/1-$m9 -$m50"},
+        {"EchoArea A \\Msg\\A -$m200 2:246/1", "\\Msg\\A", "EchoArea A \\Msg\\A -$m50  2:246/1"},
         // The flag is of another kind: the line is left as it is rather than a later flag
         // rewritten.
-        {"EchoArea A C:\\Msg\\A -$d30 -$m200", ""},
+        {"EchoArea A C:\\Msg\\A -$d30 -$m200", "C:\\Msg\\A", ""},
         // A control byte is part of the base, so the "-$" after it is inside the base.
-        {"EchoArea A C:\\Msg\\A\x16-$m200 -0", ""},
+        {"EchoArea A C:\\Msg\\A\x16-$m200 -0", "C:\\Msg\\A\x16-$m200", ""},
     };
     for (const auto& c : cases) {
         InProcess run("1\n50\n\nyk");
         EXPECT_EQ(runEditor(run, dos(c.line + "\n")).exitCode, 0);
         const std::string expected = c.rewritten.empty() ? c.line : c.rewritten;
         EXPECT_EQ(run.dir.read("squish.cfg"), dos(expected + "\n")) << c.line;
-        EXPECT_TRUE(
-            testing::holdsIf(c.rewritten.empty(), run.console.out, "Cannot process area 1 "))
+        // One area: the input ends by itself, and the Enter meant for the next entry answers the
+        // question.
+        const std::string pass =
+            c.rewritten.empty()
+                ? "\n\a! Cannot process area 1 * Check Squish Config for correct syntax!\n\xB2 " +
+                      c.line +
+                      "\n\nSquish.Cfg left unchanged.\n\n1 lines scanned .. 0 matches found"
+                : "Matched!\n\xB0 " + c.line + "\n\xB2 " + c.rewritten +
+                      "\n\n1 lines scanned .. 1 match found";
+        EXPECT_EQ(run.console.out, kAreaPrompt + kLimitPrompt + "\n" + endOfInput(1) + kConfirm +
+                                       "\n" + kConfirm + "y" + searching(c.base) + pass +
+                                       " .. 1 Area searched out of 1..\nPress any key to continue ")
             << c.line;
     }
 }
@@ -256,9 +300,17 @@ TEST(limit_editor_test, rewrites_the_value_after_the_flag_letter_without_overwri
         EXPECT_EQ(run.dir.read("squish.cfg"),
                   dos("; top\n" + c.rewritten + "\nEchoArea Z C:\\Msg\\Z -$m9\n"))
             << c.line << " / " << c.limit;
-        EXPECT_TRUE(testing::holds(run.console.out,
-                                   "Matched!\n\xB0 " + c.line + "\n\xB2 " + c.rewritten + "\n"))
-            << run.console.out;
+        const std::string unchanged =
+            c.rewritten == c.line
+                ? "\nSquish.Cfg left unchanged: every limit chosen stands there already.\n"
+                : "";
+        EXPECT_EQ(run.console.out,
+                  kAreaPrompt + kLimitPrompt + "\n" + kAreaPrompt + endOfInput(1) + kConfirm + "y" +
+                      searching("C:\\Msg\\A") + searching("C:\\Msg\\A") + "Matched!\n\xB0 " +
+                      c.line + "\n\xB2 " + c.rewritten + "\n" + unchanged +
+                      "\n3 lines scanned .. 1 match found .. 1 Area searched out of 1.."
+                      "\nPress any key to continue ")
+            << c.line << " / " << c.limit;
         // The listing then shows the limit as one flag, as the tosser reads it.
         if (!c.limit.empty()) {
             EXPECT_EQ(readEchoAreaLine(c.rewritten)->areaLimit, upperAscii("-$m" + c.limit))
@@ -329,11 +381,11 @@ TEST(limit_editor_test, area_lines_changed_since_the_listing_leave_squish_cfg_al
         const EchoAreaTable table = listedTable(run);
         run.dir.write("squish.cfg", changed);
         EXPECT_EQ(editMessageLimits(run.console, run.files, table).exitCode, 0);
-        EXPECT_TRUE(run.console.out.ends_with(
-            endOfInput(1) + kConfirm +
-            "y\n\a! The EchoArea lines of Squish.Cfg changed after they were listed: Squish.Cfg "
-            "is unchanged.\nPlease run again .. Press a key "))
-            << run.console.out;
+        EXPECT_EQ(run.console.out, kAreaPrompt + kLimitPrompt + "\n" + kAreaPrompt + endOfInput(1) +
+                                       kConfirm +
+                                       "y\n\a! The EchoArea lines of Squish.Cfg changed after they "
+                                       "were listed: Squish.Cfg "
+                                       "is unchanged.\nPlease run again .. Press a key ");
         EXPECT_EQ(run.dir.read("squish.cfg"), changed);
         EXPECT_FALSE(run.dir.exists("squish.wrk"));
         EXPECT_TRUE(run.console.inputExhausted());
@@ -350,10 +402,11 @@ TEST(limit_editor_test, cannot_access_squish_cfg_leaves_it_byte_identical) {
         else
             std::remove(run.dir.file("squish.cfg").c_str());
         EXPECT_EQ(editMessageLimits(run.console, run.files, table).exitCode, 0);
-        EXPECT_TRUE(run.console.out.ends_with(endOfInput(1) + kConfirm + "y" + kCannotAccess))
-            << run.console.out;
+        EXPECT_EQ(run.console.out, kAreaPrompt + kLimitPrompt + "\n" + kAreaPrompt + endOfInput(1) +
+                                       kConfirm + "y" + kCannotAccess);
         EXPECT_EQ(run.dir.read("squish.cfg"), readOnly ? kThreeAreas : "<missing>");
         EXPECT_FALSE(run.dir.exists("squish.wrk"));
+        // The refusal of a read-only file carries the host's reason.
         EXPECT_EQ(run.console.direct.empty(), !readOnly) << run.console.direct;
         EXPECT_TRUE(run.console.inputExhausted());
     }

@@ -9,7 +9,6 @@
 #include "main/warning_texts.h"
 #include "support/in_process.h"
 #include "support/maintenance_region.h"
-#include "support/text_assertions.h"
 #include "writers/update_questions.h"
 
 namespace orfzelk {
@@ -26,11 +25,29 @@ std::string prompt(int number) {
     return "+ New Area #" + std::to_string(number) + " _ ";
 }
 
+// The three questions with these answers ("y", "n", or nothing when the input has ended),
+// each followed by what the answer does; no closing notice.
+std::string questions(const std::string& squish, const std::string& msged,
+                      const std::string& mail) {
+    std::string text = "\nUpdate SQUISH.CFG? y/n " + squish;
+    text += squish == "y"
+                ? "\n\nMessage Base limiter = -$m200\n"
+                  "\nAdding Orphan areas to your Squish.Cfg - Squish.Cfg editing complete!\n"
+                : std::string(kSquishCfgDeclined) + "\n\n";
+    text += "\nUpdate MSGED.CFG? y/n " + msged;
+    text += msged == "y" ? "\nAdding Orphan areas to your Msged.Cfg - Msged.Cfg editing complete!\n"
+                         : std::string(kMsgedCfgDeclined) + "\n";
+    text += "\nUpdate MAIL.BAT? y/n " + mail;
+    text += mail == "y" ? "\nAdding Orphan areas to your Mail.Bat - Mail.Bat editing complete!\n"
+                        : "\n";
+    return text;
+}
+const std::string kPressAKey = "\nPress a key to continue ... ";
+const std::string kNoUpdateNote = std::string(kNoConfigurationUpdated) + "\n";
+
 // The questions answered N, N, N, and the closing notice.
 std::string declinedQuestions() {
-    return "\nUpdate SQUISH.CFG? y/n n" + std::string(kSquishCfgDeclined) + "\n" +
-           "\n\nUpdate MSGED.CFG? y/n n" + std::string(kMsgedCfgDeclined) + "\n" +
-           "\nUpdate MAIL.BAT? y/n n\n" + std::string(kNoConfigurationUpdated) + "\n";
+    return questions("n", "n", "n") + kNoUpdateNote;
 }
 
 const std::string kSquishCfg =
@@ -136,9 +153,8 @@ TEST(manual_entry_test, the_end_of_input_ends_the_names) {
     ManualEntryRun run("first\nlast");
     EXPECT_EQ(run.enter(), 0);
     EXPECT_EQ(run.outcome.pending.names, (std::vector<std::string>{"FIRST", "LAST"}));
-    EXPECT_TRUE(run.console.transcript.starts_with(std::string(kInstructions) + prompt(1) +
-                                                   prompt(2) + prompt(3) +
-                                                   "\nUpdate SQUISH.CFG? y/n "));
+    EXPECT_EQ(run.console.transcript, std::string(kInstructions) + prompt(1) + prompt(2) +
+                                          prompt(3) + questions("", "", "") + kNoUpdateNote);
     run.expectFilesUntouched();
 }
 
@@ -150,8 +166,10 @@ TEST(manual_entry_test, the_hundredth_name_ends_the_input) {
     EXPECT_EQ(run.enter(), 0);
     ASSERT_EQ(run.outcome.pending.names.size(), 100u);
     EXPECT_EQ(run.outcome.pending.names.back(), "AREA100");
-    EXPECT_TRUE(testing::holds(run.console.out, prompt(100) + "\nUpdate SQUISH.CFG? y/n n"));
-    EXPECT_TRUE(testing::lacks(run.console.out, prompt(101)));
+    std::string prompts;
+    for (int i = 1; i <= 100; ++i)
+        prompts += prompt(i);
+    EXPECT_EQ(run.console.out, std::string(kInstructions) + prompts + declinedQuestions());
     EXPECT_TRUE(run.console.inputExhausted());
 }
 
@@ -183,7 +201,8 @@ TEST(manual_entry_test, yes_to_all_adds_the_areas_everywhere) {
     expectSectionsFor(run.dir.read("mail.bat"), "mail_local_fidotest");
     EXPECT_EQ(run.dir.read("mail.bak"), kMailBat);
     EXPECT_EQ(run.updateCount(), 2);
-    EXPECT_TRUE(run.console.out.ends_with("\nPress a key to continue ... ")) << run.console.out;
+    EXPECT_EQ(run.console.out, std::string(kInstructions) + prompt(1) + prompt(2) +
+                                   questions("y", "y", "y") + kPressAKey);
     EXPECT_TRUE(run.console.inputExhausted());
 }
 
@@ -195,12 +214,13 @@ TEST(manual_entry_test, a_file_without_area_lines_is_left_alone_and_not_counted_
     EXPECT_EQ(run.enter(), 0);
     EXPECT_EQ(run.dir.read("msged.cfg"), noAreas);
     EXPECT_FALSE(run.dir.exists("msged.bak"));
-    EXPECT_TRUE(testing::holds(
-        run.console.out,
-        "\nAdding Orphan areas to your Msged.Cfg - Msged.Cfg left unchanged: it holds no "
-        "\"Squish Echo\" line to add the new areas after!\n\nUpdate MAIL.BAT? y/n y"))
-        << run.console.out;
-    EXPECT_TRUE(testing::lacks(run.console.out, "Msged.Cfg editing complete"));
+    std::string out =
+        std::string(kInstructions) + prompt(1) + prompt(2) + questions("y", "y", "y") + kPressAKey;
+    const std::string complete = "Msged.Cfg editing complete!";
+    out.replace(out.find(complete), complete.size(),
+                "Msged.Cfg left unchanged: it holds no \"Squish Echo\" line to add the new areas "
+                "after!");
+    EXPECT_EQ(run.console.out, out);
     // The other files are updated as asked, and only squish.cfg counts.
     EXPECT_NE(run.dir.read("squish.cfg"), kSquishCfg);
     expectSectionsFor(run.dir.read("mail.bat"), "mail_local_fidotest");
@@ -213,16 +233,20 @@ TEST(manual_entry_test, closing_notice_follows_the_count_of_updated_files) {
         int updates;
         std::string closing;
     } cases[] = {
-        {"nny", 0, std::string(kNoConfigurationUpdated) + "\n"},
-        {"nyn", 1, "\nPress a key to continue ... "},
-        {"ynn", 1, "\nPress a key to continue ... "},
+        {"nny", 0, kNoUpdateNote},
+        {"nyn", 1, kPressAKey},
+        {"ynn", 1, kPressAKey},
     };
     for (const auto& c : cases) {
         ManualEntryRun run(std::string("test\n\n") + c.answers + ".");
         EXPECT_EQ(run.enter(), 0);
         EXPECT_EQ(run.updateCount(), c.updates) << c.answers;
-        EXPECT_TRUE(run.console.out.ends_with(c.closing)) << c.answers << run.console.out;
-        EXPECT_TRUE(testing::lacks(run.console.out, "TOSS"));
+        // No word of a TOSS: manual entry is not the orphan dialogue.
+        const std::string a(c.answers);
+        EXPECT_EQ(run.console.out, std::string(kInstructions) + prompt(1) + prompt(2) +
+                                       questions(a.substr(0, 1), a.substr(1, 1), a.substr(2, 1)) +
+                                       c.closing)
+            << c.answers;
         EXPECT_TRUE(run.console.inputExhausted());
     }
     // N, N, Y: mail.bat gets the sections of the areas that squish.cfg has, without the new one.

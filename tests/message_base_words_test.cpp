@@ -10,7 +10,6 @@
 #include "main/startup.h"
 #include "support/in_process.h"
 #include "support/maintenance_region.h"
-#include "support/text_assertions.h"
 #include "support/vor_cfg.h"
 
 namespace orfzelk {
@@ -102,9 +101,7 @@ TEST(message_base_words_test, the_region_names_each_base_as_written) {
     const std::string mailBat = point.dir.read("mail.bat");
     // The new area is the fifth; without its five lines the region is that of the four.
     EXPECT_EQ(withoutLinesHolding(mailBat, {"\\NEW"}), mailBatOf(BasePoint::region()));
-    EXPECT_TRUE(testing::holds(mailBat, "SQPack  \\FIDO\\Msg\\NODRIVE\r\n"));
-    EXPECT_TRUE(testing::holds(mailBat, "SQInfo C:\\FIDO\\Msg\\A-$b -q\r\n"));
-    EXPECT_TRUE(testing::holds(mailBat, "SQSet C:\\FIDO\\Msg\\NEW\r\n"));
+    EXPECT_EQ(mailBat, mailBatOf(testing::maintenanceRegion("nodrive_dollar_local_noflag_new")));
 }
 
 TEST(message_base_words_test, limits_go_into_the_flag_after_the_base) {
@@ -122,15 +119,46 @@ TEST(message_base_words_test, limits_go_into_the_flag_after_the_base) {
         "k");
     EXPECT_EQ(interactive.run({"-s"}), 0);
     EXPECT_EQ(interactive.dir.read("squish.cfg"), limited);
-    const std::string& out = interactive.console.out;
-    EXPECT_TRUE(
-        testing::holds(out, "\xB2 EchoArea  NODRIVE  \\FIDO\\Msg\\NODRIVE  -$m50  2:246/1\n"))
-        << out;
-    EXPECT_TRUE(testing::holds(out, "\xB2 EchoArea  DOLLAR   C:\\FIDO\\Msg\\A-$b  -$m60\n")) << out;
-    EXPECT_TRUE(
-        testing::holds(out, "\n5 lines scanned .. 2 matches found .. 2 Areas searched out of 2.."))
-        << out;
-    EXPECT_TRUE(testing::lacks(out, "Cannot process")) << out;
+    EXPECT_EQ(interactive.console.out,
+              "           TRIMZELK v1.46 - sets the message limits of echo areas\n"
+              "\n"
+              "MESSAGE PATH = C:\\FIDO\\Msg - BOSSNODE ADDRESS = 2:246/1 - DOS\n"
+              "\n"
+              "CAREFULLY! record the area number of the area(s) you wish to set a static\n"
+              "message limit for. You will be asked to supply the number of the area and\n"
+              "a maximum number of messages for that area.\n"
+              "\n"
+              "Press a key to continue .. \n"
+              "TOTAL MESSAGE AREAS DETECTED IN SQUISH.CFG = 4\n"
+              "\n"
+              "    #  EchoName  *  actual name may exceed 8 characters\n"
+              "\xC4\xC4\xC4\xC4\xC4\xC4\xC4\xC4\xC4\xC4\xC4\xC4\xC4\xC4\xC4      Static limit\n"
+              "\x04   1  NODRIVE          -$M30\n"
+              "\x04   2  A-$b             -$M5\n"
+              "\x04   3  LOCAL            -$M1234\n"
+              "\x04   4  NOFLAG           n/a\n"
+              "\n"
+              "End of listing .. press a key \n"
+              "\rArea number to change maximum message limit for    - Maximum allowable number of "
+              "messages for this area - \n"
+              "\rArea number to change maximum message limit for    - Maximum allowable number of "
+              "messages for this area - \n"
+              "\rArea number to change maximum message limit for    - \n"
+              "End of input - Total areas defined for change = 2\n"
+              "\n"
+              "Update your SQUISH.CFG? y/n y\n"
+              "Sorted list:\r\xB2"
+              " Searching \\FIDO\\Msg\\NODRIVE            \r\xB2"
+              " Searching \\FIDO\\Msg\\NODRIVE            Matched!\n"
+              "\xB0 EchoArea  NODRIVE  \\FIDO\\Msg\\NODRIVE  -$m30  2:246/1\n"
+              "\xB2 EchoArea  NODRIVE  \\FIDO\\Msg\\NODRIVE  -$m50  2:246/1\n"
+              "\r\xB2"
+              " Searching C:\\FIDO\\Msg\\A-$b            Matched!\n"
+              "\xB0 EchoArea  DOLLAR   C:\\FIDO\\Msg\\A-$b  -$m5\n"
+              "\xB2 EchoArea  DOLLAR   C:\\FIDO\\Msg\\A-$b  -$m60\n"
+              "\n"
+              "5 lines scanned .. 2 matches found .. 2 Areas searched out of 2..\n"
+              "Press any key to continue ");
 
     BasePoint byTag;
     EXPECT_EQ(byTag.run({"--limit", "nodrive=50", "Dollar=60"}), 0);
@@ -172,16 +200,51 @@ TEST(message_base_words_test, removal_takes_the_lines_of_the_base_and_never_the_
         EXPECT_EQ(point->dir.read("msged.cfg"), dos(kMsgedLocal));
         EXPECT_EQ(point->dir.read("mail.bat"), mailBat);
     }
-    EXPECT_TRUE(testing::holds(interactive.console.out,
-                               "* area 1 = \\FIDO\\Msg\\NODRIVE\n"
-                               "* area 2 = C:\\FIDO\\Msg\\A-$b\n"))
-        << interactive.console.out;
-    EXPECT_TRUE(
-        testing::holds(interactive.console.out, "\n2 Areas deleted out of the 2 specified..\n"));
-    EXPECT_TRUE(testing::holds(byTag.console.out,
-                               "Removed NODRIVE (\\FIDO\\Msg\\NODRIVE) from msged.cfg\n"
-                               "Removed DOLLAR (C:\\FIDO\\Msg\\A-$b) from msged.cfg\n"))
-        << byTag.console.out;
+    EXPECT_EQ(interactive.console.out,
+              "\n"
+              "QZELK 1.46 - Echo Area de-reference - takes areas out of your control files\n"
+              "\n"
+              "TOTAL MESSAGE AREAS DETECTED IN SQUISH.CFG = 4\n"
+              "\n"
+              "    #  EchoName  *  actual name may exceed 8 characters\n"
+              "\xC4\xC4\xC4\xC4\xC4\xC4\xC4\xC4\xC4\xC4\xC4\xC4\xC4\xC4\xC4      Static limit\n"
+              "\x04   1  NODRIVE          -$M30\n"
+              "\x04   2  A-$b             -$M5\n"
+              "\x04   3  LOCAL            -$M1234\n"
+              "\x04   4  NOFLAG           n/a\n"
+              "\n"
+              "End of listing .. press a key \n"
+              "\n"
+              "Type the number of each area you wish to remove.\n"
+              "Press Enter on a blank line when you are finshed.\n"
+              "\n"
+              "\r# Area number to remove    - \r# Area number to remove    - \r# Area number to "
+              "remove    - \n"
+              "End of input - Total areas defined for deletion = 2\n"
+              "\n"
+              "SORTING list\n"
+              "\n"
+              "QZELK will attempt to remove the specified areas from VOR control files\n"
+              "\n"
+              "* area 1 = \\FIDO\\Msg\\NODRIVE\n"
+              "* area 2 = C:\\FIDO\\Msg\\A-$b\n"
+              "\n"
+              "Ok to proceed? y/n y\n"
+              "Accessing Squish.Cfg .. Standby..\n"
+              "Accessing Msged.Cfg  .. Standby..\n"
+              "Accessing Mail.Bat   .. Standby..\n"
+              "\n"
+              "2 Areas deleted out of the 2 specified..\n"
+              "Press ENTER to continue.. \n");
+    EXPECT_EQ(byTag.console.out,
+              "Removed NODRIVE (\\FIDO\\Msg\\NODRIVE) from squish.cfg\n"
+              "Removed DOLLAR (C:\\FIDO\\Msg\\A-$b) from squish.cfg\n"
+              "Backup written: squish.bak\n"
+              "Removed NODRIVE (\\FIDO\\Msg\\NODRIVE) from msged.cfg\n"
+              "Removed DOLLAR (C:\\FIDO\\Msg\\A-$b) from msged.cfg\n"
+              "Backup written: msged.bak\n"
+              "Removed the lines of the areas from mail.bat\n"
+              "Backup written: mail.bak\n");
     EXPECT_EQ(byTag.console.direct, "");
 }
 

@@ -30,7 +30,7 @@ TEST(msged_writer_test, adds_lines_after_first_block) {
             "Editor C:\\BIN\\EDIT.EXE\n");
     const testing::WriterRun run =
         runWriter(before, {"SYSOP.CHAT", "TEST", "NET.SYSOP.CHAT", "A.VERY.LONG.AREA.NAME"});
-    EXPECT_EQ(run.exitCode, std::nullopt);
+    EXPECT_EQ(run.status, UpdateStatus::changed);
     EXPECT_EQ(run.backup, before);
     EXPECT_EQ(
         run.file,

@@ -49,7 +49,7 @@ TEST(squish_writer_test, adds_lines_after_first_block_with_limiter_and_boss_node
             "Route Hold No-Arc *\n");
     const testing::WriterRun run =
         runWriter(before, {"NET.SYSOP.CHAT", "TEST", "A.VERY.LONG.AREA.NAME", "SYSOP.CHAT"});
-    EXPECT_EQ(run.exitCode, std::nullopt);
+    EXPECT_EQ(run.status, UpdateStatus::changed);
     EXPECT_EQ(run.backup, before);
     EXPECT_EQ(run.file,
               dos("; Squish for point 9:99/99.1\n"
@@ -180,8 +180,11 @@ TEST(squish_writer_test, limiter_rules) {
             << c.what;
         const std::string line =
             "EchoArea  TEST         C:\\MAIL\\Msg\\TEST      " + c.flags + " " + "   9:99/99\r\n";
-        EXPECT_TRUE(testing::holds(run.file, "EchoArea A C:\\A\r\n" + line)) << c.what << "\n"
-                                                                             << run.file;
+        // The new line follows the first block of echo area lines.
+        const std::string firstArea = "EchoArea A C:\\A\r\n";
+        std::string after = before;
+        after.insert(after.find(firstArea) + firstArea.size(), line);
+        EXPECT_EQ(run.file, after) << c.what;
     }
 }
 

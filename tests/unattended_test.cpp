@@ -13,7 +13,6 @@
 #include "orphan_point.h"
 #include "support/forwarding_file_system.h"
 #include "support/in_process.h"
-#include "support/text_assertions.h"
 
 namespace orfzelk {
 namespace {
@@ -51,13 +50,18 @@ TEST(unattended_test, areas_are_named_by_tag_in_any_letter_case) {
         int exitCode;
         std::string squishCfg;
         std::string msgedCfg;
-        std::string out;  // a line the run reports
+        std::string out;
     } cases[] = {
         {{"--remove", "lOcAl"},
          0,
          without(point::kSquishCfg, localSquish),
          without(point::kMsgedCfg, localMsged),
-         "Removed LOCAL (C:\\FIDO\\Msg\\LOCAL) from squish.cfg\n"},
+         "Removed LOCAL (C:\\FIDO\\Msg\\LOCAL) from squish.cfg\n"
+         "Backup written: squish.bak\n"
+         "Removed LOCAL (C:\\FIDO\\Msg\\LOCAL) from msged.cfg\n"
+         "Backup written: msged.bak\n"
+         "Removed the lines of the areas from mail.bat\n"
+         "Backup written: mail.bak\n"},
         {{"--limit", "Fido.Test=50", "local=7"},
          0,
          testing::dos("; Squish configuration of point 2:2448/41.7\n"
@@ -70,19 +74,33 @@ TEST(unattended_test, areas_are_named_by_tag_in_any_letter_case) {
                       "; Routing\n"
                       "Route Hold No-Arc *\n"),
          point::kMsgedCfg,
-         "Limit of LOCAL set to 7 in squish.cfg\n"},
+         "Limit of FIDO.TEST set to 50 in squish.cfg\n"
+         "Limit of LOCAL set to 7 in squish.cfg\n"
+         "Backup written: squish.wrk\n"},
         {{"--add", "net.sysop.chat", "test"},
          1,
          point::kSquishCfgUpdated,
          point::kMsgedCfgUpdated,
-         "Added TEST to msged.cfg, message base C:\\FIDO\\Msg\\TEST\n"},
+         "Message Base limiter = -$m200\n"
+         "Adding Orphan areas to your Squish.Cfg - Squish.Cfg editing complete!\n"
+         "Adding Orphan areas to your Msged.Cfg - Msged.Cfg editing complete!\n"
+         "Adding Orphan areas to your Mail.Bat - Mail.Bat editing complete!\n"
+         "Added NET.SYSOP.CHAT to squish.cfg, message base C:\\FIDO\\Msg\\NET_CHAT\n"
+         "Added TEST to squish.cfg, message base C:\\FIDO\\Msg\\TEST\n"
+         "Backup written: squish.bak\n"
+         "Added NET.SYSOP.CHAT to msged.cfg, message base C:\\FIDO\\Msg\\NET_CHAT\n"
+         "Added TEST to msged.cfg, message base C:\\FIDO\\Msg\\TEST\n"
+         "Backup written: msged.bak\n"
+         "Regenerated the maintenance sections of mail.bat\n"
+         "Backup written: mail.bak\n"
+         "Areas were added: exit code 1 asks for a new TOSS.\n"},
     };
     for (const auto& c : cases) {
         TagPoint run;
         EXPECT_EQ(run.run(c.arguments), c.exitCode) << c.arguments.front();
         EXPECT_EQ(run.dir.read("squish.cfg"), c.squishCfg) << c.arguments.front();
         EXPECT_EQ(run.dir.read("msged.cfg"), c.msgedCfg) << c.arguments.front();
-        EXPECT_TRUE(testing::holds(run.console.out, c.out)) << run.console.out;
+        EXPECT_EQ(run.console.out, c.out) << c.arguments.front();
         EXPECT_EQ(run.console.direct, "") << c.arguments.front();
         EXPECT_EQ(run.console.clears, 0);
     }
@@ -113,25 +131,56 @@ TEST(unattended_test, a_tag_squish_cfg_does_not_define_changes_nothing_for_any_t
 TEST(unattended_test, add_refuses_what_manual_entry_refuses_and_adds_the_others) {
     TagPoint run;
     EXPECT_EQ(run.run({"--add", "Local", "bad|name", "test", "TEST", "-$x"}), 1);
-    EXPECT_TRUE(testing::holds(run.dir.read("squish.cfg"), "EchoArea  TEST "));
-    EXPECT_TRUE(testing::lacks(run.dir.read("squish.cfg"), "bad|name"));
-    for (const char* refusal :
-         {"= Local = is an area of Squish.Cfg already!\n", "= bad|name = can't be an area name:\n",
-          "= TEST = was entered already!\n", "= -$x = can't be an area name"})
-        EXPECT_TRUE(testing::holds(run.console.out, refusal)) << run.console.out;
-    EXPECT_TRUE(testing::lacks(run.console.out, "\a"));
+    const std::string local = "EchoArea LOCAL          C:\\FIDO\\Msg\\LOCAL     -$m100\r\n";
+    std::string squishCfg = point::kSquishCfg;
+    squishCfg.insert(squishCfg.find(local) + local.size(),
+                     "EchoArea  TEST         C:\\FIDO\\Msg\\TEST      -$m200  2:2448/41\r\n");
+    EXPECT_EQ(run.dir.read("squish.cfg"), squishCfg);
+    // The refusals in the dialogue's form, without its bells, then the adding of TEST alone.
+    EXPECT_EQ(run.console.out,
+              "= Local = is an area of Squish.Cfg already!\n"
+              "= bad|name = can't be an area name:\n"
+              "1-39 ASCII characters, no blanks, none of \"*+,/:;<=>?[\\]|&%^, not only dots,\n"
+              "no \"-\" first, no \"-$\", no DOS device (CON, PRN, AUX, NUL, COM0-9, LPT0-9,\n"
+              "CLOCK$, KBD$, SCREEN$, MOUSE$, POINTER$, CONIN$, CONOUT$).\n"
+              "= TEST = was entered already!\n"
+              "= -$x = can't be an area name:\n"
+              "1-39 ASCII characters, no blanks, none of \"*+,/:;<=>?[\\]|&%^, not only dots,\n"
+              "no \"-\" first, no \"-$\", no DOS device (CON, PRN, AUX, NUL, COM0-9, LPT0-9,\n"
+              "CLOCK$, KBD$, SCREEN$, MOUSE$, POINTER$, CONIN$, CONOUT$).\n"
+              "Message Base limiter = -$m200\n"
+              "Adding Orphan areas to your Squish.Cfg - Squish.Cfg editing complete!\n"
+              "Adding Orphan areas to your Msged.Cfg - Msged.Cfg editing complete!\n"
+              "Adding Orphan areas to your Mail.Bat - Mail.Bat editing complete!\n"
+              "Added TEST to squish.cfg, message base C:\\FIDO\\Msg\\TEST\n"
+              "Backup written: squish.bak\n"
+              "Added TEST to msged.cfg, message base C:\\FIDO\\Msg\\TEST\n"
+              "Backup written: msged.bak\n"
+              "Regenerated the maintenance sections of mail.bat\n"
+              "Backup written: mail.bak\n"
+              "Areas were added: exit code 1 asks for a new TOSS.\n");
+    EXPECT_EQ(run.console.direct, "");
 }
 
 TEST(unattended_test, what_vor_cfg_lacks_is_a_warning_and_its_values_are_not_shown) {
     TagPoint run;
     run.dir.write("Vor.Cfg", testing::dos(std::string(16, '\n') + "C:\\FIDO\n"));
     EXPECT_EQ(run.run({"--add", "NEW.AREA"}), 1);
-    EXPECT_TRUE(testing::lacks(run.console.out, "MESSAGE PATH")) << run.console.out;
-    EXPECT_TRUE(testing::holds(run.console.out, "Added NEW.AREA to squish.cfg")) << run.console.out;
-    EXPECT_TRUE(
-        run.console.direct.starts_with("Warning: Vor.Cfg has only 17 lines; lines 25 and "
-                                       "47 are missing"))
-        << run.console.direct;
+    EXPECT_EQ(run.console.out,
+              "Message Base limiter = -$m200\n"
+              "Adding Orphan areas to your Squish.Cfg - Squish.Cfg editing complete!\n"
+              "Adding Orphan areas to your Msged.Cfg - Msged.Cfg editing complete!\n"
+              "Adding Orphan areas to your Mail.Bat - Mail.Bat editing complete!\n"
+              "Added NEW.AREA to squish.cfg, message base C:\\FIDO\\Msg\\NEW.AREA\n"
+              "Backup written: squish.bak\n"
+              "Added NEW.AREA to msged.cfg, message base C:\\FIDO\\Msg\\NEW.AREA\n"
+              "Backup written: msged.bak\n"
+              "Regenerated the maintenance sections of mail.bat\n"
+              "Backup written: mail.bak\n"
+              "Areas were added: exit code 1 asks for a new TOSS.\n");
+    EXPECT_EQ(run.console.direct,
+              "Warning: Vor.Cfg has only 17 lines; lines 25 and 47 are missing, so their values "
+              "stay empty.\n");
 }
 
 // A disk that fails the replace of one control file, after its backup.
@@ -184,12 +233,14 @@ TEST(unattended_test, the_exit_code_follows_the_files_gained_also_after_a_failur
         FailingReplace files(run.files, c.failing);
         const std::string label = c.arguments.front() + " " + c.failing;
         EXPECT_EQ(runOrfzelk(c.arguments, run.console, files), c.exitCode) << label;
-        EXPECT_TRUE(testing::holds(run.console.direct, "File too large")) << run.console.direct;
         EXPECT_EQ(run.dir.read(c.failing), before) << label;
-        if (c.outOfStep)
-            EXPECT_TRUE(testing::holds(run.console.direct, c.outOfStep)) << run.console.direct;
-        else
-            EXPECT_TRUE(testing::lacks(run.console.direct, "out of step")) << run.console.direct;
+        const std::string failing(c.failing);
+        EXPECT_EQ(run.console.direct, "! Can't update " + failing +
+                                          ": the new content could not be written (write failed: "
+                                          "File too large); " +
+                                          failing + " is unchanged.\n" +
+                                          (c.outOfStep ? c.outOfStep : ""))
+            << label;
     }
 }
 

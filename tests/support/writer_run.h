@@ -3,7 +3,6 @@
 #include <gtest/gtest.h>
 
 #include <cstddef>
-#include <optional>
 #include <string>
 #include <vector>
 
@@ -22,16 +21,14 @@ namespace orfzelk::testing {
 using NewAreaWriterFunction = FileUpdate (*)(Console&, FileSystem&, const SiteConfig&,
                                              const NewAreas&);
 
-// What one run of a writer of new areas left: its exit code when it stopped the adding (none
-// when the adding goes on), its control file and backup afterwards, the console's two outputs,
-// and whether it said it updated the file.
+// What one run of a writer of new areas left: the status of its update, its control file and
+// backup afterwards, and the console's two outputs.
 struct WriterRun {
-    std::optional<int> exitCode;
+    UpdateStatus status = UpdateStatus::failed;
     std::string file;
     std::string backup;
     std::string out;
     std::string direct;
-    bool updated = false;
 };
 
 // The site of the writer tests: the message root C:\MAIL\Msg and the boss node 9:99/99.
@@ -53,10 +50,8 @@ inline WriterRun runWriter(NewAreaWriterFunction writer, const ControlFileNames&
     run.dir.write(control, content);
     const NewAreas newAreas = settleShowing(run.console, run.files, site, {pending});
     const FileUpdate result = writer(run.console, run.files, site, newAreas);
-    const std::optional<int> exitCode =
-        result.update.status == UpdateStatus::failed ? std::optional<int>(0) : std::nullopt;
-    return {exitCode,        run.dir.read(control), run.dir.read(backup),
-            run.console.out, run.console.direct,    result.update.status == UpdateStatus::changed};
+    return {result.update.status, run.dir.read(control), run.dir.read(backup), run.console.out,
+            run.console.direct};
 }
 
 // One case of a writer's block rules: the file before, the names pending, the file after.
@@ -67,17 +62,16 @@ struct BlockRuleCase {
     std::string after;
 };
 
-// Runs `writer` over each case. A file that gets no new line is left untouched, without a
-// backup, and not reported as edited; the adding goes on after either.
+// Runs `writer` over each case. A file that gets no new line is abandoned: untouched, without a
+// backup, and not reported as edited; one that gets lines is changed and backed up.
 template <std::size_t N>
 void expectBlockRules(NewAreaWriterFunction writer, const ControlFileNames& files,
                       const BlockRuleCase (&cases)[N]) {
     for (const BlockRuleCase& c : cases) {
         const WriterRun run = runWriter(writer, files, c.before, c.pending);
-        EXPECT_EQ(run.exitCode, std::nullopt) << c.what;
         EXPECT_EQ(run.file, c.after) << c.what;
         const bool gotLines = c.after != c.before;
-        EXPECT_EQ(run.updated, gotLines) << c.what;
+        EXPECT_EQ(run.status, gotLines ? UpdateStatus::changed : UpdateStatus::abandoned) << c.what;
         EXPECT_EQ(run.backup, gotLines ? c.before : "<missing>") << c.what;
         EXPECT_TRUE(holdsIf(gotLines, run.out, "editing complete")) << c.what;
         EXPECT_TRUE(holdsIf(!gotLines, run.out, "left unchanged")) << c.what;
