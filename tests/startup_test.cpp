@@ -14,7 +14,6 @@
 #include "support/memory_file_system.h"
 #include "support/scripted_console.h"
 #include "support/temp_dir.h"
-#include "support/text_assertions.h"
 #include "support/vor_cfg.h"
 
 namespace orfzelk {
@@ -49,6 +48,46 @@ std::string modesOf(const SwitchChoice& choice) {
 
 const std::string kRemovalTitle =
     "\nQZELK 1.46 - Echo Area de-reference - takes areas out of your control files\n";
+
+// What the tools show on a point with nothing but Vor.Cfg, at the end of input.
+const std::string kAccessFailure = "\n\rAccess Failure!\n\r";
+const std::string kEmptyListing =
+    "\nTOTAL MESSAGE AREAS DETECTED IN SQUISH.CFG = 0\n\n"
+    "    #  EchoName  *  actual name may exceed 8 characters\n" +
+    std::string(15, '\xC4') +
+    "      Static limit\n"
+    "\nEnd of listing .. press a key \n";
+const std::string kNoticeToEditor =
+    "\nCAREFULLY! record the area number of the area(s) you wish to set a static\n"
+    "message limit for. You will be asked to supply the number of the area and\n"
+    "a maximum number of messages for that area.\n\nPress a key to continue .. " +
+    kAccessFailure + kEmptyListing + "\nEnd of input - Total areas defined for change = 0\n";
+const std::string kNoRemoval =
+    "\nType the number of each area you wish to remove.\n"
+    "Press Enter on a blank line when you are finshed.\n\n"
+    "\nEnd of input - Total areas defined for deletion = 0\n";
+
+std::string emptyPointRun(Tool tool) {
+    switch (tool) {
+        case Tool::orphanScanner:
+            return "\n\r\aOpen C:\\FIDO\\Msg\\Bad.Sqd failed!\n\r";
+        case Tool::listing:
+            return kAccessFailure + kEmptyListing;
+        case Tool::manualEntry:
+            return kAccessFailure + kEmptyListing +
+                   "\nCarefully enter the exact area name you wish to istall into your setup.\n"
+                   "Press ENTER on an empty line when you are finished:\n\n"
+                   "+ New Area #1 _ \nNo Message area defined .. Input aborted .. Press a key to "
+                   "continue \n\n";
+        case Tool::limitEditor:
+        case Tool::removalLimits:
+            return kNoticeToEditor;
+        case Tool::removal:
+            return kAccessFailure + kEmptyListing + kNoRemoval;
+        default:
+            return "";
+    }
+}
 
 TEST(startup_test, switch_chooses_banner_modes_and_tools) {
     const Tool add = Tool::manualEntry;
@@ -96,12 +135,11 @@ TEST(startup_test, switch_chooses_banner_modes_and_tools) {
         EXPECT_EQ(runOrfzelk(c.arguments, run.console, run.files), kExitDone) << label;
         if (c.banner.empty()) {
             // The removal tool starts before the banner and before Vor.Cfg is read.
-            EXPECT_TRUE(run.console.transcript.starts_with(kRemovalTitle)) << label;
-            EXPECT_TRUE(testing::lacks(run.console.transcript, "MESSAGE PATH")) << label;
+            EXPECT_EQ(run.console.transcript, kRemovalTitle + emptyPointRun(c.tool)) << label;
         } else {
             EXPECT_EQ(run.console.clears, 1) << label;
-            EXPECT_TRUE(run.console.transcript.starts_with(c.banner + kSiteLine))
-                << label << run.console.transcript;
+            EXPECT_EQ(run.console.transcript, c.banner + kSiteLine + emptyPointRun(c.tool))
+                << label;
         }
     }
 }
@@ -137,9 +175,7 @@ TEST(startup_test, missing_vor_cfg_ends_after_the_banner) {
     // The removal tool does not need it: its listing follows its title.
     InProcess run;
     EXPECT_EQ(runOrfzelk({"-x"}, run.console, run.files), kExitDone);
-    EXPECT_TRUE(run.console.out.starts_with(kRemovalTitle +
-                                            "\nTOTAL MESSAGE AREAS DETECTED IN SQUISH.CFG = 0\n"))
-        << run.console.out;
+    EXPECT_EQ(run.console.out, kRemovalTitle + kEmptyListing + kNoRemoval);
 }
 
 TEST(startup_test, a_root_or_boss_address_that_would_not_stand_as_one_word_ends_the_run) {
@@ -185,22 +221,16 @@ TEST(startup_test, the_exit_code_of_the_orphan_dialogue_ends_the_run) {
         run.dir.write("msged.cfg", testing::point::kMsgedCfg);
         run.dir.write("mail.bat", testing::point::kMailBat);
         EXPECT_EQ(runOrfzelk({}, run.console, run.files), path.exitCode) << path.name;
-        EXPECT_TRUE(run.console.out.ends_with(path.console)) << path.name;
+        EXPECT_EQ(run.console.out,
+                  kScannerBanner +
+                      "\nMESSAGE PATH = C:\\FIDO\\Msg - BOSSNODE ADDRESS = 2:2448/41 - DOS\n"
+                      "Accessing C:\\FIDO\\Msg\\Bad.Sqd .. scanning, please wait ..\n" +
+                      path.console)
+            << path.name;
     }
 }
 
 TEST(startup_test, the_size_letter_shows_the_notice_the_listing_and_the_limit_editor) {
-    const std::string kNoticeToEditor =
-        "\nCAREFULLY! record the area number of the area(s) you wish to set a static\n"
-        "message limit for. You will be asked to supply the number of the area and\n"
-        "a maximum number of messages for that area.\n\nPress a key to continue .. "
-        "\n\rAccess Failure!\n\r"
-        "\nTOTAL MESSAGE AREAS DETECTED IN SQUISH.CFG = 0\n\n"
-        "    #  EchoName  *  actual name may exceed 8 characters\n" +
-        std::string(15, '\xC4') +
-        "      Static limit\n"
-        "\nEnd of listing .. press a key \n"
-        "\nEnd of input - Total areas defined for change = 0\n";
     const struct {
         std::string argument;
         std::string before;
@@ -342,7 +372,16 @@ TEST(startup_test, a_default_run_opens_squish_cfg_four_times) {
     files.put("C:\\FIDO\\Msg\\Bad.Sqd", testing::readFileOrMissing(examples + "FIDO/Msg/Bad.Sqd"));
     ScriptedConsole console("YYYY");
     EXPECT_EQ(runOrfzelk({}, console, files), kExitTossAgain);
-    EXPECT_TRUE(testing::holds(console.out, "Squish.Cfg editing complete!")) << console.out;
+    EXPECT_EQ(console.out,
+              kScannerBanner +
+                  "\nMESSAGE PATH = C:\\FIDO\\Msg - BOSSNODE ADDRESS = 2:2448/44 - DOS\n"
+                  "Accessing C:\\FIDO\\Msg\\Bad.Sqd .. scanning, please wait ..\n"
+                  "\n5 homeless messages found in BAD.SQD\n\n"
+                  "* OrfZelk 1 = FIDO.HAM\n* OrfZelk 2 = R50.SYSOP\n* OrfZelk 3 = PASCAL\n" +
+                  testing::point::kSquishQuestion + "Y" + testing::point::kSquishDone +
+                  testing::point::kMsgedQuestion + "Y" + testing::point::kMsgedDone +
+                  testing::point::kMailQuestion + "Y" + testing::point::kMailDone +
+                  testing::point::kTossQuestion + "Y\n");
     EXPECT_EQ(files.opensOf("squish.cfg"), 4u);
     EXPECT_EQ(files.opensOf("msged.cfg"), 4u);
     EXPECT_EQ(files.opensOf("areas.cfg"), 1u);
@@ -356,11 +395,13 @@ TEST(startup_test, default_tool_scans_bad_sqd_under_the_message_path) {
                                                   16));
     EXPECT_EQ(runOrfzelk({}, run.console, run.files), kExitDone);
     // The dialogue gets the count and the names that the scan found.
-    EXPECT_TRUE(run.console.out.starts_with(
-        kScannerBanner + kSiteLine +
-        "Accessing C:\\FIDO\\Msg\\Bad.Sqd .. scanning, please wait ..\n"
-        "\n1 homeless messages found in BAD.SQD\n\n* OrfZelk 1 = FIDO.TEST\n"))
-        << run.console.out;
+    EXPECT_EQ(run.console.out,
+              kScannerBanner + kSiteLine +
+                  "Accessing C:\\FIDO\\Msg\\Bad.Sqd .. scanning, please wait ..\n"
+                  "\n1 homeless messages found in BAD.SQD\n\n* OrfZelk 1 = FIDO.TEST\n" +
+                  testing::point::kSquishQuestion + testing::point::kSquishDeclined +
+                  testing::point::kMsgedQuestion + testing::point::kMsgedDeclined +
+                  testing::point::kMailQuestion + "\n" + testing::point::kClosingNotices);
 }
 
 }  // namespace

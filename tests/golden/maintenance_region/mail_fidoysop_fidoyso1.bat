@@ -1,0 +1,46 @@
+:sqp
+cls
+SQPack  C:\MAIL\Msg\FIDOYSOP
+SQPack  C:\MAIL\Msg\FIDOYSO1
+PAUSE
+goto sqmnt
+REM  for SQInfo (structural information) on all message areas *
+:sqi
+cls
+SQInfo C:\MAIL\Msg\FIDOYSOP -q
+SQInfo C:\MAIL\Msg\FIDOYSO1 -q
+PAUSE
+goto sqmnt
+REM  for SQFix (fixing) all message areas * lastread pointer will be lost!
+:sqf
+cls
+SQFix C:\MAIL\Msg\FIDOYSOP
+SQFix C:\MAIL\Msg\FIDOYSO1
+echo.
+if not exist C:\MAIL\Msg\*.XX? goto keepem
+echo Delete bad area (*.XX?) msg files? n/y
+CHOOZY N2 Y1
+if errorlevel 2 goto keepem
+echo.
+echo Deleting *.XX? files .. Standby ..
+Del C:\MAIL\Msg\*.XX?
+:keepem
+echo.
+PAUSE
+goto sqmnt
+REM  for SQREIDX (fixing) all message areas * Index structure
+:sqr
+cls
+SQReidx C:\MAIL\Msg\FIDOYSOP
+SQReidx C:\MAIL\Msg\FIDOYSO1
+PAUSE
+goto sqmnt
+REM  for SQSET (setting) squish msg areas *
+:sqs
+cls
+SQSet C:\MAIL\Msg\FIDOYSOP
+SQSet C:\MAIL\Msg\FIDOYSO1
+echo.
+echo SQSet operation(s) complete. Please run SQPack
+PAUSE
+goto sqmnt
