@@ -12,6 +12,7 @@
 #include "orphans/area_kludges.h"
 #include "orphans/bad_message_scan.h"
 #include "orphans/squish_base.h"
+#include "support/control_spans.h"
 #include "support/forwarding_file_system.h"
 #include "support/host.h"
 #include "support/scripted_console.h"
@@ -36,7 +37,6 @@ struct Scanned {
     int count = -1;
     std::string notices;
     std::vector<std::string> names;
-    std::vector<std::pair<std::uint64_t, std::uint64_t>> spans;
 
     bool operator==(const Scanned&) const = default;
 };
@@ -44,32 +44,38 @@ struct Scanned {
 Scanned walked(ByteReader& reader, ScanSizes sizes) {
     const DefinedAreas defined;
     AreaFindings findings(defined, {});
-    std::vector<ControlSpan> spans;
-    const WalkOutcome walk = walkSquishBase(reader, findings, &spans, sizes);
-    Scanned result{walk.kind,
-                   walk.problem,
-                   findings.homelessCount(),
-                   scanNoticesText(findings.notices()),
-                   findings.pending().names,
-                   {}};
-    for (const ControlSpan& span : spans)
-        result.spans.emplace_back(span.begin, span.end);
-    return result;
+    const WalkOutcome walk = walkSquishBase(reader, findings, sizes);
+    return {walk.kind, walk.problem, findings.homelessCount(), scanNoticesText(findings.notices()),
+            findings.pending().names};
 }
 
 Scanned scannedByBytes(ByteReader& reader, ScanSizes sizes) {
     const DefinedAreas defined;
     AreaFindings findings(defined, {});
     EXPECT_TRUE(reader.seek(0) && scanAllBytes(reader, findings, sizes)) << reader.error();
-    return {WalkOutcome::Kind::notABase, {},
-            findings.homelessCount(),    scanNoticesText(findings.notices()),
-            findings.pending().names,    {}};
+    return {WalkOutcome::Kind::notABase,
+            {},
+            findings.homelessCount(),
+            scanNoticesText(findings.notices()),
+            findings.pending().names};
 }
 
-// The bytes read whole at once.
+// The bytes read whole at once. A sound base gives what a scan of the control spans that a walk
+// of its own finds gives, and nothing else.
 Scanned walkedWhole(const std::string& bytes) {
     MemoryByteReader reader(bytes);
-    return walked(reader, {bytes.size(), bytes.size()});
+    Scanned walk = walked(reader, {bytes.size(), bytes.size()});
+    if (walk.kind == WalkOutcome::Kind::walked) {
+        const auto spans = testing::referenceControlSpans(bytes);
+        EXPECT_TRUE(spans.has_value());
+        const DefinedAreas defined;
+        AreaFindings inSpans(defined, {});
+        testing::scanSpans(bytes, spans.value_or(std::vector<testing::ControlSpan>{}), inSpans);
+        EXPECT_EQ(walk.count, inSpans.homelessCount());
+        EXPECT_EQ(walk.notices, scanNoticesText(inSpans.notices()));
+        EXPECT_EQ(walk.names, inSpans.pending().names);
+    }
+    return walk;
 }
 Scanned scannedWhole(const std::string& bytes) {
     MemoryByteReader reader(bytes);

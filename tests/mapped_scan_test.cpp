@@ -10,6 +10,7 @@
 #include "main/scan_texts.h"
 #include "orphans/area_kludges.h"
 #include "orphans/squish_base.h"
+#include "support/control_spans.h"
 #include "support/squish_base_writer.h"
 #include "support/temp_dir.h"
 
@@ -31,7 +32,6 @@ struct Scanned {
     int walkCount = -1;
     std::string walkNotices;
     std::vector<std::string> walkNames;
-    std::vector<std::pair<std::uint64_t, std::uint64_t>> spans;
     bool scanned = false;
     int scanCount = -1;
     std::string scanNotices;
@@ -42,13 +42,10 @@ Scanned scan(ByteReader& reader) {
     const DefinedAreas defined;
     Scanned result;
     AreaFindings walked(defined, {});
-    std::vector<ControlSpan> spans;
-    result.walk = walkSquishBase(reader, walked, &spans).kind;
+    result.walk = walkSquishBase(reader, walked).kind;
     result.walkCount = walked.homelessCount();
     result.walkNotices = scanNoticesText(walked.notices());
     result.walkNames = walked.pending().names;
-    for (const ControlSpan& span : spans)
-        result.spans.emplace_back(span.begin, span.end);
     AreaFindings everyByte(defined, {});
     result.scanned = reader.seek(0) && scanAllBytes(reader, everyByte);
     result.scanCount = everyByte.homelessCount();
@@ -62,7 +59,6 @@ void expectSame(const Scanned& mapped, const Scanned& read) {
     EXPECT_EQ(mapped.walkCount, read.walkCount);
     EXPECT_EQ(mapped.walkNotices, read.walkNotices);
     EXPECT_EQ(mapped.walkNames, read.walkNames);
-    EXPECT_EQ(mapped.spans, read.spans);
     EXPECT_TRUE(mapped.scanned);
     EXPECT_TRUE(read.scanned);
     EXPECT_EQ(mapped.scanCount, read.scanCount);
@@ -147,13 +143,21 @@ TEST(mapped_scan_test, mapped_windows_give_what_reads_give_across_window_edges) 
         }
         if (bytes == &base.bytes) {
             EXPECT_EQ(mapped.walk, WalkOutcome::Kind::walked);
-            // Each edge cuts a control span that the walk looked at.
+            // Each edge cuts a control span, and the walk finds what those spans hold.
+            const auto spans = testing::referenceControlSpans(base.bytes);
+            ASSERT_TRUE(spans.has_value());
             for (std::uint64_t edge = 1; edge <= 3; ++edge) {
                 const std::uint64_t boundary = edge * kScanViewWindow;
-                EXPECT_TRUE(std::any_of(mapped.spans.begin(), mapped.spans.end(), [&](auto span) {
-                    return span.first < boundary && boundary < span.second;
+                EXPECT_TRUE(std::any_of(spans->begin(), spans->end(), [&](auto span) {
+                    return span.begin < boundary && boundary < span.end;
                 })) << edge;
             }
+            const DefinedAreas defined;
+            AreaFindings inSpans(defined, {});
+            testing::scanSpans(base.bytes, *spans, inSpans);
+            EXPECT_EQ(mapped.walkCount, inSpans.homelessCount());
+            EXPECT_EQ(mapped.walkNotices, scanNoticesText(inSpans.notices()));
+            EXPECT_EQ(mapped.walkNames, inSpans.pending().names);
             for (const char* name : {"EDGE.AREA1", "EDGE.AREA2", "EDGE.AREA3"}) {
                 EXPECT_NE(std::find(mapped.walkNames.begin(), mapped.walkNames.end(), name),
                           mapped.walkNames.end())

@@ -368,7 +368,6 @@ void AreaFindings::take(std::string_view kept, std::size_t length) {
     // defined or left out for a full list the first time, with its notice then.
     if (cache_ && kept.size() == length && recent_.seenBefore(kept))
         return;
-    ++judgedCount_;
     judge(kept, length);
 }
 
@@ -377,7 +376,6 @@ bool AreaFindings::takeUnusable() {
         return false;
     if (homelessCount_ < std::numeric_limits<int>::max())
         ++homelessCount_;
-    ++judgedCount_;
     return true;
 }
 

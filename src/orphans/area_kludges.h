@@ -84,8 +84,6 @@ class AreaFindings {
     bool takeUnusable();
 
     int homelessCount() const { return homelessCount_; }
-    // How many kludges had their name judged: the others were known by their bytes.
-    std::size_t judgedCount() const { return judgedCount_; }
     const PendingAreas& pending() const { return pending_; }
     PendingAreas takePending() { return std::move(pending_); }
     // The notices, in the order their names first came, and the areas that squish.cfg defines.
@@ -126,7 +124,6 @@ class AreaFindings {
     PendingAreas pending_;
     AsciiCaseSet listed_;  // the names of pending_
     int homelessCount_ = 0;
-    std::size_t judgedCount_ = 0;
     bool cache_;
     RecentNames recent_;
     std::vector<ScanNotice> notices_;

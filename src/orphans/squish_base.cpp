@@ -207,8 +207,7 @@ WalkOutcome broken(std::string problem, std::uint64_t offset) {
     return {WalkOutcome::Kind::broken, std::move(problem), offset};
 }
 
-WalkOutcome walkChain(ByteReader& reader, AreaFindings& findings, std::vector<ControlSpan>* spans,
-                      ScanSizes sizes) {
+WalkOutcome walkChain(ByteReader& reader, AreaFindings& findings, ScanSizes sizes) {
     using namespace squish;
     const std::uint64_t size = reader.size();
     const auto failed = [&](std::uint64_t offset) {
@@ -273,12 +272,10 @@ WalkOutcome walkChain(ByteReader& reader, AreaFindings& findings, std::vector<Co
             // Mostly the control information lies whole in the block.
             std::size_t readable = 0;
             if (const char* control = cursor.view(begin, frame.controlLength, &readable)) {
-                used = scanControlInformation(control, frame.controlLength, findings, readable);
+                scanControlInformation(control, frame.controlLength, findings, readable);
             } else if (!scanSplitControl(cursor, begin, frame.controlLength, scanner, used)) {
                 return failed(at);
             }
-            if (spans)
-                spans->push_back({begin, begin + used});
         }
         if (frame.next != 0) {
             if (frame.next == saved)
@@ -311,9 +308,8 @@ WalkOutcome walkChain(ByteReader& reader, AreaFindings& findings, std::vector<Co
 
 }  // namespace
 
-WalkOutcome walkSquishBase(ByteReader& reader, AreaFindings& findings,
-                           std::vector<ControlSpan>* spans, ScanSizes sizes) {
-    WalkOutcome outcome = walkChain(reader, findings, spans, sizes);
+WalkOutcome walkSquishBase(ByteReader& reader, AreaFindings& findings, ScanSizes sizes) {
+    WalkOutcome outcome = walkChain(reader, findings, sizes);
     // A mapped file cut short reads as zeros, which may look like anything: the reader knows.
     if (outcome.kind != WalkOutcome::Kind::readFailed && !reader.error().empty())
         return {WalkOutcome::Kind::readFailed, {}, outcome.offset};

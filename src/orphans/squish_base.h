@@ -25,13 +25,6 @@ struct ScanSizes {
     std::size_t block = kScanBlockSize;    // a read, where the host maps nothing
 };
 
-// Where the control information of a live frame lies in the file: the bytes looked at for
-// kludges, up to its first NUL.
-struct ControlSpan {
-    std::uint64_t begin = 0;
-    std::uint64_t end = 0;
-};
-
 struct WalkOutcome {
     enum class Kind {
         notABase,    // no Squish base header: nothing was taken
@@ -51,10 +44,8 @@ struct WalkOutcome {
 // (what `findings` got by then is meant to be dropped). A chain that ends elsewhere than at the
 // header's last frame, or holds another number of messages than the header counts, is broken too.
 // The file is seen through mapped windows where the reader gives them; else reads go through large
-// sequential blocks and seek only where the chain jumps or a long stretch can be skipped. When
-// `spans` is given, it receives the control spans looked at.
-WalkOutcome walkSquishBase(ByteReader& reader, AreaFindings& findings,
-                           std::vector<ControlSpan>* spans = nullptr, ScanSizes sizes = {});
+// sequential blocks and seek only where the chain jumps or a long stretch can be skipped.
+WalkOutcome walkSquishBase(ByteReader& reader, AreaFindings& findings, ScanSizes sizes = {});
 
 // Gives the AREA kludges of every byte of the file, from its start, to `findings`: through mapped
 // windows where the reader gives them, else read in blocks. False when the reader failed.

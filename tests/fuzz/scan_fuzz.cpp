@@ -10,6 +10,7 @@
 #include "orphans/bad_message_scan.h"
 #include "orphans/squish_base.h"
 #include "support/bad_message_run.h"
+#include "support/control_spans.h"
 
 namespace orfzelk::fuzz {
 namespace {
@@ -27,9 +28,11 @@ testing::ScanRun scan(const std::string& bytes, std::size_t readSize) {
     return testing::scanInMemory(files);
 }
 
-bool disjoint(std::vector<ControlSpan> spans) {
+bool disjoint(std::vector<testing::ControlSpan> spans) {
     std::sort(spans.begin(), spans.end(),
-              [](const ControlSpan& a, const ControlSpan& b) { return a.begin < b.begin; });
+              [](const testing::ControlSpan& a, const testing::ControlSpan& b) {
+                  return a.begin < b.begin;
+              });
     for (std::size_t i = 1; i < spans.size(); ++i) {
         if (spans[i].begin < spans[i - 1].end)
             return false;
@@ -77,8 +80,7 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
     std::unique_ptr<ByteReader> reader;
     FUZZ_CHECK(files.openReader("Bad.Sqd", reader).ok());
     AreaFindings walked(defined, {});
-    std::vector<ControlSpan> spans;
-    const WalkOutcome walk = walkSquishBase(*reader, walked, &spans);
+    const WalkOutcome walk = walkSquishBase(*reader, walked);
     FUZZ_CHECK(walk.kind != WalkOutcome::Kind::readFailed);
     AreaFindings everyByte(defined, {});
     FUZZ_CHECK(reader->seek(0) && scanAllBytes(*reader, everyByte));
@@ -98,14 +100,9 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
     // Small blocks find what the scan's own blocks find.
     const ScanSizes small{blockSize, blockSize};
     AreaFindings walkedSmall(defined, {});
-    std::vector<ControlSpan> smallSpans;
-    FUZZ_CHECK(reader->seek(0) &&
-               walkSquishBase(*reader, walkedSmall, &smallSpans, small).kind == walk.kind);
+    FUZZ_CHECK(reader->seek(0) && walkSquishBase(*reader, walkedSmall, small).kind == walk.kind);
     AreaFindings everyByteSmall(defined, {});
     FUZZ_CHECK(reader->seek(0) && scanAllBytes(*reader, everyByteSmall, small));
-    FUZZ_CHECK(smallSpans.size() == spans.size());
-    for (std::size_t i = 0; i < spans.size(); ++i)
-        FUZZ_CHECK(smallSpans[i].begin == spans[i].begin && smallSpans[i].end == spans[i].end);
     for (const auto& [normal, inSmall] :
          {std::pair<AreaFindings*, AreaFindings*>{&walked, &walkedSmall},
           std::pair<AreaFindings*, AreaFindings*>{&everyByte, &everyByteSmall}}) {
@@ -114,8 +111,18 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
         FUZZ_CHECK(normal->notices() == inSmall->notices());
     }
     if (walk.kind == WalkOutcome::Kind::walked) {
-        for (const ControlSpan& span : spans)
+        // A sound chain, walked apart from the scan, leads to control spans whose bytes give
+        // what the walk found, and nothing more.
+        const auto found = testing::referenceControlSpans(bytes);
+        FUZZ_CHECK(found.has_value());
+        const std::vector<testing::ControlSpan>& spans = *found;
+        for (const testing::ControlSpan& span : spans)
             FUZZ_CHECK(span.begin <= span.end && span.end <= bytes.size());
+        AreaFindings inSpans(defined, {});
+        testing::scanSpans(bytes, spans, inSpans);
+        FUZZ_CHECK(walked.homelessCount() == inSpans.homelessCount());
+        FUZZ_CHECK(walked.pending().names == inSpans.pending().names);
+        FUZZ_CHECK(walked.notices() == inSpans.notices());
         if (disjoint(spans))
             FUZZ_CHECK(walked.homelessCount() <= everyByte.homelessCount());
         FUZZ_CHECK(walked.homelessCount() == whole.count);
