@@ -31,9 +31,9 @@ std::size_t classLength(std::string_view mask, std::size_t at) {
     return end == std::string_view::npos ? 0 : end + 1 - at;
 }
 
-// Whether the class `spec` (its brackets included) holds the byte `c`.
-bool classHolds(std::string_view spec, char c) {
-    std::string_view members = spec.substr(1, spec.size() - 2);
+// Whether the class `bracket` (its brackets included) holds the byte `c`.
+bool classHolds(std::string_view bracket, char c) {
+    std::string_view members = bracket.substr(1, bracket.size() - 2);
     const bool negated = !members.empty() && members.front() == kClassNot;
     if (negated)
         members.remove_prefix(1);

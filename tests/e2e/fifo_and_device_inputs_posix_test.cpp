@@ -59,7 +59,7 @@ TimedRun runIn(const TempDir& dir, const std::vector<std::string>& arguments) {
 // The forms that read every input before they write: the dialogue and the unattended one.
 const std::vector<std::vector<std::string>> kAddingForms = {{}, {"--yes"}, {"--yes", "--dry-run"}};
 
-TEST(special_inputs_test,
+TEST(fifo_and_device_inputs_test,
      a_fifo_or_a_device_as_any_input_is_refused_at_once_and_nothing_is_written) {
     // A user other than root reaches a device only through a link to root's file, which is
     // refused as such.
@@ -112,7 +112,7 @@ TEST(special_inputs_test,
     }
 }
 
-TEST(special_inputs_test, the_other_tools_read_no_fifo_either) {
+TEST(fifo_and_device_inputs_test, the_other_tools_read_no_fifo_either) {
     // The listing reads squish.cfg without the lock; the fifo stops it no more than the others.
     for (const std::vector<std::string>& form :
          {std::vector<std::string>{"-l"}, {"--list"}, {"-s"}, {"-x"}, {"--remove", "PASCAL"}}) {
@@ -132,7 +132,7 @@ TEST(special_inputs_test, the_other_tools_read_no_fifo_either) {
     }
 }
 
-TEST(special_inputs_test, a_lock_file_that_is_another_name_of_a_file_is_never_written) {
+TEST(fifo_and_device_inputs_test, a_lock_file_that_is_another_name_of_a_file_is_never_written) {
     // Each control file, and a private file outside the point (root's, when root runs this).
     TempDir outside;
     outside.write("private", "secret\n");
@@ -172,7 +172,8 @@ void giveTo(const TempDir& dir, uid_t owner) {
 // Run as root in a point of another user, who made an input a link to a private file of root's:
 // the file is never read (Vor.Cfg's lines would have become the message root and the boss
 // address), the run refuses, and nothing is written.
-TEST(special_inputs_test, run_as_root_an_input_linked_to_a_file_of_another_owner_is_never_read) {
+TEST(fifo_and_device_inputs_test,
+     run_as_root_an_input_linked_to_a_file_of_another_owner_is_never_read) {
     if (geteuid() != 0)
         GTEST_SKIP() << "only root may give a point and its links to another owner";
     constexpr uid_t kPointOwner = 65534;
