@@ -233,6 +233,8 @@ TEST(message_base_words_test, removal_takes_the_lines_of_the_base_and_never_the_
               "Accessing Squish.Cfg .. Standby..\n"
               "Accessing Msged.Cfg  .. Standby..\n"
               "Accessing Mail.Bat   .. Standby..\n"
+              "orfzelk.ref refuses NODRIVE, DOLLAR from now on: the network cannot bring them "
+              "back.\n"
               "\n"
               "2 Areas deleted out of the 2 specified..\n"
               "Press ENTER to continue.. \n");
@@ -244,7 +246,9 @@ TEST(message_base_words_test, removal_takes_the_lines_of_the_base_and_never_the_
               "Removed DOLLAR (C:\\FIDO\\Msg\\A-$b) from msged.cfg\n"
               "Backup written: msged.bak\n"
               "Removed the lines of the areas from mail.bat\n"
-              "Backup written: mail.bak\n");
+              "Backup written: mail.bak\n"
+              "refusing\torfzelk.ref\tNODRIVE\n"
+              "refusing\torfzelk.ref\tDOLLAR\n");
     EXPECT_EQ(byTag.console.direct, "");
 }
 

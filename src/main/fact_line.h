@@ -21,6 +21,12 @@ namespace orfzelk {
 //   skipped    FILE  TAG  REASON          an area left out of FILE, and why
 //   toss       REASON                     exit code 1: toss again
 //   nothing    REASON                     a run with nothing to do
+//   refused    TAG   FILE  MASK           a homeless area that the refuse file FILE refuses by MASK
+//   unaccepted TAG   LINK                 a homeless area from no accepted link; LINK the first seen
+//   held       TAG   MAX                  a homeless area left for the next run: MAX were added
+//   refusing   FILE  TAG                  a removed area's tag written into the refuse file FILE
+//   unrefused  FILE  TAG                  an area added by name: its line left the refuse file
+//   masked     FILE  TAG  MASK            an area added by name that MASK of FILE still matches
 //
 // A field never holds a tab or a line end: every byte below 0x20 and 0x7F are shown as \xNN,
 // so a name that came from the network cannot split or end a line. DOS paths keep their

@@ -8,6 +8,8 @@
 #include "common/console.h"
 #include "common/text.h"
 #include "common/version.h"
+#include "main/refuse_texts.h"
+#include "main/text_sink.h"
 #include "main/update_dialogue.h"
 #include "manual/area_removal.h"
 
@@ -47,13 +49,23 @@ ChosenAreas readChosenAreas(Console& console, const EchoAreaTable& table) {
 
 }  // namespace
 
+void rememberRemovals(Console& console, FileSystem& files, const Settings& settings,
+                      const EchoAreaTable& table, const RemovalOutcome& outcome) {
+    const std::vector<std::string> tags = removedTags(table, outcome);
+    if (tags.empty())
+        return;
+    ConsoleSink sink(console);
+    showRefuseChange(sink, rememberRemovedTags(files, settings, tags, localDateTime()));
+}
+
 void showRemovalTitle(Console& console) {
     console.clearScreen();
     console.write("\nQZELK " + std::string(kVersion) +
                   " - Echo Area de-reference - takes areas out of your control files\n");
 }
 
-RemovalOutcome removeEchoAreas(Console& console, FileSystem& files, const EchoAreaTable& table) {
+RemovalOutcome removeEchoAreas(Console& console, FileSystem& files, const EchoAreaTable& table,
+                               const Settings& settings) {
     console.write("\nType the number of each area you wish to remove.\n");
     console.write("Press Enter on a blank line when you are finshed.\n\n");
     ChosenAreas chosenAreas = readChosenAreas(console, table);
@@ -85,6 +97,7 @@ RemovalOutcome removeEchoAreas(Console& console, FileSystem& files, const EchoAr
         files, table, chosenAreas, [&](UpdateStep step) { showRemovalStart(console, step); },
         [&](UpdateStep step, const FileUpdate& update) { showRemovalPass(console, step, update); });
     outcome.chosen = std::move(chosenAreas);
+    rememberRemovals(console, files, settings, table, outcome);
     // An area counts as deleted once its line has left squish.cfg, each area once; while
     // squish.cfg is unchanged the other files keep the areas too.
     std::size_t deleted = 0;

@@ -24,6 +24,7 @@ std::string scanNoticesText(const ScanNotices& notices);
 // The dialogue's step: scans Bad.Sqd and shows what the scan found as it went. The areas that
 // squish.cfg defines come from `squishCfg` as the run read it, else from squish.cfg now.
 BadMessageScan showBadMessageScan(Console& console, FileReader& files, const SiteConfig& site,
-                                  const SquishCfgText* squishCfg = nullptr);
+                                  const SquishCfgText* squishCfg = nullptr,
+                                  const ScanRules& rules = {});
 
 }  // namespace orfzelk

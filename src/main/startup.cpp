@@ -16,10 +16,13 @@
 #include "main/area_listing.h"
 #include "main/limit_dialogue.h"
 #include "main/long_options.h"
+#include "main/point.h"
+#include "main/refuse_texts.h"
 #include "main/removal_dialogue.h"
 #include "main/run_lock_step.h"
 #include "main/scan_texts.h"
 #include "main/site_config.h"
+#include "main/text_sink.h"
 #include "main/unattended.h"
 #include "manual/manual_entry.h"
 #include "orphans/bad_message_scan.h"
@@ -115,35 +118,52 @@ int runLimitTool(Console& console, FileSystem& files) {
     return editMessageLimits(console, files, table).exitCode;
 }
 
-// The point as the adding tools take it, read once under the run lock: Vor.Cfg's values (what is
-// said of the file goes to the console), squish.cfg, and msged.cfg with the files it includes.
-struct Point {
-    SiteConfig site;
-    SquishCfgText squishCfg;
-    MsgedCfgText msgedCfg;
-};
+// orfzelk.cfg's settings; each warning about the file is a notice of the dialogue.
+Settings readSettingsShowing(Console& console, FileReader& files) {
+    PointSettings read = readPointSettings(files);
+    for (const std::string& warning : read.warnings)
+        console.write(warning + "\n");
+    return std::move(read.settings);
+}
 
+// The point as the adding tools take it, read once under the run lock: Vor.Cfg's values (what is
+// said of the file goes to the console), squish.cfg, msged.cfg with the files it includes, and
+// orfzelk.cfg.
 std::optional<Point> readPoint(Console& console, FileSystem& files) {
     std::optional<SiteConfig> site = loadSiteConfig(console, files);
     if (!site)
         return std::nullopt;
-    return Point{std::move(*site), readSquishCfg(files), readMsgedCfg(files)};
+    Point point{std::move(*site), readSquishCfg(files), readMsgedCfg(files), {}};
+    point.settings = readSettingsShowing(console, files);
+    return point;
 }
 
-// The scan and the dialogue work from the point as read once.
+// The scan and the dialogue work from the point as read once; the refuse file and the accepted
+// links of the settings hold areas back, and one notice each names them.
 int runOrphanScanner(Console& console, FileSystem& files, const Point& point) {
-    const BadMessageScan scan = showBadMessageScan(console, files, point.site, &point.squishCfg);
+    const RefuseFileText refuse = readRefuseFile(files, point.settings);
+    console.write(refuseReadWarning(refuse));
+    const RefuseList refused(refuse.bytes);
+    const BadMessageScan scan = showBadMessageScan(console, files, point.site, &point.squishCfg,
+                                                   ScanRules{&refused, &point.settings});
     if (!scan.read)
         return kExitDone;
+    console.write(heldBackText(scan, refuse.name));
     return runOrphanDialogue(console, files, point.site, scan.homelessCount, scan.pending,
                              &point.squishCfg, &point.msgedCfg)
         .exitCode;
 }
 
-// The listing and manual entry work from the point as read once.
+// The listing and manual entry work from the point as read once. An area added by hand leaves
+// the refuse file.
 int runManualEntryTool(Console& console, FileSystem& files, const Point& point) {
     listTheAreas(console, point.squishCfg);
-    return runManualEntry(console, files, point.site, &point.squishCfg, &point.msgedCfg).exitCode;
+    const EntryOutcome outcome =
+        runManualEntry(console, files, point.site, &point.squishCfg, &point.msgedCfg);
+    ConsoleSink sink(console);
+    if (const std::vector<std::string> added = addedTags(outcome); !added.empty())
+        showRefuseChange(sink, forgetAddedTags(files, point.settings, added));
+    return outcome.exitCode;
 }
 
 // A command line of long options: nothing is asked and nothing waits.
@@ -188,8 +208,9 @@ int run(const std::vector<std::string>& arguments, Console& console, FileSystem&
             return kExitDone;
         case Tool::removal: {
             showRemovalTitle(console);
+            const Settings settings = readSettingsShowing(console, files);
             const EchoAreaTable table = listTheAreas(console, files);
-            return removeEchoAreas(console, files, table).exitCode;
+            return removeEchoAreas(console, files, table, settings).exitCode;
         }
         case Tool::removalLimits:
             showRemovalTitle(console);

@@ -12,6 +12,7 @@
 #include "catalogue/area_tags.h"
 #include "catalogue/echo_area_table.h"
 #include "catalogue/limit_editor.h"
+#include "catalogue/refuse_update.h"
 #include "catalogue/toss_bad_messages.h"
 #include "common/ascii_case_set.h"
 #include "common/cleanup.h"
@@ -22,7 +23,10 @@
 #include "common/text.h"
 #include "main/adding_dialogues.h"
 #include "main/area_listing.h"
+#include "main/fact_line.h"
 #include "main/limit_dialogue.h"
+#include "main/point.h"
+#include "main/refuse_texts.h"
 #include "main/run_lock_step.h"
 #include "main/scan_texts.h"
 #include "main/site_config.h"
@@ -40,11 +44,13 @@ namespace {
 
 constexpr std::array<std::string_view, 3> kControlFiles = {kSquishCfg, kMsgedCfg, kMailBat};
 
-// What an unattended form did: its exit code, and the new areas that it gave a message base.
+// What an unattended form did: its exit code, the new areas that it gave a message base, and
+// those that squish.cfg gained.
 struct UnattendedResult {
     int exitCode = kExitDone;
     SiteConfig site;
     NewAreas settled;
+    std::vector<std::string> added;
 };
 
 std::string_view backupOf(std::string_view file) {
@@ -68,10 +74,28 @@ std::optional<SiteConfig> siteConfigOf(ReportSink& console, FileReader& files) {
     return read.site;
 }
 
+// orfzelk.cfg's settings; each warning about the file goes to standard error.
+Settings settingsOf(ReportSink& console, FileReader& files) {
+    PointSettings read = readPointSettings(files);
+    for (const std::string& warning : read.warnings)
+        console.complain("orfzelk: " + warning);
+    return std::move(read.settings);
+}
+
+// The point, read once under the run lock; nothing when Vor.Cfg gives no site.
+std::optional<Point> pointOf(ReportSink& console, FileSystem& files) {
+    std::optional<SiteConfig> site = siteConfigOf(console, files);
+    if (!site)
+        return std::nullopt;
+    Point point{std::move(*site), readSquishCfg(files), readMsgedCfg(files), {}};
+    point.settings = settingsOf(console, files);
+    return point;
+}
+
 // The scan without its progress line; its failures go to standard error.
 BadMessageScan scanForReport(ReportSink& console, FileSystem& files, const SiteConfig& site,
-                             const SquishCfgText& squishCfg) {
-    BadMessageScan scan = scanBadMessages(files, site, definedAreasOf(squishCfg));
+                             const SquishCfgText& squishCfg, const ScanRules& rules) {
+    BadMessageScan scan = scanBadMessages(files, site, definedAreasOf(squishCfg), rules);
     if (!scan.opened) {
         console.failure(scanOpenFailedText(scan));
         return scan;
@@ -129,6 +153,7 @@ UnattendedResult addAreas(ReportSink& console, FileSystem& files, const SiteConf
                 showWriterUpdate(console, step, update);
             });
     }
+    result.added = addedTags(outcome);
     for (const FileChange& change : outcome.changes) {
         for (const std::string& name : change.areas) {
             const auto area =
@@ -157,34 +182,47 @@ UnattendedResult addAreas(ReportSink& console, FileSystem& files, const SiteConf
     return result;
 }
 
+// At most the settings' number of new areas in one run; the rest wait, in scan order.
+PendingAreas capped(ReportSink& console, PendingAreas pending, const Settings& settings) {
+    if (pending.names.size() <= settings.maxNewAreas)
+        return pending;
+    const std::string cap = std::to_string(settings.maxNewAreas);
+    for (std::size_t i = settings.maxNewAreas; i < pending.names.size(); ++i)
+        console.report(factLine("held", {pending.names[i], cap}));
+    pending.names.resize(settings.maxNewAreas);
+    return pending;
+}
+
 UnattendedResult addFromBadMessages(ReportSink& console, FileSystem& files) {
-    const std::optional<SiteConfig> site = siteConfigOf(console, files);
-    if (!site)
+    // The point is read once, under the run lock, for the scan and the adding.
+    const std::optional<Point> point = pointOf(console, files);
+    if (!point)
         return {};
-    // squish.cfg and msged.cfg are read once, under the run lock, for the scan and the adding.
-    const SquishCfgText squishCfg = readSquishCfg(files);
-    const MsgedCfgText msgedCfg = readMsgedCfg(files);
-    const BadMessageScan scan = scanForReport(console, files, *site, squishCfg);
+    const RefuseFileText refuse = readRefuseFile(files, point->settings);
+    console.text(refuseReadWarning(refuse));
+    const RefuseList refused(refuse.bytes);
+    const BadMessageScan scan = scanForReport(console, files, point->site, point->squishCfg,
+                                              ScanRules{&refused, &point->settings});
     if (!scan.read)
         return {};
+    reportHeldBack(console, scan, refuse.name);
     if (scan.homelessCount == 0 || scan.pending.names.empty()) {
         console.report("Nothing to do: Bad.Sqd holds no homeless message of a new area.");
         return {};
     }
     console.report(formatText("%d homeless messages found in BAD.SQD", scan.homelessCount));
-    return addAreas(console, files, *site, scan.pending, squishCfg, msgedCfg);
+    return addAreas(console, files, point->site, capped(console, scan.pending, point->settings),
+                    point->squishCfg, point->msgedCfg);
 }
 
 UnattendedResult addByTag(ReportSink& console, FileSystem& files,
                           const std::vector<std::string>& tags) {
-    const std::optional<SiteConfig> site = siteConfigOf(console, files);
-    if (!site)
+    const std::optional<Point> point = pointOf(console, files);
+    if (!point)
         return {};
     std::size_t next = 0;
-    const SquishCfgText squishCfg = readSquishCfg(files);
-    const MsgedCfgText msgedCfg = readMsgedCfg(files);
     const PendingAreas pending = takeAreaNames(
-        definedAreasOf(squishCfg),
+        definedAreasOf(point->squishCfg),
         [&](std::size_t) -> std::optional<std::string> {
             if (next == tags.size())
                 return std::nullopt;
@@ -201,7 +239,12 @@ UnattendedResult addByTag(ReportSink& console, FileSystem& files,
         console.report("Nothing to do: no area is left to add.");
         return {};
     }
-    return addAreas(console, files, *site, pending, squishCfg, msgedCfg);
+    UnattendedResult result =
+        addAreas(console, files, point->site, pending, point->squishCfg, point->msgedCfg);
+    // An area added by name leaves the refuse file.
+    if (!result.added.empty())
+        reportRefuseChange(console, forgetAddedTags(files, point->settings, result.added));
+    return result;
 }
 
 // The first row of each tag (squish.cfg's tags are views into the table's lines), so that each
@@ -241,6 +284,15 @@ std::optional<std::vector<std::size_t>> rowsOfTags(ReportSink& console, const Ro
     return rows;
 }
 
+// The step after the removal passes: the tags whose areas left squish.cfg go into the refuse
+// file, each a fact of the report.
+void rememberRemovals(ReportSink& console, FileSystem& files, const Settings& settings,
+                      const EchoAreaTable& table, const RemovalOutcome& removal) {
+    const std::vector<std::string> removed = removedTags(table, removal);
+    if (!removed.empty())
+        reportRefuseChange(console, rememberRemovedTags(files, settings, removed, localDateTime()));
+}
+
 std::optional<EchoAreaTable> echoAreasOf(ReportSink& console, FileSystem& files) {
     EchoAreaRead read = readEchoAreaTable(files);
     if (!read.table)
@@ -273,6 +325,7 @@ void reportRemoval(ReportSink& console, UpdateStep step, const EchoAreaTable& ta
 
 UnattendedResult removeByTag(ReportSink& console, FileSystem& files,
                              const std::vector<std::string>& tags) {
+    const Settings settings = settingsOf(console, files);
     const std::optional<EchoAreaTable> table = echoAreasOf(console, files);
     if (!table)
         return {};
@@ -286,7 +339,7 @@ UnattendedResult removeByTag(ReportSink& console, FileSystem& files,
     // As in the removal dialogue: while squish.cfg keeps the areas, so do the other files. The
     // passes that ran are told apart by what they did, to name the files left out of step.
     Outcome outcome;
-    removeChosenAreas(
+    RemovalOutcome removal = removeChosenAreas(
         files, *table, chosen, [](UpdateStep) {},
         [&](UpdateStep step, const FileUpdate& update) {
             reportRemoval(console, step, *table, update);
@@ -297,6 +350,8 @@ UnattendedResult removeByTag(ReportSink& console, FileSystem& files,
         });
     if (!outcome.changes.empty() && !outcome.leftBehind.empty())
         console.complain(outOfStep(outcome));
+    removal.chosen = std::move(chosen);
+    rememberRemovals(console, files, settings, *table, removal);
     return {};
 }
 

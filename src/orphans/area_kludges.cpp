@@ -384,9 +384,18 @@ void AreaFindings::judge(std::string_view kept, std::size_t length) {
         refuse(kept, length);
         return;
     }
+    if (keepEvery_ && everySeen_.emplace(kept).second)
+        every_.emplace_back(kept);
     if (defined_.defines(kept)) {
         noteDefined(kept);
         return;
+    }
+    if (refuse_) {
+        if (const RefuseMask* mask = refuse_->firstMatch(kept)) {
+            if (refusedSeen_.emplace(kept).second)
+                refusedTags_.push_back({std::string(kept), std::string(mask->mask)});
+            return;
+        }
     }
     if (reportedFull_)
         return;  // listed or not, the name adds nothing now

@@ -13,12 +13,47 @@ namespace {
 
 constexpr std::string_view kBadMessageFile = "\\Bad.Sqd";
 
+std::unique_ptr<AreaFindings> findingsFor(const DefinedAreas& defined, const ScanRules& rules) {
+    auto findings = std::make_unique<AreaFindings>(defined, PendingAreas{});
+    if (rules.refuse)
+        findings->refuseBy(*rules.refuse);
+    if (rules.everyTag)
+        findings->keepEveryTag();
+    return findings;
+}
+
+// The new areas of which no message came from an accepted link leave the pending list.
+bool holdUnaccepted(ByteReader& reader, const SiteConfig& site, const Settings& settings,
+                    BadMessageScan& scan) {
+    if (!reader.seek(0))
+        return false;
+    const std::uint16_t bossZone = zoneOfAddress(site.bossNodeAddress).value_or(0);
+    const AreaTriageOutcome triage = triageAreas(reader, scan.pending.names, bossZone);
+    if (triage.walk.kind == WalkOutcome::Kind::readFailed)
+        return false;
+    const LinkMatcher accept = [&](const NodeAddress& link) { return settings.accepts(link); };
+    std::vector<std::string> offered;
+    for (std::size_t i = 0; i < triage.areas.size(); ++i) {
+        const AreaTriage& area = triage.areas[i];
+        if (fromAcceptedLink(area, accept))
+            offered.push_back(std::move(scan.pending.names[i]));
+        else
+            scan.unaccepted.push_back({std::move(scan.pending.names[i]), area.links});
+    }
+    scan.pending.names = std::move(offered);
+    return true;
+}
+
 }  // namespace
 
+std::string badMessagePath(const SiteConfig& site) {
+    return site.messagePath + std::string(kBadMessageFile);
+}
+
 BadMessageScan scanBadMessages(FileReader& files, const SiteConfig& site,
-                               const DefinedAreas& defined) {
+                               const DefinedAreas& defined, const ScanRules& rules) {
     BadMessageScan scan;
-    scan.path = site.messagePath + std::string(kBadMessageFile);
+    scan.path = badMessagePath(site);
     std::unique_ptr<ByteReader> reader;
     if (!files.openReader(scan.path, reader).ok()) {
         if (const DosPath dos = parseDosPath(scan.path); !dos.drive && dos.fromRoot)
@@ -29,7 +64,7 @@ BadMessageScan scanBadMessages(FileReader& files, const SiteConfig& site,
     scan.opened = true;
 
     // A name that squish.cfg defines is no new area, however it is spelled.
-    auto findings = std::make_unique<AreaFindings>(defined, PendingAreas{});
+    auto findings = findingsFor(defined, rules);
     const WalkOutcome walk = walkSquishBase(*reader, *findings);
     switch (walk.kind) {
         case WalkOutcome::Kind::walked:
@@ -43,7 +78,7 @@ BadMessageScan scanBadMessages(FileReader& files, const SiteConfig& site,
             [[fallthrough]];
         case WalkOutcome::Kind::notABase:
             // Any writer's file of bad messages: every byte is looked at, and nothing is missed.
-            findings = std::make_unique<AreaFindings>(defined, PendingAreas{});
+            findings = findingsFor(defined, rules);
             if (!reader->seek(0) || !scanAllBytes(*reader, *findings)) {
                 scan.readError = reader->error();
                 return scan;
@@ -54,6 +89,13 @@ BadMessageScan scanBadMessages(FileReader& files, const SiteConfig& site,
     scan.homelessCount = findings->homelessCount();
     scan.notices = findings->notices();
     scan.pending = findings->takePending();
+    scan.refused = findings->refusedTags();
+    scan.everyTag = findings->takeEveryTag();
+    if (rules.settings && rules.settings->acceptFrom && !scan.pending.names.empty() &&
+        !holdUnaccepted(*reader, site, *rules.settings, scan)) {
+        scan.read = false;
+        scan.readError = reader->error();
+    }
     return scan;
 }
 

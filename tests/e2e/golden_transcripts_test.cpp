@@ -99,6 +99,19 @@ std::string withoutProcessId(const std::string& bytes) {
     return out;
 }
 
+// The refuse file dates the tags that a removal wrote into it.
+std::string withoutRemovalDates(std::string bytes) {
+    constexpr std::string_view kRemoved = "; removed ";
+    constexpr std::size_t kDateSize = 18;  // "01 Jan 27 03:12:44"
+    for (std::size_t at = bytes.find(kRemoved); at != std::string::npos;
+         at = bytes.find(kRemoved, at + 1)) {
+        const std::size_t date = at + kRemoved.size();
+        if (bytes.size() - date >= kDateSize)
+            bytes.replace(date, kDateSize, "<date>");
+    }
+    return bytes;
+}
+
 using Files = std::map<std::string, std::string>;
 
 Files filesUnder(const fs::path& directory) {
@@ -149,6 +162,8 @@ Transcript run(const fs::path& dir) {
     if (const auto lock = transcript.files.find(std::string(kLockFile));
         lock != transcript.files.end())
         lock->second = withoutProcessId(lock->second);
+    if (const auto refuse = transcript.files.find("orfzelk.ref"); refuse != transcript.files.end())
+        refuse->second = withoutRemovalDates(refuse->second);
     return transcript;
 }
 
