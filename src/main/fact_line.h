@@ -21,7 +21,7 @@ namespace orfzelk {
 //   skipped    FILE  TAG  REASON          an area left out of FILE, and why
 //   toss       REASON                     exit code 1: toss again
 //   nothing    REASON                     a run with nothing to do
-//   refused    TAG   FILE  MASK           a homeless area that the refuse file FILE refuses by MASK
+//   refused    TAG   FILE  MASK           a homeless area that refuse file FILE refuses by MASK
 //   unaccepted TAG   LINK                 a homeless area from no accepted link; LINK the first seen
 //   held       TAG   MAX                  a homeless area left for the next run: MAX were added
 //   refusing   FILE  TAG                  a removed area's tag written into the refuse file FILE
