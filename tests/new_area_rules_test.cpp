@@ -189,5 +189,35 @@ TEST(new_area_rules_test, the_setting_file_warns_once_with_its_line_and_the_rest
     EXPECT_EQ(factsOf(run.console.out, "held"), std::vector<std::string>{"held\tAREA.TWO\t1"});
 }
 
+// Each message holds its 238-byte header, its AREA kludge and a text of 23 bytes.
+TEST(new_area_rules_test, the_scan_report_gives_each_tag_its_state_and_what_it_holds) {
+    RulePoint run({messageOf("AREA.ONE", 5020, 1042, "First of one", 3),
+                   messageOf("LOCAL", 5020, 1042, "Defined here", 4),
+                   messageOf("FIDO.JUNK", 5020, 1042, "Buy now", 5),
+                   messageOf("FIDO.THEIRS", 5030, 7, "Not from us", 6),
+                   messageOf("AREA.TWO", 5020, 1042, "Held back", 7),
+                   messageOf("area.one", 5020, 1043, std::string(70, 'x'), 2),
+                   messageOf("AREA.ONE", 5020, 1044, "Tab\there", 9),
+                   messageOf("AREA.ONE", 5020, 1045, "fourth link", 8)});
+    run.dir.write("orfzelk.cfg", "AcceptFrom 2:5020/1042\r\nMaxNewAreas 1\r\n");
+    run.dir.write("orfzelk.ref", "FIDO.J*\r\n");
+    const std::string before = run.dir.read("squish.cfg") + run.dir.read("orfzelk.ref");
+    EXPECT_EQ(run.run({"--scan"}), 0);
+    EXPECT_EQ(run.console.out,
+              "AREA.ONE\tpending\t\t4\t1100\t2026-12-02 10:30:00\t2026-12-09 10:30:00\t"
+              "2:5020/1042 2:5020/1043 2:5020/1044\tTab\\x09here\n"
+              "LOCAL\tdefined\t\t1\t272\t2026-12-04 10:30:00\t2026-12-04 10:30:00\t2:5020/1042\t"
+              "Defined here\n"
+              "FIDO.JUNK\trefused\tFIDO.J*\t1\t276\t2026-12-05 10:30:00\t2026-12-05 10:30:00\t"
+              "2:5020/1042\tBuy now\n"
+              "FIDO.THEIRS\tunaccepted\t\t1\t275\t2026-12-06 10:30:00\t2026-12-06 10:30:00\t"
+              "2:5030/7\tNot from us\n"
+              "AREA.TWO\theld\t\t1\t275\t2026-12-07 10:30:00\t2026-12-07 10:30:00\t"
+              "2:5020/1042\tHeld back\n");
+    EXPECT_EQ(run.console.direct, "");
+    EXPECT_EQ(run.dir.read("squish.cfg") + run.dir.read("orfzelk.ref"), before);
+    EXPECT_FALSE(run.dir.exists("orfzelk.lck"));
+}
+
 }  // namespace
 }  // namespace orfzelk

@@ -22,10 +22,10 @@ namespace orfzelk {
 //   toss       REASON                     exit code 1: toss again
 //   nothing    REASON                     a run with nothing to do
 //   refused    TAG   FILE  MASK           a homeless area that refuse file FILE refuses by MASK
-//   unaccepted TAG   LINK                 a homeless area from no accepted link; LINK the first seen
-//   held       TAG   MAX                  a homeless area left for the next run: MAX were added
-//   refusing   FILE  TAG                  a removed area's tag written into the refuse file FILE
-//   unrefused  FILE  TAG                  an area added by name: its line left the refuse file
+//   unaccepted TAG   LINK                 a homeless area from no accepted link; LINK the first
+//   seen held       TAG   MAX                  a homeless area left for the next run: MAX were
+//   added refusing   FILE  TAG                  a removed area's tag written into the refuse file
+//   FILE unrefused  FILE  TAG                  an area added by name: its line left the refuse file
 //   masked     FILE  TAG  MASK            an area added by name that MASK of FILE still matches
 //
 // A field never holds a tab or a line end: every byte below 0x20 and 0x7F are shown as \xNN,

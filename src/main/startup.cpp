@@ -20,6 +20,7 @@
 #include "main/refuse_texts.h"
 #include "main/removal_dialogue.h"
 #include "main/run_lock_step.h"
+#include "main/scan_report.h"
 #include "main/scan_texts.h"
 #include "main/site_config.h"
 #include "main/text_sink.h"
@@ -179,6 +180,8 @@ int runLongOptions(const LongOptions& options, Console& console, FileSystem& fil
         case LongCommand::version:
             console.write(versionLine());
             return kExitDone;
+        case LongCommand::scan:
+            return runScanReport(console, files);
         case LongCommand::none:
         case LongCommand::yes:
         case LongCommand::add:

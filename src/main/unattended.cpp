@@ -501,6 +501,7 @@ int runUnattended(const LongOptions& options, Console& console, FileSystem& real
         case LongCommand::help:
         case LongCommand::version:
         case LongCommand::list:
+        case LongCommand::scan:
             break;
     }
     plain.flush();

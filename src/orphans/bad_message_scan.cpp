@@ -2,6 +2,7 @@
 
 #include <memory>
 #include <string>
+#include <unordered_map>
 
 #include "catalogue/defined_areas.h"
 #include "common/dos_path.h"
@@ -97,6 +98,53 @@ BadMessageScan scanBadMessages(FileReader& files, const SiteConfig& site,
         scan.readError = reader->error();
     }
     return scan;
+}
+
+BadMessageReport reportBadMessages(FileReader& files, const SiteConfig& site,
+                                   const DefinedAreas& defined, const RefuseList& refuse,
+                                   const Settings& settings) {
+    BadMessageReport report;
+    report.scan = scanBadMessages(files, site, defined, ScanRules{&refuse, nullptr, true});
+    BadMessageScan& scan = report.scan;
+    if (!scan.read || scan.everyTag.empty())
+        return report;
+    std::unique_ptr<ByteReader> reader;
+    if (!files.openReader(scan.path, reader).ok()) {
+        scan.read = false;
+        scan.readError = "it could not be opened again";
+        return report;
+    }
+    const std::uint16_t bossZone = zoneOfAddress(site.bossNodeAddress).value_or(0);
+    AreaTriageOutcome triage = triageAreas(*reader, scan.everyTag, bossZone);
+    if (triage.walk.kind == WalkOutcome::Kind::readFailed) {
+        scan.read = false;
+        scan.readError = reader->error();
+        return report;
+    }
+    AsciiCaseSet pending(scan.pending.names.begin(), scan.pending.names.end());
+    std::unordered_map<std::string_view, std::string_view, AsciiCaseHash, AsciiCaseEqual> masks;
+    for (const RefusedTag& refused : scan.refused)
+        masks.emplace(refused.tag, refused.mask);
+    const LinkMatcher accept = [&](const NodeAddress& link) { return settings.accepts(link); };
+    std::size_t offered = 0;
+    for (AreaTriage& area : triage.areas) {
+        ReportedTag tag;
+        if (defined.defines(area.tag)) {
+            tag.state = TagState::defined;
+        } else if (const auto mask = masks.find(area.tag); mask != masks.end()) {
+            tag.state = TagState::refused;
+            tag.mask = std::string(mask->second);
+        } else if (settings.acceptFrom && !fromAcceptedLink(area, accept)) {
+            tag.state = TagState::unaccepted;
+        } else if (pending.count(area.tag) != 0 && offered < settings.maxNewAreas) {
+            ++offered;
+        } else {
+            tag.state = TagState::held;
+        }
+        tag.held = std::move(area);
+        report.tags.push_back(std::move(tag));
+    }
+    return report;
 }
 
 }  // namespace orfzelk

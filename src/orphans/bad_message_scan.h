@@ -74,6 +74,28 @@ struct BadMessageScan {
 BadMessageScan scanBadMessages(FileReader& files, const SiteConfig& site,
                                const DefinedAreas& defined, const ScanRules& rules = {});
 
+// What one tag found in Bad.Sqd is to the adding tools: offered (pending), defined in squish.cfg
+// already, refused by a mask, from no accepted link, or held for the next unattended run by the
+// cap of the settings (or by the full list of new areas).
+enum class TagState { pending, defined, refused, unaccepted, held };
+
+struct ReportedTag {
+    TagState state = TagState::pending;
+    std::string mask;  // refused: the mask that matched
+    AreaTriage held;   // what its messages hold; the tag as first spelled
+};
+
+// The triage report: the scan as the unattended adding would see it, then each usable tag found
+// in Bad.Sqd once, in the order first met, with what its messages hold. Only the messages of
+// those tags have their headers and PATH read.
+struct BadMessageReport {
+    BadMessageScan scan;
+    std::vector<ReportedTag> tags;
+};
+BadMessageReport reportBadMessages(FileReader& files, const SiteConfig& site,
+                                   const DefinedAreas& defined, const RefuseList& refuse,
+                                   const Settings& settings);
+
 // The path of Bad.Sqd under the site's message path.
 std::string badMessagePath(const SiteConfig& site);
 
