@@ -123,6 +123,25 @@ TEST(new_area_rules_test, the_dialogue_names_each_refused_tag_with_its_mask_in_o
         << run.console.out;
 }
 
+TEST(new_area_rules_test, manual_entry_takes_the_line_out_and_names_a_mask_before_its_last_key) {
+    RulePoint run({},
+                  "k"
+                  "fido.junk\n\n"
+                  "yyy"
+                  "k");
+    run.dir.write("orfzelk.ref", "FIDO.JUNK\r\nFIDO.*\r\n");
+    EXPECT_EQ(runOrfzelk({"-a"}, run.console, run.files), 0);
+    EXPECT_TRUE(run.defines("FIDO.JUNK"));
+    EXPECT_EQ(run.dir.read("orfzelk.ref"), "FIDO.*\r\n");
+    const std::string out = run.console.out;
+    EXPECT_EQ(out.substr(out.find("Adding Orphan areas to your Mail.Bat")),
+              "Adding Orphan areas to your Mail.Bat - Mail.Bat editing complete!\n"
+              "orfzelk.ref refuses FIDO.JUNK no more: its line is out.\n"
+              "orfzelk.ref still refuses FIDO.JUNK by the mask FIDO.*: the mask stays.\n"
+              "\nPress a key to continue ... ");
+    EXPECT_TRUE(run.console.inputExhausted());
+}
+
 TEST(new_area_rules_test, a_mask_that_matches_an_area_added_by_name_stays_and_is_named) {
     RulePoint run({});
     run.dir.write("orfzelk.ref", "; the boss's test areas\r\n*.TEST\r\nFIDO.NEW.TEST\r\n");

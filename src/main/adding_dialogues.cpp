@@ -133,7 +133,8 @@ Outcome runOrphanDialogue(Console& console, FileSystem& files, const SiteConfig&
 }
 
 EntryOutcome runManualEntry(Console& console, FileSystem& files, const SiteConfig& site,
-                            const SquishCfgText* squishCfg, const MsgedCfgText* msgedCfg) {
+                            const SquishCfgText* squishCfg, const MsgedCfgText* msgedCfg,
+                            const AfterUpdates& after) {
     const SquishCfgText read = squishCfg ? SquishCfgText{} : readSquishCfg(files);
     const SquishCfgText& point = squishCfg ? *squishCfg : read;
     const MsgedCfgText readMsged = msgedCfg ? MsgedCfgText{} : readMsgedCfg(files);
@@ -156,6 +157,8 @@ EntryOutcome runManualEntry(Console& console, FileSystem& files, const SiteConfi
             {"\nUpdate SQUISH.CFG? y/n ", "\n\nUpdate MSGED.CFG? y/n ", "\nUpdate MAIL.BAT? y/n "},
             &point),
         std::move(pending)};
+    if (after)
+        after(outcome);
     if (outcome.failed)
         return outcome;
 

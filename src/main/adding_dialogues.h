@@ -1,5 +1,6 @@
 #pragma once
 
+#include <functional>
 #include <string>
 
 #include "catalogue/echo_area_table.h"
@@ -34,10 +35,14 @@ Outcome runOrphanDialogue(Console& console, FileSystem& files, const SiteConfig&
                           const SquishCfgText* squishCfg = nullptr,
                           const MsgedCfgText* msgedCfg = nullptr);
 
+// A step run once the update questions are answered, before the closing text.
+using AfterUpdates = std::function<void(const Outcome& outcome)>;
+
 // Takes typed area names and offers to add them to the three control files, from squish.cfg and
-// msged.cfg as the run read them, else as they are when it begins.
+// msged.cfg as the run read them, else as they are when it begins; `after` runs once the files
+// are updated.
 EntryOutcome runManualEntry(Console& console, FileSystem& files, const SiteConfig& site,
                             const SquishCfgText* squishCfg = nullptr,
-                            const MsgedCfgText* msgedCfg = nullptr);
+                            const MsgedCfgText* msgedCfg = nullptr, const AfterUpdates& after = {});
 
 }  // namespace orfzelk

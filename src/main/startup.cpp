@@ -159,12 +159,14 @@ int runOrphanScanner(Console& console, FileSystem& files, const Point& point) {
 // the refuse file.
 int runManualEntryTool(Console& console, FileSystem& files, const Point& point) {
     listTheAreas(console, point.squishCfg);
-    const EntryOutcome outcome =
-        runManualEntry(console, files, point.site, &point.squishCfg, &point.msgedCfg);
     ConsoleSink sink(console);
-    if (const std::vector<std::string> added = addedTags(outcome); !added.empty())
-        showRefuseChange(sink, forgetAddedTags(files, point.settings, added));
-    return outcome.exitCode;
+    return runManualEntry(
+               console, files, point.site, &point.squishCfg, &point.msgedCfg,
+               [&](const Outcome& outcome) {
+                   if (const std::vector<std::string> added = addedTags(outcome); !added.empty())
+                       showRefuseChange(sink, forgetAddedTags(files, point.settings, added));
+               })
+        .exitCode;
 }
 
 // A command line of long options: nothing is asked and nothing waits.

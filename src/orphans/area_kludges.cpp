@@ -391,9 +391,15 @@ void AreaFindings::judge(std::string_view kept, std::size_t length) {
         return;
     }
     if (refuse_) {
+        // The first spelling of an area decides, as it does for the list: a class of a mask may
+        // hold a letter in one case only.
+        if (refusedSeen_.find(kept) != refusedSeen_.end())
+            return;
+        if (listed_.find(kept) != listed_.end())
+            return;
         if (const RefuseMask* mask = refuse_->firstMatch(kept)) {
-            if (refusedSeen_.emplace(kept).second)
-                refusedTags_.push_back({std::string(kept), std::string(mask->mask)});
+            refusedSeen_.emplace(kept);
+            refusedTags_.push_back({std::string(kept), std::string(mask->mask)});
             return;
         }
     }
