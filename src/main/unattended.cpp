@@ -51,6 +51,8 @@ struct UnattendedResult {
     SiteConfig site;
     NewAreas settled;
     std::vector<std::string> added;
+    // The refuse file, when the run changed it: a dry run shows it with the control files.
+    std::string refuseFile;
 };
 
 std::string_view backupOf(std::string_view file) {
@@ -242,8 +244,12 @@ UnattendedResult addByTag(ReportSink& console, FileSystem& files,
     UnattendedResult result =
         addAreas(console, files, point->site, pending, point->squishCfg, point->msgedCfg);
     // An area added by name leaves the refuse file.
-    if (!result.added.empty())
-        reportRefuseChange(console, forgetAddedTags(files, point->settings, result.added));
+    if (!result.added.empty()) {
+        const RefuseChange change = forgetAddedTags(files, point->settings, result.added);
+        reportRefuseChange(console, change);
+        if (change.changed())
+            result.refuseFile = change.file;
+    }
     return result;
 }
 
@@ -286,11 +292,15 @@ std::optional<std::vector<std::size_t>> rowsOfTags(ReportSink& console, const Ro
 
 // The step after the removal passes: the tags whose areas left squish.cfg go into the refuse
 // file, each a fact of the report.
-void rememberRemovals(ReportSink& console, FileSystem& files, const Settings& settings,
-                      const EchoAreaTable& table, const RemovalOutcome& removal) {
+// Gives the refuse file's name when it changed.
+std::string rememberRemovals(ReportSink& console, FileSystem& files, const Settings& settings,
+                             const EchoAreaTable& table, const RemovalOutcome& removal) {
     const std::vector<std::string> removed = removedTags(table, removal);
-    if (!removed.empty())
-        reportRefuseChange(console, rememberRemovedTags(files, settings, removed, localDateTime()));
+    if (removed.empty())
+        return {};
+    const RefuseChange change = rememberRemovedTags(files, settings, removed, localDateTime());
+    reportRefuseChange(console, change);
+    return change.changed() ? change.file : std::string();
 }
 
 std::optional<EchoAreaTable> echoAreasOf(ReportSink& console, FileSystem& files) {
@@ -351,8 +361,9 @@ UnattendedResult removeByTag(ReportSink& console, FileSystem& files,
     if (!outcome.changes.empty() && !outcome.leftBehind.empty())
         console.complain(outOfStep(outcome));
     removal.chosen = std::move(chosen);
-    rememberRemovals(console, files, settings, *table, removal);
-    return {};
+    UnattendedResult result;
+    result.refuseFile = rememberRemovals(console, files, settings, *table, removal);
+    return result;
 }
 
 // The lines of the limit pass that the report names: each area whose line has no limit flag to
@@ -508,7 +519,10 @@ int runUnattended(const LongOptions& options, Console& console, FileSystem& real
     if (!dryRun)
         return result.exitCode;
 
-    const std::string diffs = dryRunDiffs(dryRun->changes(), kControlFiles);
+    std::vector<std::string_view> shown(kControlFiles.begin(), kControlFiles.end());
+    if (!result.refuseFile.empty())
+        shown.push_back(result.refuseFile);
+    const std::string diffs = dryRunDiffs(dryRun->changes(), shown);
     console.write(diffs.empty() ? std::string("No control file would change.\n")
                                 : diffs + settledBases(result, dryRun->changes()));
     return kExitDone;

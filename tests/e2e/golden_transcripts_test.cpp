@@ -99,7 +99,7 @@ std::string withoutProcessId(const std::string& bytes) {
     return out;
 }
 
-// The refuse file dates the tags that a removal wrote into it.
+// The refuse file dates the tags that a removal wrote into it, and so does a dry run's diff.
 std::string withoutRemovalDates(std::string bytes) {
     constexpr std::string_view kRemoved = "; removed ";
     constexpr std::size_t kDateSize = 18;  // "01 Jan 27 03:12:44"
@@ -157,8 +157,10 @@ Transcript run(const fs::path& dir) {
         linesOf(bytesOf(dir / "args")),
         {work.path(), bytesOf(dir / "stdin"), {{"ORFZELK_DRIVE_C", work.path()}}, 20s});
     EXPECT_FALSE(done.timedOut);
-    Transcript transcript{normalised(done.out, work.path()), normalised(done.err, work.path()),
-                          std::to_string(done.exitCode) + "\n", filesUnder(work.path())};
+    // A dry run's diff of the refuse file shows the date as well.
+    Transcript transcript{withoutRemovalDates(normalised(done.out, work.path())),
+                          normalised(done.err, work.path()), std::to_string(done.exitCode) + "\n",
+                          filesUnder(work.path())};
     if (const auto lock = transcript.files.find(std::string(kLockFile));
         lock != transcript.files.end())
         lock->second = withoutProcessId(lock->second);

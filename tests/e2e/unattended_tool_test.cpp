@@ -58,7 +58,27 @@ std::string changeOf(const Tree& before, const Tree& after) {
     std::string diffs;
     for (const char* name : {"squish.cfg", "msged.cfg", "mail.bat"})
         diffs += unifiedDiff(name, before.at(name).bytes, after.at(name).bytes);
+    // A removal writes the refuse file too, which the sample does not have.
+    const auto bytesIn = [](const Tree& tree, const char* name) {
+        const auto found = tree.find(name);
+        return found == tree.end() ? std::string() : found->second.bytes;
+    };
+    diffs +=
+        unifiedDiff("orfzelk.ref", bytesIn(before, "orfzelk.ref"), bytesIn(after, "orfzelk.ref"));
     return diffs;
+}
+
+// The text with the time of each removal that the refuse file notes left out: a dry run and the
+// real run after it note their own.
+std::string withoutRemovalTimes(std::string text) {
+    constexpr std::string_view kRemoved = "; removed ";
+    constexpr std::size_t kDateSize = 18;  // "01 Jan 27 03:12:44"
+    for (std::size_t at = text.find(kRemoved); at != std::string::npos;
+         at = text.find(kRemoved, at + 1)) {
+        if (text.size() - (at + kRemoved.size()) >= kDateSize)
+            text.erase(at + kRemoved.size(), kDateSize);
+    }
+    return text;
 }
 
 TEST(unattended_tool_test, yes_adds_the_sample_areas_without_a_screen_or_a_key) {
@@ -157,7 +177,9 @@ TEST(unattended_tool_test, a_dry_run_shows_exactly_the_change_of_the_real_run_an
         EXPECT_EQ(real.exitCode, c.exitCode) << label << real.out << real.err;
         const std::string change = changeOf(before, withoutLock(treeOf(dir)));
         ASSERT_NE(change, "") << label;
-        EXPECT_EQ(shown.out.substr(0, shown.out.find("Message base of ")), change) << label;
+        EXPECT_EQ(withoutRemovalTimes(shown.out.substr(0, shown.out.find("Message base of "))),
+                  withoutRemovalTimes(change))
+            << label;
     }
 }
 
