@@ -15,6 +15,7 @@
 set -euo pipefail
 
 root=$(cd "$(dirname "$0")/.." && pwd)
+# shellcheck source=bench/lib.sh
 source "$root/bench/lib.sh"
 binary=${1:-$root/build/orfzelk}
 shift || true

@@ -1,3 +1,4 @@
+# shellcheck shell=bash
 # Shared parts of the benchmark scripts: finding the program and hyperfine, the scratch
 # directory, and the files of a large point. Sourced, not run.
 #

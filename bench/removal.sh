@@ -14,6 +14,7 @@
 set -euo pipefail
 
 root=$(cd "$(dirname "$0")/.." && pwd)
+# shellcheck source=bench/lib.sh
 source "$root/bench/lib.sh"
 binary=${1:-$root/build/orfzelk}
 n=${2:-20000}
