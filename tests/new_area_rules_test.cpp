@@ -142,6 +142,21 @@ TEST(new_area_rules_test, manual_entry_takes_the_line_out_and_names_a_mask_befor
     EXPECT_TRUE(run.console.inputExhausted());
 }
 
+TEST(new_area_rules_test, a_refuse_file_that_cannot_be_written_is_named_and_the_removal_stands) {
+    RulePoint run({});
+    run.dir.write("orfzelk.ref", "; mine\r\n");
+    run.dir.setMode("orfzelk.ref", 0444);
+    if (run.files.isWritable("orfzelk.ref"))
+        GTEST_SKIP() << "the permission bits do not bind this user";
+    EXPECT_EQ(run.run({"--remove", "LOCAL"}), 0);
+    EXPECT_FALSE(run.defines("LOCAL"));
+    EXPECT_EQ(run.dir.read("orfzelk.ref"), "; mine\r\n");
+    EXPECT_FALSE(run.dir.exists("orfzelk.rbk"));
+    EXPECT_EQ(run.console.direct,
+              "! Can't update orfzelk.ref: the file is read-only; orfzelk.ref is "
+              "unchanged.\n");
+}
+
 TEST(new_area_rules_test, a_mask_that_matches_an_area_added_by_name_stays_and_is_named) {
     RulePoint run({});
     run.dir.write("orfzelk.ref", "; the boss's test areas\r\n*.TEST\r\nFIDO.NEW.TEST\r\n");

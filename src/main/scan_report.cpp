@@ -64,7 +64,7 @@ int runScanReport(Console& console, FileSystem& files) {
     for (const std::string& warning : settings.warnings)
         sink.complain("orfzelk: " + warning);
     const RefuseFileText refuse = readRefuseFile(files, settings.settings);
-    sink.text(refuseReadWarning(refuse));
+    sink.warning(refuseReadWarning(refuse));
     const RefuseList refused(refuse.bytes);
     const BadMessageReport report = reportBadMessages(
         files, *site.site, definedAreasOf(readSquishCfg(files)), refused, settings.settings);

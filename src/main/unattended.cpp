@@ -201,7 +201,7 @@ UnattendedResult addFromBadMessages(ReportSink& console, FileSystem& files) {
     if (!point)
         return {};
     const RefuseFileText refuse = readRefuseFile(files, point->settings);
-    console.text(refuseReadWarning(refuse));
+    console.warning(refuseReadWarning(refuse));
     const RefuseList refused(refuse.bytes);
     const BadMessageScan scan = scanForReport(console, files, point->site, point->squishCfg,
                                               ScanRules{&refused, &point->settings});
