@@ -157,6 +157,23 @@ TEST(new_area_rules_test, a_refuse_file_that_cannot_be_written_is_named_and_the_
               "unchanged.\n");
 }
 
+TEST(new_area_rules_test, a_refuse_file_that_cannot_be_read_stops_the_night_but_not_the_dialogue) {
+    RulePoint run({messageOf("FIDO.JUNK", 5020, 1042)}, "nnn ");
+    run.dir.makeDirectory("orfzelk.ref");  // there, and no file to read
+    EXPECT_EQ(run.run({"--yes"}), 0);
+    EXPECT_FALSE(run.defines("FIDO.JUNK"));
+    EXPECT_EQ(run.console.direct.substr(0, run.console.direct.find('(')),
+              "! orfzelk.ref could not be read ");
+    EXPECT_NE(run.console.direct.find("): no area is added in this run.\n"), std::string::npos);
+
+    EXPECT_EQ(runOrfzelk({}, run.console, run.files), 0);
+    EXPECT_NE(run.console.out.find("): it refuses no area in this run.\n"
+                                   "Accessing C:\\FIDO\\Msg\\Bad.Sqd .. scanning, please wait ..\n"
+                                   "\n1 homeless messages found in BAD.SQD\n"),
+              std::string::npos)
+        << run.console.out;
+}
+
 TEST(new_area_rules_test, a_mask_that_matches_an_area_added_by_name_stays_and_is_named) {
     RulePoint run({});
     run.dir.write("orfzelk.ref", "; the boss's test areas\r\n*.TEST\r\nFIDO.NEW.TEST\r\n");

@@ -14,6 +14,7 @@
 #include "catalogue/limit_editor.h"
 #include "catalogue/refuse_update.h"
 #include "catalogue/toss_bad_messages.h"
+#include "common/area_name.h"
 #include "common/ascii_case_set.h"
 #include "common/cleanup.h"
 #include "common/control_file.h"
@@ -200,8 +201,14 @@ UnattendedResult addFromBadMessages(ReportSink& console, FileSystem& files) {
     const std::optional<Point> point = pointOf(console, files);
     if (!point)
         return {};
+    // With no one to ask, a refusal that cannot be read stops the adding: a removed area would
+    // come back otherwise.
     const RefuseFileText refuse = readRefuseFile(files, point->settings);
-    console.warning(refuseReadWarning(refuse));
+    if (!refuse.read.ok() && !refuse.read.missing()) {
+        console.complain("! " + showAreaName(refuse.name) + " could not be read (" +
+                         refuse.read.reason + "): no area is added in this run.");
+        return {};
+    }
     const RefuseList refused(refuse.bytes);
     const BadMessageScan scan = scanForReport(console, files, point->site, point->squishCfg,
                                               ScanRules{&refused, &point->settings});
