@@ -18,6 +18,8 @@ using TextEdit = std::function<std::string(std::string_view text)>;
 RefuseChange changeRefuseFile(FileSystem& files, const Settings& settings, const TextEdit& edit) {
     RefuseChange change;
     change.file = settings.refuseFile;
+    // A killed run may have left its temporary file beside the refuse file, made or replaced.
+    files.removeLeftoverTemporaries(change.file);
     if (!files.exists(change.file)) {
         const std::string bytes = edit({});
         if (bytes.empty()) {
@@ -36,7 +38,6 @@ RefuseChange changeRefuseFile(FileSystem& files, const Settings& settings, const
         }
         return change;
     }
-    files.removeLeftoverTemporaries(change.file);
     const std::string backup = refuseBackupName(change.file);
     change.update = updateControlFile(files, change.file, backup,
                                       [&](const LineList& current, LineWriter& out) {
