@@ -104,7 +104,9 @@ TEST(base_spellings_test, a_new_area_never_takes_a_base_in_use_however_it_is_spe
             run.dir.write("Areas/private.cfg", where == Where::included ? msgedLine : "");
             PendingAreas pending;
             pending.names = {"PASCAL"};
-            const NewAreas newAreas = settleShowing(run.console, run.files, run.site(), pending);
+            const NewAreas newAreas =
+                settleShowing(run.console, run.files, run.site(), pending, readSquishCfg(run.files),
+                              readMsgedCfg(run.files));
             const std::string what =
                 spelling.what + " (" + spelling.path + ") in " + kWhere[static_cast<int>(where)];
             ASSERT_EQ(newAreas.size(), 1u) << what;
@@ -182,7 +184,8 @@ TEST(base_spellings_test, included_files_are_read_once_each_and_where_they_lie) 
     run.dir.write("commented.cfg", dos("Squish Echo \"C\" C:\\FidoNetwork\\Msg\\AREA_C C\n"));
     PendingAreas pending;
     pending.names = {"AREA_A", "AREA_B", "AREA_C"};
-    const NewAreas newAreas = settleShowing(run.console, run.files, run.site(), pending);
+    const NewAreas newAreas = settleShowing(run.console, run.files, run.site(), pending,
+                                            readSquishCfg(run.files), readMsgedCfg(run.files));
     ASSERT_EQ(newAreas.size(), 3u);
     EXPECT_EQ(newAreas[0].shortName, "AREA_1");
     EXPECT_EQ(newAreas[1].shortName, "AREA_2");

@@ -6,6 +6,7 @@
 #include <vector>
 
 #include "catalogue/defined_areas.h"
+#include "catalogue/echo_area_table.h"
 #include "common/files.h"
 #include "common/run_values.h"
 #include "main/scan_texts.h"
@@ -252,7 +253,7 @@ TEST(block_scan_test, a_file_that_shrinks_while_it_is_scanned_fails_and_one_that
         ScriptedConsole console;
         SiteConfig site;
         site.messagePath = "C:\\FIDO\\Msg";
-        const BadMessageScan scan = showBadMessageScan(console, files, site);
+        const BadMessageScan scan = showBadMessageScan(console, files, site, readSquishCfg(files));
         ASSERT_TRUE(resize.done);
         if (resize.refused) {
             refused = true;

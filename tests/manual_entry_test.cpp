@@ -5,10 +5,12 @@
 #include <string>
 #include <vector>
 
+#include "catalogue/echo_area_table.h"
 #include "main/adding_dialogues.h"
 #include "main/warning_texts.h"
 #include "support/in_process.h"
 #include "support/maintenance_region.h"
+#include "writers/new_areas.h"
 #include "writers/update_questions.h"
 
 namespace orfzelk {
@@ -80,7 +82,7 @@ struct ManualEntryRun : InProcess {
     }
     // Gives the exit code; the outcome stays for a look at the names and the files updated.
     int enter() {
-        outcome = runManualEntry(console, files, site);
+        outcome = runManualEntry(console, files, site, readSquishCfg(files), readMsgedCfg(files));
         return outcome.exitCode;
     }
     int updateCount() const { return configurationUpdates(outcome); }

@@ -2,6 +2,7 @@
 
 #include <gtest/gtest.h>
 
+#include "catalogue/echo_area_table.h"
 #include "main/adding_dialogues.h"
 #include "main/update_dialogue.h"
 #include "support/in_process.h"
@@ -32,10 +33,14 @@ struct AddingRun : InProcess {
         dir.write("squish.cfg", kSquishCfg);
         dir.write("msged.cfg", kMsgedCfg);
     }
-    NewAreas settle() { return settleShowing(console, files, site, pending); }
+    NewAreas settle() {
+        return settleShowing(console, files, site, pending, readSquishCfg(files),
+                             readMsgedCfg(files));
+    }
     void answer() {
-        EXPECT_FALSE(
-            askControlFileUpdates(console, files, site, settle(), {"S? ", "M? ", "B? "}).failed);
+        EXPECT_FALSE(askControlFileUpdates(console, files, site, settle(), {"S? ", "M? ", "B? "},
+                                           readSquishCfg(files))
+                         .failed);
     }
     SiteConfig site;
     PendingAreas pending;
@@ -94,9 +99,9 @@ TEST(new_areas_test, the_names_are_settled_once_before_the_questions) {
     const NewAreas newAreas = run.settle();
     ASSERT_EQ(newAreas.size(), 1u);
     EXPECT_EQ(newAreas[0].shortName, "FIDOYSO1");
-    EXPECT_FALSE(
-        askControlFileUpdates(run.console, run.files, run.site, newAreas, {"S? ", "M? ", "B? "})
-            .failed);
+    EXPECT_FALSE(askControlFileUpdates(run.console, run.files, run.site, newAreas,
+                                       {"S? ", "M? ", "B? "}, readSquishCfg(run.files))
+                     .failed);
     EXPECT_TRUE(
         testing::holds(run.dir.read("msged.cfg"), "C:\\MAIL\\Msg\\FIDOYSO1  FIDO.EVIL.SYSOP"));
 }
@@ -148,7 +153,8 @@ TEST(new_areas_test, a_base_is_taken_however_it_is_written_and_whichever_file_na
         pending.names = {"FIDO.NEW.SYSOP"};
         run.dir.write("squish.cfg", c.squishCfg);
         run.dir.write("msged.cfg", c.msgedCfg);
-        const NewAreas newAreas = settleShowing(run.console, run.files, site, pending);
+        const NewAreas newAreas = settleShowing(run.console, run.files, site, pending,
+                                                readSquishCfg(run.files), readMsgedCfg(run.files));
         ASSERT_EQ(newAreas.size(), 1u) << c.what;
         EXPECT_EQ(newAreas[0].shortName, c.shortName) << c.what;
         EXPECT_TRUE(testing::holdsIf(std::string_view(c.shortName) != "FIDOYSOP", run.console.out,
@@ -168,7 +174,8 @@ TEST(new_areas_test, the_tags_of_every_kind_of_area_are_defined) {
                                     "BadArea BAD_MSGS C:\\FIDO\\Msg\\BAD\n"
                                     "DupeArea DUPES C:\\FIDO\\Msg\\DUPES\n"
                                     "LocalArea Private C:\\FIDO\\Msg\\PRIV\n"));
-    const NewAreas newAreas = settleShowing(run.console, run.files, site, pending);
+    const NewAreas newAreas = settleShowing(run.console, run.files, site, pending,
+                                            readSquishCfg(run.files), readMsgedCfg(run.files));
     ASSERT_EQ(newAreas.size(), 1u);
     EXPECT_EQ(newAreas[0].name, "NEW");
     for (const char* name : {"NETMAIL", "BAD_MSGS", "DUPES", "PRIVATE"}) {

@@ -1,3 +1,4 @@
+#include "catalogue/echo_area_table.h"
 #include "main/adding_dialogues.h"
 
 #include <gtest/gtest.h>
@@ -7,6 +8,7 @@
 #include "orphan_point.h"
 #include "support/in_process.h"
 #include "support/text_assertions.h"
+#include "writers/new_areas.h"
 #include "writers/update_questions.h"
 
 namespace orfzelk {
@@ -28,7 +30,8 @@ struct OrphanPoint : InProcess {
 
     // Gives the exit code; the outcome stays for a look at the files updated.
     int runDialogue(int homelessCount) {
-        outcome = runOrphanDialogue(console, files, site, homelessCount, pending);
+        outcome = runOrphanDialogue(console, files, site, homelessCount, pending,
+                                    readSquishCfg(files), readMsgedCfg(files));
         return outcome.exitCode;
     }
     int updateCount() const { return configurationUpdates(outcome); }
@@ -76,7 +79,10 @@ class ClearMarkingConsole final : public Console {
 TEST(orphan_dialogue_test, toss_clears_the_screen_as_the_last_thing_before_exit_code_one) {
     OrphanPoint run("NYNY");
     ClearMarkingConsole console(run.console);
-    EXPECT_EQ(runOrphanDialogue(console, run.files, run.site, 3, run.pending).exitCode, 1);
+    EXPECT_EQ(runOrphanDialogue(console, run.files, run.site, 3, run.pending,
+                                readSquishCfg(run.files), readMsgedCfg(run.files))
+                  .exitCode,
+              1);
     const std::string ending = point::kTossQuestion + "Y\n<clear>";
     ASSERT_GE(run.console.transcript.size(), ending.size());
     EXPECT_EQ(run.console.transcript.substr(run.console.transcript.size() - ending.size()), ending);
