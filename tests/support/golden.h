@@ -1,5 +1,8 @@
 #pragma once
 
+#include <gtest/gtest.h>
+
+#include <map>
 #include <string>
 #include <string_view>
 
@@ -24,5 +27,33 @@ struct GoldenRun {
         return goldenBytes("transcripts/" + name + "/files/" + std::string(path));
     }
 };
+
+// Whether the tests write the stored bytes anew instead of comparing them
+// (ORFZELK_GOLDEN_UPDATE=1, as scripts/update-golden.sh sets it).
+bool updatingGolden();
+
+// The whole texts that one test expects, stored in tests/golden/tables/<suite>/<test>.txt: a key
+// and its bytes for each, the control bytes escaped so that a change reads well in a diff. While
+// updating, the table records what the test's runs gave and writes itself anew when it goes, so
+// it lives as long as the test that makes it.
+class GoldenTable {
+  public:
+    GoldenTable();
+    ~GoldenTable();
+    GoldenTable(const GoldenTable&) = delete;
+    GoldenTable& operator=(const GoldenTable&) = delete;
+
+    // Whether `bytes` are exactly the stored bytes of `key`.
+    ::testing::AssertionResult matches(const std::string& key, const std::string& bytes);
+
+  private:
+    std::string path_;
+    std::map<std::string, std::string> stored_;
+    std::map<std::string, std::string> seen_;
+};
+
+// The table's form of some bytes, and back.
+std::string goldenTableText(const std::map<std::string, std::string>& entries);
+std::map<std::string, std::string> goldenTableEntries(std::string_view text);
 
 }  // namespace orfzelk::testing
