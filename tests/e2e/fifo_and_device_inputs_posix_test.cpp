@@ -64,9 +64,7 @@ const std::string kBanner =
     "  VOR Orphan Message Scanner <v.1.46> - new areas from Bad.Sqd\n\n"
     "MESSAGE PATH = C:\\FIDO\\Msg - BOSSNODE ADDRESS = 2:2448/44 - DOS\n";
 
-// The dialogue shows a refusal on its own line, between CRs, after a bell for Bad.Sqd; the
-// unattended forms report it as the stored table has it.
-// The arguments of a form, as one word each.
+// The arguments of a form, as one key ("dialogue" for none).
 std::string formName(const std::vector<std::string>& form) {
     std::string name = form.empty() ? "dialogue" : "";
     for (const std::string& argument : form)
@@ -79,9 +77,9 @@ bool isDialogue(const std::vector<std::string>& form) {
     return form.empty() || !form.front().starts_with("--");
 }
 
-// What a run printed, whole, as its test's table under tests/golden/tables stores it
-// (scripts/update-golden.sh writes it anew): the unattended report, and the screens of the
-// other tools.
+// The dialogue shows the refusal on its own line between CRs, after a bell and the banner for
+// Bad.Sqd. The unattended forms' report is compared whole with the test's table under
+// tests/golden/tables (scripts/update-golden.sh writes it anew), as are the other tools' screens.
 void expectRefused(GoldenTable& reported, const std::string& what,
                    const std::vector<std::string>& form, const ProgramRun& run,
                    const std::string& refusal, bool badSqd) {
