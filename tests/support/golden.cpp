@@ -76,6 +76,25 @@ bool updatingGolden() {
     return update != nullptr && std::string_view(update) == "1";
 }
 
+::testing::AssertionResult matchesGolden(const std::string& name, const std::string& bytes) {
+    const std::filesystem::path path =
+        std::filesystem::path(ORFZELK_SOURCE_DIR) / "tests" / "golden" / name;
+    if (updatingGolden()) {
+        std::filesystem::create_directories(path.parent_path());
+        std::ofstream out(path, std::ios::binary | std::ios::trunc);
+        out.write(bytes.data(), static_cast<std::streamsize>(bytes.size()));
+        if (!out)
+            return ::testing::AssertionFailure() << "cannot write " << path.string();
+        return ::testing::AssertionSuccess();
+    }
+    const std::string stored = goldenBytes(name);
+    if (stored == bytes)
+        return ::testing::AssertionSuccess();
+    return ::testing::AssertionFailure() << name << ": got\n"
+                                         << goldenTableText({{"now", bytes}}) << "stored\n"
+                                         << goldenTableText({{"stored", stored}});
+}
+
 std::string goldenTableText(const std::map<std::string, std::string>& entries) {
     std::string text;
     for (const auto& [key, bytes] : entries) {

@@ -28,6 +28,10 @@ struct GoldenRun {
     }
 };
 
+// Whether `bytes` are exactly those of the file tests/golden/<name>; while updating, the file is
+// written anew with them instead.
+::testing::AssertionResult matchesGolden(const std::string& name, const std::string& bytes);
+
 // Whether the tests write the stored bytes anew instead of comparing them
 // (ORFZELK_GOLDEN_UPDATE=1, as scripts/update-golden.sh sets it).
 bool updatingGolden();
