@@ -3,12 +3,9 @@
 
 #include <gtest/gtest.h>
 
-#include <cstdio>
-#include <filesystem>
 #include <functional>
 #include <initializer_list>
 #include <optional>
-#include <set>
 #include <string>
 #include <vector>
 
@@ -18,6 +15,7 @@
 #include "main/startup.h"
 #include "support/golden.h"
 #include "support/in_process.h"
+#include "support/memory_point.h"
 #include "support/scripted_console.h"
 #include "support/shown_steps.h"
 
@@ -25,7 +23,8 @@ namespace orfzelk {
 namespace {
 
 using testing::dos;
-using testing::InProcess;
+using testing::InMemory;
+using Names = std::vector<std::string>;
 
 // The point of these tests, in tests/golden/removal/point; what a removal leaves is stored beside
 // it, one directory for each choice of areas (matchesGolden writes them anew while updating).
@@ -65,7 +64,7 @@ std::string without(std::string text, std::initializer_list<std::string_view> li
     return text;
 }
 
-void writeControlFiles(const InProcess& run) {
+void writeControlFiles(const InMemory& run) {
     run.dir.write("squish.cfg", kSquishCfg);
     run.dir.write("msged.cfg", kMsgedCfg);
     run.dir.write("mail.bat", kMailBat);
@@ -105,7 +104,7 @@ class area_removal_test : public ::testing::Test {
         mailPass();
     }
 
-    InProcess run;
+    InMemory run;
     EchoAreaTable table;
     ChosenAreas chosen;
 };
@@ -116,6 +115,10 @@ TEST_F(area_removal_test, drops_exactly_the_area_lines_and_keeps_backups) {
     runAllPasses();
     for (const char* name : {"squish.cfg", "msged.cfg", "mail.bat"})
         EXPECT_TRUE(leftAs("local_dogs", name, run.dir.read(name)));
+    // Exactly the three files, each after its backup.
+    EXPECT_EQ(run.memory.written(), (Names{"squish.bak", "squish.cfg", "msged.bak", "msged.cfg",
+                                           "mail.bak", "mail.bat"}));
+    EXPECT_EQ(run.memory.removed(), Names{});
     EXPECT_EQ(run.dir.read("squish.bak"), kSquishCfg);
     EXPECT_EQ(run.dir.read("msged.bak"), kMsgedCfg);
     EXPECT_EQ(run.dir.read("mail.bak"), kMailBat);
@@ -219,7 +222,7 @@ TEST_F(area_removal_test, a_file_without_the_areas_is_named_and_not_written) {
               "  Area C:\\MAIL\\MSG\\FIDOTEST was not found in Msged.Cfg\n"
               "  Msged.Cfg left unchanged: nothing in it changes!\n");
     EXPECT_EQ(run.dir.read("msged.cfg"), msged);
-    EXPECT_FALSE(run.dir.exists("msged.bak"));
+    EXPECT_EQ(run.memory.written(), (Names{"squish.bak", "squish.cfg"}));
 }
 
 TEST_F(area_removal_test, squish_cfg_changed_since_the_listing_is_left_alone) {
@@ -242,13 +245,13 @@ TEST_F(area_removal_test, squish_cfg_changed_since_the_listing_is_left_alone) {
     };
     for (const auto& c : cases) {
         run.dir.write("squish.cfg", c.content);
-        std::remove(run.dir.file("squish.bak").c_str());
+        run.dir.remove("squish.bak");
         run.console.out.clear();
         choose({2});
         EXPECT_EQ(squishPass().update.status == UpdateStatus::abandoned, c.stale) << c.what;
         if (c.stale) {
             EXPECT_EQ(run.dir.read("squish.cfg"), c.content) << c.what;
-            EXPECT_FALSE(run.dir.exists("squish.bak")) << c.what;
+            EXPECT_TRUE(run.touchedNothing()) << c.what;
             EXPECT_EQ(run.console.out,
                       "\a! The EchoArea lines of Squish.Cfg changed after they were listed: no "
                       "control file was changed.\n  Please run again.\n")
@@ -343,19 +346,19 @@ TEST_F(area_removal_test, squish_cfg_loses_the_line_the_area_was_read_from) {
 TEST_F(area_removal_test, a_missing_file_is_reported_and_nothing_is_created) {
     choose({2});
     for (const char* name : {"squish.cfg", "msged.cfg", "mail.bat"})
-        std::remove(run.dir.file(name).c_str());
+        run.dir.remove(name);
     runAllPasses();
     EXPECT_EQ(run.console.out,
               "Squish.Cfg Access failure.. Aborting.. Check config!\n"
               "Msged.Cfg Access failure.. Aborting.. Check config!\n"
               "Mail.bat Access failure.. Aborting.. Check config!\n");
-    for (const char* name : {"squish.bak", "msged.bak", "mail.bak", "squish.cfg", "Mail.Bat"})
-        EXPECT_FALSE(run.dir.exists(name)) << name;
+    EXPECT_TRUE(run.touchedNothing());
+    EXPECT_EQ(run.memory.names(), Names{});
 }
 
 TEST_F(area_removal_test, a_read_only_file_stays_byte_identical) {
     choose({2, 8});
-    run.dir.setMode("msged.cfg", 0444);
+    run.dir.setReadOnly("msged.cfg");
     runAllPasses();
     EXPECT_EQ(run.dir.read("msged.cfg"), kMsgedCfg);
     EXPECT_FALSE(run.dir.exists("msged.bak"));
@@ -363,15 +366,16 @@ TEST_F(area_removal_test, a_read_only_file_stays_byte_identical) {
               "\n\r! Can't update msged.cfg: the file is read-only; msged.cfg is unchanged.\n\r");
     EXPECT_EQ(run.console.out, "");  // no not-found notices for a file that was not read
     // The passes before and after it did their work.
-    EXPECT_NE(run.dir.read("squish.cfg"), kSquishCfg);
-    EXPECT_NE(run.dir.read("mail.bat"), kMailBat);
+    EXPECT_TRUE(leftAs("local_dogs", "squish.cfg", run.dir.read("squish.cfg")));
+    EXPECT_TRUE(leftAs("local_dogs", "mail.bat", run.dir.read("mail.bat")));
+    EXPECT_EQ(run.memory.written(), (Names{"squish.bak", "squish.cfg", "mail.bak", "mail.bat"}));
 }
 
 TEST_F(area_removal_test, files_of_any_spelling_are_used_and_line_ends_kept) {
     // The existing mail.bak is the backup; no second backup appears. Lines keep their
     // own ends; a dropped last line without end leaves no trace.
-    std::remove(run.dir.file("mail.bat").c_str());
-    std::remove(run.dir.file("msged.cfg").c_str());
+    run.dir.remove("mail.bat");
+    run.dir.remove("msged.cfg");
     const std::string mailBat =
         ":sqp\nSQPack  C:\\MAIL\\MSG\\LOCAL2\r\nSQPack  C:\\MAIL\\MSG\\DOGS";
     run.dir.write("MAIL.BAT", mailBat);
@@ -383,11 +387,9 @@ TEST_F(area_removal_test, files_of_any_spelling_are_used_and_line_ends_kept) {
     EXPECT_EQ(run.dir.read("MAIL.BAT"), ":sqp\nSQPack  C:\\MAIL\\MSG\\LOCAL2\r\n");
     EXPECT_EQ(run.dir.read("mail.bak"), mailBat);
     EXPECT_EQ(run.dir.read("MSGED.CFG"), "Name Joe");
-    std::set<std::string> names;
-    for (const auto& entry : std::filesystem::directory_iterator(run.dir.path()))
-        names.insert(entry.path().filename().string());
-    EXPECT_EQ(names, (std::set<std::string>{"MAIL.BAT", "MSGED.CFG", "mail.bak", "msged.bak",
-                                            "squish.cfg"}));
+    EXPECT_EQ(run.memory.names(),
+              (Names{"MAIL.BAT", "MSGED.CFG", "mail.bak", "msged.bak", "squish.cfg"}));
+    EXPECT_EQ(run.memory.written(), (Names{"msged.bak", "MSGED.CFG", "mail.bak", "MAIL.BAT"}));
 }
 
 // The removal tool from its first screen, as start-up runs it. The listing in front of the number
@@ -395,7 +397,7 @@ TEST_F(area_removal_test, files_of_any_spelling_are_used_and_line_ends_kept) {
 // by a trial listing of the same files, and the keys are put in front of the test's own input.
 class area_removal_dialogue_test : public ::testing::Test {
   protected:
-    using Change = std::function<void(const testing::TempDir&)>;
+    using Change = std::function<void(const testing::MemoryDir&)>;
 
     int dialogue(const std::string& keys, const Change& change = {}) {
         run.emplace(keysOfListing(change) + keys);
@@ -420,11 +422,11 @@ class area_removal_dialogue_test : public ::testing::Test {
         return out.substr(shownFirst.size());
     }
 
-    std::optional<InProcess> run;
+    std::optional<InMemory> run;
 
   private:
     std::string keysOfListing(const Change& change) {
-        InProcess trial(std::string(1000, '.'));
+        InMemory trial(std::string(1000, '.'));
         writeControlFiles(trial);
         if (change)
             change(trial.dir);
@@ -437,8 +439,8 @@ class area_removal_dialogue_test : public ::testing::Test {
     std::string shownFirst;
 };
 
-void removeFile(const testing::TempDir& dir, const char* name) {
-    std::remove(dir.file(name).c_str());
+void removeFile(const testing::MemoryDir& dir, const char* name) {
+    dir.remove(name);
 }
 
 constexpr std::string_view kInstructions =
@@ -509,12 +511,12 @@ TEST_F(area_removal_dialogue_test, one_entry_is_singular_more_are_plural) {
 }
 
 TEST_F(area_removal_dialogue_test, no_leaves_every_file_and_backup_untouched) {
-    const auto oldBackups = [](const testing::TempDir& dir) {
+    const auto oldBackups = [](const testing::MemoryDir& dir) {
         for (const char* backup : {"squish.bak", "msged.bak", "mail.bak"})
             dir.write(backup, std::string("old ") + backup);
     };
     EXPECT_EQ(dialogue("2\n8\n\nxn\r", oldBackups), 0);
-    const testing::TempDir& dir = run->dir;
+    const testing::MemoryDir& dir = run->dir;
     EXPECT_EQ(
         afterListing(),
         std::string(kInstructions) + prompts(3) +
@@ -530,6 +532,7 @@ TEST_F(area_removal_dialogue_test, no_leaves_every_file_and_backup_untouched) {
     EXPECT_EQ(dir.read("mail.bat"), kMailBat);
     for (const char* backup : {"squish.bak", "msged.bak", "mail.bak"})
         EXPECT_EQ(dir.read(backup), std::string("old ") + backup);
+    EXPECT_TRUE(run->touchedNothing());
 }
 
 TEST_F(area_removal_dialogue_test, refused_numbers_ask_again_for_the_same_entry) {
@@ -573,7 +576,7 @@ TEST_F(area_removal_dialogue_test, nothing_chosen_ends_at_once) {
                                   "\nEnd of input - Total areas defined for deletion = 0\n");
     EXPECT_FALSE(run->console.inputExhausted());  // no key wait took the rest
 
-    EXPECT_EQ(dialogue("1\n", [](const testing::TempDir& dir) { removeFile(dir, "squish.cfg"); }),
+    EXPECT_EQ(dialogue("1\n", [](const testing::MemoryDir& dir) { removeFile(dir, "squish.cfg"); }),
               0);
     EXPECT_EQ(afterListing(), std::string(kInstructions) +
                                   "\nEnd of input - Total areas defined for deletion = 0\n");
@@ -582,7 +585,8 @@ TEST_F(area_removal_dialogue_test, nothing_chosen_ends_at_once) {
 
 TEST_F(area_removal_dialogue_test, a_missing_msged_cfg_lets_the_mail_bat_pass_run) {
     EXPECT_EQ(
-        dialogue("2\n\ny\r", [](const testing::TempDir& dir) { removeFile(dir, "msged.cfg"); }), 0);
+        dialogue("2\n\ny\r", [](const testing::MemoryDir& dir) { removeFile(dir, "msged.cfg"); }),
+        0);
     EXPECT_EQ(afterListing(),
               std::string(kInstructions) + prompts(2) +
                   "\nEnd of input - Total areas defined for deletion = 1\n"
@@ -609,12 +613,12 @@ TEST_F(area_removal_dialogue_test, while_squish_cfg_is_unchanged_no_file_loses_a
         Change change;
         std::string refusal;
     } cases[] = {
-        {"read-only", [](const testing::TempDir& dir) { dir.setMode("squish.cfg", 0444); },
+        {"read-only", [](const testing::MemoryDir& dir) { dir.setReadOnly("squish.cfg"); },
          "\n\r! Can't update squish.cfg: the file is read-only; squish.cfg is unchanged.\n\r"},
         {"backup refused",
-         [](const testing::TempDir& dir) {
+         [](const testing::MemoryDir& dir) {
              dir.write("squish.bak", "old");
-             dir.setMode("squish.bak", 0444);
+             dir.setReadOnly("squish.bak");
          },
          "\n\r! Can't update squish.cfg: the backup squish.bak could not be written (the file is "
          "read-only); squish.cfg is unchanged.\n\r"},
@@ -624,8 +628,7 @@ TEST_F(area_removal_dialogue_test, while_squish_cfg_is_unchanged_no_file_loses_a
         EXPECT_EQ(run->dir.read("squish.cfg"), kSquishCfg) << c.what;
         EXPECT_EQ(run->dir.read("msged.cfg"), kMsgedCfg) << c.what;
         EXPECT_EQ(run->dir.read("mail.bat"), kMailBat) << c.what;
-        EXPECT_FALSE(run->dir.exists("msged.bak")) << c.what;
-        EXPECT_FALSE(run->dir.exists("mail.bak")) << c.what;
+        EXPECT_TRUE(run->touchedNothing()) << c.what;
         // The refusal stands between the pass's line and the closing lines.
         EXPECT_EQ(run->console.direct, c.refusal) << c.what;
         EXPECT_EQ(afterListing(),
