@@ -145,8 +145,13 @@ TEST(block_scan_test, a_block_end_at_every_offset_gives_what_one_whole_read_give
     EXPECT_EQ(first.names, (std::vector<std::string>{"FILLER", "MIDDLE.0", "LAST.0", "MIDDLE.1",
                                                      "LAST.1", "MIDDLE.2", "LAST.2", "BIG.0",
                                                      "BIG.2", "BIG.1", "AFTER.BIG"}));
-    EXPECT_NE(first.notices.find("BAD"), std::string::npos);
-    EXPECT_NE(first.notices.find("LONG.LLL"), std::string::npos);
+    EXPECT_EQ(
+        first.notices,
+        "Refused area name \"LONG.LLLLLLLLLLLLLLLLLLLLLLLLLLLLLLLLLLLLLLLLLLLLLLLLLLLLLLL...\" "
+        "(76 characters): longer than 39 characters.\n"
+        "Refused area name \"BAD\\x20NAME0\": not usable in the control files.\n"
+        "Refused area name \"BAD\\x20NAME1\": not usable in the control files.\n"
+        "Refused area name \"BAD\\x20NAME2\": not usable in the control files.\n");
     for (std::size_t shift = 0; shift < kSmall; ++shift) {
         SCOPED_TRACE(shift);
         expectAsWhole(shiftedBase(shift, kSmall).bytes, kSmall, dir, *files);
