@@ -13,7 +13,6 @@
 #include "support/host.h"
 #include "support/in_process.h"
 #include "support/shown_steps.h"
-#include "support/text_assertions.h"
 #include "writers/new_areas.h"
 
 namespace orfzelk {
@@ -157,9 +156,11 @@ TEST(base_spellings_test, a_removed_area_loses_its_lines_however_they_spell_its_
         } else {
             EXPECT_EQ(run.dir.read("msged.cfg"), msgedCfg) << spelling.what;
             EXPECT_EQ(run.dir.read("mail.bat"), mailBat) << spelling.what;
-            EXPECT_TRUE(testing::holds(
-                run.console.out, "  Area " + std::string(kBase) + " was not found in Msged.Cfg\n"))
-                << spelling.what << ": " << run.console.out;
+            EXPECT_EQ(run.console.out, "  Area " + std::string(kBase) +
+                                           " was not found in Msged.Cfg\n"
+                                           "  Msged.Cfg left unchanged: nothing in it changes!\n"
+                                           "  Mail.bat left unchanged: nothing in it changes!\n")
+                << spelling.what;
         }
         EXPECT_EQ(mail.update.status,
                   spelling.same ? UpdateStatus::changed : UpdateStatus::unchanged)
