@@ -217,6 +217,7 @@ class MemoryFileSystem final : public SharedFileSystem {
     // Every file there is, by its name in the current directory ("dir/name" below it).
     std::vector<std::string> names() const {
         std::vector<std::string> all;
+        all.reserve(host_.files.size());
         for (const auto& [path, bytes] : host_.files)
             all.push_back(shortName(path));
         return all;
@@ -264,6 +265,7 @@ class MemoryFileSystem final : public SharedFileSystem {
     }
     static std::vector<std::string> shortNames(const std::vector<std::string>& paths) {
         std::vector<std::string> names;
+        names.reserve(paths.size());
         for (const std::string& path : paths)
             names.push_back(shortName(path));
         return names;
