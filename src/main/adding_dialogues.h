@@ -22,27 +22,25 @@ std::string settleNoticeText(const SettleNotice& notice);
 
 // The dialogues' step: settles the pending names and shows each name left out or moved. The
 // lines of squish.cfg and of msged.cfg (with the files it includes) are those of `squishCfg` and
-// `msgedCfg` as the run read them, else of the files now.
+// `msgedCfg` as the run read them.
 NewAreas settleShowing(Console& console, FileSystem& files, const SiteConfig& site,
-                       const PendingAreas& pending, const SquishCfgText* squishCfg = nullptr,
-                       const MsgedCfgText* msgedCfg = nullptr);
+                       const PendingAreas& pending, const SquishCfgText& squishCfg,
+                       const MsgedCfgText& msgedCfg);
 
 // Shows the homeless messages found and offers to add their areas to the control files; the
 // outcome's exit code is 1 when the operator asks for a new toss. Both work from squish.cfg and
-// msged.cfg as the run read them (`squishCfg`, `msgedCfg`), else as they are when they begin.
+// msged.cfg as the run read them (`squishCfg`, `msgedCfg`).
 Outcome runOrphanDialogue(Console& console, FileSystem& files, const SiteConfig& site,
                           int homelessCount, const PendingAreas& pending,
-                          const SquishCfgText* squishCfg = nullptr,
-                          const MsgedCfgText* msgedCfg = nullptr);
+                          const SquishCfgText& squishCfg, const MsgedCfgText& msgedCfg);
 
 // A step run once the update questions are answered, before the closing text.
 using AfterUpdates = std::function<void(const Outcome& outcome)>;
 
 // Takes typed area names and offers to add them to the three control files, from squish.cfg and
-// msged.cfg as the run read them, else as they are when it begins; `after` runs once the files
-// are updated.
+// msged.cfg as the run read them; `after` runs once the files are updated.
 EntryOutcome runManualEntry(Console& console, FileSystem& files, const SiteConfig& site,
-                            const SquishCfgText* squishCfg = nullptr,
-                            const MsgedCfgText* msgedCfg = nullptr, const AfterUpdates& after = {});
+                            const SquishCfgText& squishCfg, const MsgedCfgText& msgedCfg,
+                            const AfterUpdates& after = {});
 
 }  // namespace orfzelk

@@ -145,13 +145,13 @@ int runOrphanScanner(Console& console, FileSystem& files, const Point& point) {
     const RefuseFileText refuse = readRefuseFile(files, point.settings);
     console.write(refuseReadWarning(refuse));
     const RefuseList refused(refuse.bytes);
-    const BadMessageScan scan = showBadMessageScan(console, files, point.site, &point.squishCfg,
+    const BadMessageScan scan = showBadMessageScan(console, files, point.site, point.squishCfg,
                                                    ScanRules{&refused, &point.settings});
     if (!scan.read)
         return kExitDone;
     console.write(heldBackText(scan, refuse.name));
     return runOrphanDialogue(console, files, point.site, scan.homelessCount, scan.pending,
-                             &point.squishCfg, &point.msgedCfg)
+                             point.squishCfg, point.msgedCfg)
         .exitCode;
 }
 
@@ -161,7 +161,7 @@ int runManualEntryTool(Console& console, FileSystem& files, const Point& point) 
     listTheAreas(console, point.squishCfg);
     ConsoleSink sink(console);
     return runManualEntry(
-               console, files, point.site, &point.squishCfg, &point.msgedCfg,
+               console, files, point.site, point.squishCfg, point.msgedCfg,
                [&](const Outcome& outcome) {
                    if (const std::vector<std::string> added = addedTags(outcome); !added.empty())
                        showRefuseChange(sink, forgetAddedTags(files, point.settings, added));
