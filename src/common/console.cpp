@@ -29,6 +29,18 @@ bool askYesNo(Console& console, std::string_view question) {
     }
 }
 
+std::string withLineEnds(std::string_view text, std::string_view lineEnd) {
+    std::string out;
+    out.reserve(text.size() + text.size() / 16);
+    for (std::size_t i = 0; i < text.size(); ++i) {
+        if (text[i] == '\n' && (i == 0 || text[i - 1] != '\r'))
+            out += lineEnd;
+        else
+            out += text[i];
+    }
+    return out;
+}
+
 std::string readTypedLine(Console& console) {
     return console.readLine().value_or(std::string());
 }

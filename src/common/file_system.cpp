@@ -457,6 +457,47 @@ FileResult SharedFileSystem::checkLinks(std::string_view name) {
     return host_->find(resolve(name), true, target);
 }
 
+HostPlace SharedFileSystem::placeOf(std::string_view name) {
+    HostPlace place;
+    place.path = resolve(name);
+    // Absolute, as the host spells what exists of it.
+    if (std::optional<std::string> spelled = host_->existingSpelling(place.path)) {
+        place.path = std::move(*spelled);
+    } else if (const std::size_t end =
+                   place.path.find_last_of(std::string("/") + host_->separator());
+               end != std::string::npos && end > 0) {
+        if (std::optional<std::string> directory =
+                host_->existingSpelling(place.path.substr(0, end)))
+            place.path = *directory + host_->separator() + place.path.substr(end + 1);
+    }
+    const DosPath path = parseDosPath(name);
+    place.drive = path.drive || !path.fromRoot ? path.drive : driveOfCurrentDirectory();
+    if (place.drive)
+        place.mappedTo = drives_.directoryOf(place.drive);
+    return place;
+}
+
+FileResult SharedFileSystem::appendFile(std::string_view name, std::string_view bytes) {
+    std::unique_ptr<HostTarget> target;
+    if (FileResult found = host_->find(resolve(name), false, target); !found.ok())
+        return found;
+    switch (target->entry().kind) {
+        case HostEntry::Kind::missing:
+        case HostEntry::Kind::file:
+            break;
+        case HostEntry::Kind::directory:
+            return faultResult(FileFault::directory);
+        case HostEntry::Kind::link:
+        case HostEntry::Kind::foreignLink:
+            return faultResult(FileFault::link);
+        case HostEntry::Kind::failed:
+            return target->entry().failure;
+    }
+    if (target->entry().special)
+        return faultResult(FileFault::notRegular);
+    return target->append(bytes);
+}
+
 RunLockAttempt SharedFileSystem::lockRun(std::string_view name, LockFileWrites writes) {
     return host_->lock(resolve(name), writes);
 }

@@ -455,6 +455,35 @@ class Win32Target final : public HostTarget {
         DeleteFileW(widenUtf8(directory_ + name).c_str());
     }
     void syncDirectory() override {}
+    FileResult append(std::string_view bytes) override {
+        // Append-only access: every write lands at the end, whatever else writes the file.
+        const HANDLE file =
+            CreateFileW(widenUtf8(path_).c_str(), FILE_APPEND_DATA | FILE_READ_ATTRIBUTES,
+                        FILE_SHARE_READ | FILE_SHARE_WRITE, nullptr, OPEN_ALWAYS,
+                        FILE_ATTRIBUTE_NORMAL | FILE_FLAG_OPEN_REPARSE_POINT, nullptr);
+        if (file == INVALID_HANDLE_VALUE)
+            return hostFailure(GetLastError());
+        FileResult result = FileResult::success();
+        BY_HANDLE_FILE_INFORMATION info{};
+        if (!GetFileInformationByHandle(file, &info)) {
+            result = hostFailure(GetLastError());
+        } else if ((info.dwFileAttributes & FILE_ATTRIBUTE_REPARSE_POINT) != 0) {
+            result = faultResult(FileFault::link);
+        } else if (GetFileType(file) != FILE_TYPE_DISK) {
+            result = faultResult(FileFault::notRegular);
+        }
+        while (result.ok() && !bytes.empty()) {
+            DWORD written = 0;
+            const auto piece = static_cast<DWORD>(std::min<std::size_t>(bytes.size(), 1u << 20));
+            if (!WriteFile(file, bytes.data(), piece, &written, nullptr) || written == 0) {
+                result = hostFailure(GetLastError());
+                break;
+            }
+            bytes.remove_prefix(written);
+        }
+        CloseHandle(file);
+        return result;
+    }
 
   private:
     std::string directoryOrHere() const { return directory_.empty() ? "." : directory_; }

@@ -6,6 +6,7 @@
 #include "catalogue/toss_bad_messages.h"
 #include "common/area_name.h"
 #include "common/text.h"
+#include "main/report_facts.h"
 #include "main/update_dialogue.h"
 #include "main/warning_texts.h"
 #include "writers/new_areas.h"
@@ -75,7 +76,7 @@ std::string settleNoticeText(const SettleNotice& notice) {
 
 NewAreas settleShowing(Console& console, FileSystem& files, const SiteConfig& site,
                        const PendingAreas& pending, const SquishCfgText* squishCfg,
-                       const MsgedCfgText* msgedCfg) {
+                       const MsgedCfgText* msgedCfg, RunReport* report) {
     const SquishCfgText read = squishCfg ? SquishCfgText{} : readSquishCfg(files);
     const MsgedCfgText readMsged = msgedCfg ? MsgedCfgText{} : readMsgedCfg(files);
     Settling settling =
@@ -83,12 +84,15 @@ NewAreas settleShowing(Console& console, FileSystem& files, const SiteConfig& si
                        msgedCfg ? *msgedCfg : readMsged);
     for (const SettleNotice& notice : settling.notices)
         console.write(settleNoticeText(notice));
+    if (report)
+        reportSettling(*report, settling.notices);
     return std::move(settling.areas);
 }
 
 Outcome runOrphanDialogue(Console& console, FileSystem& files, const SiteConfig& site,
                           int homelessCount, const PendingAreas& pending,
-                          const SquishCfgText* squishCfg, const MsgedCfgText* msgedCfg) {
+                          const SquishCfgText* squishCfg, const MsgedCfgText* msgedCfg,
+                          RunReport* report) {
     // Names that squish.cfg defines were named by the scan and are not offered: with no other
     // name there is nothing to add, and no file is offered for an update.
     if (homelessCount == 0 || pending.names.empty()) {
@@ -106,12 +110,13 @@ Outcome runOrphanDialogue(Console& console, FileSystem& files, const SiteConfig&
     // Both writers add the same areas with the same message bases, whatever is answered.
     const SquishCfgText read = squishCfg ? SquishCfgText{} : readSquishCfg(files);
     const SquishCfgText& point = squishCfg ? *squishCfg : read;
-    const NewAreas newAreas = settleShowing(console, files, site, pending, &point, msgedCfg);
+    const NewAreas newAreas =
+        settleShowing(console, files, site, pending, &point, msgedCfg, report);
     Outcome outcome =
         askControlFileUpdates(console, files, site, newAreas,
                               {"\nUpdate your SQUISH.CFG? y/n ", "\n\nUpdate your  MSGED.CFG? y/n ",
                                "\nUpdate  your  MAIL.BAT? y/n "},
-                              &point);
+                              &point, report);
     if (outcome.failed)
         return outcome;
 
@@ -123,6 +128,8 @@ Outcome runOrphanDialogue(Console& console, FileSystem& files, const SiteConfig&
         if (tossNow) {
             console.clearScreen();
             outcome.exitCode = kExitTossAgain;
+            if (report)
+                report->fact("toss", {kTossFactReason});
         }
         return outcome;
     }
@@ -133,7 +140,8 @@ Outcome runOrphanDialogue(Console& console, FileSystem& files, const SiteConfig&
 }
 
 EntryOutcome runManualEntry(Console& console, FileSystem& files, const SiteConfig& site,
-                            const SquishCfgText* squishCfg, const MsgedCfgText* msgedCfg) {
+                            const SquishCfgText* squishCfg, const MsgedCfgText* msgedCfg,
+                            RunReport* report) {
     const SquishCfgText read = squishCfg ? SquishCfgText{} : readSquishCfg(files);
     const SquishCfgText& point = squishCfg ? *squishCfg : read;
     const MsgedCfgText readMsged = msgedCfg ? MsgedCfgText{} : readMsgedCfg(files);
@@ -149,12 +157,13 @@ EntryOutcome runManualEntry(Console& console, FileSystem& files, const SiteConfi
     }
 
     // Both writers add the same areas with the same message bases, whatever is answered.
-    const NewAreas newAreas = settleShowing(console, files, site, pending, &point, &msgedPoint);
+    const NewAreas newAreas =
+        settleShowing(console, files, site, pending, &point, &msgedPoint, report);
     EntryOutcome outcome{
         askControlFileUpdates(
             console, files, site, newAreas,
             {"\nUpdate SQUISH.CFG? y/n ", "\n\nUpdate MSGED.CFG? y/n ", "\nUpdate MAIL.BAT? y/n "},
-            &point),
+            &point, report),
         std::move(pending)};
     if (outcome.failed)
         return outcome;

@@ -5,6 +5,7 @@
 #include "common/area_name.h"
 #include "common/text.h"
 #include "main/area_listing.h"
+#include "main/report_facts.h"
 #include "main/warning_texts.h"
 
 namespace orfzelk {
@@ -232,9 +233,11 @@ void showRemovalPass(Console& console, UpdateStep step, const FileUpdate& update
 
 Outcome askControlFileUpdates(Console& console, FileSystem& files, const SiteConfig& site,
                               const NewAreas& newAreas, const UpdateQuestions& questions,
-                              const SquishCfgText* squishCfg) {
+                              const SquishCfgText* squishCfg, RunReport* report) {
     const SquishCfgText read = squishCfg ? SquishCfgText{} : readSquishCfg(files);
-    return updateControlFiles(
+    RunReport unused;
+    AddingReporter adding(report ? *report : unused, files, site, newAreas);
+    Outcome outcome = updateControlFiles(
         files, site, newAreas, squishCfg ? *squishCfg : read,
         [&](UpdateStep step) {
             switch (step) {
@@ -258,7 +261,10 @@ Outcome askControlFileUpdates(Console& console, FileSystem& files, const SiteCon
         },
         [&](UpdateStep step, const FileUpdate& update) {
             showWriterUpdate(console, step, update);
+            adding.step(step, update);
         });
+    reportOutOfStep(report ? *report : unused, outcome);
+    return outcome;
 }
 
 }  // namespace orfzelk

@@ -235,11 +235,13 @@ TEST(report_loss_test, a_file_past_the_size_limit_fails_alone_and_says_what_is_o
         const char* outOfStep;
     } cases[] = {
         {"mail.bat",
-         "! The control files are out of step: squish.cfg and msged.cfg were updated, mail.bat "
-         "was left behind.\n"},
+         "orfzelk: the control files are out of step: squish.cfg and msged.cfg were updated, "
+         "mail.bat "
+         "was left behind\n"},
         {"msged.cfg",
-         "! The control files are out of step: squish.cfg was updated, msged.cfg and mail.bat "
-         "were left behind.\n"},
+         "orfzelk: the control files are out of step: squish.cfg was updated, msged.cfg and "
+         "mail.bat "
+         "were left behind\n"},
     };
     for (const auto& c : cases) {
         TempDir dir;

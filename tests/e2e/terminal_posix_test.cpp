@@ -397,10 +397,12 @@ TEST(terminal_test, direct_output_follows_the_flushed_standard_output) {
     int status = 0;
     waitpid(pid, &status, 0);
     EXPECT_TRUE(WIFEXITED(status) && WEXITSTATUS(status) == 0);
-    EXPECT_EQ(combined,
-              "  VOR Orphan Message Scanner <v.1.46> - new areas from Bad.Sqd\n"
-              "\nMESSAGE PATH = C:\\FIDO\\Msg - BOSSNODE ADDRESS = x - DOS\n"
-              "\n\r\aOpen C:\\FIDO\\Msg\\Bad.Sqd failed!\n\r");
+    EXPECT_TRUE(
+        combined.starts_with("  VOR Orphan Message Scanner <v.1.46> - new areas from Bad.Sqd\n"
+                             "\nMESSAGE PATH = C:\\FIDO\\Msg - BOSSNODE ADDRESS = x - DOS\n"
+                             "\n\r\aOpen C:\\FIDO\\Msg\\Bad.Sqd ("))
+        << combined;
+    EXPECT_TRUE(combined.ends_with(") failed: No such file or directory\n\r")) << combined;
 }
 
 }  // namespace

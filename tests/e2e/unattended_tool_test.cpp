@@ -6,6 +6,7 @@
 #include <string>
 #include <vector>
 
+#include "common/console.h"
 #include "common/unified_diff.h"
 #include "support/run_program.h"
 #include "support/temp_dir.h"
@@ -19,6 +20,18 @@ namespace fs = std::filesystem;
 
 // The lock file's note is written by every run that may write; it is no control file.
 constexpr const char* kLockFile = "orfzelk.lck";
+
+// The line end of the unattended forms' output: the host's own, redirected or not.
+#if defined(_WIN32)
+#define kLineEnd "\r\n"
+#else
+#define kLineEnd "\n"
+#endif
+
+std::string withoutCarriageReturns(std::string text) {
+    std::erase(text, '\r');
+    return text;
+}
 
 // Every file of the point: its bytes and its time of last change.
 struct FileState {
@@ -70,12 +83,14 @@ TEST(unattended_tool_test, yes_adds_the_sample_areas_without_a_screen_or_a_key) 
     ASSERT_FALSE(run.timedOut);
     EXPECT_EQ(run.exitCode, 1) << run.out << run.err;
     for (const char* added :
-         {"Added FIDO.HAM to squish.cfg, message base C:\\FIDO\\Msg\\FIDO.HAM\n",
-          "Added R50.SYSOP to squish.cfg, message base C:\\FIDO\\Msg\\R50_YSOP\n",
-          "Added PASCAL to msged.cfg, message base C:\\FIDO\\Msg\\PASCAL\n",
-          "Backup written: squish.bak\n", "Backup written: msged.bak\n",
-          "Backup written: mail.bak\n"})
+         {"added\tFIDO.HAM\tsquish.cfg\tC:\\FIDO\\Msg\\FIDO.HAM" kLineEnd,
+          "added\tR50.SYSOP\tsquish.cfg\tC:\\FIDO\\Msg\\R50_YSOP" kLineEnd,
+          "added\tPASCAL\tmsged.cfg\tC:\\FIDO\\Msg\\PASCAL" kLineEnd,
+          "backup\tsquish.cfg\tsquish.bak" kLineEnd, "backup\tmsged.cfg\tmsged.bak" kLineEnd,
+          "backup\tmail.bat\tmail.bak" kLineEnd})
         EXPECT_TRUE(holds(run.out, added)) << run.out;
+    // Every line ends as the host's text lines do, redirected as here.
+    EXPECT_EQ(withLineEnds(withoutCarriageReturns(run.out), kLineEnd), run.out);
     EXPECT_TRUE(holds(dir.read("squish.cfg"), "EchoArea  PASCAL       C:\\FIDO\\Msg\\PASCAL"));
     for (const std::string& text : {run.out, run.err}) {
         EXPECT_TRUE(lacks(text, "\x1b")) << text;
@@ -107,13 +122,12 @@ TEST(unattended_tool_test, yes_with_nothing_to_do_ends_at_once_and_changes_nothi
         ASSERT_FALSE(run.timedOut);
         EXPECT_EQ(run.exitCode, 0) << run.out << run.err;
         const std::string nothing =
-            "Nothing to do: Bad.Sqd holds no homeless message of a new area.\n";
-        // One line; after the notice that names the areas defined already, when there are some.
+            "nothing\tBad.Sqd holds no homeless message of a new area" kLineEnd;
+        // One line; after the facts of the areas defined already, when there are some.
         if (dir == &empty)
             EXPECT_EQ(run.out, nothing);
         else
-            EXPECT_TRUE(run.out.starts_with("Not offered, squish.cfg defines them already: "))
-                << run.out;
+            EXPECT_TRUE(run.out.starts_with("defined\tFIDO.HAM\tsquish.cfg" kLineEnd)) << run.out;
         EXPECT_TRUE(run.out.ends_with(nothing)) << run.out;
         EXPECT_EQ(run.err, "");
         EXPECT_TRUE(withoutLock(treeOf(*dir)) == before) << run.out;
@@ -143,21 +157,22 @@ TEST(unattended_tool_test, a_dry_run_shows_exactly_the_change_of_the_real_run_an
         // Not a byte, not a time, not a new file: not even the lock file.
         EXPECT_TRUE(treeOf(dir) == before) << label;
 
-        // A lock file left by an earlier run is taken as it is and keeps its note.
+        // A lock file left by an earlier run is taken, and names the dry run while it holds it.
         dir.write(kLockFile, "4242\n");
-        fs::last_write_time(dir.file(kLockFile), fs::file_time_type::clock::now() - 1h);
-        const Tree locked = treeOf(dir);
+        const Tree locked = withoutLock(treeOf(dir));
         const ProgramRun shownLocked = runIn(dir, dry);
         EXPECT_EQ(shownLocked.exitCode, 0) << label;
         EXPECT_EQ(shownLocked.err, "") << label;
         EXPECT_EQ(shownLocked.out, shown.out) << label;
-        EXPECT_TRUE(treeOf(dir) == locked) << label;
+        EXPECT_TRUE(withoutLock(treeOf(dir)) == locked) << label;
+        EXPECT_NE(dir.read(kLockFile), "4242\n") << label;
 
+        // The dry run gives the facts of the real run, then the change as unified diffs.
         const ProgramRun real = runIn(dir, c.arguments);
         EXPECT_EQ(real.exitCode, c.exitCode) << label << real.out << real.err;
         const std::string change = changeOf(before, withoutLock(treeOf(dir)));
         ASSERT_NE(change, "") << label;
-        EXPECT_EQ(shown.out.substr(0, shown.out.find("Message base of ")), change) << label;
+        EXPECT_EQ(shown.out, real.out + withLineEnds(change, kLineEnd)) << label;
     }
 }
 
@@ -167,9 +182,9 @@ TEST(unattended_tool_test, help_version_and_a_wrong_option_run_no_tool) {
         std::string out;  // the start of standard output
         std::string err;  // the start of standard error
     } cases[] = {
-        {{"--help"}, "\nORFZELK is a conglomeration of 5 separate programs", ""},
-        {{"--version"}, "ORFZELK 1.46\n", ""},
-        {{"--yes", "--verbose"}, "", "ORFZELK: unknown option --verbose\nUsage: ORFZELK"},
+        {{"--help"}, kLineEnd "ORFZELK is a conglomeration of 5 separate programs", ""},
+        {{"--version"}, "ORFZELK 1.46" kLineEnd, ""},
+        {{"--yes", "--verbose"}, "", "ORFZELK: unknown option --verbose" kLineEnd "Usage: ORFZELK"},
         {{"--limit", "FIDO.GER=12345"}, "", "ORFZELK: "},
         {{"--remove"}, "", "ORFZELK: "},
     };
@@ -197,10 +212,10 @@ TEST(unattended_tool_test, the_toss_notice_comes_only_without_toss_bad_msgs) {
         }
         const ProgramRun run = runIn(dir, {"--yes"});
         EXPECT_EQ(run.exitCode, 1);
-        EXPECT_EQ(run.err, tosses ? ""
-                                  : "NOTE: SQUISH.CFG has no TossBadMsgs line. The homeless "
-                                    "messages stay in\nBAD.SQD unless the TOSS runs with the -u "
-                                    "switch or SQUISH.CFG gets TossBadMsgs.\n");
+        EXPECT_EQ(run.err, tosses
+                               ? ""
+                               : "orfzelk: squish.cfg has no TossBadMsgs line: the homeless "
+                                 "messages stay in Bad.Sqd unless the toss runs with -u" kLineEnd);
     }
 }
 

@@ -39,7 +39,9 @@ TEST(windows_host_win32_test, drive_c_is_found_where_orfzelk_drive_c_says) {
     EXPECT_EQ(moved.err, "");
     const ProgramRun elsewhere = run(dir, {}, "NNN", "cdrive");
     EXPECT_EQ(elsewhere.out.find(point::kSummary), std::string::npos);
-    EXPECT_EQ(elsewhere.err, "\n\r\aOpen C:\\FIDO\\Msg\\Bad.Sqd failed!\n\r");
+    EXPECT_TRUE(elsewhere.err.starts_with("\n\r\aOpen C:\\FIDO\\Msg\\Bad.Sqd (")) << elsewhere.err;
+    EXPECT_TRUE(elsewhere.err.ends_with(") failed: No such file or directory\n\r"))
+        << elsewhere.err;
 }
 
 TEST(windows_host_win32_test, toss_answer_gives_errorlevel_1_and_the_files_keep_their_names) {
@@ -73,7 +75,8 @@ TEST(windows_host_win32_test, line_ends_pass_the_pipes_byte_for_byte) {
     EXPECT_NE(dir.read("squish.cfg").find("ECHO.TEST"), std::string::npos);
     TempDir empty;
     const ProgramRun noSite = run(empty, {"-l"}, "");
-    EXPECT_TRUE(noSite.out.ends_with("\n\aVor.Cfg open failed!\n\r")) << noSite.out;
+    EXPECT_TRUE(noSite.out.ends_with("Vor.Cfg) failed: No such file or directory\n\r"))
+        << noSite.out;
 }
 
 TEST(windows_host_win32_test, read_only_or_held_files_are_refused_and_stay_as_they_were) {

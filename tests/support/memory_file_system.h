@@ -166,6 +166,12 @@ class Host final : public HostFiles {
         }
         void removeBeside(const std::string& name) override { host_.files.erase(beside(name)); }
         void syncDirectory() override {}
+        FileResult append(std::string_view bytes) override {
+            if (host_.readOnly.count(path_) != 0)
+                return faultResult(FileFault::readOnlyFile);
+            host_.files[path_].append(bytes);
+            return FileResult::success();
+        }
 
       private:
         std::string directory() const {
