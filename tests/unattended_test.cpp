@@ -3,12 +3,16 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <chrono>
 #include <cstdio>
 #include <string>
 #include <string_view>
+#include <thread>
 #include <utility>
 #include <vector>
 
+#include "common/run_lock.h"
+#include "main/report_facts.h"
 #include "main/run_report.h"
 #include "main/startup.h"
 #include "orphan_point.h"
@@ -368,6 +372,55 @@ TEST(unattended_test, a_log_that_cannot_be_written_is_one_warning_and_the_files_
               "orfzelk: cannot write the log orfzelk.log (./orfzelk.log): the file is read-only; "
               "the control files are as reported\n");
     EXPECT_EQ(*files.get("orfzelk.log"), "");
+}
+
+// A failure names the host path tried and how its drive letter was mapped, or that it was not.
+TEST(unattended_test, a_path_is_named_with_its_host_path_and_the_drive_mapping) {
+    testing::MemoryFileSystem unmapped;
+    EXPECT_EQ(placeText(unmapped, "C:\\FIDO\\Msg\\Bad.Sqd"),
+              "C:\\FIDO\\Msg\\Bad.Sqd (/C:/FIDO/Msg/Bad.Sqd; C: is not mapped, ORFZELK_DRIVE_C "
+              "is not set)");
+    EXPECT_EQ(placeText(unmapped, "squish.cfg"), "squish.cfg (./squish.cfg)");
+    TagPoint mapped;
+    EXPECT_EQ(placeText(mapped.files, "c:\\fido\\MSG\\bad.sqd"),
+              "c:\\fido\\MSG\\bad.sqd (" + mapped.dir.file("fido/MSG/bad.sqd") +
+                  "; C: is ORFZELK_DRIVE_C=" + mapped.dir.path() + ")");
+}
+
+TEST(unattended_test, a_held_lock_is_one_failure_line_and_wait_waits_for_its_end) {
+    TagPoint run;
+    RunLockAttempt held = tryRunLock(run.dir.file("orfzelk.lck"), LockFileWrites::note);
+    ASSERT_EQ(held.status, RunLockAttempt::Status::acquired) << held.reason;
+    std::string holder = run.dir.read("orfzelk.lck");
+    holder.pop_back();
+    const std::string refusal = "orfzelk: another run of ORFZELK (process " + holder +
+                                ") is working on this point; nothing was changed\n";
+    const std::string before = run.files3();
+    // Without --wait at once, with it after the time given; the holder is named either way.
+    for (const bool wait : {false, true}) {
+        ScriptedConsole console;
+        const auto start = std::chrono::steady_clock::now();
+        std::vector<std::string> arguments = {"--add", "test", "--quiet"};
+        if (wait)
+            arguments.insert(arguments.end(), {"--wait", "1"});
+        EXPECT_EQ(runOrfzelk(arguments, console, run.files, nightTime), 0);
+        const auto took = std::chrono::steady_clock::now() - start;
+        EXPECT_EQ(wait, took >= std::chrono::seconds(1)) << wait;
+        EXPECT_EQ(console.out, "");
+        EXPECT_EQ(console.direct, refusal);
+    }
+    EXPECT_EQ(run.files3(), before);
+    EXPECT_FALSE(run.dir.exists("orfzelk.log"));
+    // The lock ends while the run waits: the run goes on.
+    std::thread holding([&] {
+        std::this_thread::sleep_for(std::chrono::milliseconds(300));
+        held.lock.reset();
+    });
+    ScriptedConsole after;
+    EXPECT_EQ(runOrfzelk({"--add", "test", "--wait", "20"}, after, run.files, nightTime), 1);
+    holding.join();
+    EXPECT_EQ(after.direct, "");
+    EXPECT_TRUE(after.out.starts_with("added\tTEST\tsquish.cfg\t")) << after.out;
 }
 
 // The report's lines: a fact on standard output, tab-separated, a warning and a failure on

@@ -13,6 +13,7 @@ namespace {
 // --log - turns the log off.
 constexpr std::string_view kNoLog = "-";
 
+// The fact as factLine writes it.
 std::string factOf(const ReportEntry& entry) {
     std::string line = entry.kind;
     for (const std::string& field : entry.fields) {
