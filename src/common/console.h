@@ -31,7 +31,8 @@ class Console {
     virtual std::string_view lineEnd() const { return "\n"; }
 };
 
-// `text` with each "\n" that has no "\r" before it written as `lineEnd`; a "\r\n" stays.
+// `text` with each "\n" written as `lineEnd`. A "\r" before it is the text's own, such as the CR of
+// a DOS line in a diff, and stays.
 std::string withLineEnds(std::string_view text, std::string_view lineEnd);
 
 // The conventions every dialogue follows, built on the primitives above.

@@ -77,11 +77,21 @@ void replaceAll(std::string& text, std::string_view from, std::string_view to) {
         text.replace(at, from.size(), to);
 }
 
-// What varies from run to run: the point's directory, as given and in either kind of slash.
+// What varies from run to run: the point's directory, as given and in either kind of slash, and
+// the separators of a host path inside it, as "/".
 std::string normalised(std::string text, const std::string& directory) {
     for (const std::string& spelling : {directory, fs::path(directory).generic_string(),
                                         fs::path(directory).make_preferred().string()})
         replaceAll(text, spelling, "<point>");
+    constexpr std::string_view kPoint = "<point>";
+    constexpr std::string_view kPathEnd = " ;)\t\r\n\"";
+    for (std::size_t at = text.find(kPoint); at != std::string::npos; at = text.find(kPoint, at)) {
+        at += kPoint.size();
+        for (; at < text.size() && kPathEnd.find(text[at]) == std::string_view::npos; ++at) {
+            if (text[at] == '\\')
+                text[at] = '/';
+        }
+    }
     return text;
 }
 
