@@ -355,6 +355,16 @@ TEST(unattended_test, the_log_holds_the_facts_of_each_changing_run_dated) {
     EXPECT_FALSE(setting.dir.exists("orfzelk.log"));
 }
 
+TEST(unattended_test, a_run_outside_a_point_directory_writes_no_log) {
+    testing::TempDir elsewhere;
+    ScriptedConsole console;
+    const auto files = makeHostFileSystem(elsewhere.path(), DriveMap());
+    EXPECT_EQ(runOrfzelk({"--yes"}, console, *files, nightTime), 0);
+    EXPECT_EQ(console.direct, "orfzelk: cannot open Vor.Cfg (" + elsewhere.file("Vor.Cfg") +
+                                  "): No such file or directory\n");
+    EXPECT_TRUE(elsewhere.holdsOnly({}));
+}
+
 TEST(unattended_test, a_log_that_cannot_be_written_is_one_warning_and_the_files_still_change) {
     testing::MemoryFileSystem files;
     files.put("Vor.Cfg", point::vorCfg());

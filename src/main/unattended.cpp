@@ -306,7 +306,10 @@ int runUnattended(const LongOptions& options, Console& console, FileSystem& real
 
     const int exitCode = runTool(options, report, files);
     if (!dryRun) {
-        appendRunLog(files, report, logFileOf(options.logFile, files), clock(), console.lineEnd());
+        // Only a point directory has a log, kept under its run lock.
+        if (lock.lock)
+            appendRunLog(files, report, logFileOf(options.logFile, files), clock(),
+                         console.lineEnd());
         printReport(console, report, options.quiet);
         return exitCode;
     }
