@@ -69,8 +69,9 @@ inline constexpr std::string_view kUsageText =
     "       ORFZELK --help | --version\n"
     "OPTION is --dry-run, --quiet, --log FILE (- for none) or --wait SECONDS.\n"
     "TAG is an area tag of Squish.Cfg in any letter case, N a limit of 1 to 4 digits.\n"
-    "Environment: ORFZELK_DRIVE_C (and _D ... _Z) names the directory that stands for\n"
-    "the DOS drive C: of the control files; without it C: is the root directory.\n";
+    "Environment: ORFZELK_DRIVE_X names the directory that stands for the drive X:\n"
+    "of the DOS paths in the control files, as ORFZELK_DRIVE_C for C:; without it\n"
+    "the drive is the root directory (on Windows, the drive itself).\n";
 
 // What standard error gets for an invalid command line: the error as one line, then the usage.
 std::string invalidOptionsText(std::string_view error);
