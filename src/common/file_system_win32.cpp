@@ -395,6 +395,9 @@ std::size_t nameStart(const std::string& path) {
 // A target by its final path. Its directory is held open without leave to delete or rename it,
 // so that the path names the same place until the replace is done; where the directory cannot
 // be opened so, the path alone serves.
+// An append hands WriteFile at most this many bytes at a time.
+constexpr std::size_t kAppendPiece = std::size_t{1} << 20;
+
 class Win32Target final : public HostTarget {
   public:
     Win32Target(Win32Host& host, std::string path)
@@ -474,7 +477,7 @@ class Win32Target final : public HostTarget {
         }
         while (result.ok() && !bytes.empty()) {
             DWORD written = 0;
-            const auto piece = static_cast<DWORD>(std::min<std::size_t>(bytes.size(), 1u << 20));
+            const auto piece = static_cast<DWORD>(std::min(bytes.size(), kAppendPiece));
             if (!WriteFile(file, bytes.data(), piece, &written, nullptr) || written == 0) {
                 result = hostFailure(GetLastError());
                 break;
