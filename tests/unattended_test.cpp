@@ -181,7 +181,8 @@ TEST(unattended_test, what_vor_cfg_lacks_is_a_warning_and_its_values_are_not_sho
               "backup\tmail.bat\tmail.bak\n"
               "toss\tsquish.cfg or msged.cfg gained an area: exit code 1\n");
     EXPECT_EQ(run.console.direct,
-              "orfzelk: Vor.Cfg has 17 lines: line 25,47 missing, its value stays empty\n");
+              "orfzelk: Vor.Cfg has 17 lines: lines 25 and 47 are missing, their values stay "
+              "empty\n");
 }
 
 // A disk that fails the replace of one control file, after its backup.

@@ -115,11 +115,15 @@ void reportSiteConfig(RunReport& report, FileReader& files, const SiteConfigRead
     }
     if (!read.site || read.missing.empty())
         return;
-    std::string lines;
-    for (std::size_t i = 0; i < read.missing.size(); ++i)
-        lines += (i > 0 ? "," : "") + std::to_string(read.missing[i]);
-    report.warning(formatText("%s has %zu lines: line %s missing, its value stays empty",
-                              std::string(kSiteConfig).c_str(), read.lineCount, lines.c_str()));
+    std::vector<std::string> lines;
+    for (const int line : read.missing)
+        lines.push_back(std::to_string(line));
+    std::vector<std::string_view> named(lines.begin(), lines.end());
+    const bool one = lines.size() == 1;
+    report.warning(
+        formatText("%s has %zu lines: ", std::string(kSiteConfig).c_str(), read.lineCount) +
+        (one ? "line " : "lines ") + joined(named) +
+        (one ? " is missing, its value stays empty" : " are missing, their values stay empty"));
 }
 
 void reportScan(RunReport& report, FileReader& files, const BadMessageScan& scan) {
