@@ -495,6 +495,9 @@ FileResult SharedFileSystem::appendFile(std::string_view name, std::string_view 
     }
     if (target->entry().special)
         return faultResult(FileFault::notRegular);
+    // As a replace would: a file without a write bit is not written, whoever runs.
+    if (target->entry().kind == HostEntry::Kind::file && target->entry().readOnly)
+        return faultResult(FileFault::readOnlyFile);
     return target->append(bytes);
 }
 

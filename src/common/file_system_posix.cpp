@@ -338,12 +338,17 @@ class PosixTarget final : public HostTarget {
         return names;
     }
     FileResult append(std::string_view bytes) override {
+        if (entry_.kind == HostEntry::Kind::file && !S_ISREG(info_.st_mode))
+            return faultResult(FileFault::notRegular);
         // Without waiting for a reader, should a fifo have taken the name meanwhile.
         const int fd = openat(
             directory_.get(), name_.c_str(),
             O_WRONLY | O_APPEND | O_CREAT | O_CLOEXEC | O_NOFOLLOW | O_NOCTTY | O_NONBLOCK, 0666);
-        if (fd < 0)
-            return errno == ELOOP ? faultResult(FileFault::link) : hostFailure(errno);
+        if (fd < 0) {
+            if (errno == ELOOP)
+                return faultResult(FileFault::link);
+            return errno == ENXIO ? faultResult(FileFault::notRegular) : hostFailure(errno);
+        }
         const Descriptor file(fd);
         struct stat info {};
         if (fstat(fd, &info) != 0)
