@@ -175,31 +175,7 @@ int runLongOptions(const LongOptions& options, Console& console, FileSystem& fil
     return runUnattended(options, console, files, clock);
 }
 
-int runTool(const SwitchChoice& choice, Console& console, FileSystem& files, RunReport& report);
-
-int run(const std::vector<std::string>& arguments, Console& console, FileSystem& files,
-        const Clock& clock) {
-    if (const LongOptions options = parseLongOptions(arguments);
-        options.command != LongCommand::none)
-        return runLongOptions(options, console, files, clock);
-    const SwitchChoice choice = parseSwitch(arguments);
-    std::unique_ptr<RunLock> lock;
-    if (mayWrite(choice.tool) && isPointDirectory(files)) {
-        lock = lockForDialogue(console, files);
-        if (!lock)
-            return kExitDone;
-    }
-    RunReport report;
-    const int exitCode = runTool(choice, console, files, report);
-    // What the dialogue did goes into the log, under the run lock, once the dialogue is over.
-    if (lock) {
-        if (const std::optional<std::string> unwritten = appendRunLog(
-                files, report, logFileOf(std::nullopt, files), clock(), console.lineEnd()))
-            console.writeDirect("\n\r! " + *unwritten + "\n\r");
-    }
-    return exitCode;
-}
-
+// The tool the switch chose; what it did goes into `report` too.
 int runTool(const SwitchChoice& choice, Console& console, FileSystem& files, RunReport& report) {
     // The removal tool and the help screen come before the banner and need no Vor.Cfg.
     switch (choice.tool) {
@@ -245,6 +221,29 @@ int runTool(const SwitchChoice& choice, Console& console, FileSystem& files, Run
             break;  // run above
     }
     return kExitDone;
+}
+
+int run(const std::vector<std::string>& arguments, Console& console, FileSystem& files,
+        const Clock& clock) {
+    if (const LongOptions options = parseLongOptions(arguments);
+        options.command != LongCommand::none)
+        return runLongOptions(options, console, files, clock);
+    const SwitchChoice choice = parseSwitch(arguments);
+    std::unique_ptr<RunLock> lock;
+    if (mayWrite(choice.tool) && isPointDirectory(files)) {
+        lock = lockForDialogue(console, files);
+        if (!lock)
+            return kExitDone;
+    }
+    RunReport report;
+    const int exitCode = runTool(choice, console, files, report);
+    // What the dialogue did goes into the log, under the run lock, once the dialogue is over.
+    if (lock) {
+        if (const std::optional<std::string> unwritten = appendRunLog(
+                files, report, logFileOf(std::nullopt, files), clock(), console.lineEnd()))
+            console.writeDirect("\n\r! " + *unwritten + "\n\r");
+    }
+    return exitCode;
 }
 
 void reportUnexpected(Console& console, std::string_view what) {
