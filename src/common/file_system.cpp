@@ -459,17 +459,28 @@ FileResult SharedFileSystem::checkLinks(std::string_view name) {
 
 HostPlace SharedFileSystem::placeOf(std::string_view name) {
     HostPlace place;
-    place.path = resolve(name);
-    // Absolute, as the host spells what exists of it.
-    if (std::optional<std::string> spelled = host_->existingSpelling(place.path)) {
-        place.path = std::move(*spelled);
-    } else if (const std::size_t end =
-                   place.path.find_last_of(std::string("/") + host_->separator());
-               end != std::string::npos && end > 0) {
-        if (std::optional<std::string> directory =
-                host_->existingSpelling(place.path.substr(0, end)))
-            place.path = *directory + host_->separator() + place.path.substr(end + 1);
+    // The directory as the host spells it, and the name in it as found there: a link of that name
+    // is never followed, so that nothing is told of where a link leads.
+    const std::size_t cut = name.find_last_of("\\/");
+    const std::string_view base = cut == std::string_view::npos ? name : name.substr(cut + 1);
+    std::string directory = cut == std::string_view::npos      ? currentDirectory_
+                            : cut == 0 || name[cut - 1] == ':' ? resolve(name.substr(0, cut + 1))
+                                                               : resolve(name.substr(0, cut));
+    if (std::optional<std::string> spelled = host_->existingSpelling(directory))
+        directory = std::move(*spelled);
+    std::string entry(base);
+    for (const std::string& existing : host_->entries(directory, false)) {
+        if (existing == base) {
+            entry = existing;
+            break;
+        }
+        if (entry == base && equalsIgnoreCase(existing, base))
+            entry = existing;
     }
+    while (directory.size() > 1 &&
+           (directory.back() == '/' || directory.back() == host_->separator()))
+        directory.pop_back();
+    place.path = directory + host_->separator() + entry;
     const DosPath path = parseDosPath(name);
     place.drive = path.drive || !path.fromRoot ? path.drive : driveOfCurrentDirectory();
     if (place.drive)

@@ -119,8 +119,8 @@ std::string scanNoticesText(const ScanNotices& notices, const DefinedAreas* last
 }
 
 BadMessageScan showBadMessageScan(Console& console, FileReader& files, const SiteConfig& site,
-                                  const SquishCfgText* squishCfg) {
-    const DefinedAreas defined = definedAreasOf(squishCfg ? *squishCfg : readSquishCfg(files));
+                                  const SquishCfgText& squishCfg) {
+    const DefinedAreas defined = definedAreasOf(squishCfg);
     BadMessageScan scan = scanBadMessages(files, site, defined);
     if (!scan.opened) {
         console.writeDirect(scanOpenFailedText(scan, files));

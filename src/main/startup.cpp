@@ -134,19 +134,19 @@ std::optional<Point> readPoint(Console& console, FileSystem& files) {
 
 // The scan and the dialogue work from the point as read once.
 int runOrphanScanner(Console& console, FileSystem& files, const Point& point, RunReport& report) {
-    const BadMessageScan scan = showBadMessageScan(console, files, point.site, &point.squishCfg);
+    const BadMessageScan scan = showBadMessageScan(console, files, point.site, point.squishCfg);
     reportScan(report, files, scan);
     if (!scan.read)
         return kExitDone;
     return runOrphanDialogue(console, files, point.site, scan.homelessCount, scan.pending,
-                             &point.squishCfg, &point.msgedCfg, &report)
+                             point.squishCfg, point.msgedCfg, &report)
         .exitCode;
 }
 
 // The listing and manual entry work from the point as read once.
 int runManualEntryTool(Console& console, FileSystem& files, const Point& point, RunReport& report) {
     listTheAreas(console, point.squishCfg);
-    return runManualEntry(console, files, point.site, &point.squishCfg, &point.msgedCfg, &report)
+    return runManualEntry(console, files, point.site, point.squishCfg, point.msgedCfg, &report)
         .exitCode;
 }
 

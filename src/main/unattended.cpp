@@ -313,11 +313,11 @@ int runUnattended(const LongOptions& options, Console& console, FileSystem& real
         printReport(console, report, options.quiet);
         return exitCode;
     }
-    // A dry run prints the facts a real run would give, then the changes as unified diffs.
-    printReport(console, report, options.quiet);
+    // A dry run prints the changes as unified diffs, then the facts a real run would give.
     const std::string diffs = dryRunDiffs(dryRun->changes(), kControlFiles);
-    if (!diffs.empty())
+    if (!diffs.empty() && (!options.quiet || report.changed() || report.failed()))
         console.write(withLineEnds(diffs, console.lineEnd()));
+    printReport(console, report, options.quiet);
     return kExitDone;
 }
 

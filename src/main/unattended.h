@@ -11,8 +11,8 @@ namespace orfzelk {
 // --quiet, --log and --wait where they go. Nothing is asked, the screen is never cleared and
 // standard input is never read. The run's facts are its report (run_report.h): one line each on
 // standard output, each failure or warning one line on standard error; a run that changed or
-// failed in something appends them to its log, dated by `clock`. A dry run prints the facts it
-// would give, then its changes as unified diffs, and logs nothing.
+// failed in something appends them to its log, dated by `clock`. A dry run prints its changes
+// as unified diffs, then the facts it would give, and logs nothing.
 // Gives the exit code: 1 exactly when squish.cfg or msged.cfg gained an area, else 0, also
 // after a failure; a dry run gives 0.
 int runUnattended(const LongOptions& options, Console& console, FileSystem& files,

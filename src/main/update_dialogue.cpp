@@ -233,12 +233,11 @@ void showRemovalPass(Console& console, UpdateStep step, const FileUpdate& update
 
 Outcome askControlFileUpdates(Console& console, FileSystem& files, const SiteConfig& site,
                               const NewAreas& newAreas, const UpdateQuestions& questions,
-                              const SquishCfgText* squishCfg, RunReport* report) {
-    const SquishCfgText read = squishCfg ? SquishCfgText{} : readSquishCfg(files);
+                              const SquishCfgText& squishCfg, RunReport* report) {
     RunReport unused;
     AddingReporter adding(report ? *report : unused, files, site, newAreas);
     Outcome outcome = updateControlFiles(
-        files, site, newAreas, squishCfg ? *squishCfg : read,
+        files, site, newAreas, squishCfg,
         [&](UpdateStep step) {
             switch (step) {
                 case UpdateStep::squishCfg:

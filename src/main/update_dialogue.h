@@ -38,11 +38,10 @@ struct UpdateQuestions {
     std::string_view mailBat;
 };
 
-// squish.cfg is `squishCfg` as the run read it, else as it is now. Each step's facts go into
-// `report` too, for the log.
+// squish.cfg is `squishCfg` as the run read it. Each step's facts go into `report` too, for
+// the log.
 Outcome askControlFileUpdates(Console& console, FileSystem& files, const SiteConfig& site,
                               const NewAreas& newAreas, const UpdateQuestions& questions,
-                              const SquishCfgText* squishCfg = nullptr,
-                              RunReport* report = nullptr);
+                              const SquishCfgText& squishCfg, RunReport* report = nullptr);
 
 }  // namespace orfzelk
