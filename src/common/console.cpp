@@ -32,11 +32,11 @@ bool askYesNo(Console& console, std::string_view question) {
 std::string withLineEnds(std::string_view text, std::string_view lineEnd) {
     std::string out;
     out.reserve(text.size() + text.size() / 16);
-    for (std::size_t i = 0; i < text.size(); ++i) {
-        if (text[i] == '\n')
+    for (const char c : text) {
+        if (c == '\n')
             out += lineEnd;
         else
-            out += text[i];
+            out += c;
     }
     return out;
 }
