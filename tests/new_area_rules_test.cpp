@@ -88,7 +88,7 @@ TEST(new_area_rules_test, a_removed_area_stays_out_until_it_is_added_by_name) {
     EXPECT_EQ(refuse.substr(0, 10), "; removed ");
     EXPECT_EQ(refuse.substr(refuse.find("\r\n")), "\r\nFIDO.JUNK\r\n");
     EXPECT_EQ(factsOf(run.console.out, "refusing"),
-              std::vector<std::string>{"refusing\torfzelk.ref\tFIDO.JUNK"});
+              std::vector<std::string>{"refusing\tFIDO.JUNK\torfzelk.ref"});
 
     // The network still sends it: the next night adds only the other area.
     EXPECT_EQ(run.run({"--yes"}), 1);
@@ -104,7 +104,7 @@ TEST(new_area_rules_test, a_removed_area_stays_out_until_it_is_added_by_name) {
     EXPECT_EQ(run.dir.read("orfzelk.ref"), refuse.substr(0, refuse.find("\r\n") + 2));
     EXPECT_EQ(run.dir.read("orfzelk.rbk"), refuse);
     EXPECT_EQ(factsOf(run.console.out, "unrefused"),
-              std::vector<std::string>{"unrefused\torfzelk.ref\tFIDO.JUNK"});
+              std::vector<std::string>{"unrefused\tFIDO.JUNK\torfzelk.ref"});
     EXPECT_EQ(run.console.direct, "");
 }
 
@@ -152,9 +152,9 @@ TEST(new_area_rules_test, a_refuse_file_that_cannot_be_written_is_named_and_the_
     EXPECT_FALSE(run.defines("LOCAL"));
     EXPECT_EQ(run.dir.read("orfzelk.ref"), "; mine\r\n");
     EXPECT_FALSE(run.dir.exists("orfzelk.rbk"));
-    EXPECT_EQ(run.console.direct,
-              "! Can't update orfzelk.ref: the file is read-only; orfzelk.ref is "
-              "unchanged.\n");
+    EXPECT_EQ(run.console.direct, "orfzelk: cannot update orfzelk.ref (" +
+                                      run.dir.file("orfzelk.ref") +
+                                      "): the file is read-only; it is unchanged\n");
 }
 
 TEST(new_area_rules_test, a_refuse_file_that_cannot_be_read_stops_the_night_but_not_the_dialogue) {
@@ -163,8 +163,9 @@ TEST(new_area_rules_test, a_refuse_file_that_cannot_be_read_stops_the_night_but_
     EXPECT_EQ(run.run({"--yes"}), 0);
     EXPECT_FALSE(run.defines("FIDO.JUNK"));
     EXPECT_EQ(run.console.direct.substr(0, run.console.direct.find('(')),
-              "! orfzelk.ref could not be read ");
-    EXPECT_NE(run.console.direct.find("): no area is added in this run.\n"), std::string::npos);
+              "orfzelk: cannot read orfzelk.ref ");
+    EXPECT_NE(run.console.direct.find("; no area is added in this run\n"), std::string::npos)
+        << run.console.direct;
 
     EXPECT_EQ(runOrfzelk({}, run.console, run.files), 0);
     EXPECT_NE(run.console.out.find("): it refuses no area in this run.\n"
@@ -181,7 +182,7 @@ TEST(new_area_rules_test, a_mask_that_matches_an_area_added_by_name_stays_and_is
     EXPECT_TRUE(run.defines("FIDO.NEW.TEST"));
     EXPECT_EQ(run.dir.read("orfzelk.ref"), "; the boss's test areas\r\n*.TEST\r\n");
     EXPECT_EQ(factsOf(run.console.out, "masked"),
-              std::vector<std::string>{"masked\torfzelk.ref\tFIDO.NEW.TEST\t*.TEST"});
+              std::vector<std::string>{"masked\tFIDO.NEW.TEST\torfzelk.ref\t*.TEST"});
 }
 
 TEST(new_area_rules_test, only_the_areas_of_an_accepted_link_are_offered) {

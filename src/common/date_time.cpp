@@ -24,8 +24,9 @@ std::string dateTimeText(const DateTime& when) {
 
 DateTime localDateTime() {
     const std::time_t now = std::time(nullptr);
+    // One thread: the static result of localtime is read before anything else asks for it.
     const std::tm* local = std::localtime(&now);
-    if (!local)
+    if (local == nullptr)
         return {};
     return {local->tm_year + 1900, local->tm_mon + 1, local->tm_mday,
             local->tm_hour,        local->tm_min,     local->tm_sec};

@@ -9,6 +9,7 @@
 #include "common/outcome.h"
 #include "common/pending_areas.h"
 #include "common/run_values.h"
+#include "main/run_report.h"
 #include "manual/manual_entry.h"
 #include "writers/new_areas.h"
 
@@ -25,14 +26,16 @@ std::string settleNoticeText(const SettleNotice& notice);
 // `msgedCfg` as the run read them.
 NewAreas settleShowing(Console& console, FileSystem& files, const SiteConfig& site,
                        const PendingAreas& pending, const SquishCfgText& squishCfg,
-                       const MsgedCfgText& msgedCfg);
+                       const MsgedCfgText& msgedCfg, RunReport* report = nullptr);
 
 // Shows the homeless messages found and offers to add their areas to the control files; the
 // outcome's exit code is 1 when the operator asks for a new toss. Both work from squish.cfg and
-// msged.cfg as the run read them (`squishCfg`, `msgedCfg`).
+// msged.cfg as the run read them (`squishCfg`, `msgedCfg`). What it did goes into `report`
+// too, for the log.
 Outcome runOrphanDialogue(Console& console, FileSystem& files, const SiteConfig& site,
                           int homelessCount, const PendingAreas& pending,
-                          const SquishCfgText& squishCfg, const MsgedCfgText& msgedCfg);
+                          const SquishCfgText& squishCfg, const MsgedCfgText& msgedCfg,
+                          RunReport* report = nullptr);
 
 // A step run once the update questions are answered, before the closing text.
 using AfterUpdates = std::function<void(const Outcome& outcome)>;
@@ -41,6 +44,6 @@ using AfterUpdates = std::function<void(const Outcome& outcome)>;
 // msged.cfg as the run read them; `after` runs once the files are updated.
 EntryOutcome runManualEntry(Console& console, FileSystem& files, const SiteConfig& site,
                             const SquishCfgText& squishCfg, const MsgedCfgText& msgedCfg,
-                            const AfterUpdates& after = {});
+                            RunReport* report = nullptr, const AfterUpdates& after = {});
 
 }  // namespace orfzelk

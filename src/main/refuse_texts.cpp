@@ -5,7 +5,6 @@
 #include "common/area_name.h"
 #include "common/point_files.h"
 #include "common/text.h"
-#include "main/fact_line.h"
 #include "main/update_dialogue.h"
 
 namespace orfzelk {
@@ -69,13 +68,6 @@ std::string heldBackText(const BadMessageScan& scan, std::string_view refuseFile
     return text;
 }
 
-void reportHeldBack(ReportSink& report, const BadMessageScan& scan, std::string_view refuseFile) {
-    for (const RefusedTag& refused : scan.refused)
-        report.report(factLine("refused", {refused.tag, refuseFile, refused.mask}));
-    for (const UnacceptedTag& held : scan.unaccepted)
-        report.report(factLine("unaccepted", {held.tag, firstLinkText(held.links)}));
-}
-
 std::string refuseReadWarning(const RefuseFileText& text) {
     if (text.read.ok() || text.read.missing())
         return {};
@@ -103,23 +95,6 @@ void showRefuseChange(TextSink& sink, const RefuseChange& change) {
                          showAreaName(mask) + ": the mask stays.\n");
         }
     }
-}
-
-void reportRefuseChange(ReportSink& report, const RefuseChange& change) {
-    if (change.update.status == UpdateStatus::failed) {
-        showRefuseChange(report, change);
-        return;
-    }
-    for (const std::string& tag : change.appended)
-        report.report(factLine("refusing", {change.file, tag}));
-    for (const TagTakenOut& tag : change.takenOut) {
-        if (tag.linesTakenOut != 0)
-            report.report(factLine("unrefused", {change.file, tag.tag}));
-        for (const std::string& mask : tag.matchingMasks)
-            report.report(factLine("masked", {change.file, tag.tag, mask}));
-    }
-    if (!change.backup.empty())
-        report.report(factLine("backup", {change.file, change.backup}));
 }
 
 }  // namespace orfzelk

@@ -16,16 +16,11 @@ namespace orfzelk {
 // from an accepted link, with the link seen. Empty when there are none.
 std::string heldBackText(const BadMessageScan& scan, std::string_view refuseFile);
 
-// The same as facts of the report: `refused` with the file and the mask, `unaccepted` with the
-// first link seen.
-void reportHeldBack(ReportSink& report, const BadMessageScan& scan, std::string_view refuseFile);
-
 // A refuse file that exists and could not be read: nothing is refused then, and this says so.
 std::string refuseReadWarning(const RefuseFileText& text);
 
-// What a change of the refuse file did, as the dialogue shows it, and as facts of the report.
+// What a change of the refuse file did, as the dialogue shows it.
 void showRefuseChange(TextSink& sink, const RefuseChange& change);
-void reportRefuseChange(ReportSink& report, const RefuseChange& change);
 
 // The areas that squish.cfg gained, by name.
 std::vector<std::string> addedTags(const Outcome& outcome);

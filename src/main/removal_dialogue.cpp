@@ -9,6 +9,7 @@
 #include "common/text.h"
 #include "common/version.h"
 #include "main/refuse_texts.h"
+#include "main/report_facts.h"
 #include "main/text_sink.h"
 #include "main/update_dialogue.h"
 #include "manual/area_removal.h"
@@ -50,12 +51,16 @@ ChosenAreas readChosenAreas(Console& console, const EchoAreaTable& table) {
 }  // namespace
 
 void rememberRemovals(Console& console, FileSystem& files, const Settings& settings,
-                      const EchoAreaTable& table, const RemovalOutcome& outcome) {
+                      const EchoAreaTable& table, const RemovalOutcome& outcome,
+                      RunReport* report) {
     const std::vector<std::string> tags = removedTags(table, outcome);
     if (tags.empty())
         return;
+    const RefuseChange change = rememberRemovedTags(files, settings, tags, localDateTime());
     ConsoleSink sink(console);
-    showRefuseChange(sink, rememberRemovedTags(files, settings, tags, localDateTime()));
+    showRefuseChange(sink, change);
+    if (report)
+        reportRefuseChange(*report, files, change);
 }
 
 void showRemovalTitle(Console& console) {
@@ -65,7 +70,7 @@ void showRemovalTitle(Console& console) {
 }
 
 RemovalOutcome removeEchoAreas(Console& console, FileSystem& files, const EchoAreaTable& table,
-                               const Settings& settings) {
+                               const Settings& settings, RunReport* report) {
     console.write("\nType the number of each area you wish to remove.\n");
     console.write("Press Enter on a blank line when you are finshed.\n\n");
     ChosenAreas chosenAreas = readChosenAreas(console, table);
@@ -95,9 +100,13 @@ RemovalOutcome removeEchoAreas(Console& console, FileSystem& files, const EchoAr
     }
     RemovalOutcome outcome = removeChosenAreas(
         files, table, chosenAreas, [&](UpdateStep step) { showRemovalStart(console, step); },
-        [&](UpdateStep step, const FileUpdate& update) { showRemovalPass(console, step, update); });
+        [&](UpdateStep step, const FileUpdate& update) {
+            showRemovalPass(console, step, update);
+            if (report)
+                reportRemovalPass(*report, files, step, table, update);
+        });
     outcome.chosen = std::move(chosenAreas);
-    rememberRemovals(console, files, settings, table, outcome);
+    rememberRemovals(console, files, settings, table, outcome, report);
     // An area counts as deleted once its line has left squish.cfg, each area once; while
     // squish.cfg is unchanged the other files keep the areas too.
     std::size_t deleted = 0;

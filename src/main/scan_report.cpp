@@ -7,10 +7,9 @@
 #include "common/outcome.h"
 #include "main/fact_line.h"
 #include "main/point.h"
-#include "main/refuse_texts.h"
-#include "main/scan_texts.h"
+#include "main/report_facts.h"
+#include "main/run_report.h"
 #include "main/site_config.h"
-#include "main/text_sink.h"
 
 namespace orfzelk {
 namespace {
@@ -52,37 +51,44 @@ std::string scanReportLine(const ReportedTag& tag) {
 }
 
 int runScanReport(Console& console, FileSystem& files) {
-    ReportSink sink(console, false);
+    // Standard output holds the report's lines alone; what is said about the files goes to
+    // standard error, as the other forms say it.
+    RunReport said;
+    const auto complaintsOf = [&](const RunReport& report) {
+        for (const ReportEntry& entry : report.entries()) {
+            if (entry.mark == ReportEntry::Mark::warning)
+                said.warning(entry.text);
+            else if (entry.mark == ReportEntry::Mark::failure)
+                said.failure(entry.text);
+        }
+    };
     const SiteConfigRead site = readSiteConfig(files);
-    for (const RefusedSiteValue& refused : site.refused)
-        sink.failure(refusedValueText(refused));
-    if (site.unreadable)
-        sink.failure(kSiteConfigUnreadable);
-    if (!site.site)
+    RunReport siteReport;
+    reportSiteConfig(siteReport, files, site);
+    complaintsOf(siteReport);
+    if (!site.site) {
+        printReport(console, said, false);
         return kExitDone;
-    const PointSettings settings = readPointSettings(files);
-    for (const std::string& warning : settings.warnings)
-        sink.complain("orfzelk: " + warning);
+    }
+    PointSettings settings = readPointSettings(files);
+    for (std::string& warning : settings.warnings)
+        said.warning(std::move(warning));
     const RefuseFileText refuse = readRefuseFile(files, settings.settings);
-    sink.warning(refuseReadWarning(refuse));
+    if (!refuse.read.ok() && !refuse.read.missing())
+        said.warning(refuseUnreadable(files, refuse) + "; it refuses no area here");
     const RefuseList refused(refuse.bytes);
     const BadMessageReport report = reportBadMessages(
         files, *site.site, definedAreasOf(readSquishCfg(files)), refused, settings.settings);
-    if (!report.scan.opened) {
-        sink.failure(scanOpenFailedText(report.scan));
+    RunReport scanReport;
+    reportScan(scanReport, files, report.scan);
+    complaintsOf(scanReport);
+    printReport(console, said, false);
+    if (!report.scan.read)
         return kExitDone;
-    }
-    // Standard output holds the report's lines alone.
-    sink.warning(brokenBaseText(report.scan));
-    if (!report.scan.read) {
-        sink.failure(scanReadFailedText(report.scan));
-        return kExitDone;
-    }
-    sink.flush();
     std::string lines;
     for (const ReportedTag& tag : report.tags)
         lines += scanReportLine(tag) + "\n";
-    console.write(lines);
+    console.write(withLineEnds(lines, console.lineEnd()));
     return kExitDone;
 }
 

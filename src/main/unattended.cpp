@@ -2,19 +2,18 @@
 
 #include <algorithm>
 #include <array>
+#include <chrono>
 #include <optional>
 #include <string>
 #include <string_view>
+#include <thread>
 #include <unordered_map>
-#include <unordered_set>
 #include <vector>
 
 #include "catalogue/area_tags.h"
 #include "catalogue/echo_area_table.h"
 #include "catalogue/limit_editor.h"
 #include "catalogue/refuse_update.h"
-#include "catalogue/toss_bad_messages.h"
-#include "common/area_name.h"
 #include "common/ascii_case_set.h"
 #include "common/cleanup.h"
 #include "common/control_file.h"
@@ -22,18 +21,13 @@
 #include "common/outcome.h"
 #include "common/point_files.h"
 #include "common/text.h"
-#include "main/adding_dialogues.h"
 #include "main/area_listing.h"
-#include "main/fact_line.h"
-#include "main/limit_dialogue.h"
 #include "main/point.h"
 #include "main/refuse_texts.h"
+#include "main/report_facts.h"
 #include "main/run_lock_step.h"
-#include "main/scan_texts.h"
+#include "main/run_report.h"
 #include "main/site_config.h"
-#include "main/text_sink.h"
-#include "main/update_dialogue.h"
-#include "main/warning_texts.h"
 #include "manual/area_removal.h"
 #include "manual/manual_entry.h"
 #include "orphans/bad_message_scan.h"
@@ -45,190 +39,109 @@ namespace {
 
 constexpr std::array<std::string_view, 3> kControlFiles = {kSquishCfg, kMsgedCfg, kMailBat};
 
-// What an unattended form did: its exit code, the new areas that it gave a message base, and
-// those that squish.cfg gained.
-struct UnattendedResult {
-    int exitCode = kExitDone;
-    SiteConfig site;
-    NewAreas settled;
-    std::vector<std::string> added;
-    // The refuse file, when the run changed it: a dry run shows it with the control files.
-    std::string refuseFile;
-};
+// How often a run that waits for the run lock tries it again.
+constexpr std::chrono::milliseconds kLockRetry{250};
 
-std::string_view backupOf(std::string_view file) {
-    for (const ControlFileNames& names : {kSquishFiles, kMsgedFiles, kMailFiles}) {
-        if (names.control == file)
-            return names.backup;
-    }
-    return {};
-}
-
-// Vor.Cfg's values; what is said about the file (why it cannot be read, which value is
-// refused, which lines it lacks) goes to standard error.
-std::optional<SiteConfig> siteConfigOf(ReportSink& console, FileReader& files) {
+// Vor.Cfg's values; what is said of the file goes into the report.
+std::optional<SiteConfig> siteConfigOf(RunReport& report, FileReader& files) {
     const SiteConfigRead read = readSiteConfig(files);
-    for (const RefusedSiteValue& refused : read.refused)
-        console.failure(refusedValueText(refused));
-    if (read.site)
-        console.failure(missingLinesWarning(read));
-    if (read.unreadable)
-        console.failure(kSiteConfigUnreadable);
+    reportSiteConfig(report, files, read);
     return read.site;
 }
 
-// orfzelk.cfg's settings; each warning about the file goes to standard error.
-Settings settingsOf(ReportSink& console, FileReader& files) {
+// orfzelk.cfg's settings; each warning about the file goes into the report.
+Settings settingsOf(RunReport& report, FileReader& files) {
     PointSettings read = readPointSettings(files);
-    for (const std::string& warning : read.warnings)
-        console.complain("orfzelk: " + warning);
+    for (std::string& warning : read.warnings)
+        report.warning(std::move(warning));
     return std::move(read.settings);
 }
 
 // The point, read once under the run lock; nothing when Vor.Cfg gives no site.
-std::optional<Point> pointOf(ReportSink& console, FileSystem& files) {
-    std::optional<SiteConfig> site = siteConfigOf(console, files);
+std::optional<Point> pointOf(RunReport& report, FileSystem& files) {
+    std::optional<SiteConfig> site = siteConfigOf(report, files);
     if (!site)
         return std::nullopt;
     Point point{std::move(*site), readSquishCfg(files), readMsgedCfg(files), {}};
-    point.settings = settingsOf(console, files);
+    point.settings = settingsOf(report, files);
     return point;
 }
 
-// The scan without its progress line; its failures go to standard error.
-BadMessageScan scanForReport(ReportSink& console, FileSystem& files, const SiteConfig& site,
-                             const SquishCfgText& squishCfg, const ScanRules& rules) {
-    BadMessageScan scan = scanBadMessages(files, site, definedAreasOf(squishCfg), rules);
-    if (!scan.opened) {
-        console.failure(scanOpenFailedText(scan));
-        return scan;
-    }
-    console.text(brokenBaseText(scan));
-    if (!scan.read) {
-        console.failure(scanReadFailedText(scan));
-        return scan;
-    }
-    console.text(scanNoticesText(scan.notices));
-    return scan;
-}
+// What a form changed beyond its exit code: the refuse file, for a dry run to show.
+struct FormResult {
+    std::string refuseFile;
+};
 
-std::string joined(const std::vector<std::string_view>& names) {
-    std::string text;
-    for (std::size_t i = 0; i < names.size(); ++i) {
-        if (i > 0)
-            text += i + 1 == names.size() ? " and " : ", ";
-        text += names[i];
-    }
-    return text;
-}
-
-// The files that a failure left without this run's change, while the others have it: the next
-// run finds nothing to do, so they stay so until mended.
-std::string outOfStep(const Outcome& outcome) {
-    std::vector<std::string_view> changed;
-    for (const FileChange& change : outcome.changes)
-        changed.push_back(change.file);
-    return "! The control files are out of step: " + joined(changed) +
-           (changed.size() == 1 ? " was" : " were") + " updated, " + joined(outcome.leftBehind) +
-           (outcome.leftBehind.size() == 1 ? " was" : " were") + " left behind.";
-}
-
-// The new areas go into all three files, as when every question is answered Y.
-UnattendedResult addAreas(ReportSink& console, FileSystem& files, const SiteConfig& site,
-                          const PendingAreas& pending, const SquishCfgText& squishCfg,
-                          const MsgedCfgText& msgedCfg) {
-    UnattendedResult result;
-    result.site = site;
+// The new areas go into all three files, as when every question is answered Y. `added` gets
+// the areas that squish.cfg gained.
+int addAreas(RunReport& report, FileSystem& files, const SiteConfig& site,
+             const PendingAreas& pending, const SquishCfgText& squishCfg,
+             const MsgedCfgText& msgedCfg, std::vector<std::string>* added = nullptr) {
     Settling settling = settleNewAreas(files, site, pending, squishCfgLines(squishCfg), msgedCfg);
-    for (const SettleNotice& notice : settling.notices)
-        console.text(settleNoticeText(notice));
-    result.settled = std::move(settling.areas);
-    if (result.settled.empty()) {
-        console.report("Nothing to do: no area is left to add.");
-        return result;
+    reportSettling(report, settling.notices);
+    const NewAreas areas = std::move(settling.areas);
+    if (areas.empty()) {
+        report.fact("nothing", {"no area is left to add"});
+        return kExitDone;
     }
+    AddingReporter adding(report, files, site, areas);
     Outcome outcome;
     {
         const cleanup::InterruptionHold hold;
         outcome = updateControlFiles(
-            files, site, result.settled, squishCfg, [](UpdateStep) { return true; },
-            [&](UpdateStep step, const FileUpdate& update) {
-                showWriterUpdate(console, step, update);
-            });
+            files, site, areas, squishCfg, [](UpdateStep) { return true; },
+            [&](UpdateStep step, const FileUpdate& update) { adding.step(step, update); });
     }
-    result.added = addedTags(outcome);
-    for (const FileChange& change : outcome.changes) {
-        for (const std::string& name : change.areas) {
-            const auto area =
-                std::find_if(result.settled.begin(), result.settled.end(),
-                             [&](const NewArea& settled) { return settled.name == name; });
-            if (area != result.settled.end()) {
-                console.report("Added " + name + " to " + std::string(change.file) +
-                               ", message base " + basePath(site, area->shortName));
-            }
-        }
-        if (change.file == kMailBat)
-            console.report("Regenerated the maintenance sections of " + std::string(kMailBat));
-        console.report("Backup written: " + std::string(backupOf(change.file)));
-    }
-    if (!outcome.changes.empty() && !outcome.leftBehind.empty())
-        console.complain(outOfStep(outcome));
-    const TossAdvice toss = tossAdviceOf(squishCfg, outcome);
-    if (!toss.called) {
-        console.report("No area was added to squish.cfg or msged.cfg: exit code 0.");
-        return result;
-    }
-    if (toss.leavesBadMessages)
-        console.failure(kTossLeavesBadMessages);
-    console.report("Areas were added: exit code 1 asks for a new TOSS.");
-    result.exitCode = kExitTossAgain;
-    return result;
+    adding.finish(squishCfg, outcome);
+    if (added)
+        *added = addedTags(outcome);
+    return tossAdviceOf(squishCfg, outcome).called ? kExitTossAgain : kExitDone;
 }
 
 // At most the settings' number of new areas in one run; the rest wait, in scan order.
-PendingAreas capped(ReportSink& console, PendingAreas pending, const Settings& settings) {
+PendingAreas capped(RunReport& report, PendingAreas pending, const Settings& settings) {
     if (pending.names.size() <= settings.maxNewAreas)
         return pending;
     const std::string cap = std::to_string(settings.maxNewAreas);
     for (std::size_t i = settings.maxNewAreas; i < pending.names.size(); ++i)
-        console.report(factLine("held", {pending.names[i], cap}));
+        report.fact("held", {pending.names[i], cap});
     pending.names.resize(settings.maxNewAreas);
     return pending;
 }
 
-UnattendedResult addFromBadMessages(ReportSink& console, FileSystem& files) {
+int addFromBadMessages(RunReport& report, FileSystem& files) {
     // The point is read once, under the run lock, for the scan and the adding.
-    const std::optional<Point> point = pointOf(console, files);
+    const std::optional<Point> point = pointOf(report, files);
     if (!point)
-        return {};
+        return kExitDone;
     // With no one to ask, a refusal that cannot be read stops the adding: a removed area would
     // come back otherwise.
     const RefuseFileText refuse = readRefuseFile(files, point->settings);
     if (!refuse.read.ok() && !refuse.read.missing()) {
-        console.complain("! " + showAreaName(refuse.name) + " could not be read (" +
-                         refuse.read.reason + "): no area is added in this run.");
-        return {};
+        report.failure(refuseUnreadable(files, refuse) + "; no area is added in this run");
+        return kExitDone;
     }
     const RefuseList refused(refuse.bytes);
-    const BadMessageScan scan = scanForReport(console, files, point->site, point->squishCfg,
-                                              ScanRules{&refused, &point->settings});
+    const BadMessageScan scan =
+        scanBadMessages(files, point->site, definedAreasOf(point->squishCfg),
+                        ScanRules{&refused, &point->settings});
+    reportScan(report, files, scan);
     if (!scan.read)
-        return {};
-    reportHeldBack(console, scan, refuse.name);
+        return kExitDone;
+    reportHeldBack(report, scan, refuse.name);
     if (scan.homelessCount == 0 || scan.pending.names.empty()) {
-        console.report("Nothing to do: Bad.Sqd holds no homeless message of a new area.");
-        return {};
+        report.fact("nothing", {"Bad.Sqd holds no homeless message of a new area"});
+        return kExitDone;
     }
-    console.report(formatText("%d homeless messages found in BAD.SQD", scan.homelessCount));
-    return addAreas(console, files, point->site, capped(console, scan.pending, point->settings),
+    return addAreas(report, files, point->site, capped(report, scan.pending, point->settings),
                     point->squishCfg, point->msgedCfg);
 }
 
-UnattendedResult addByTag(ReportSink& console, FileSystem& files,
-                          const std::vector<std::string>& tags) {
-    const std::optional<Point> point = pointOf(console, files);
+int addByTag(RunReport& report, FileSystem& files, const std::vector<std::string>& tags,
+             FormResult& result) {
+    const std::optional<Point> point = pointOf(report, files);
     if (!point)
-        return {};
+        return kExitDone;
     std::size_t next = 0;
     const PendingAreas pending = takeAreaNames(
         definedAreasOf(point->squishCfg),
@@ -237,27 +150,26 @@ UnattendedResult addByTag(ReportSink& console, FileSystem& files,
                 return std::nullopt;
             return tags[next++];
         },
-        [&](const std::string& name, NameRefusal why) {
-            console.text(refusedNameText(name, why));
-        });
+        [&](const std::string& name, NameRefusal why) { reportRefusedName(report, name, why); });
     for (; next < tags.size(); ++next) {
-        console.complain(formatText("! %s is not added: at most %zu areas are added in one run.",
-                                    tags[next].c_str(), kMaxPendingAreas));
+        report.fact("refused", {tags[next], formatText("at most %zu areas are added in one run",
+                                                       kMaxPendingAreas)});
     }
     if (pending.names.empty()) {
-        console.report("Nothing to do: no area is left to add.");
-        return {};
+        report.fact("nothing", {"no area is left to add"});
+        return kExitDone;
     }
-    UnattendedResult result =
-        addAreas(console, files, point->site, pending, point->squishCfg, point->msgedCfg);
+    std::vector<std::string> added;
+    const int exitCode =
+        addAreas(report, files, point->site, pending, point->squishCfg, point->msgedCfg, &added);
     // An area added by name leaves the refuse file.
-    if (!result.added.empty()) {
-        const RefuseChange change = forgetAddedTags(files, point->settings, result.added);
-        reportRefuseChange(console, change);
+    if (!added.empty()) {
+        const RefuseChange change = forgetAddedTags(files, point->settings, added);
+        reportRefuseChange(report, files, change);
         if (change.changed())
             result.refuseFile = change.file;
     }
-    return result;
+    return exitCode;
 }
 
 // The first row of each tag (squish.cfg's tags are views into the table's lines), so that each
@@ -277,7 +189,7 @@ RowsByTag rowsByTag(const EchoAreaTable& table) {
 
 // The rows of the tags, each once in file order; a tag squish.cfg does not define as an echo
 // area is named, and then there are none.
-std::optional<std::vector<std::size_t>> rowsOfTags(ReportSink& console, const RowsByTag& byTag,
+std::optional<std::vector<std::size_t>> rowsOfTags(RunReport& report, const RowsByTag& byTag,
                                                    const std::vector<std::string>& tags) {
     std::vector<std::size_t> rows;
     bool unknown = false;
@@ -286,8 +198,7 @@ std::optional<std::vector<std::size_t>> rowsOfTags(ReportSink& console, const Ro
             rows.push_back(row->second);
             continue;
         }
-        console.complain("ORFZELK: squish.cfg defines no echo area " + tag +
-                         "; nothing was changed.");
+        report.failure("squish.cfg defines no echo area " + tag + "; nothing was changed");
         unknown = true;
     }
     if (unknown)
@@ -297,59 +208,38 @@ std::optional<std::vector<std::size_t>> rowsOfTags(ReportSink& console, const Ro
     return rows;
 }
 
+std::optional<EchoAreaTable> echoAreasOf(RunReport& report, FileSystem& files) {
+    EchoAreaRead read = readEchoAreaTable(files);
+    if (!read.table) {
+        const std::string_view verb = read.failure.missing() ? "open" : "read";
+        report.failure("cannot " + std::string(verb) + " " + placeText(files, kSquishCfg) + ": " +
+                       read.failure.reason);
+    }
+    return std::move(read.table);
+}
+
 // The step after the removal passes: the tags whose areas left squish.cfg go into the refuse
-// file, each a fact of the report.
-// Gives the refuse file's name when it changed.
-std::string rememberRemovals(ReportSink& console, FileSystem& files, const Settings& settings,
+// file, each a fact of the report. Gives the refuse file's name when it changed.
+std::string rememberRemovals(RunReport& report, FileSystem& files, const Settings& settings,
                              const EchoAreaTable& table, const RemovalOutcome& removal) {
     const std::vector<std::string> removed = removedTags(table, removal);
     if (removed.empty())
         return {};
     const RefuseChange change = rememberRemovedTags(files, settings, removed, localDateTime());
-    reportRefuseChange(console, change);
+    reportRefuseChange(report, files, change);
     return change.changed() ? change.file : std::string();
 }
 
-std::optional<EchoAreaTable> echoAreasOf(ReportSink& console, FileSystem& files) {
-    EchoAreaRead read = readEchoAreaTable(files);
-    if (!read.table)
-        console.failure(squishCfgFailureText(read.failure));
-    return std::move(read.table);
-}
-
-// Reports one removal pass. An area is named by the first row of its path.
-void reportRemoval(ReportSink& console, UpdateStep step, const EchoAreaTable& table,
-                   const FileUpdate& update) {
-    showRemovalPass(console, step, update);
-    if (!update.changed())
-        return;
-    if (step == UpdateStep::mailBat) {
-        console.report("Removed the lines of the areas from " + std::string(kMailBat));
-    } else {
-        std::unordered_map<std::string_view, std::size_t> rowOfPath;
-        rowOfPath.reserve(table.size());
-        for (std::size_t row = 0; row < table.size(); ++row)
-            rowOfPath.try_emplace(table[row].areaPath, row);
-        for (const std::string& path : update.areas) {
-            if (const auto row = rowOfPath.find(path); row != rowOfPath.end()) {
-                console.report("Removed " + std::string(echoAreaRowTag(table[row->second])) + " (" +
-                               path + ") from " + std::string(update.file));
-            }
-        }
-    }
-    console.report("Backup written: " + std::string(update.backup));
-}
-
-UnattendedResult removeByTag(ReportSink& console, FileSystem& files,
-                             const std::vector<std::string>& tags) {
-    const Settings settings = settingsOf(console, files);
-    const std::optional<EchoAreaTable> table = echoAreasOf(console, files);
+int removeByTag(RunReport& report, FileSystem& files, const std::vector<std::string>& tags,
+                FormResult& result) {
+    const Settings settings = settingsOf(report, files);
+    const std::optional<EchoAreaTable> table = echoAreasOf(report, files);
     if (!table)
-        return {};
+        return kExitDone;
     const std::optional<std::vector<std::size_t>> rows =
-        rowsOfTags(console, rowsByTag(*table), tags);
+        rowsOfTags(report, rowsByTag(*table), tags);
     if (!rows)
-        return {};
+        return kExitDone;
     ChosenAreas chosen;
     for (const std::size_t row : *rows)
         chosen.areas.push_back({row, {}});
@@ -359,161 +249,95 @@ UnattendedResult removeByTag(ReportSink& console, FileSystem& files,
     RemovalOutcome removal = removeChosenAreas(
         files, *table, chosen, [](UpdateStep) {},
         [&](UpdateStep step, const FileUpdate& update) {
-            reportRemoval(console, step, *table, update);
+            reportRemovalPass(report, files, step, *table, update);
             if (update.changed())
                 outcome.changes.push_back({update.file, {}});
             else if (update.update.status != UpdateStatus::unchanged)
                 outcome.leftBehind.push_back(update.file);
         });
-    if (!outcome.changes.empty() && !outcome.leftBehind.empty())
-        console.complain(outOfStep(outcome));
+    reportOutOfStep(report, outcome);
     removal.chosen = std::move(chosen);
-    UnattendedResult result;
-    result.refuseFile = rememberRemovals(console, files, settings, *table, removal);
-    return result;
+    result.refuseFile = rememberRemovals(report, files, settings, *table, removal);
+    return kExitDone;
 }
 
-// The lines of the limit pass that the report names: each area whose line has no limit flag to
-// write, and a failure of the update.
-void reportLimitPass(ReportSink& console, const EchoAreaTable& table, const LimitPass& pass) {
-    for (const LimitArea& met : pass.areas) {
-        if (met.found == LimitArea::Found::noFlag) {
-            console.complain("! Cannot process area " +
-                             std::string(echoAreaRowTag(table[met.row])) +
-                             " * Check Squish Config for correct syntax!");
-        }
-    }
-    FileUpdate update;
-    update.file = kSquishCfg;
-    update.backup = kLimitEditorBackup;
-    update.update = pass.update;
-    console.failure(updateFailureText(update));
-}
-
-UnattendedResult limitByTag(ReportSink& console, FileSystem& files,
-                            const std::vector<AreaLimit>& limits) {
-    const std::optional<EchoAreaTable> table = echoAreasOf(console, files);
+int limitByTag(RunReport& report, FileSystem& files, const std::vector<AreaLimit>& limits) {
+    const std::optional<EchoAreaTable> table = echoAreasOf(report, files);
     if (!table)
-        return {};
+        return kExitDone;
     const RowsByTag byTag = rowsByTag(*table);
     std::vector<std::string> tags;
     tags.reserve(limits.size());
     for (const AreaLimit& limit : limits)
         tags.push_back(limit.tag);
-    if (!rowsOfTags(console, byTag, tags))
-        return {};
+    if (!rowsOfTags(report, byTag, tags))
+        return kExitDone;
     // An area given again keeps one entry, with the limit given last, as in the limit editor.
     AreaChoice choice;
     for (const AreaLimit& limit : limits)
         choice.choose(byTag.find(std::string_view(limit.tag))->second, limit.limit);
-    const ChosenAreas& chosen = choice.chosen;
-    const LimitPass pass = applyMessageLimits(files, *table, chosen);
-    reportLimitPass(console, *table, pass);
-    switch (pass.update.status) {
-        case UpdateStatus::changed: {
-            const std::unordered_set<std::string_view> rewritten(pass.rewritten.begin(),
-                                                                 pass.rewritten.end());
-            for (const ChosenArea& area : chosen.areas) {
-                const EchoAreaRow& row = (*table)[area.row];
-                if (rewritten.count(row.areaPath) != 0) {
-                    console.report("Limit of " + std::string(echoAreaRowTag(row)) + " set to " +
-                                   area.limit + " in " + std::string(kSquishCfg));
-                }
-            }
-            console.report("Backup written: " + std::string(kLimitEditorBackup));
-            break;
-        }
-        case UpdateStatus::unchanged:
-            console.report(std::string(kSquishCfg) +
-                           (pass.refused == 0
-                                ? " left unchanged: every limit stands as given already."
-                                : " left unchanged."));
-            break;
-        case UpdateStatus::abandoned:
-            console.complain(
-                "! squish.cfg changed while it was read; nothing was changed. "
-                "Please run again.");
-            break;
-        case UpdateStatus::failed:
-            console.complain("! squish.cfg could not be changed; nothing was changed.");
-            break;
-    }
-    return {};
+    const LimitPass pass = applyMessageLimits(files, *table, choice.chosen);
+    reportLimitPass(report, files, *table, choice.chosen, pass);
+    return kExitDone;
 }
 
 int listAreas(Console& console, FileSystem& files) {
     std::string bytes;
     const FileResult read = files.readFile(kSquishCfg, bytes);
-    if (read.missing()) {
-        console.writeDirect("ORFZELK: squish.cfg is missing.\n");
-        return kExitDone;
-    }
     if (!read.ok()) {
-        console.writeDirect("ORFZELK: squish.cfg could not be read: " + read.reason + "\n");
+        const std::string_view verb = read.missing() ? "open" : "read";
+        console.writeDirect(std::string(kComplaintStart) + "cannot " + std::string(verb) + " " +
+                            placeText(files, kSquishCfg) + ": " + read.reason +
+                            std::string(console.lineEnd()));
         return kExitDone;
     }
-    console.write(areaList(LineList(splitDosText(bytes).text)));
+    console.write(withLineEnds(areaList(LineList(splitDosText(bytes).text)), console.lineEnd()));
     return kExitDone;
 }
 
-// What a dry run would settle: the message base of each new area that a file would name.
-std::string settledBases(const UnattendedResult& result, const std::vector<DryRunChange>& changes) {
-    std::string text;
-    const bool named = std::any_of(changes.begin(), changes.end(), [](const DryRunChange& c) {
-        return equalsIgnoreCase(c.name, kSquishCfg) || equalsIgnoreCase(c.name, kMsgedCfg);
-    });
-    if (!named)
-        return text;
-    for (const NewArea& area : result.settled)
-        text +=
-            "Message base of " + area.name + ": " + basePath(result.site, area.shortName) + "\n";
-    return text;
+// The run lock, tried again until it is free or `waitSeconds` have passed.
+RunLockTaken lockWaiting(FileSystem& files, std::optional<unsigned> waitSeconds) {
+    RunLockTaken lock = takeRunLock(files);
+    if (!waitSeconds)
+        return lock;
+    const auto until = std::chrono::steady_clock::now() + std::chrono::seconds(*waitSeconds);
+    while (!lock.lock && lock.refusal == RunLockTaken::Refusal::busy &&
+           std::chrono::steady_clock::now() < until) {
+        std::this_thread::sleep_for(kLockRetry);
+        lock = takeRunLock(files);
+    }
+    return lock;
 }
 
-}  // namespace
-
-int runUnattended(const LongOptions& options, Console& console, FileSystem& realFiles) {
-    if (options.command == LongCommand::list)
-        return listAreas(console, realFiles);
-
-    // The dry run overlays the host's own primitives, under the one shared sequence.
-    std::optional<DryRunFileSystem> dryRun;
-    if (options.dryRun) {
-        auto* shared = dynamic_cast<SharedFileSystem*>(&realFiles);
-        if (!shared) {
-            // Only a file system over host primitives can be overlaid: say so, never pass silently.
-            ReportSink(console, false)
-                .complain("! The dry run cannot run here; nothing was changed.");
-            return kExitDone;
-        }
-        dryRun.emplace(*shared);
+// Why the run goes no further, as the report says it.
+std::string lockRefusal(FileReader& files, const RunLockTaken& lock) {
+    switch (lock.refusal) {
+        case RunLockTaken::Refusal::none:
+            break;
+        case RunLockTaken::Refusal::busy:
+            return "another run of ORFZELK" +
+                   (lock.holder.empty() ? std::string() : " (process " + lock.holder + ")") +
+                   " is working on this point; nothing was changed";
+        case RunLockTaken::Refusal::failed:
+            return "cannot lock " + placeText(files, kRunLockFile) + ": " + lock.reason +
+                   "; nothing was changed";
+        case RunLockTaken::Refusal::unreadable:
+            return "cannot read " + placeText(files, lock.file) + ": " + lock.reason +
+                   "; nothing was changed";
     }
-    FileSystem& files = dryRun ? static_cast<FileSystem&>(*dryRun) : realFiles;
-    // A dry run says only what it would change; its failures and warnings still show.
-    ReportSink plain(console, options.dryRun);
-    RunLockTaken lock;
-    if (isPointDirectory(files)) {
-        lock = takeRunLock(files);
-        if (!lock.lock) {
-            plain.complain(runLockRefusalLine(lock));
-            return kExitDone;
-        }
-    }
+    return {};
+}
 
-    UnattendedResult result;
+int runTool(const LongOptions& options, RunReport& report, FileSystem& files, FormResult& result) {
     switch (options.command) {
         case LongCommand::yes:
-            result = addFromBadMessages(plain, files);
-            break;
+            return addFromBadMessages(report, files);
         case LongCommand::add:
-            result = addByTag(plain, files, options.tags);
-            break;
+            return addByTag(report, files, options.tags, result);
         case LongCommand::remove:
-            result = removeByTag(plain, files, options.tags);
-            break;
+            return removeByTag(report, files, options.tags, result);
         case LongCommand::limit:
-            result = limitByTag(plain, files, options.limits);
-            break;
+            return limitByTag(report, files, options.limits);
         case LongCommand::none:
         case LongCommand::invalid:
         case LongCommand::help:
@@ -522,16 +346,58 @@ int runUnattended(const LongOptions& options, Console& console, FileSystem& real
         case LongCommand::scan:
             break;
     }
-    plain.flush();
-    if (!dryRun)
-        return result.exitCode;
+    return kExitDone;
+}
 
+}  // namespace
+
+int runUnattended(const LongOptions& options, Console& console, FileSystem& realFiles,
+                  const Clock& clock) {
+    if (options.command == LongCommand::list)
+        return listAreas(console, realFiles);
+
+    RunReport report;
+    // The dry run overlays the host's own primitives, under the one shared sequence.
+    std::optional<DryRunFileSystem> dryRun;
+    if (options.dryRun) {
+        auto* shared = dynamic_cast<SharedFileSystem*>(&realFiles);
+        if (!shared) {
+            // Only a file system over host primitives can be overlaid: say so, never pass silently.
+            report.failure("the dry run cannot run here; nothing was changed");
+            printReport(console, report, false);
+            return kExitDone;
+        }
+        dryRun.emplace(*shared);
+    }
+    FileSystem& files = dryRun ? static_cast<FileSystem&>(*dryRun) : realFiles;
+    RunLockTaken lock;
+    if (isPointDirectory(files)) {
+        lock = lockWaiting(files, options.waitSeconds);
+        if (!lock.lock) {
+            report.failure(lockRefusal(files, lock));
+            printReport(console, report, options.quiet);
+            return kExitDone;
+        }
+    }
+
+    FormResult result;
+    const int exitCode = runTool(options, report, files, result);
+    if (!dryRun) {
+        // Only a point directory has a log, kept under its run lock.
+        if (lock.lock)
+            appendRunLog(files, report, logFileOf(options.logFile, files), clock(),
+                         console.lineEnd());
+        printReport(console, report, options.quiet);
+        return exitCode;
+    }
+    // A dry run prints the changes as unified diffs, then the facts a real run would give.
     std::vector<std::string_view> shown(kControlFiles.begin(), kControlFiles.end());
     if (!result.refuseFile.empty())
         shown.push_back(result.refuseFile);
     const std::string diffs = dryRunDiffs(dryRun->changes(), shown);
-    console.write(diffs.empty() ? std::string("No control file would change.\n")
-                                : diffs + settledBases(result, dryRun->changes()));
+    if (!diffs.empty() && (!options.quiet || report.changed() || report.failed()))
+        console.write(withLineEnds(diffs, console.lineEnd()));
+    printReport(console, report, options.quiet);
     return kExitDone;
 }
 

@@ -3,6 +3,7 @@
 #include <memory>
 #include <string>
 #include <unordered_map>
+#include <utility>
 
 #include "catalogue/defined_areas.h"
 #include "common/dos_path.h"
@@ -56,7 +57,8 @@ BadMessageScan scanBadMessages(FileReader& files, const SiteConfig& site,
     BadMessageScan scan;
     scan.path = badMessagePath(site);
     std::unique_ptr<ByteReader> reader;
-    if (!files.openReader(scan.path, reader).ok()) {
+    if (FileResult opened = files.openReader(scan.path, reader); !opened.ok()) {
+        scan.openFailure = std::move(opened);
         if (const DosPath dos = parseDosPath(scan.path); !dos.drive && dos.fromRoot)
             scan.currentDrive = files.currentDrive();
         scan.specialFile = files.isSpecialFile(scan.path);
