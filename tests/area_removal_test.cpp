@@ -469,6 +469,8 @@ TEST_F(area_removal_dialogue_test, entries_7_3_7_are_confirmed_sorted_and_remove
                   "\nAccessing Squish.Cfg .. Standby..\n"
                   "Accessing Msged.Cfg  .. Standby..\n"
                   "Accessing Mail.Bat   .. Standby..\n"
+                  "orfzelk.ref refuses LOCAL2, ECHOES from now on: the network cannot bring them "
+                  "back.\n"
                   "\n2 Areas deleted out of the 3 specified..\n"
                   "Press ENTER to continue.. \n");
     EXPECT_TRUE(run->console.inputExhausted());
@@ -487,6 +489,7 @@ TEST_F(area_removal_dialogue_test, one_entry_is_singular_more_are_plural) {
          "\nEnd of input - Total areas defined for deletion = 1\n"
          "\nQZELK will attempt to remove the specified area from VOR control files\n\n"
          "* area 1 = C:\\MAIL\\MSG\\FIDOTEST\n",
+         "orfzelk.ref refuses FIDO.TEST from now on: the network cannot bring it back.\n"
          "\n1 Area deleted out of the 1 specified..\n"},
         {"6\n5\n\ny\r", 3,
          "\nEnd of input - Total areas defined for deletion = 2\n"
@@ -494,6 +497,8 @@ TEST_F(area_removal_dialogue_test, one_entry_is_singular_more_are_plural) {
          "\nQZELK will attempt to remove the specified areas from VOR control files\n\n"
          "* area 1 = C:\\MAIL\\MSG\\FIDOTEST\n"
          "* area 2 = C:\\MAIL\\MSG\\NET_CHAT\n",
+         "orfzelk.ref refuses FIDO.TEST, NET.CHAT from now on: the network cannot bring them "
+         "back.\n"
          "\n2 Areas deleted out of the 2 specified..\n"},
     };
     for (const auto& c : cases) {
@@ -597,6 +602,7 @@ TEST_F(area_removal_dialogue_test, a_missing_msged_cfg_lets_the_mail_bat_pass_ru
                   "Accessing Msged.Cfg  .. Standby..\n"
                   "Msged.Cfg Access failure.. Aborting.. Check config!\n"
                   "Accessing Mail.Bat   .. Standby..\n"
+                  "orfzelk.ref refuses LOCAL from now on: the network cannot bring it back.\n"
                   "\n1 Area deleted out of the 1 specified..\n"
                   "Press ENTER to continue.. \n");
     EXPECT_FALSE(run->dir.exists("msged.bak"));

@@ -236,6 +236,8 @@ TEST(message_base_words_test, removal_takes_the_lines_of_the_base_and_never_the_
               "Accessing Squish.Cfg .. Standby..\n"
               "Accessing Msged.Cfg  .. Standby..\n"
               "Accessing Mail.Bat   .. Standby..\n"
+              "orfzelk.ref refuses NODRIVE, DOLLAR from now on: the network cannot bring them "
+              "back.\n"
               "\n"
               "2 Areas deleted out of the 2 specified..\n"
               "Press ENTER to continue.. \n");
@@ -248,7 +250,9 @@ TEST(message_base_words_test, removal_takes_the_lines_of_the_base_and_never_the_
               "backup\tmsged.cfg\tmsged.bak\n"
               "removed\tNODRIVE\tmail.bat\t\\FIDO\\Msg\\NODRIVE\n"
               "removed\tDOLLAR\tmail.bat\tC:\\FIDO\\Msg\\A-$b\n"
-              "backup\tmail.bat\tmail.bak\n");
+              "backup\tmail.bat\tmail.bak\n"
+              "refusing\tNODRIVE\torfzelk.ref\n"
+              "refusing\tDOLLAR\torfzelk.ref\n");
     EXPECT_EQ(byTag.console.direct, "");
 }
 

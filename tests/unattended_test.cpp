@@ -80,7 +80,8 @@ TEST(unattended_test, areas_are_named_by_tag_in_any_letter_case) {
          "removed\tLOCAL\tmsged.cfg\tC:\\FIDO\\Msg\\LOCAL\n"
          "backup\tmsged.cfg\tmsged.bak\n"
          "removed\tLOCAL\tmail.bat\tC:\\FIDO\\Msg\\LOCAL\n"
-         "backup\tmail.bat\tmail.bak\n"},
+         "backup\tmail.bat\tmail.bak\n"
+         "refusing\tLOCAL\torfzelk.ref\n"},
         {{"--limit", "Fido.Test=50", "local=7"},
          0,
          testing::dos("; Squish configuration of point 2:2448/41.7\n"
@@ -335,7 +336,8 @@ TEST(unattended_test, the_log_holds_the_facts_of_each_changing_run_dated) {
               "+ 01 Jan 27 03:12:44 ORFZ removed LOCAL msged.cfg C:\\FIDO\\Msg\\LOCAL\n"
               "+ 01 Jan 27 03:12:44 ORFZ backup msged.cfg msged.bak\n"
               "+ 01 Jan 27 03:12:44 ORFZ removed LOCAL mail.bat C:\\FIDO\\Msg\\LOCAL\n"
-              "+ 01 Jan 27 03:12:44 ORFZ backup mail.bat mail.bak\n");
+              "+ 01 Jan 27 03:12:44 ORFZ backup mail.bat mail.bak\n"
+              "+ 01 Jan 27 03:12:44 ORFZ refusing LOCAL orfzelk.ref\n");
     TagPoint named;
     EXPECT_EQ(runOrfzelk({"--limit", "local=7", "--log", "night.log"}, named.console, named.files,
                          nightTime),

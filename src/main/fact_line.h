@@ -22,6 +22,12 @@ namespace orfzelk {
 //   skipped    TAG   FILE  REASON         an area left out of FILE (or its line kept), and why
 //   toss       REASON                     exit code 1: toss again
 //   nothing    REASON                     a run with nothing to do (no Bad.Sqd, no new area)
+//   refused    TAG   FILE  MASK           a homeless area that refuse file FILE refuses by MASK
+//   unaccepted TAG   LINK                 a homeless area from no accepted link (the first seen)
+//   held       TAG   MAX                  a homeless area left for the next run (MAX added)
+//   refusing   TAG   FILE                 a removed area's tag written into refuse file FILE
+//   unrefused  TAG   FILE                 an area added by name: its line left refuse file FILE
+//   masked     TAG   FILE  MASK           an area added by name that MASK of FILE still refuses
 // The run's report (run_report.h) prints them one a line and logs them; a warning or a failure
 // is no fact: it goes to standard error, and to the log with the mark "!".
 //

@@ -44,6 +44,7 @@ constexpr CommandOption kCommands[] = {
     {"--remove", LongCommand::remove, "area tag", true},
     {"--limit", LongCommand::limit, "TAG=N pair", true},
     {"--list", LongCommand::list, "", false},
+    {"--scan", LongCommand::scan, "", false},
 };
 
 const CommandOption* findCommand(std::string_view name) {

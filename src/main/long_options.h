@@ -18,14 +18,15 @@ namespace orfzelk {
 // - Every other argument is an operand, wherever it stands: an area tag of --add and --remove,
 //   a TAG=N pair of --limit. Operands are kept as given, in order and with repeats, for the tool
 //   to check. No area tag begins with a dash, so there is no "--" that ends the options.
-// - Exactly one command: --help, --version, --yes, --add, --remove, --limit or --list. Given
+// - Exactly one command: --help, --version, --yes, --add, --remove, --limit, --list or --scan.
+// Given
 //   again it adds its operands; two different ones are an error. --dry-run goes with --yes,
 //   --add, --remove and --limit, and so do --quiet, --log FILE and --wait SECONDS, whose value is
 //   the next argument ("-" for --log turns the log off; SECONDS is 1 to 5 digits).
 // - --add, --remove and --limit need at least one operand; the others take none. No operand is
 //   empty. A pair splits at its last "=": the tag before it is not empty, N is 1 to 4 digits.
 // Whatever is wrong gives the command invalid and one line that says what; nothing runs then.
-enum class LongCommand { none, invalid, help, version, yes, add, remove, limit, list };
+enum class LongCommand { none, invalid, help, version, yes, add, remove, limit, list, scan };
 
 // The static limit that --limit sets, as the limit editor takes it: at most this many digits.
 inline constexpr std::size_t kMaxLimitDigits = 4;
@@ -66,6 +67,7 @@ inline constexpr std::string_view kUsageText =
     "       ORFZELK --remove TAG... [OPTION...]\n"
     "       ORFZELK --limit TAG=N... [OPTION...]\n"
     "       ORFZELK --list\n"
+    "       ORFZELK --scan\n"
     "       ORFZELK --help | --version\n"
     "OPTION is --dry-run, --quiet, --log FILE (- for none) or --wait SECONDS.\n"
     "TAG is an area tag of Squish.Cfg in any letter case, N a limit of 1 to 4 digits.\n"
