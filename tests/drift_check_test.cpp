@@ -306,8 +306,10 @@ TEST(drift_sync_test, hand_edits_are_mended_from_squish_cfg) {
                                  {DriftKind::regionDiffers, "mail.bat", 10, ""}}));
 
     const SyncPlan plan = planFor(files);
-    EXPECT_EQ(plan.addedTags, std::vector<std::string>{"NEW.AREA"});
-    EXPECT_EQ(plan.removedTags, std::vector<std::string>{"OLD.AREA"});
+    EXPECT_EQ(plan.added,
+              std::vector<SyncedLine>({{"NEW.AREA", "C:\\FIDO\\Msg\\NEW.AREA"}}));
+    EXPECT_EQ(plan.removed,
+              std::vector<SyncedLine>({{"OLD.AREA", "C:\\FIDO\\Msg\\OLD.AREA"}}));
     EXPECT_TRUE(plan.regionWritten);
     EXPECT_TRUE(plan.left.empty());
     ASSERT_TRUE(plan.msgedCfg);
@@ -353,7 +355,7 @@ TEST(drift_sync_test, of_two_lines_of_one_undefined_tag_only_the_one_the_program
     MemoryFileSystem files;
     point.putOn(files);
     const SyncPlan plan = planFor(files);
-    EXPECT_EQ(plan.removedTags, std::vector<std::string>{"OLD"});
+    EXPECT_EQ(plan.removed, std::vector<SyncedLine>({{"OLD", "C:\\FIDO\\Msg\\OLD"}}));
     EXPECT_EQ(seen(plan.left),
               std::vector<Seen>({{DriftKind::undefinedEditorLine, "msged.cfg", 7, "OLD"}}));
     apply(files, plan);

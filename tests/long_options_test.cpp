@@ -10,11 +10,14 @@ namespace {
 
 // The parsed command in one line, so that a table row says all of it.
 std::string describe(const LongOptions& options) {
-    static constexpr const char* kNames[] = {"none", "invalid", "help",  "version", "yes",
-                                             "add",  "remove",  "limit", "list"};
+    static constexpr const char* kNames[] = {"none",   "invalid", "help", "version",
+                                             "yes",    "add",     "remove", "limit",
+                                             "list",   "check",   "sync"};
     std::string out = kNames[static_cast<int>(options.command)];
     if (options.dryRun)
         out += " dry";
+    if (options.quiet)
+        out += " quiet";
     for (const std::string& tag : options.tags)
         out += " " + tag;
     for (const AreaLimit& limit : options.limits)
@@ -49,6 +52,10 @@ TEST(long_options_test, commands_and_their_operands) {
         {{"--limit", "LOCAL=200", "net.sysop=0050"}, "limit LOCAL:200 net.sysop:0050"},
         {{"--limit", "A=B=9", "--dry-run"}, "limit dry A=B:9"},
         {{"--limit", "A=1", "B=9999"}, "limit A:1 B:9999"},
+        {{"--check"}, "check"},
+        {{"--quiet", "--check"}, "check quiet"},
+        {{"--sync"}, "sync"},
+        {{"--sync", "--dry-run"}, "sync dry"},
     };
     for (const auto& c : cases)
         EXPECT_EQ(describe(parseLongOptions(c.arguments)), c.parsed) << c.parsed;
@@ -71,8 +78,13 @@ TEST(long_options_test, faults_give_one_line_and_no_command) {
          "--limit takes each TAG=N pair as an argument of its own, not after \"=\""},
         {{"--add", "A", "--remove", "B"}, "--add and --remove cannot be given together"},
         {{"--help", "--yes"}, "--help and --yes cannot be given together"},
-        {{"--dry-run"}, "--dry-run needs one of --yes, --add, --remove and --limit"},
-        {{"--dry-run", "A"}, "--dry-run needs one of --yes, --add, --remove and --limit"},
+        {{"--dry-run"}, "--dry-run needs one of --yes, --add, --remove, --limit and --sync"},
+        {{"--dry-run", "A"}, "--dry-run needs one of --yes, --add, --remove, --limit and --sync"},
+        {{"--quiet"}, "--quiet needs --check"},
+        {{"--sync", "--quiet"}, "--quiet does not go with --sync"},
+        {{"--check", "--dry-run"}, "--dry-run does not go with --check"},
+        {{"--check", "--sync"}, "--check and --sync cannot be given together"},
+        {{"--check", "LOCAL"}, "--check takes no arguments, not LOCAL"},
         {{"--list", "--dry-run"}, "--dry-run does not go with --list"},
         {{"--dry-run", "--version"}, "--dry-run does not go with --version"},
         {{"--yes", "LOCAL"}, "--yes takes no arguments, not LOCAL"},

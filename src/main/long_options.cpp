@@ -10,22 +10,26 @@ namespace {
 
 constexpr std::string_view kOptionStart = "--";
 constexpr std::string_view kDryRun = "--dry-run";
+constexpr std::string_view kQuiet = "--quiet";
 
 struct CommandOption {
     std::string_view name;
     LongCommand command;
     std::string_view operands;  // what its operands are, for the messages; empty: it takes none
     bool withDryRun;
+    bool withQuiet;
 };
 
 constexpr CommandOption kCommands[] = {
-    {"--help", LongCommand::help, "", false},
-    {"--version", LongCommand::version, "", false},
-    {"--yes", LongCommand::yes, "", true},
-    {"--add", LongCommand::add, "area tag", true},
-    {"--remove", LongCommand::remove, "area tag", true},
-    {"--limit", LongCommand::limit, "TAG=N pair", true},
-    {"--list", LongCommand::list, "", false},
+    {"--help", LongCommand::help, "", false, false},
+    {"--version", LongCommand::version, "", false, false},
+    {"--yes", LongCommand::yes, "", true, false},
+    {"--add", LongCommand::add, "area tag", true, false},
+    {"--remove", LongCommand::remove, "area tag", true, false},
+    {"--limit", LongCommand::limit, "TAG=N pair", true, false},
+    {"--list", LongCommand::list, "", false, false},
+    {"--check", LongCommand::check, "", false, true},
+    {"--sync", LongCommand::sync, "", true, false},
 };
 
 const CommandOption* findCommand(std::string_view name) {
@@ -82,7 +86,7 @@ LongOptions parseLongOptions(const std::vector<std::string>& arguments) {
         }
         const std::string_view name = std::string_view(argument).substr(0, argument.find('='));
         const CommandOption* option = findCommand(name);
-        if (option == nullptr && name != kDryRun)
+        if (option == nullptr && name != kDryRun && name != kQuiet)
             // Shown with every byte that could upset a terminal as \xNN.
             return invalid("unknown option " + showAreaName(argument));
         if (name.size() != argument.size()) {
@@ -92,7 +96,7 @@ LongOptions parseLongOptions(const std::vector<std::string>& arguments) {
                            " as an argument of its own, not after \"=\"");
         }
         if (option == nullptr) {
-            options.dryRun = true;
+            (name == kDryRun ? options.dryRun : options.quiet) = true;
         } else if (command != nullptr && command != option) {
             return invalid(std::string(command->name) + " and " + std::string(option->name) +
                            " cannot be given together");
@@ -100,10 +104,15 @@ LongOptions parseLongOptions(const std::vector<std::string>& arguments) {
             command = option;
         }
     }
-    if (command == nullptr)
-        return invalid("--dry-run needs one of --yes, --add, --remove and --limit");
+    if (command == nullptr) {
+        return invalid(options.dryRun
+                           ? "--dry-run needs one of --yes, --add, --remove, --limit and --sync"
+                           : "--quiet needs --check");
+    }
     if (options.dryRun && !command->withDryRun)
         return invalid("--dry-run does not go with " + std::string(command->name));
+    if (options.quiet && !command->withQuiet)
+        return invalid("--quiet does not go with " + std::string(command->name));
     if (command->operands.empty() && !operands.empty())
         return invalid(std::string(command->name) + " takes no arguments, not " +
                        showAreaName(operands.front()));

@@ -14,6 +14,7 @@
 #include "common/version.h"
 #include "main/adding_dialogues.h"
 #include "main/area_listing.h"
+#include "main/drift_tool.h"
 #include "main/limit_dialogue.h"
 #include "main/long_options.h"
 #include "main/removal_dialogue.h"
@@ -159,6 +160,10 @@ int runLongOptions(const LongOptions& options, Console& console, FileSystem& fil
         case LongCommand::version:
             console.write(versionLine());
             return kExitDone;
+        case LongCommand::check:
+            return runDriftCheck(options, console, files);
+        case LongCommand::sync:
+            return runDriftSync(options, console, files);
         case LongCommand::none:
         case LongCommand::yes:
         case LongCommand::add:

@@ -96,14 +96,19 @@ std::string joined(const std::vector<std::string_view>& names) {
 }
 
 // The files that a failure left without this run's change, while the others have it: the next
-// run finds nothing to do, so they stay so until mended.
+// run finds nothing to do, so they stay so until mended. Once squish.cfg has the change, --sync
+// brings the others after it.
 std::string outOfStep(const Outcome& outcome) {
     std::vector<std::string_view> changed;
-    for (const FileChange& change : outcome.changes)
+    bool squishCfgChanged = false;
+    for (const FileChange& change : outcome.changes) {
         changed.push_back(change.file);
+        squishCfgChanged = squishCfgChanged || change.file == kSquishCfg;
+    }
     return "! The control files are out of step: " + joined(changed) +
            (changed.size() == 1 ? " was" : " were") + " updated, " + joined(outcome.leftBehind) +
-           (outcome.leftBehind.size() == 1 ? " was" : " were") + " left behind.";
+           (outcome.leftBehind.size() == 1 ? " was" : " were") + " left behind." +
+           (squishCfgChanged ? " ORFZELK --sync mends them from squish.cfg." : "");
 }
 
 // The new areas go into all three files, as when every question is answered Y.
@@ -446,6 +451,8 @@ int runUnattended(const LongOptions& options, Console& console, FileSystem& real
         case LongCommand::help:
         case LongCommand::version:
         case LongCommand::list:
+        case LongCommand::check:
+        case LongCommand::sync:
             break;
     }
     plain.flush();

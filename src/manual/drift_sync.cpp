@@ -27,12 +27,12 @@ bool addEditorLines(const DriftPoint& point, const LineList& lines, SyncPlan& pl
         const MsgedArea written = msgedAreaOf(line);
         if (written.tag != area.tag || written.base != area.base)
             continue;
-        plan.addedTags.emplace_back(area.tag);
+        plan.added.push_back({std::string(area.tag), std::string(area.base)});
         added.push_back(std::move(line));
     }
     if (added.empty() ||
         !copyAddingAfterFirstBlock(lines, msgedBlockRules(), PendingNameSet({}), added, out)) {
-        plan.addedTags.clear();
+        plan.added.clear();
         return false;
     }
     return true;
@@ -58,7 +58,7 @@ void removeEditorLines(FileReader& files, const SiteConfig& site, const DriftPoi
                 locator.keyOf(area.base) ==
                     locator.keyOf(site.messagePath + "\\" + makeShortName(area.tag)) &&
                 !used.contains(area.base)) {
-                plan.removedTags.emplace_back(area.tag);
+                plan.removed.push_back({std::string(area.tag), std::string(area.base)});
                 removedLines.insert(number);
                 continue;
             }
@@ -78,7 +78,7 @@ std::optional<std::string> newMsgedCfg(FileReader& files, const SiteConfig& site
     const LineList afterRemoving(withoutRemoved.bytes());
     LineWriter out(lineEndStyle(current));
     if (!addEditorLines(point, afterRemoving, plan, out)) {
-        if (plan.removedTags.empty())
+        if (plan.removed.empty())
             return std::nullopt;
         out = std::move(withoutRemoved);
     }
@@ -141,7 +141,9 @@ SyncPlan syncPlan(FileReader& files, const SiteConfig& site, const DriftFiles& r
             plan.regionWritten = place.start && place.end;
         }
     }
-    const AsciiCaseSet added(plan.addedTags.begin(), plan.addedTags.end());
+    AsciiCaseSet added;
+    for (const SyncedLine& line : plan.added)
+        added.insert(line.tag);
     for (const DriftFinding& finding : found) {
         if (!mends(plan, added, removedLines, finding))
             plan.left.push_back(finding);

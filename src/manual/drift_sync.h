@@ -13,11 +13,19 @@ namespace orfzelk {
 // What mends the drift with squish.cfg as the truth: the new content of msged.cfg and mail.bat,
 // for the control-file update to write. Every line it does not mend keeps its bytes and its line
 // end; a DOS text end and what follows it stay at the end.
+// An msged.cfg line the plan adds or takes out: its tag and its base.
+struct SyncedLine {
+    std::string tag;
+    std::string base;
+
+    bool operator==(const SyncedLine&) const = default;
+};
+
 struct SyncPlan {
     std::optional<std::string> msgedCfg;   // none: msged.cfg stays as it is
     std::optional<std::string> mailBat;    // none: mail.bat stays as it is
-    std::vector<std::string> addedTags;    // msged.cfg lines added, in squish.cfg order
-    std::vector<std::string> removedTags;  // msged.cfg lines taken out, in msged.cfg order
+    std::vector<SyncedLine> added;         // msged.cfg lines added, in squish.cfg order
+    std::vector<SyncedLine> removed;       // msged.cfg lines taken out, in msged.cfg order
     bool regionWritten = false;            // the maintenance region was written anew
     // What the plan leaves as it was found: every finding of the check but those it mends.
     std::vector<DriftFinding> left;
