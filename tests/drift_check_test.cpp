@@ -306,10 +306,8 @@ TEST(drift_sync_test, hand_edits_are_mended_from_squish_cfg) {
                                  {DriftKind::regionDiffers, "mail.bat", 10, ""}}));
 
     const SyncPlan plan = planFor(files);
-    EXPECT_EQ(plan.added,
-              std::vector<SyncedLine>({{"NEW.AREA", "C:\\FIDO\\Msg\\NEW.AREA"}}));
-    EXPECT_EQ(plan.removed,
-              std::vector<SyncedLine>({{"OLD.AREA", "C:\\FIDO\\Msg\\OLD.AREA"}}));
+    EXPECT_EQ(plan.added, std::vector<SyncedLine>({{"NEW.AREA", "C:\\FIDO\\Msg\\NEW.AREA"}}));
+    EXPECT_EQ(plan.removed, std::vector<SyncedLine>({{"OLD.AREA", "C:\\FIDO\\Msg\\OLD.AREA"}}));
     EXPECT_TRUE(plan.regionWritten);
     EXPECT_TRUE(plan.left.empty());
     ASSERT_TRUE(plan.msgedCfg);

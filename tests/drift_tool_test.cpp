@@ -122,8 +122,8 @@ TEST(drift_tool_test, sync_after_a_hand_edit_leaves_the_files_as_the_writers_mak
 
 TEST(drift_tool_test, sync_reports_and_leaves_what_it_cannot_mend) {
     DriftPoint point;
-    point.dir.write("squish.cfg", point::kSquishCfg +
-                                      testing::dos("DupeArea local  C:\\FIDO\\Msg\\LOCAL2\n"));
+    point.dir.write("squish.cfg",
+                    point::kSquishCfg + testing::dos("DupeArea local  C:\\FIDO\\Msg\\LOCAL2\n"));
     const std::string before = point.files3();
     EXPECT_EQ(point.run({"--sync"}), kExitDrift);
     EXPECT_EQ(point.console.out,

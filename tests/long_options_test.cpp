@@ -10,9 +10,8 @@ namespace {
 
 // The parsed command in one line, so that a table row says all of it.
 std::string describe(const LongOptions& options) {
-    static constexpr const char* kNames[] = {"none",   "invalid", "help", "version",
-                                             "yes",    "add",     "remove", "limit",
-                                             "list",   "check",   "sync"};
+    static constexpr const char* kNames[] = {"none",   "invalid", "help", "version", "yes", "add",
+                                             "remove", "limit",   "list", "check",   "sync"};
     std::string out = kNames[static_cast<int>(options.command)];
     if (options.dryRun)
         out += " dry";

@@ -26,9 +26,9 @@ constexpr DriftKind kLastKind = DriftKind::limitAsNode;
 std::string findingLines(const std::vector<DriftFinding>& findings) {
     std::string text;
     for (const DriftFinding& finding : findings) {
-        text += factLine(driftKindName(finding.kind), {finding.file, std::to_string(finding.line),
-                                                       finding.tag, finding.found,
-                                                       finding.expected});
+        text +=
+            factLine(driftKindName(finding.kind), {finding.file, std::to_string(finding.line),
+                                                   finding.tag, finding.found, finding.expected});
         text += '\n';
     }
     return text;
@@ -44,8 +44,8 @@ std::string summaryLines(const std::vector<DriftFinding>& findings, std::string_
         if (counts[kind] == 0)
             continue;
         text += "ORFZELK: " + std::to_string(counts[kind]) + " " +
-                std::string(driftKindName(static_cast<DriftKind>(kind))) + " " +
-                std::string(what) + "\n";
+                std::string(driftKindName(static_cast<DriftKind>(kind))) + " " + std::string(what) +
+                "\n";
     }
     return text;
 }
@@ -56,13 +56,16 @@ std::optional<SiteConfig> siteOf(FileReader& files, std::vector<DriftFinding>& f
     if (read.site)
         return std::move(read.site);
     if (read.unreadable || read.refused.empty()) {
-        findings.push_back({DriftKind::unreadable, kSiteConfig, 0, {}, "it could not be read",
-                            "a readable file"});
+        findings.push_back(
+            {DriftKind::unreadable, kSiteConfig, 0, {}, "it could not be read", "a readable file"});
         return std::nullopt;
     }
     for (const RefusedSiteValue& refused : read.refused) {
-        findings.push_back({DriftKind::unreadable, kSiteConfig, static_cast<std::size_t>(refused.line),
-                            {}, std::string(refused.what) + " " + refused.value,
+        findings.push_back({DriftKind::unreadable,
+                            kSiteConfig,
+                            static_cast<std::size_t>(refused.line),
+                            {},
+                            std::string(refused.what) + " " + refused.value,
                             "a value that stands as one word in the control files"});
     }
     return std::nullopt;
@@ -107,8 +110,7 @@ UpdateResult replaceWith(FileSystem& files, const ControlFileNames& names, std::
     return updateControlFile(files, names.control, names.backup,
                              [&](const LineList& current, LineWriter& out) -> EditResult {
                                  if (current.bytes() != was.text)
-                                     return {EditDecision::abandon,
-                                             UpdateReason::changedMeanwhile};
+                                     return {EditDecision::abandon, UpdateReason::changedMeanwhile};
                                  out.appendTail(text);
                                  return EditDecision::commit;
                              });

@@ -22,11 +22,11 @@ struct SyncedLine {
 };
 
 struct SyncPlan {
-    std::optional<std::string> msgedCfg;   // none: msged.cfg stays as it is
-    std::optional<std::string> mailBat;    // none: mail.bat stays as it is
-    std::vector<SyncedLine> added;         // msged.cfg lines added, in squish.cfg order
-    std::vector<SyncedLine> removed;       // msged.cfg lines taken out, in msged.cfg order
-    bool regionWritten = false;            // the maintenance region was written anew
+    std::optional<std::string> msgedCfg;  // none: msged.cfg stays as it is
+    std::optional<std::string> mailBat;   // none: mail.bat stays as it is
+    std::vector<SyncedLine> added;        // msged.cfg lines added, in squish.cfg order
+    std::vector<SyncedLine> removed;      // msged.cfg lines taken out, in msged.cfg order
+    bool regionWritten = false;           // the maintenance region was written anew
     // What the plan leaves as it was found: every finding of the check but those it mends.
     std::vector<DriftFinding> left;
 };

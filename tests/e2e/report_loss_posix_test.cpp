@@ -236,10 +236,10 @@ TEST(report_loss_test, a_file_past_the_size_limit_fails_alone_and_says_what_is_o
     } cases[] = {
         {"mail.bat",
          "! The control files are out of step: squish.cfg and msged.cfg were updated, mail.bat "
-         "was left behind.\n"},
+         "was left behind. ORFZELK --sync mends them from squish.cfg.\n"},
         {"msged.cfg",
          "! The control files are out of step: squish.cfg was updated, msged.cfg and mail.bat "
-         "were left behind.\n"},
+         "were left behind. ORFZELK --sync mends them from squish.cfg.\n"},
     };
     for (const auto& c : cases) {
         TempDir dir;
