@@ -73,9 +73,9 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
         return n;
     };
     const std::vector<DriftFinding> after = checkDrift(files, site);
-    FUZZ_CHECK(count(after, DriftKind::noEditorLine) + plan.addedTags.size() ==
+    FUZZ_CHECK(count(after, DriftKind::noEditorLine) + plan.added.size() ==
                count(findings, DriftKind::noEditorLine));
-    FUZZ_CHECK(count(after, DriftKind::undefinedEditorLine) + plan.removedTags.size() ==
+    FUZZ_CHECK(count(after, DriftKind::undefinedEditorLine) + plan.removed.size() ==
                count(findings, DriftKind::undefinedEditorLine));
     FUZZ_CHECK(!plan.regionWritten || count(after, DriftKind::regionDiffers) == 0);
     FUZZ_CHECK(count(after, DriftKind::noEditorLine) +
