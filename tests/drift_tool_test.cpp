@@ -9,6 +9,7 @@
 
 #include "main/startup.h"
 #include "orphan_point.h"
+#include "support/forwarding_file_system.h"
 #include "support/in_process.h"
 
 namespace orfzelk {
@@ -130,6 +131,40 @@ TEST(drift_tool_test, sync_reports_and_leaves_what_it_cannot_mend) {
               "tag-twice\tsquish.cfg\t10\tlocal\ta second definition\tone definition, at line 7\n");
     EXPECT_EQ(point.console.direct, "ORFZELK: 1 tag-twice left\n");
     EXPECT_EQ(point.files3(), before);
+}
+
+class FailingReplace final : public testing::ForwardingFileSystem {
+  public:
+    using ForwardingFileSystem::ForwardingFileSystem;
+    FileResult replaceFileIfUnchanged(std::string_view name, std::string_view bytes,
+                                      std::string_view expected) override {
+        if (name == "msged.cfg")
+            return FileResult::failure("write failed: File too large");
+        return ForwardingFileSystem::replaceFileIfUnchanged(name, bytes, expected);
+    }
+};
+
+// A file that cannot be replaced keeps its findings, the other is still mended, and the run
+// says which; --quiet leaves out only the line of a point in step.
+TEST(drift_tool_test, a_file_that_cannot_be_replaced_keeps_its_findings) {
+    DriftPoint point;
+    point.dir.write("squish.cfg", point.dir.read("squish.cfg") +
+                                      testing::dos("EchoArea NEW  C:\\FIDO\\Msg\\NEW  -$m200\n"));
+    FailingReplace failing(point.files);
+    EXPECT_EQ(runOrfzelk({"--sync", "--quiet"}, point.console, failing), kExitDrift);
+    EXPECT_EQ(point.console.out,
+              "unchanged\tmsged.cfg\tthe new content could not be written: write failed: File "
+              "too large\n"
+              "region\tmail.bat\twritten anew from squish.cfg\nbackup\tmail.bat\tmail.bak\n"
+              "no-editor-line\tsquish.cfg\t10\tNEW\tno line in msged.cfg\t"
+              "Squish Echo  \"NEW              Echo\"  C:\\FIDO\\Msg\\NEW         NEW\n");
+    EXPECT_EQ(point.console.direct, "ORFZELK: 1 no-editor-line left\n");
+    EXPECT_EQ(point.dir.read("msged.cfg"), point::kMsgedCfg);
+
+    EXPECT_EQ(point.run({"--sync", "--quiet"}), kExitInStep);
+    EXPECT_NE(point.console.out.find("added\tmsged.cfg\tNEW\t"), std::string::npos);
+    EXPECT_EQ(point.run({"--sync", "--quiet"}), kExitInStep);
+    EXPECT_EQ(point.console.out + point.console.direct, "");
 }
 
 }  // namespace

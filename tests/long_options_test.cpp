@@ -55,6 +55,7 @@ TEST(long_options_test, commands_and_their_operands) {
         {{"--quiet", "--check"}, "check quiet"},
         {{"--sync"}, "sync"},
         {{"--sync", "--dry-run"}, "sync dry"},
+        {{"--sync", "--quiet"}, "sync quiet"},
     };
     for (const auto& c : cases)
         EXPECT_EQ(describe(parseLongOptions(c.arguments)), c.parsed) << c.parsed;
@@ -79,8 +80,8 @@ TEST(long_options_test, faults_give_one_line_and_no_command) {
         {{"--help", "--yes"}, "--help and --yes cannot be given together"},
         {{"--dry-run"}, "--dry-run needs one of --yes, --add, --remove, --limit and --sync"},
         {{"--dry-run", "A"}, "--dry-run needs one of --yes, --add, --remove, --limit and --sync"},
-        {{"--quiet"}, "--quiet needs --check"},
-        {{"--sync", "--quiet"}, "--quiet does not go with --sync"},
+        {{"--quiet"}, "--quiet needs --check or --sync"},
+        {{"--yes", "--quiet"}, "--quiet does not go with --yes"},
         {{"--check", "--dry-run"}, "--dry-run does not go with --check"},
         {{"--check", "--sync"}, "--check and --sync cannot be given together"},
         {{"--check", "LOCAL"}, "--check takes no arguments, not LOCAL"},

@@ -23,6 +23,10 @@ namespace {
 constexpr std::array<std::string_view, 3> kControlFiles = {kSquishCfg, kMsgedCfg, kMailBat};
 constexpr DriftKind kLastKind = DriftKind::limitAsNode;
 
+std::string inStepLine() {
+    return factLine("nothing", {"the control files and the bases are in step"}) + "\n";
+}
+
 std::string findingLines(const std::vector<DriftFinding>& findings) {
     std::string text;
     for (const DriftFinding& finding : findings) {
@@ -118,6 +122,7 @@ UpdateResult replaceWith(FileSystem& files, const ControlFileNames& names, std::
 
 struct SyncDone {
     std::string facts;
+    std::string failures;  // the facts of the files that could not be replaced
     bool failed = false;
 };
 
@@ -127,7 +132,10 @@ void replaced(SyncDone& done, const ControlFileNames& names, const UpdateResult&
         return;
     }
     done.failed = true;
-    done.facts += factLine("unchanged", {names.control, notReplacedReason(result)}) + "\n";
+    const std::string line =
+        factLine("unchanged", {names.control, notReplacedReason(result)}) + "\n";
+    done.facts += line;
+    done.failures += line;
 }
 
 SyncDone applyPlan(FileSystem& files, const DriftFiles& read, const SyncPlan& plan) {
@@ -159,8 +167,7 @@ int runDriftCheck(const LongOptions& options, Console& console, FileSystem& file
         findings = checkDrift(files, *site);
     if (findings.empty()) {
         if (!options.quiet)
-            console.write(factLine("nothing", {"the control files and the bases are in step"}) +
-                          "\n");
+            console.write(inStepLine());
         return kExitInStep;
     }
     console.write(findingLines(findings));
@@ -198,14 +205,14 @@ int runDriftSync(const LongOptions& options, Console& console, FileSystem& realF
         // findings.
         findings = checkDrift(files, *site);
     }
-    std::string text;
-    if (dryRun) {
-        const std::string diffs = dryRunDiffs(dryRun->changes(), kControlFiles);
-        text = diffs.empty() ? std::string("No control file would change.\n") : diffs;
-    } else {
-        text = done.facts;
-        if (text.empty() && findings.empty())
-            text = factLine("nothing", {"the control files and the bases are in step"}) + "\n";
+    std::string text = dryRun ? dryRunDiffs(dryRun->changes(), kControlFiles) : done.facts;
+    if (text.empty() && findings.empty() && !done.failed) {
+        if (options.quiet)
+            return kExitInStep;
+        text = dryRun ? std::string("No control file would change.\n") : inStepLine();
+    } else if (dryRun) {
+        text =
+            (text.empty() ? std::string("No control file would change.\n") : text) + done.failures;
     }
     console.write(text + findingLines(findings));
     console.writeDirect(summaryLines(findings, "left"));

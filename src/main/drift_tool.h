@@ -18,8 +18,9 @@ int runDriftCheck(const LongOptions& options, Console& console, FileSystem& file
 
 // --sync: mends msged.cfg and mail.bat with squish.cfg as the truth, under the run lock and
 // through the control-file update; each change is one fact line, then what is left of the
-// check, as --check writes it. --dry-run shows the changes as diffs instead. Gives
-// kExitInStep when nothing is left and every file that needed it was replaced.
+// check, as --check writes it. --dry-run shows the changes as diffs instead; --quiet prints
+// nothing when there is nothing to change and nothing left. Gives kExitInStep when nothing is
+// left and every file that needed it was replaced.
 int runDriftSync(const LongOptions& options, Console& console, FileSystem& files);
 
 }  // namespace orfzelk

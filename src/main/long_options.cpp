@@ -29,7 +29,7 @@ constexpr CommandOption kCommands[] = {
     {"--limit", LongCommand::limit, "TAG=N pair", true, false},
     {"--list", LongCommand::list, "", false, false},
     {"--check", LongCommand::check, "", false, true},
-    {"--sync", LongCommand::sync, "", true, false},
+    {"--sync", LongCommand::sync, "", true, true},
 };
 
 const CommandOption* findCommand(std::string_view name) {
@@ -107,7 +107,7 @@ LongOptions parseLongOptions(const std::vector<std::string>& arguments) {
     if (command == nullptr) {
         return invalid(options.dryRun
                            ? "--dry-run needs one of --yes, --add, --remove, --limit and --sync"
-                           : "--quiet needs --check");
+                           : "--quiet needs --check or --sync");
     }
     if (options.dryRun && !command->withDryRun)
         return invalid("--dry-run does not go with " + std::string(command->name));

@@ -19,7 +19,7 @@ namespace orfzelk {
 //   to check. No area tag begins with a dash, so there is no "--" that ends the options.
 // - Exactly one command: --help, --version, --yes, --add, --remove, --limit, --list, --check or
 //   --sync. Given again it adds its operands; two different ones are an error. --dry-run goes
-//   with --yes, --add, --remove, --limit and --sync; --quiet goes with --check.
+//   with --yes, --add, --remove, --limit and --sync; --quiet goes with --check and --sync.
 // - --add, --remove and --limit need at least one operand; the others take none. No operand is
 //   empty. A pair splits at its last "=": the tag before it is not empty, N is 1 to 4 digits.
 // Whatever is wrong gives the command invalid and one line that says what; nothing runs then.
@@ -38,7 +38,7 @@ struct AreaLimit {
 struct LongOptions {
     LongCommand command = LongCommand::none;
     bool dryRun = false;
-    bool quiet = false;             // --check: nothing at all when nothing was found
+    bool quiet = false;  // --check, --sync: nothing at all when nothing was found or changed
     std::vector<std::string> tags;  // --add, --remove
     std::vector<AreaLimit> limits;  // --limit
     std::string error;              // invalid: what is wrong, one line without line end
@@ -60,7 +60,7 @@ inline constexpr std::string_view kUsageText =
     "       ORFZELK --limit TAG=N... [--dry-run]\n"
     "       ORFZELK --list\n"
     "       ORFZELK --check [--quiet]\n"
-    "       ORFZELK --sync [--dry-run]\n"
+    "       ORFZELK --sync [--dry-run] [--quiet]\n"
     "       ORFZELK --help | --version\n"
     "TAG is an area tag of Squish.Cfg in any letter case, N a limit of 1 to 4 digits.\n";
 
