@@ -75,13 +75,13 @@ TEST(drift_tool_test, sync_after_a_hand_edit_leaves_the_files_as_the_writers_mak
         {"an EchoArea added by hand",
          {"--add", "NEW.AREA"},
          false,
-         "added\tmsged.cfg\tNEW.AREA\tC:\\FIDO\\Msg\\NEW.AREA\n"
+         "added\tNEW.AREA\tmsged.cfg\tC:\\FIDO\\Msg\\NEW.AREA\n"
          "backup\tmsged.cfg\tmsged.bak\n"
          "region\tmail.bat\twritten anew from squish.cfg\nbackup\tmail.bat\tmail.bak\n"},
         {"an EchoArea removed by hand",
          {"--remove", "FIDO.TEST"},
          false,
-         "removed\tmsged.cfg\tFIDO.TEST\tC:\\FIDO\\Msg\\FIDOTEST\n"
+         "removed\tFIDO.TEST\tmsged.cfg\tC:\\FIDO\\Msg\\FIDOTEST\n"
          "backup\tmsged.cfg\tmsged.bak\n"
          "region\tmail.bat\twritten anew from squish.cfg\nbackup\tmail.bat\tmail.bak\n"},
         {"the region edited by hand",
@@ -162,7 +162,7 @@ TEST(drift_tool_test, a_file_that_cannot_be_replaced_keeps_its_findings) {
     EXPECT_EQ(point.dir.read("msged.cfg"), point::kMsgedCfg);
 
     EXPECT_EQ(point.run({"--sync", "--quiet"}), kExitInStep);
-    EXPECT_NE(point.console.out.find("added\tmsged.cfg\tNEW\t"), std::string::npos);
+    EXPECT_NE(point.console.out.find("added\tNEW\tmsged.cfg\t"), std::string::npos);
     EXPECT_EQ(point.run({"--sync", "--quiet"}), kExitInStep);
     EXPECT_EQ(point.console.out + point.console.direct, "");
 }

@@ -144,9 +144,9 @@ SyncDone applyPlan(FileSystem& files, const DriftFiles& read, const SyncPlan& pl
         const UpdateResult result = replaceWith(files, kMsgedFiles, read.msgedCfg, *plan.msgedCfg);
         if (result.status == UpdateStatus::changed) {
             for (const SyncedLine& line : plan.added)
-                done.facts += factLine("added", {kMsgedCfg, line.tag, line.base}) + "\n";
+                done.facts += factLine("added", {line.tag, kMsgedCfg, line.base}) + "\n";
             for (const SyncedLine& line : plan.removed)
-                done.facts += factLine("removed", {kMsgedCfg, line.tag, line.base}) + "\n";
+                done.facts += factLine("removed", {line.tag, kMsgedCfg, line.base}) + "\n";
         }
         replaced(done, kMsgedFiles, result);
     }
