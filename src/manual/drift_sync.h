@@ -4,6 +4,7 @@
 #include <string>
 #include <vector>
 
+#include "common/ascii_case_set.h"
 #include "common/files.h"
 #include "common/run_values.h"
 #include "manual/drift_check.h"
@@ -37,5 +38,12 @@ struct SyncPlan {
 // define whose base the program could have given them (the short name of the tag under the
 // message path) and no area of squish.cfg uses; and the maintenance region written anew.
 SyncPlan syncPlan(FileReader& files, const SiteConfig& site, const DriftFiles& point);
+
+// The plan that finishes what a run of the program's own left half-done: it added `tags` to
+// squish.cfg, and a later step failed. Only those tags get their msged.cfg line (an area the
+// operator keeps out of the editor by hand gets none), no line is taken out, and the region is
+// written anew.
+SyncPlan finishingPlan(FileReader& files, const SiteConfig& site, const DriftFiles& point,
+                       const AsciiCaseSet& tags);
 
 }  // namespace orfzelk
