@@ -4,9 +4,11 @@
 
 #include <gtest/gtest.h>
 
+#include <filesystem>
 #include <string>
 #include <vector>
 
+#include "common/outcome.h"
 #include "main/startup.h"
 #include "orphan_point.h"
 #include "support/forwarding_file_system.h"
@@ -57,8 +59,8 @@ TEST(drift_tool_test, check_says_nothing_or_each_finding_and_a_summary_per_kind)
               "Squish Echo  \"BIG              Echo\"  C:\\FIDO\\Msg\\BIG         BIG\n"
               "region-differs\tmail.bat\t20\t\tPAUSE\tSQPack  C:\\FIDO\\Msg\\BIG\n");
     EXPECT_EQ(point.console.direct,
-              "ORFZELK: 1 tag-twice found\nORFZELK: 1 no-editor-line found\n"
-              "ORFZELK: 1 region-differs found\nORFZELK: 1 limit-as-node found\n");
+              "orfzelk: 1 tag-twice found\norfzelk: 1 no-editor-line found\n"
+              "orfzelk: 1 region-differs found\norfzelk: 1 limit-as-node found\n");
     EXPECT_EQ(point.files3(), before) << "--check writes nothing";
     EXPECT_FALSE(point.dir.exists("orfzelk.lck")) << "--check takes no lock";
 }
@@ -129,7 +131,7 @@ TEST(drift_tool_test, sync_reports_and_leaves_what_it_cannot_mend) {
     EXPECT_EQ(point.run({"--sync"}), kExitDrift);
     EXPECT_EQ(point.console.out,
               "tag-twice\tsquish.cfg\t10\tlocal\ta second definition\tone definition, at line 7\n");
-    EXPECT_EQ(point.console.direct, "ORFZELK: 1 tag-twice left\n");
+    EXPECT_EQ(point.console.direct, "orfzelk: 1 tag-twice left\n");
     EXPECT_EQ(point.files3(), before);
 }
 
@@ -143,6 +145,40 @@ class FailingReplace final : public testing::ForwardingFileSystem {
         return ForwardingFileSystem::replaceFileIfUnchanged(name, bytes, expected);
     }
 };
+
+// A run that added an area to squish.cfg and could not replace msged.cfg leaves its log saying
+// so; the next --yes finishes it, as --sync would, but gives no editor line to an area that the
+// operator keeps out of the editor, and a later --yes finds nothing more to finish.
+TEST(drift_tool_test, yes_finishes_what_the_last_run_left_half_done) {
+    DriftPoint tool;
+    tool.run({"--add", "NEW.AREA"});
+    DriftPoint point;
+    FailingReplace failing(point.files);
+    EXPECT_EQ(runOrfzelk({"--add", "NEW.AREA"}, point.console, failing), kExitTossAgain);
+    EXPECT_EQ(point.dir.read("squish.cfg"), tool.dir.read("squish.cfg"));
+    EXPECT_EQ(point.dir.read("msged.cfg"), point::kMsgedCfg);
+    // The operator keeps HIDDEN out of the editor; no homeless mail came in.
+    const std::string hidden = testing::dos("EchoArea HIDDEN  C:\\FIDO\\Msg\\HIDDEN  -$m200\n");
+    point.dir.write("squish.cfg", point.dir.read("squish.cfg") + hidden);
+    std::filesystem::remove(point.dir.file("FIDO/Msg/Bad.Sqd"));
+
+    const std::string noBadSqd = "nothing\tno Bad.Sqd: no homeless mail at ";
+    point.run({"--yes"});
+    EXPECT_EQ(point.console.out.substr(0, point.console.out.find(noBadSqd)),
+              "added\tNEW.AREA\tmsged.cfg\tC:\\FIDO\\Msg\\NEW.AREA\n"
+              "backup\tmsged.cfg\tmsged.bak\n"
+              "region\tmail.bat\twritten anew from squish.cfg\nbackup\tmail.bat\tmail.bak\n");
+    EXPECT_EQ(point.dir.read("msged.cfg"), tool.dir.read("msged.cfg"));
+    tool.dir.write("squish.cfg", tool.dir.read("squish.cfg") + hidden);
+    tool.run({"--sync", "--log", "-"});
+    EXPECT_EQ(point.dir.read("mail.bat"), tool.dir.read("mail.bat"));
+
+    const std::string msged = point.dir.read("msged.cfg");
+    point.dir.write("msged.cfg", testing::dos("; no areas at all\n"));
+    point.run({"--yes"});
+    EXPECT_EQ(point.dir.read("msged.cfg"), testing::dos("; no areas at all\n"));
+    EXPECT_EQ(point.console.out.find(noBadSqd), 0u) << point.console.out;
+}
 
 // A file that cannot be replaced keeps its findings, the other is still mended, and the run
 // says which; --quiet leaves out only the line of a point in step.
@@ -158,7 +194,7 @@ TEST(drift_tool_test, a_file_that_cannot_be_replaced_keeps_its_findings) {
               "region\tmail.bat\twritten anew from squish.cfg\nbackup\tmail.bat\tmail.bak\n"
               "no-editor-line\tsquish.cfg\t10\tNEW\tno line in msged.cfg\t"
               "Squish Echo  \"NEW              Echo\"  C:\\FIDO\\Msg\\NEW         NEW\n");
-    EXPECT_EQ(point.console.direct, "ORFZELK: 1 no-editor-line left\n");
+    EXPECT_EQ(point.console.direct, "orfzelk: 1 no-editor-line left\n");
     EXPECT_EQ(point.dir.read("msged.cfg"), point::kMsgedCfg);
 
     EXPECT_EQ(point.run({"--sync", "--quiet"}), kExitInStep);

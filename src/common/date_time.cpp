@@ -1,6 +1,7 @@
 #include "common/date_time.h"
 
 #include <array>
+#include <ctime>
 #include <string_view>
 
 #include "common/text.h"
@@ -19,6 +20,16 @@ std::string dateTimeText(const DateTime& when) {
                                        : std::string_view("???");
     return formatText("%02d %.3s %02d %02d:%02d:%02d", when.day, month.data(),
                       (when.year % 100 + 100) % 100, when.hour, when.minute, when.second);
+}
+
+DateTime localDateTime() {
+    const std::time_t now = std::time(nullptr);
+    // One thread: the static result of localtime is read before anything else asks for it.
+    const std::tm* local = std::localtime(&now);
+    if (local == nullptr)
+        return {};
+    return {local->tm_year + 1900, local->tm_mon + 1, local->tm_mday,
+            local->tm_hour,        local->tm_min,     local->tm_sec};
 }
 
 }  // namespace orfzelk

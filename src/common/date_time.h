@@ -21,4 +21,7 @@ struct DateTime {
 // as "???".
 std::string dateTimeText(const DateTime& when);
 
+// The host's local date and time now.
+DateTime localDateTime();
+
 }  // namespace orfzelk

@@ -7,12 +7,9 @@
 #include <vector>
 
 #include "common/control_file.h"
-#include "common/dry_run_files.h"
 #include "common/lines.h"
 #include "common/point_files.h"
-#include "common/text.h"
-#include "main/fact_line.h"
-#include "main/run_lock_step.h"
+#include "main/half_done.h"
 #include "main/site_config.h"
 #include "manual/drift_check.h"
 #include "manual/drift_sync.h"
@@ -20,38 +17,32 @@
 namespace orfzelk {
 namespace {
 
-constexpr std::array<std::string_view, 3> kControlFiles = {kSquishCfg, kMsgedCfg, kMailBat};
 constexpr DriftKind kLastKind = DriftKind::limitAsNode;
+constexpr std::string_view kInStep = "the control files and the bases are in step";
 
-std::string inStepLine() {
-    return factLine("nothing", {"the control files and the bases are in step"}) + "\n";
-}
-
-std::string findingLines(const std::vector<DriftFinding>& findings) {
-    std::string text;
+void reportFindings(RunReport& report, const std::vector<DriftFinding>& findings) {
     for (const DriftFinding& finding : findings) {
-        text +=
-            factLine(driftKindName(finding.kind), {finding.file, std::to_string(finding.line),
-                                                   finding.tag, finding.found, finding.expected});
-        text += '\n';
+        const std::string line = std::to_string(finding.line);
+        report.fact(driftKindName(finding.kind),
+                    {finding.file, line, finding.tag, finding.found, finding.expected});
     }
-    return text;
 }
 
-// One line per kind found, in the order of the kinds: "ORFZELK: 2 tag-twice found".
-std::string summaryLines(const std::vector<DriftFinding>& findings, std::string_view what) {
+// How many of each kind were found, in the order of the kinds: "2 tag-twice found".
+std::vector<std::string> summaryLines(const std::vector<DriftFinding>& findings,
+                                      std::string_view what) {
     std::array<std::size_t, static_cast<std::size_t>(kLastKind) + 1> counts{};
     for (const DriftFinding& finding : findings)
         ++counts[static_cast<std::size_t>(finding.kind)];
-    std::string text;
+    std::vector<std::string> lines;
     for (std::size_t kind = 0; kind < counts.size(); ++kind) {
-        if (counts[kind] == 0)
-            continue;
-        text += "ORFZELK: " + std::to_string(counts[kind]) + " " +
-                std::string(driftKindName(static_cast<DriftKind>(kind))) + " " + std::string(what) +
-                "\n";
+        if (counts[kind] != 0) {
+            lines.push_back(std::to_string(counts[kind]) + " " +
+                            std::string(driftKindName(static_cast<DriftKind>(kind))) + " " +
+                            std::string(what));
+        }
     }
-    return text;
+    return lines;
 }
 
 // Vor.Cfg's values, or the finding that says why there are none.
@@ -60,13 +51,12 @@ std::optional<SiteConfig> siteOf(FileReader& files, std::vector<DriftFinding>& f
     if (read.site)
         return std::move(read.site);
     if (read.unreadable || read.refused.empty()) {
-        findings.push_back(
-            {DriftKind::unreadable, kSiteConfig, 0, {}, "it could not be read", "a readable file"});
+        findings.push_back({DriftKind::unreadable, kSiteConfig, 0, {}, "it could not be read",
+                            "a readable file"});
         return std::nullopt;
     }
     for (const RefusedSiteValue& refused : read.refused) {
-        findings.push_back({DriftKind::unreadable,
-                            kSiteConfig,
+        findings.push_back({DriftKind::unreadable, kSiteConfig,
                             static_cast<std::size_t>(refused.line),
                             {},
                             std::string(refused.what) + " " + refused.value,
@@ -114,49 +104,42 @@ UpdateResult replaceWith(FileSystem& files, const ControlFileNames& names, std::
     return updateControlFile(files, names.control, names.backup,
                              [&](const LineList& current, LineWriter& out) -> EditResult {
                                  if (current.bytes() != was.text)
-                                     return {EditDecision::abandon, UpdateReason::changedMeanwhile};
+                                     return {EditDecision::abandon,
+                                             UpdateReason::changedMeanwhile};
                                  out.appendTail(text);
                                  return EditDecision::commit;
                              });
 }
 
-struct SyncDone {
-    std::string facts;
-    std::string failures;  // the facts of the files that could not be replaced
-    bool failed = false;
-};
-
-void replaced(SyncDone& done, const ControlFileNames& names, const UpdateResult& result) {
-    if (result.status == UpdateStatus::changed) {
-        done.facts += factLine("backup", {names.control, names.backup}) + "\n";
-        return;
-    }
-    done.failed = true;
-    const std::string line =
-        factLine("unchanged", {names.control, notReplacedReason(result)}) + "\n";
-    done.facts += line;
-    done.failures += line;
-}
-
-SyncDone applyPlan(FileSystem& files, const DriftFiles& read, const SyncPlan& plan) {
-    SyncDone done;
+// The plan written, each change as a fact; false when a file could not be replaced.
+bool applyPlan(RunReport& report, FileSystem& files, const DriftFiles& read,
+               const SyncPlan& plan) {
+    bool replaced = true;
+    const auto finish = [&](const ControlFileNames& names, const UpdateResult& result) {
+        if (result.status == UpdateStatus::changed) {
+            report.change("backup", {names.control, names.backup});
+            return;
+        }
+        replaced = false;
+        report.fact("unchanged", {names.control, notReplacedReason(result)});
+    };
     if (plan.msgedCfg) {
         const UpdateResult result = replaceWith(files, kMsgedFiles, read.msgedCfg, *plan.msgedCfg);
         if (result.status == UpdateStatus::changed) {
             for (const SyncedLine& line : plan.added)
-                done.facts += factLine("added", {line.tag, kMsgedCfg, line.base}) + "\n";
+                report.change("added", {line.tag, kMsgedCfg, line.base});
             for (const SyncedLine& line : plan.removed)
-                done.facts += factLine("removed", {line.tag, kMsgedCfg, line.base}) + "\n";
+                report.change("removed", {line.tag, kMsgedCfg, line.base});
         }
-        replaced(done, kMsgedFiles, result);
+        finish(kMsgedFiles, result);
     }
     if (plan.mailBat) {
         const UpdateResult result = replaceWith(files, kMailFiles, read.mailBat, *plan.mailBat);
         if (result.status == UpdateStatus::changed)
-            done.facts += factLine("region", {kMailBat, "written anew from squish.cfg"}) + "\n";
-        replaced(done, kMailFiles, result);
+            report.change("region", {kMailBat, "written anew from squish.cfg"});
+        finish(kMailFiles, result);
     }
-    return done;
+    return replaced;
 }
 
 }  // namespace
@@ -165,58 +148,47 @@ int runDriftCheck(const LongOptions& options, Console& console, FileSystem& file
     std::vector<DriftFinding> findings;
     if (const std::optional<SiteConfig> site = siteOf(files, findings))
         findings = checkDrift(files, *site);
-    if (findings.empty()) {
-        if (!options.quiet)
-            console.write(inStepLine());
-        return kExitInStep;
-    }
-    console.write(findingLines(findings));
-    console.writeDirect(summaryLines(findings, "found"));
-    return kExitDrift;
+    RunReport report;
+    reportFindings(report, findings);
+    for (std::string& line : summaryLines(findings, "found"))
+        report.warning(std::move(line));
+    if (findings.empty())
+        report.fact("nothing", {kInStep});
+    printReport(console, report, options.quiet && findings.empty());
+    return findings.empty() ? kExitInStep : kExitDrift;
 }
 
-int runDriftSync(const LongOptions& options, Console& console, FileSystem& realFiles) {
-    // The dry run overlays the host's own primitives, under the one shared sequence.
-    std::optional<DryRunFileSystem> dryRun;
-    if (options.dryRun) {
-        auto* shared = dynamic_cast<SharedFileSystem*>(&realFiles);
-        if (!shared) {
-            console.writeDirect("! The dry run cannot run here; nothing was changed.\n");
-            return kExitDrift;
-        }
-        dryRun.emplace(*shared);
-    }
-    FileSystem& files = dryRun ? static_cast<FileSystem&>(*dryRun) : realFiles;
-    RunLockTaken lock;
-    if (isPointDirectory(files)) {
-        lock = takeRunLock(files);
-        if (!lock.lock) {
-            console.writeDirect(runLockRefusalLine(lock) + "\n");
-            return kExitDrift;
-        }
-    }
+int syncDrift(RunReport& report, FileSystem& files) {
     std::vector<DriftFinding> findings;
     const std::optional<SiteConfig> site = siteOf(files, findings);
-    SyncDone done;
+    bool replaced = true;
     if (site) {
         const DriftFiles read = readDriftFiles(files);
-        done = applyPlan(files, read, syncPlan(files, *site, read));
+        replaced = applyPlan(report, files, read, syncPlan(files, *site, read));
         // What is left is what the files now hold: a file that could not be replaced keeps its
         // findings.
         findings = checkDrift(files, *site);
     }
-    std::string text = dryRun ? dryRunDiffs(dryRun->changes(), kControlFiles) : done.facts;
-    if (text.empty() && findings.empty() && !done.failed) {
-        if (options.quiet)
-            return kExitInStep;
-        text = dryRun ? std::string("No control file would change.\n") : inStepLine();
-    } else if (dryRun) {
-        text =
-            (text.empty() ? std::string("No control file would change.\n") : text) + done.failures;
-    }
-    console.write(text + findingLines(findings));
-    console.writeDirect(summaryLines(findings, "left"));
-    return findings.empty() && !done.failed ? kExitInStep : kExitDrift;
+    reportFindings(report, findings);
+    // What is left is a failure of the run: it is printed under --quiet too, and logged.
+    for (std::string& line : summaryLines(findings, "left"))
+        report.failure(std::move(line));
+    if (findings.empty() && replaced && !report.changed())
+        report.fact("nothing", {kInStep});
+    return findings.empty() && replaced ? kExitInStep : kExitDrift;
+}
+
+void finishLastRun(RunReport& report, FileSystem& files, const SiteConfig& site,
+                   const std::optional<std::string>& logFile) {
+    std::string log;
+    if (!logFile || !files.exists(*logFile) || !files.readFile(*logFile, log).ok())
+        return;
+    const HalfDoneRun run = halfDoneRun(log);
+    if (!run.found)
+        return;
+    const DriftFiles read = readDriftFiles(files);
+    if (read.squishRead)
+        applyPlan(report, files, read, finishingPlan(files, site, read, run.editorTags));
 }
 
 }  // namespace orfzelk

@@ -1,8 +1,13 @@
 #pragma once
 
+#include <optional>
+#include <string>
+
 #include "common/console.h"
 #include "common/files.h"
+#include "common/run_values.h"
 #include "main/long_options.h"
+#include "main/run_report.h"
 
 namespace orfzelk {
 
@@ -12,15 +17,21 @@ inline constexpr int kExitInStep = 0;
 inline constexpr int kExitDrift = 2;
 
 // --check: reads the three control files and the bases they name, and writes nothing and takes
-// no lock. Each finding is one fact line on standard output, and at the end one line per kind
-// found on standard error. Nothing found: one "nothing" line, or with --quiet no output at all.
+// no lock. Each finding is one fact of its kind (fact_line.h), and at the end one warning per
+// kind found says how many. Nothing found: one "nothing" fact, or with --quiet no output at all.
 int runDriftCheck(const LongOptions& options, Console& console, FileSystem& files);
 
-// --sync: mends msged.cfg and mail.bat with squish.cfg as the truth, under the run lock and
-// through the control-file update; each change is one fact line, then what is left of the
-// check, as --check writes it. --dry-run shows the changes as diffs instead; --quiet prints
-// nothing when there is nothing to change and nothing left. Gives kExitInStep when nothing is
-// left and every file that needed it was replaced.
-int runDriftSync(const LongOptions& options, Console& console, FileSystem& files);
+// --sync, run as the other unattended forms are (under their lock, dry run and log): mends
+// msged.cfg and mail.bat with squish.cfg as the truth, through the control-file update; each
+// change is one fact, then what is left of the check as --check reports it, with one failure
+// per kind left. Gives kExitInStep when nothing is left and every file that needed it was
+// replaced.
+int syncDrift(RunReport& report, FileSystem& files);
+
+// --yes: finishes what the last run in the log left half-done (it added areas to squish.cfg,
+// and msged.cfg or mail.bat was left behind): the msged.cfg lines of those areas alone and the
+// region, as --sync writes them. Nothing when there is no log or nothing to finish.
+void finishLastRun(RunReport& report, FileSystem& files, const SiteConfig& site,
+                   const std::optional<std::string>& logFile);
 
 }  // namespace orfzelk

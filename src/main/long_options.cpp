@@ -11,25 +11,42 @@ namespace {
 constexpr std::string_view kOptionStart = "--";
 constexpr std::string_view kDryRun = "--dry-run";
 constexpr std::string_view kQuiet = "--quiet";
+constexpr std::string_view kLog = "--log";
+constexpr std::string_view kWait = "--wait";
+
+// The options that go with a command that may change files, --dry-run among them.
+bool isModifier(std::string_view name) {
+    return name == kDryRun || name == kQuiet || name == kLog || name == kWait;
+}
+
+bool isDigits(std::string_view text, std::size_t most) {
+    if (text.empty() || text.size() > most)
+        return false;
+    for (const char c : text) {
+        if (c < '0' || c > '9')
+            return false;
+    }
+    return true;
+}
 
 struct CommandOption {
     std::string_view name;
     LongCommand command;
     std::string_view operands;  // what its operands are, for the messages; empty: it takes none
-    bool withDryRun;
-    bool withQuiet;
+    bool withDryRun;      // and every other option that goes with a command that may change files
+    bool withQuiet = false;  // --quiet alone
 };
 
 constexpr CommandOption kCommands[] = {
-    {"--help", LongCommand::help, "", false, false},
-    {"--version", LongCommand::version, "", false, false},
-    {"--yes", LongCommand::yes, "", true, false},
-    {"--add", LongCommand::add, "area tag", true, false},
-    {"--remove", LongCommand::remove, "area tag", true, false},
-    {"--limit", LongCommand::limit, "TAG=N pair", true, false},
-    {"--list", LongCommand::list, "", false, false},
+    {"--help", LongCommand::help, "", false},
+    {"--version", LongCommand::version, "", false},
+    {"--yes", LongCommand::yes, "", true},
+    {"--add", LongCommand::add, "area tag", true},
+    {"--remove", LongCommand::remove, "area tag", true},
+    {"--limit", LongCommand::limit, "TAG=N pair", true},
+    {"--list", LongCommand::list, "", false},
     {"--check", LongCommand::check, "", false, true},
-    {"--sync", LongCommand::sync, "", true, true},
+    {"--sync", LongCommand::sync, "", true},
 };
 
 const CommandOption* findCommand(std::string_view name) {
@@ -48,13 +65,7 @@ LongOptions invalid(std::string error) {
 }
 
 bool isLimit(std::string_view text) {
-    if (text.empty() || text.size() > kMaxLimitDigits)
-        return false;
-    for (const char c : text) {
-        if (c < '0' || c > '9')
-            return false;
-    }
-    return true;
+    return isDigits(text, kMaxLimitDigits);
 }
 
 // The fault of a --limit operand, or nothing for a good pair.
@@ -77,7 +88,10 @@ LongOptions parseLongOptions(const std::vector<std::string>& arguments) {
         return options;
     const CommandOption* command = nullptr;
     std::vector<std::string_view> operands;
-    for (const std::string& argument : arguments) {
+    std::string_view modifier;  // the first option given that goes with a changing command
+    std::string_view beyondQuiet;  // the first of them that is not --quiet
+    for (std::size_t at = 0; at < arguments.size(); ++at) {
+        const std::string& argument = arguments[at];
         if (!argument.starts_with(kOptionStart)) {
             if (argument.empty())
                 return invalid("an empty argument is no area tag");
@@ -86,17 +100,40 @@ LongOptions parseLongOptions(const std::vector<std::string>& arguments) {
         }
         const std::string_view name = std::string_view(argument).substr(0, argument.find('='));
         const CommandOption* option = findCommand(name);
-        if (option == nullptr && name != kDryRun && name != kQuiet)
+        if (option == nullptr && !isModifier(name))
             // Shown with every byte that could upset a terminal as \xNN.
             return invalid("unknown option " + showAreaName(argument));
         if (name.size() != argument.size()) {
+            if (name == kLog || name == kWait)
+                return invalid(std::string(name) + " takes its value as the next argument, " +
+                               "not after \"=\"");
             if (option == nullptr || option->operands.empty())
                 return invalid(std::string(name) + " takes no value");
             return invalid(std::string(name) + " takes each " + std::string(option->operands) +
                            " as an argument of its own, not after \"=\"");
         }
         if (option == nullptr) {
-            (name == kDryRun ? options.dryRun : options.quiet) = true;
+            if (modifier.empty())
+                modifier = name;
+            if (beyondQuiet.empty() && name != kQuiet)
+                beyondQuiet = name;
+            if (name == kDryRun) {
+                options.dryRun = true;
+            } else if (name == kQuiet) {
+                options.quiet = true;
+            } else {
+                if (at + 1 == arguments.size() || arguments[at + 1].empty())
+                    return invalid(std::string(name) + " needs a value");
+                const std::string& value = arguments[++at];
+                if (name == kLog) {
+                    options.logFile = value;
+                } else if (!isDigits(value, kMaxWaitDigits)) {
+                    return invalid("--wait takes the seconds to wait, 1 to 5 digits, not " +
+                                   showAreaName(value));
+                } else {
+                    options.waitSeconds = static_cast<unsigned>(std::stoul(value));
+                }
+            }
         } else if (command != nullptr && command != option) {
             return invalid(std::string(command->name) + " and " + std::string(option->name) +
                            " cannot be given together");
@@ -105,14 +142,12 @@ LongOptions parseLongOptions(const std::vector<std::string>& arguments) {
         }
     }
     if (command == nullptr) {
-        return invalid(options.dryRun
-                           ? "--dry-run needs one of --yes, --add, --remove, --limit and --sync"
-                           : "--quiet needs --check or --sync");
+        return invalid(std::string(modifier) + " needs one of --yes, --add, --remove, --limit" +
+                       (modifier == kQuiet ? ", --sync and --check" : " and --sync"));
     }
-    if (options.dryRun && !command->withDryRun)
-        return invalid("--dry-run does not go with " + std::string(command->name));
-    if (options.quiet && !command->withQuiet)
-        return invalid("--quiet does not go with " + std::string(command->name));
+    if (const std::string_view refused = command->withQuiet ? beyondQuiet : modifier;
+        !refused.empty() && !command->withDryRun)
+        return invalid(std::string(refused) + " does not go with " + std::string(command->name));
     if (command->operands.empty() && !operands.empty())
         return invalid(std::string(command->name) + " takes no arguments, not " +
                        showAreaName(operands.front()));

@@ -8,6 +8,7 @@
 #include "common/console.h"
 #include "common/text.h"
 #include "common/version.h"
+#include "main/report_facts.h"
 #include "main/update_dialogue.h"
 #include "manual/area_removal.h"
 
@@ -53,7 +54,8 @@ void showRemovalTitle(Console& console) {
                   " - Echo Area de-reference - takes areas out of your control files\n");
 }
 
-RemovalOutcome removeEchoAreas(Console& console, FileSystem& files, const EchoAreaTable& table) {
+RemovalOutcome removeEchoAreas(Console& console, FileSystem& files, const EchoAreaTable& table,
+                               RunReport* report) {
     console.write("\nType the number of each area you wish to remove.\n");
     console.write("Press Enter on a blank line when you are finshed.\n\n");
     ChosenAreas chosenAreas = readChosenAreas(console, table);
@@ -83,7 +85,11 @@ RemovalOutcome removeEchoAreas(Console& console, FileSystem& files, const EchoAr
     }
     RemovalOutcome outcome = removeChosenAreas(
         files, table, chosenAreas, [&](UpdateStep step) { showRemovalStart(console, step); },
-        [&](UpdateStep step, const FileUpdate& update) { showRemovalPass(console, step, update); });
+        [&](UpdateStep step, const FileUpdate& update) {
+            showRemovalPass(console, step, update);
+            if (report)
+                reportRemovalPass(*report, files, step, table, update);
+        });
     outcome.chosen = std::move(chosenAreas);
     // An area counts as deleted once its line has left squish.cfg, each area once; while
     // squish.cfg is unchanged the other files keep the areas too.

@@ -3,6 +3,7 @@
 #include "common/console.h"
 #include "common/files.h"
 #include "common/run_values.h"
+#include "main/run_report.h"
 #include "manual/area_removal.h"
 
 namespace orfzelk {
@@ -11,7 +12,8 @@ namespace orfzelk {
 void showRemovalTitle(Console& console);
 
 // The removal dialogue over the listed table: the operator chooses areas by number, confirms,
-// and they leave all three control files.
-RemovalOutcome removeEchoAreas(Console& console, FileSystem& files, const EchoAreaTable& table);
+// and they leave all three control files. Each pass's facts go into `report` too, for the log.
+RemovalOutcome removeEchoAreas(Console& console, FileSystem& files, const EchoAreaTable& table,
+                               RunReport* report = nullptr);
 
 }  // namespace orfzelk

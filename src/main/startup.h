@@ -6,6 +6,7 @@
 
 #include "common/console.h"
 #include "common/files.h"
+#include "main/run_report.h"
 
 namespace orfzelk {
 
@@ -39,8 +40,11 @@ struct SwitchChoice {
 // What the arguments choose (the first is the switch; the program name is not among them).
 SwitchChoice parseSwitch(const std::vector<std::string>& arguments);
 
-// Runs one tool as chosen by the arguments and gives the exit code.
+// Runs one tool as chosen by the arguments and gives the exit code. The log is dated by
+// `clock`, by the host's local time without it.
 int runOrfzelk(const std::vector<std::string>& arguments, Console& console, FileSystem& files);
+int runOrfzelk(const std::vector<std::string>& arguments, Console& console, FileSystem& files,
+               const Clock& clock);
 
 // Gives what `run` gives; a fault of the program itself (an exception) is reported, and the run
 // ends as a failure does.
