@@ -51,12 +51,13 @@ std::optional<SiteConfig> siteOf(FileReader& files, std::vector<DriftFinding>& f
     if (read.site)
         return std::move(read.site);
     if (read.unreadable || read.refused.empty()) {
-        findings.push_back({DriftKind::unreadable, kSiteConfig, 0, {}, "it could not be read",
-                            "a readable file"});
+        findings.push_back(
+            {DriftKind::unreadable, kSiteConfig, 0, {}, "it could not be read", "a readable file"});
         return std::nullopt;
     }
     for (const RefusedSiteValue& refused : read.refused) {
-        findings.push_back({DriftKind::unreadable, kSiteConfig,
+        findings.push_back({DriftKind::unreadable,
+                            kSiteConfig,
                             static_cast<std::size_t>(refused.line),
                             {},
                             std::string(refused.what) + " " + refused.value,
@@ -104,16 +105,14 @@ UpdateResult replaceWith(FileSystem& files, const ControlFileNames& names, std::
     return updateControlFile(files, names.control, names.backup,
                              [&](const LineList& current, LineWriter& out) -> EditResult {
                                  if (current.bytes() != was.text)
-                                     return {EditDecision::abandon,
-                                             UpdateReason::changedMeanwhile};
+                                     return {EditDecision::abandon, UpdateReason::changedMeanwhile};
                                  out.appendTail(text);
                                  return EditDecision::commit;
                              });
 }
 
 // The plan written, each change as a fact; false when a file could not be replaced.
-bool applyPlan(RunReport& report, FileSystem& files, const DriftFiles& read,
-               const SyncPlan& plan) {
+bool applyPlan(RunReport& report, FileSystem& files, const DriftFiles& read, const SyncPlan& plan) {
     bool replaced = true;
     const auto finish = [&](const ControlFileNames& names, const UpdateResult& result) {
         if (result.status == UpdateStatus::changed) {

@@ -33,7 +33,7 @@ struct CommandOption {
     std::string_view name;
     LongCommand command;
     std::string_view operands;  // what its operands are, for the messages; empty: it takes none
-    bool withDryRun;      // and every other option that goes with a command that may change files
+    bool withDryRun;  // and every other option that goes with a command that may change files
     bool withQuiet = false;  // --quiet alone
 };
 
@@ -88,7 +88,7 @@ LongOptions parseLongOptions(const std::vector<std::string>& arguments) {
         return options;
     const CommandOption* command = nullptr;
     std::vector<std::string_view> operands;
-    std::string_view modifier;  // the first option given that goes with a changing command
+    std::string_view modifier;     // the first option given that goes with a changing command
     std::string_view beyondQuiet;  // the first of them that is not --quiet
     for (std::size_t at = 0; at < arguments.size(); ++at) {
         const std::string& argument = arguments[at];

@@ -26,19 +26,7 @@ namespace orfzelk {
 // - --add, --remove and --limit need at least one operand; the others take none. No operand is
 //   empty. A pair splits at its last "=": the tag before it is not empty, N is 1 to 4 digits.
 // Whatever is wrong gives the command invalid and one line that says what; nothing runs then.
-enum class LongCommand {
-    none,
-    invalid,
-    help,
-    version,
-    yes,
-    add,
-    remove,
-    limit,
-    list,
-    check,
-    sync
-};
+enum class LongCommand { none, invalid, help, version, yes, add, remove, limit, list, check, sync };
 
 // The static limit that --limit sets, as the limit editor takes it: at most this many digits.
 inline constexpr std::size_t kMaxLimitDigits = 4;
