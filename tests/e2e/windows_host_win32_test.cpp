@@ -141,11 +141,13 @@ TEST(windows_host_win32_test, mail_bat_held_by_the_batch_interpreter_is_mended_b
     const ProgramRun check = run(dir, {"--check"}, "");
     CloseHandle(interpreter);
     EXPECT_EQ(yes.exitCode, 1) << yes.out << yes.err;
-    EXPECT_NE(yes.err.find("Can't update mail.bat: the new content could not be written (rename "
-                           "failed: access is denied); mail.bat is unchanged."),
+    EXPECT_NE(yes.err.find("): the new content could not be written: rename failed: access is "
+                           "denied; it is unchanged\r\n"),
               std::string::npos)
         << yes.err;
-    EXPECT_NE(yes.err.find("mail.bat was left behind. ORFZELK --sync mends them from squish.cfg."),
+    EXPECT_NE(yes.err.find("orfzelk: the control files are out of step: squish.cfg and msged.cfg "
+                           "were updated, mail.bat was left behind; orfzelk --sync mends them "
+                           "from squish.cfg\r\n"),
               std::string::npos)
         << yes.err;
     EXPECT_EQ(dir.read("squish.cfg"), point::kSquishCfgUpdated);
@@ -154,11 +156,12 @@ TEST(windows_host_win32_test, mail_bat_held_by_the_batch_interpreter_is_mended_b
     EXPECT_EQ(check.exitCode, 2) << check.out << check.err;
     EXPECT_EQ(check.out.rfind("region-differs\tmail.bat\t", 0), 0u) << check.out;
     EXPECT_EQ(check.out.find('\n'), check.out.size() - 1) << "one finding only: " << check.out;
+    EXPECT_EQ(check.err, "orfzelk: 1 region-differs found\r\n");
 
     const ProgramRun sync = run(dir, {"--sync"}, "");
     EXPECT_EQ(sync.exitCode, 0) << sync.out << sync.err;
     EXPECT_EQ(sync.out,
-              "region\tmail.bat\twritten anew from squish.cfg\nbackup\tmail.bat\tmail.bak\n");
+              "region\tmail.bat\twritten anew from squish.cfg\r\nbackup\tmail.bat\tmail.bak\r\n");
     EXPECT_EQ(sync.err, "");
     EXPECT_EQ(dir.read("mail.bat"), point::kMailBatWithNewAreas);
     const ProgramRun after = run(dir, {"--check", "--quiet"}, "");
