@@ -216,18 +216,18 @@ TEST(unattended_test, the_exit_code_follows_the_files_gained_also_after_a_failur
          "msged.cfg",
          1,
          "orfzelk: the control files are out of step: squish.cfg was updated, msged.cfg and "
-         "mail.bat were left behind\n"},
+         "mail.bat were left behind; orfzelk --sync mends them from squish.cfg\n"},
         {{"--add", "NEW.AREA"},
          "mail.bat",
          1,
          "orfzelk: the control files are out of step: squish.cfg and msged.cfg were updated, "
-         "mail.bat was left behind\n"},
+         "mail.bat was left behind; orfzelk --sync mends them from squish.cfg\n"},
         {{"--add", "NEW.AREA"}, "squish.cfg", 0, nullptr},
         {{"--remove", "local"},
          "msged.cfg",
          0,
          "orfzelk: the control files are out of step: squish.cfg and mail.bat were updated, "
-         "msged.cfg was left behind\n"},
+         "msged.cfg was left behind; orfzelk --sync mends them from squish.cfg\n"},
         {{"--remove", "local"}, "squish.cfg", 0, nullptr},
     };
     for (const auto& c : cases) {

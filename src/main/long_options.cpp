@@ -33,7 +33,8 @@ struct CommandOption {
     std::string_view name;
     LongCommand command;
     std::string_view operands;  // what its operands are, for the messages; empty: it takes none
-    bool withDryRun;
+    bool withDryRun;  // and every other option that goes with a command that may change files
+    bool withQuiet = false;  // --quiet alone
 };
 
 constexpr CommandOption kCommands[] = {
@@ -45,6 +46,8 @@ constexpr CommandOption kCommands[] = {
     {"--limit", LongCommand::limit, "TAG=N pair", true},
     {"--list", LongCommand::list, "", false},
     {"--scan", LongCommand::scan, "", false},
+    {"--check", LongCommand::check, "", false, true},
+    {"--sync", LongCommand::sync, "", true},
 };
 
 const CommandOption* findCommand(std::string_view name) {
@@ -86,7 +89,8 @@ LongOptions parseLongOptions(const std::vector<std::string>& arguments) {
         return options;
     const CommandOption* command = nullptr;
     std::vector<std::string_view> operands;
-    std::string_view modifier;  // the first option given that goes with a changing command
+    std::string_view modifier;     // the first option given that goes with a changing command
+    std::string_view beyondQuiet;  // the first of them that is not --quiet
     for (std::size_t at = 0; at < arguments.size(); ++at) {
         const std::string& argument = arguments[at];
         if (!argument.starts_with(kOptionStart)) {
@@ -112,6 +116,8 @@ LongOptions parseLongOptions(const std::vector<std::string>& arguments) {
         if (option == nullptr) {
             if (modifier.empty())
                 modifier = name;
+            if (beyondQuiet.empty() && name != kQuiet)
+                beyondQuiet = name;
             if (name == kDryRun) {
                 options.dryRun = true;
             } else if (name == kQuiet) {
@@ -136,10 +142,13 @@ LongOptions parseLongOptions(const std::vector<std::string>& arguments) {
             command = option;
         }
     }
-    if (command == nullptr)
-        return invalid(std::string(modifier) + " needs one of --yes, --add, --remove and --limit");
-    if (!modifier.empty() && !command->withDryRun)
-        return invalid(std::string(modifier) + " does not go with " + std::string(command->name));
+    if (command == nullptr) {
+        return invalid(std::string(modifier) + " needs one of --yes, --add, --remove, --limit" +
+                       (modifier == kQuiet ? ", --sync and --check" : " and --sync"));
+    }
+    if (const std::string_view refused = command->withQuiet ? beyondQuiet : modifier;
+        !refused.empty() && !command->withDryRun)
+        return invalid(std::string(refused) + " does not go with " + std::string(command->name));
     if (command->operands.empty() && !operands.empty())
         return invalid(std::string(command->name) + " takes no arguments, not " +
                        showAreaName(operands.front()));

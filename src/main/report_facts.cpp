@@ -285,13 +285,18 @@ void AddingReporter::finish(const SquishCfgText& squishCfg, const Outcome& outco
 void reportOutOfStep(RunReport& report, const Outcome& outcome) {
     if (outcome.changes.empty() || outcome.leftBehind.empty())
         return;
+    // Once squish.cfg has the change, --sync brings the others after it.
     std::vector<std::string_view> changed;
-    for (const FileChange& change : outcome.changes)
+    bool squishCfgChanged = false;
+    for (const FileChange& change : outcome.changes) {
         changed.push_back(change.file);
+        squishCfgChanged = squishCfgChanged || change.file == kSquishCfg;
+    }
     report.failure("the control files are out of step: " + joined(changed) +
                    (changed.size() == 1 ? " was" : " were") + " updated, " +
                    joined(outcome.leftBehind) +
-                   (outcome.leftBehind.size() == 1 ? " was" : " were") + " left behind");
+                   (outcome.leftBehind.size() == 1 ? " was" : " were") + " left behind" +
+                   (squishCfgChanged ? "; orfzelk --sync mends them from squish.cfg" : ""));
 }
 
 void reportRemovalPass(RunReport& report, FileReader& files, UpdateStep step,

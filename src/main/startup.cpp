@@ -14,6 +14,7 @@
 #include "common/version.h"
 #include "main/adding_dialogues.h"
 #include "main/area_listing.h"
+#include "main/drift_tool.h"
 #include "main/limit_dialogue.h"
 #include "main/long_options.h"
 #include "main/point.h"
@@ -194,12 +195,15 @@ int runLongOptions(const LongOptions& options, Console& console, FileSystem& fil
             return kExitDone;
         case LongCommand::scan:
             return runScanReport(console, files);
+        case LongCommand::check:
+            return runDriftCheck(options, console, files);
         case LongCommand::none:
         case LongCommand::yes:
         case LongCommand::add:
         case LongCommand::remove:
         case LongCommand::limit:
         case LongCommand::list:
+        case LongCommand::sync:
             break;
     }
     return runUnattended(options, console, files, clock);

@@ -22,6 +22,7 @@
 #include "common/point_files.h"
 #include "common/text.h"
 #include "main/area_listing.h"
+#include "main/drift_tool.h"
 #include "main/point.h"
 #include "main/refuse_texts.h"
 #include "main/report_facts.h"
@@ -109,11 +110,15 @@ PendingAreas capped(RunReport& report, PendingAreas pending, const Settings& set
     return pending;
 }
 
-int addFromBadMessages(RunReport& report, FileSystem& files) {
+int addFromBadMessages(RunReport& report, FileSystem& files,
+                       const std::optional<std::string>& logFile) {
     // The point is read once, under the run lock, for the scan and the adding.
-    const std::optional<Point> point = pointOf(report, files);
+    std::optional<Point> point = pointOf(report, files);
     if (!point)
         return kExitDone;
+    // What an earlier run left half-done comes first; msged.cfg is then taken as it leaves it.
+    if (finishLastRun(report, files, point->site, logFile))
+        point->msgedCfg = readMsgedCfg(files);
     // With no one to ask, a refusal that cannot be read stops the adding: a removed area would
     // come back otherwise.
     const RefuseFileText refuse = readRefuseFile(files, point->settings);
@@ -331,19 +336,22 @@ std::string lockRefusal(FileReader& files, const RunLockTaken& lock) {
 int runTool(const LongOptions& options, RunReport& report, FileSystem& files, FormResult& result) {
     switch (options.command) {
         case LongCommand::yes:
-            return addFromBadMessages(report, files);
+            return addFromBadMessages(report, files, logFileOf(options.logFile, files));
         case LongCommand::add:
             return addByTag(report, files, options.tags, result);
         case LongCommand::remove:
             return removeByTag(report, files, options.tags, result);
         case LongCommand::limit:
             return limitByTag(report, files, options.limits);
+        case LongCommand::sync:
+            return syncDrift(report, files);
         case LongCommand::none:
         case LongCommand::invalid:
         case LongCommand::help:
         case LongCommand::version:
         case LongCommand::list:
         case LongCommand::scan:
+        case LongCommand::check:
             break;
     }
     return kExitDone;
@@ -355,6 +363,9 @@ int runUnattended(const LongOptions& options, Console& console, FileSystem& real
                   const Clock& clock) {
     if (options.command == LongCommand::list)
         return listAreas(console, realFiles);
+    // --sync says whether the files are in step when it ends, also after a dry run; never 1.
+    const bool sync = options.command == LongCommand::sync;
+    const int failedExit = sync ? kExitDrift : kExitDone;
 
     RunReport report;
     // The dry run overlays the host's own primitives, under the one shared sequence.
@@ -365,7 +376,7 @@ int runUnattended(const LongOptions& options, Console& console, FileSystem& real
             // Only a file system over host primitives can be overlaid: say so, never pass silently.
             report.failure("the dry run cannot run here; nothing was changed");
             printReport(console, report, false);
-            return kExitDone;
+            return failedExit;
         }
         dryRun.emplace(*shared);
     }
@@ -376,7 +387,7 @@ int runUnattended(const LongOptions& options, Console& console, FileSystem& real
         if (!lock.lock) {
             report.failure(lockRefusal(files, lock));
             printReport(console, report, options.quiet);
-            return kExitDone;
+            return failedExit;
         }
     }
 
@@ -398,7 +409,7 @@ int runUnattended(const LongOptions& options, Console& console, FileSystem& real
     if (!diffs.empty() && (!options.quiet || report.changed() || report.failed()))
         console.write(withLineEnds(diffs, console.lineEnd()));
     printReport(console, report, options.quiet);
-    return kExitDone;
+    return sync ? exitCode : kExitDone;
 }
 
 }  // namespace orfzelk
