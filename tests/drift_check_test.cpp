@@ -257,6 +257,30 @@ TEST(drift_check_test, the_sample_point_finds_nothing) {
     EXPECT_EQ(seen(checkDrift(*files, *site)), std::vector<Seen>());
 }
 
+// An area whose editor line stands in a file that msged.cfg includes has its line: the check
+// finds nothing, and the sync adds no second line to msged.cfg.
+TEST(drift_sync_test, an_editor_line_in_an_included_file_counts) {
+    Point point;
+    point.msged.erase(point.msged.begin() + 3);  // DOS.GER's line
+    point.msged.emplace_back("Include C:\\FIDO\\areas.cfg");
+    MemoryFileSystem files;
+    point.putOn(files);
+    files.put("C:\\FIDO\\areas.cfg", echoLine("DOS.GER", "DOS.GER") + "\r\n");
+    EXPECT_EQ(seen(checkDrift(files, kSite)), std::vector<Seen>());
+    const SyncPlan plan = syncPlan(files, kSite, readDriftFiles(files));
+    EXPECT_FALSE(plan.msgedCfg);
+    EXPECT_FALSE(plan.mailBat);
+
+    // Without the Include line the area has none.
+    point.msged.pop_back();
+    MemoryFileSystem without;
+    point.putOn(without);
+    without.put("C:\\FIDO\\areas.cfg", echoLine("DOS.GER", "DOS.GER") + "\r\n");
+    EXPECT_EQ(
+        seen(checkDrift(without, kSite)),
+        std::vector<Seen>({{DriftKind::noEditorLine, std::string(kSquishCfg), 5, "DOS.GER"}}));
+}
+
 void apply(MemoryFileSystem& files, const SyncPlan& plan) {
     if (plan.msgedCfg)
         files.put(kMsgedCfg, *plan.msgedCfg);

@@ -14,6 +14,7 @@
 #include "manual/drift_point.h"
 #include "writers/maintenance_sections.h"
 #include "writers/msged_writer.h"
+#include "writers/new_areas.h"
 
 namespace orfzelk {
 namespace {
@@ -208,7 +209,7 @@ class DriftChecker {
                 continue;
             const MsgedAreaLine* line = point_.editorLine(area.tag);
             if (!line) {
-                if (!area.passedThrough)
+                if (!area.passedThrough && !point_.includesEditorLine(area.tag))
                     add(DriftKind::noEditorLine, kSquishCfg, area.index, area.tag,
                         "no line in msged.cfg", squishEchoLine(area.tag, area.base));
                 continue;
@@ -343,6 +344,13 @@ DriftFiles readDriftFiles(FileReader& files) {
     DriftFiles read;
     read.squishRead = readOne(files, kSquishCfg, read.squishCfg, read.unread);
     read.msgedRead = readOne(files, kMsgedCfg, read.msgedCfg, read.unread);
+    if (read.msgedRead) {
+        MsgedCfgText withIncluded = readMsgedCfg(files);
+        if (!withIncluded.texts.empty()) {
+            read.msgedIncluded.assign(std::make_move_iterator(withIncluded.texts.begin() + 1),
+                                      std::make_move_iterator(withIncluded.texts.end()));
+        }
+    }
     read.mailRead = readOne(files, kMailBat, read.mailBat, read.unread);
     return read;
 }

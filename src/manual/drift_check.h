@@ -50,6 +50,8 @@ struct DriftFiles {
     std::string squishCfg;
     std::string msgedCfg;
     std::string mailBat;
+    // The files that msged.cfg includes, each once; their area lines count as the editor's too.
+    std::vector<std::string> msgedIncluded;
     bool squishRead = false;
     bool msgedRead = false;
     bool mailRead = false;

@@ -84,6 +84,17 @@ DriftPoint::DriftPoint(const DriftFiles& files)
         }
         ++index;
     }
+    for (const std::string& included : files.msgedIncluded) {
+        for (const Line& line : LineList(splitDosText(included).text)) {
+            const MsgedArea area = msgedAreaOf(line.text);
+            if (!area.tag.empty())
+                includedEditorTags.emplace(area.tag);
+        }
+    }
+}
+
+bool DriftPoint::includesEditorLine(std::string_view tag) const {
+    return includedEditorTags.find(tag) != includedEditorTags.end();
 }
 
 const MsgedAreaLine* DriftPoint::editorLine(std::string_view tag) const {

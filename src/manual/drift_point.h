@@ -53,7 +53,13 @@ struct DriftPoint {
     // The first msged.cfg area line of each tag, by its place in msgedAreas.
     std::unordered_map<std::string_view, std::size_t, AsciiCaseHash, AsciiCaseEqual> editorLineOf;
 
+    // The tags of the area lines in the files that msged.cfg includes.
+    AsciiCaseSet includedEditorTags;
+
+    // The first area line of a tag in msged.cfg itself.
     const MsgedAreaLine* editorLine(std::string_view tag) const;
+    // Whether a file that msged.cfg includes has an area line of the tag.
+    bool includesEditorLine(std::string_view tag) const;
 };
 
 // Where the maintenance region of mail.bat stands: its start line and the line that ends it

@@ -21,7 +21,7 @@ bool addEditorLines(const DriftPoint& point, const AsciiCaseSet* only, const Lin
     for (const SquishAreaLine& area : point.squishAreas) {
         if (!area.echo || area.again || area.passedThrough || !area.squishFormat ||
             !namesBase(area.base) || !isSafeAreaName(area.tag) || point.editorLine(area.tag) ||
-            (only && only->count(std::string(area.tag)) == 0))
+            point.includesEditorLine(area.tag) || (only && only->count(std::string(area.tag)) == 0))
             continue;
         std::string line = squishEchoLine(area.tag, area.base);
         // A base that the editor would read otherwise (it holds a quote) stays reported.
