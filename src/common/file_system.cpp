@@ -518,6 +518,11 @@ FileResult SharedFileSystem::appendFile(std::string_view name, std::string_view 
     // As a replace would: a file without a write bit is not written, whoever runs.
     if (target->entry().kind == HostEntry::Kind::file && target->entry().readOnly)
         return faultResult(FileFault::readOnlyFile);
+    // Nor is a new file made in a directory without one.
+    if (target->entry().kind == HostEntry::Kind::missing) {
+        if (FileResult may = target->mayCreateBeside(); !may.ok())
+            return may;
+    }
     return target->append(bytes);
 }
 

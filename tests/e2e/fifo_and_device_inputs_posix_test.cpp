@@ -77,12 +77,16 @@ bool isDialogue(const std::vector<std::string>& form) {
     return form.empty() || !form.front().starts_with("--");
 }
 
+// Why a device is refused: to root, and to a user whose link leads to root's device.
+constexpr std::string_view kDeviceReason = "it is not a regular file";
+constexpr std::string_view kLinkReason = "it is a link to a file of another owner";
+
 // The dialogue shows the refusal on its own line between CRs, after a bell and the banner for
 // Bad.Sqd. The unattended forms' report is compared whole with the test's table under
 // tests/golden/tables (scripts/update-golden.sh writes it anew), as are the other tools' screens.
 void expectRefused(GoldenTable& reported, const std::string& what,
                    const std::vector<std::string>& form, const ProgramRun& run, std::string refusal,
-                   bool badSqd, const TempDir& dir) {
+                   bool badSqd, const TempDir& dir, bool tableHasRootsReason = false) {
     // A failure to open Bad.Sqd names the host path tried and the drive's mapping.
     const std::string where = "C:\\FIDO\\Msg\\Bad.Sqd (" + dir.file("FIDO/Msg/Bad.Sqd") +
                               "; C: is ORFZELK_DRIVE_C=" + dir.path() + ")";
@@ -94,7 +98,14 @@ void expectRefused(GoldenTable& reported, const std::string& what,
         return;
     }
     EXPECT_TRUE(reported.matches(what + " stdout", run.out));
-    EXPECT_TRUE(reported.matches(what + " stderr", run.err));
+    // The table holds root's report; for a user other than root only the reason differs.
+    std::string err = run.err;
+    if (tableHasRootsReason) {
+        for (std::size_t at = err.find(kLinkReason); at != std::string::npos;
+             at = err.find(kLinkReason, at))
+            err.replace(at, kLinkReason.size(), kDeviceReason);
+    }
+    EXPECT_TRUE(reported.matches(what + " stderr", err));
 }
 
 TEST(fifo_and_device_inputs_test,
@@ -138,7 +149,7 @@ TEST(fifo_and_device_inputs_test,
                 EXPECT_EQ(timed.run.exitCode, 0) << what;
                 expectRefused(reported, what, form, timed.run,
                               fifo || root ? input.refusal : input.linkRefusal,
-                              input.name == std::string("FIDO/Msg/Bad.Sqd"), dir);
+                              input.name == std::string("FIDO/Msg/Bad.Sqd"), dir, !fifo && !root);
                 Tree after = treeOf(dir.path());
                 after.erase(dir.file("orfzelk.lck"));  // the run lock, made by the run
                 after.erase(dir.file("orfzelk.log"));  // the log of the failure

@@ -109,9 +109,13 @@ TEST(orphan_tool_test, read_only_directory_leaves_every_file_byte_identical) {
                            point::kSquishDeclined + point::kMsgedQuestion + "N" +
                            point::kMsgedDeclined + point::kMailQuestion +
                            "Y\nAdding Orphan areas to your Mail.Bat" + point::kClosingNotices);
+    // The log of the failure cannot be made there either, whoever runs.
     EXPECT_EQ(run.err,
               "\n\r! Can't update mail.bat: the backup mail.bak could not be written (the "
-              "directory is read-only); mail.bat is unchanged.\n\r");
+              "directory is read-only); mail.bat is unchanged.\n\r\n\r! cannot write the log "
+              "orfzelk.log (" +
+                  dir.file("orfzelk.log") +
+                  "): the directory is read-only; the control files are as reported\n\r");
     EXPECT_EQ(dir.read("mail.bat"), point::kMailBat);
     EXPECT_FALSE(dir.exists("mail.bak"));
     EXPECT_EQ(dir.read("squish.cfg"), point::kSquishCfg);
