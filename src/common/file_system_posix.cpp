@@ -422,6 +422,31 @@ FileResult reach(const std::string& start, bool followLinks, Reached& reached) {
     return FileResult::success();
 }
 
+}  // namespace
+
+FileResult openReached(const std::string& path, bool followLinks, int flags, mode_t mode, int& fd) {
+    fd = -1;
+    Reached reached;
+    if (FileResult found = reach(path, followLinks, reached); !found.ok())
+        return found;
+    fd =
+        openat(reached.directory.get(), reached.name.c_str(), flags | O_NOFOLLOW | O_CLOEXEC, mode);
+    if (fd >= 0)
+        return FileResult::success();
+    const int error = errno;
+    FileResult failed = hostFailure(error);
+    errno = error;  // for the caller, who may tell one error apart
+    return failed;
+}
+
+void unlinkReached(const std::string& path) {
+    Reached reached;
+    if (reach(path, false, reached).ok())
+        unlinkat(reached.directory.get(), reached.name.c_str(), 0);
+}
+
+namespace {
+
 class PosixHost final : public HostFiles {
   public:
     explicit PosixHost(PosixCalls calls) : calls_(calls) {}
