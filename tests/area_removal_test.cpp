@@ -22,6 +22,11 @@
 namespace orfzelk {
 namespace {
 
+// What the dialogue says after the passes at a point whose setting file has no password.
+constexpr std::string_view kNoAreafixPassword =
+    "\nNo areafix request was written: an AreafixPassword line in orfzelk.cfg would send one to "
+    "the boss's areafix robot.\n";
+
 using testing::dos;
 using testing::InProcess;
 
@@ -525,7 +530,8 @@ TEST_F(area_removal_dialogue_test, entries_7_3_7_are_confirmed_sorted_and_remove
                   "\nOk to proceed? y/n y"
                   "\nAccessing Squish.Cfg .. Standby..\n"
                   "Accessing Msged.Cfg  .. Standby..\n"
-                  "Accessing Mail.Bat   .. Standby..\n"
+                  "Accessing Mail.Bat   .. Standby..\n" +
+                  std::string(kNoAreafixPassword) +
                   "\n2 Areas deleted out of the 3 specified..\n"
                   "Press ENTER to continue.. \n");
     EXPECT_TRUE(run->console.inputExhausted());
@@ -553,6 +559,8 @@ TEST_F(area_removal_dialogue_test, one_entry_is_singular_more_are_plural) {
          "\nEnd of input - Total areas defined for deletion = 1\n"
          "\nQZELK will attempt to remove the specified area from VOR control files\n\n"
          "* area 1 = C:\\MAIL\\MSG\\FIDOTEST\n",
+         "\nNo areafix request was written: an AreafixPassword line in orfzelk.cfg would send "
+         "one to the boss's areafix robot.\n"
          "\n1 Area deleted out of the 1 specified..\n"},
         {"6\n5\n\ny\r", 3,
          "\nEnd of input - Total areas defined for deletion = 2\n"
@@ -560,6 +568,8 @@ TEST_F(area_removal_dialogue_test, one_entry_is_singular_more_are_plural) {
          "\nQZELK will attempt to remove the specified areas from VOR control files\n\n"
          "* area 1 = C:\\MAIL\\MSG\\FIDOTEST\n"
          "* area 2 = C:\\MAIL\\MSG\\NET_CHAT\n",
+         "\nNo areafix request was written: an AreafixPassword line in orfzelk.cfg would send "
+         "one to the boss's areafix robot.\n"
          "\n2 Areas deleted out of the 2 specified..\n"},
     };
     for (const auto& c : cases) {
@@ -660,7 +670,8 @@ TEST_F(area_removal_dialogue_test, a_missing_msged_cfg_lets_the_mail_bat_pass_ru
                   "\nAccessing Squish.Cfg .. Standby..\n"
                   "Accessing Msged.Cfg  .. Standby..\n"
                   "Msged.Cfg Access failure.. Aborting.. Check config!\n"
-                  "Accessing Mail.Bat   .. Standby..\n"
+                  "Accessing Mail.Bat   .. Standby..\n" +
+                  std::string(kNoAreafixPassword) +
                   "\n1 Area deleted out of the 1 specified..\n"
                   "Press ENTER to continue.. \n");
     EXPECT_FALSE(run->dir.exists("msged.bak"));

@@ -61,7 +61,9 @@ TEST(unattended_test, areas_are_named_by_tag_in_any_letter_case) {
          "Removed LOCAL (C:\\FIDO\\Msg\\LOCAL) from msged.cfg\n"
          "Backup written: msged.bak\n"
          "Removed the lines of the areas from mail.bat\n"
-         "Backup written: mail.bak\n"},
+         "Backup written: mail.bak\n"
+         "No areafix request was written: an AreafixPassword line in orfzelk.cfg would send one "
+         "to the boss's areafix robot.\n"},
         {{"--limit", "Fido.Test=50", "local=7"},
          0,
          testing::dos("; Squish configuration of point 2:2448/41.7\n"

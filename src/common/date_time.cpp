@@ -1,6 +1,7 @@
 #include "common/date_time.h"
 
 #include <array>
+#include <ctime>
 #include <string_view>
 
 #include "common/text.h"
@@ -19,6 +20,25 @@ std::string dateTimeText(const DateTime& when) {
                                        : std::string_view("???");
     return formatText("%02d %.3s %02d %02d:%02d:%02d", when.day, month.data(),
                       (when.year % 100 + 100) % 100, when.hour, when.minute, when.second);
+}
+
+DateTime localDateTime() {
+    const std::time_t now = std::time(nullptr);
+    DateTime when;
+    if (const std::tm* local = std::localtime(&now)) {
+        when.year = local->tm_year + 1900;
+        when.month = local->tm_mon + 1;
+        when.day = local->tm_mday;
+        when.hour = local->tm_hour;
+        when.minute = local->tm_min;
+        when.second = local->tm_sec;
+    }
+    return when;
+}
+
+std::uint32_t clockSeconds() {
+    const std::time_t now = std::time(nullptr);
+    return now > 0 ? static_cast<std::uint32_t>(static_cast<std::uint64_t>(now) & 0xFFFFFFFFu) : 0;
 }
 
 }  // namespace orfzelk

@@ -1,5 +1,6 @@
 #pragma once
 
+#include <cstdint>
 #include <string>
 
 namespace orfzelk {
@@ -20,5 +21,9 @@ struct DateTime {
 // English abbreviation, the last two digits of the year and the time. A month outside 1-12 shows
 // as "???".
 std::string dateTimeText(const DateTime& when);
+
+// The host's clock now: the local date and time, and the seconds since 1970 (UTC) cut to 32 bits.
+DateTime localDateTime();
+std::uint32_t clockSeconds();
 
 }  // namespace orfzelk

@@ -21,6 +21,9 @@ namespace orfzelk {
 //   skipped    FILE  TAG  REASON          an area left out of FILE, and why
 //   toss       REASON                     exit code 1: toss again
 //   nothing    REASON                     a run with nothing to do
+//   request    TO  MSGID  COMMANDS        an areafix request written to the boss TO (its
+//                                         address), its MSGID ("<our address> <8 hex digits>")
+//                                         and its commands ("-TAG +TAG ...", one blank apart)
 //
 // A field never holds a tab or a line end: every byte below 0x20 and 0x7F are shown as \xNN,
 // so a name that came from the network cannot split or end a line. DOS paths keep their

@@ -26,6 +26,7 @@ constexpr CommandOption kCommands[] = {
     {"--remove", LongCommand::remove, "area tag", true},
     {"--limit", LongCommand::limit, "TAG=N pair", true},
     {"--list", LongCommand::list, "", false},
+    {"--request", LongCommand::request, "+TAG or -TAG command", true},
 };
 
 const CommandOption* findCommand(std::string_view name) {
@@ -101,7 +102,7 @@ LongOptions parseLongOptions(const std::vector<std::string>& arguments) {
         }
     }
     if (command == nullptr)
-        return invalid("--dry-run needs one of --yes, --add, --remove and --limit");
+        return invalid("--dry-run needs one of --yes, --add, --remove, --limit and --request");
     if (options.dryRun && !command->withDryRun)
         return invalid("--dry-run does not go with " + std::string(command->name));
     if (command->operands.empty() && !operands.empty())
@@ -112,6 +113,9 @@ LongOptions parseLongOptions(const std::vector<std::string>& arguments) {
                        std::string(command->operands));
     options.command = command->command;
     for (const std::string_view operand : operands) {
+        if (options.command == LongCommand::request &&
+            (operand.size() < 2 || (operand.front() != '+' && operand.front() != '-')))
+            return invalid(showAreaName(operand) + ": --request takes +TAG or -TAG");
         if (options.command != LongCommand::limit) {
             options.tags.emplace_back(operand);
             continue;

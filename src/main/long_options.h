@@ -17,13 +17,14 @@ namespace orfzelk {
 // - Every other argument is an operand, wherever it stands: an area tag of --add and --remove,
 //   a TAG=N pair of --limit. Operands are kept as given, in order and with repeats, for the tool
 //   to check. No area tag begins with a dash, so there is no "--" that ends the options.
-// - Exactly one command: --help, --version, --yes, --add, --remove, --limit or --list. Given
-//   again it adds its operands; two different ones are an error. --dry-run goes with --yes,
-//   --add, --remove and --limit.
-// - --add, --remove and --limit need at least one operand; the others take none. No operand is
-//   empty. A pair splits at its last "=": the tag before it is not empty, N is 1 to 4 digits.
+// - Exactly one command: --help, --version, --yes, --add, --remove, --limit, --list or
+//   --request. Given again it adds its operands; two different ones are an error. --dry-run goes
+//   with --yes, --add, --remove, --limit and --request.
+// - --add, --remove, --limit and --request need at least one operand; the others take none. No
+//   operand is empty. A pair splits at its last "=": the tag before it is not empty, N is 1 to 4
+//   digits. A command of --request is "+TAG" or "-TAG", the tag not empty.
 // Whatever is wrong gives the command invalid and one line that says what; nothing runs then.
-enum class LongCommand { none, invalid, help, version, yes, add, remove, limit, list };
+enum class LongCommand { none, invalid, help, version, yes, add, remove, limit, list, request };
 
 // The static limit that --limit sets, as the limit editor takes it: at most this many digits.
 inline constexpr std::size_t kMaxLimitDigits = 4;
@@ -38,7 +39,7 @@ struct AreaLimit {
 struct LongOptions {
     LongCommand command = LongCommand::none;
     bool dryRun = false;
-    std::vector<std::string> tags;  // --add, --remove
+    std::vector<std::string> tags;  // --add, --remove; the commands of --request
     std::vector<AreaLimit> limits;  // --limit
     std::string error;              // invalid: what is wrong, one line without line end
 
@@ -58,6 +59,7 @@ inline constexpr std::string_view kUsageText =
     "       ORFZELK --remove TAG... [--dry-run]\n"
     "       ORFZELK --limit TAG=N... [--dry-run]\n"
     "       ORFZELK --list\n"
+    "       ORFZELK --request +TAG|-TAG... [--dry-run]\n"
     "       ORFZELK --help | --version\n"
     "TAG is an area tag of Squish.Cfg in any letter case, N a limit of 1 to 4 digits.\n";
 

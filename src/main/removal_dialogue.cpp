@@ -53,7 +53,8 @@ void showRemovalTitle(Console& console) {
                   " - Echo Area de-reference - takes areas out of your control files\n");
 }
 
-RemovalOutcome removeEchoAreas(Console& console, FileSystem& files, const EchoAreaTable& table) {
+RemovalOutcome removeEchoAreas(Console& console, FileSystem& files, const EchoAreaTable& table,
+                               const AfterRemovalPasses& afterPasses) {
     console.write("\nType the number of each area you wish to remove.\n");
     console.write("Press Enter on a blank line when you are finshed.\n\n");
     ChosenAreas chosenAreas = readChosenAreas(console, table);
@@ -85,6 +86,8 @@ RemovalOutcome removeEchoAreas(Console& console, FileSystem& files, const EchoAr
         files, table, chosenAreas, [&](UpdateStep step) { showRemovalStart(console, step); },
         [&](UpdateStep step, const FileUpdate& update) { showRemovalPass(console, step, update); });
     outcome.chosen = std::move(chosenAreas);
+    if (afterPasses)
+        afterPasses(outcome);
     // An area counts as deleted once its line has left squish.cfg, each area once; while
     // squish.cfg is unchanged the other files keep the areas too.
     std::size_t deleted = 0;

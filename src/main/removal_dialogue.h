@@ -1,5 +1,7 @@
 #pragma once
 
+#include <functional>
+
 #include "common/console.h"
 #include "common/files.h"
 #include "common/run_values.h"
@@ -11,7 +13,10 @@ namespace orfzelk {
 void showRemovalTitle(Console& console);
 
 // The removal dialogue over the listed table: the operator chooses areas by number, confirms,
-// and they leave all three control files.
-RemovalOutcome removeEchoAreas(Console& console, FileSystem& files, const EchoAreaTable& table);
+// and they leave all three control files. `afterPasses` is told what the passes did, right after
+// them and before the closing line.
+using AfterRemovalPasses = std::function<void(const RemovalOutcome&)>;
+RemovalOutcome removeEchoAreas(Console& console, FileSystem& files, const EchoAreaTable& table,
+                               const AfterRemovalPasses& afterPasses = {});
 
 }  // namespace orfzelk

@@ -20,6 +20,7 @@
 #include "main/run_lock_step.h"
 #include "main/scan_texts.h"
 #include "main/site_config.h"
+#include "main/text_sink.h"
 #include "main/unattended.h"
 #include "manual/manual_entry.h"
 #include "orphans/bad_message_scan.h"
@@ -147,7 +148,8 @@ int runManualEntryTool(Console& console, FileSystem& files, const Point& point) 
 }
 
 // A command line of long options: nothing is asked and nothing waits.
-int runLongOptions(const LongOptions& options, Console& console, FileSystem& files) {
+int runLongOptions(const LongOptions& options, Console& console, FileSystem& files,
+                   const UpdateFilesMaker& netmail) {
     switch (options.command) {
         case LongCommand::invalid:
             // Any exit code but 1 is safe after an "if errorlevel 1" line.
@@ -165,15 +167,17 @@ int runLongOptions(const LongOptions& options, Console& console, FileSystem& fil
         case LongCommand::remove:
         case LongCommand::limit:
         case LongCommand::list:
+        case LongCommand::request:
             break;
     }
-    return runUnattended(options, console, files);
+    return runUnattended(options, console, files, netmail);
 }
 
-int run(const std::vector<std::string>& arguments, Console& console, FileSystem& files) {
+int run(const std::vector<std::string>& arguments, Console& console, FileSystem& files,
+        const UpdateFilesMaker& netmail) {
     if (const LongOptions options = parseLongOptions(arguments);
         options.command != LongCommand::none)
-        return runLongOptions(options, console, files);
+        return runLongOptions(options, console, files, netmail);
     const SwitchChoice choice = parseSwitch(arguments);
     std::unique_ptr<RunLock> lock;
     if (mayWrite(choice.tool) && isPointDirectory(files)) {
@@ -189,7 +193,12 @@ int run(const std::vector<std::string>& arguments, Console& console, FileSystem&
         case Tool::removal: {
             showRemovalTitle(console);
             const EchoAreaTable table = listTheAreas(console, files);
-            return removeEchoAreas(console, files, table).exitCode;
+            ConsoleSink sink(console);
+            return removeEchoAreas(console, files, table,
+                                   [&](const RemovalOutcome& removal) {
+                                       requestRemovedAreas(sink, files, netmail, table, removal);
+                                   })
+                .exitCode;
         }
         case Tool::removalLimits:
             showRemovalTitle(console);
@@ -265,8 +274,9 @@ SwitchChoice parseSwitch(const std::vector<std::string>& arguments) {
     return choice;
 }
 
-int runOrfzelk(const std::vector<std::string>& arguments, Console& console, FileSystem& files) {
-    return runReportingFaults(console, [&] { return run(arguments, console, files); });
+int runOrfzelk(const std::vector<std::string>& arguments, Console& console, FileSystem& files,
+               const UpdateFilesMaker& netmail) {
+    return runReportingFaults(console, [&] { return run(arguments, console, files, netmail); });
 }
 
 int runReportingFaults(Console& console, const std::function<int()>& run) {

@@ -6,6 +6,7 @@
 
 #include "common/console.h"
 #include "common/files.h"
+#include "main/areafix_step.h"
 
 namespace orfzelk {
 
@@ -39,8 +40,10 @@ struct SwitchChoice {
 // What the arguments choose (the first is the switch; the program name is not among them).
 SwitchChoice parseSwitch(const std::vector<std::string>& arguments);
 
-// Runs one tool as chosen by the arguments and gives the exit code.
-int runOrfzelk(const std::vector<std::string>& arguments, Console& console, FileSystem& files);
+// Runs one tool as chosen by the arguments and gives the exit code. `netmail` gives the files
+// that the areafix request reaches (the host's, unless a test gives others).
+int runOrfzelk(const std::vector<std::string>& arguments, Console& console, FileSystem& files,
+               const UpdateFilesMaker& netmail = hostUpdateFiles);
 
 // Gives what `run` gives; a fault of the program itself (an exception) is reported, and the run
 // ends as a failure does.

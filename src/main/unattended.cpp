@@ -45,6 +45,7 @@ struct UnattendedResult {
     int exitCode = kExitDone;
     SiteConfig site;
     NewAreas settled;
+    std::optional<AreafixRequest> request;  // the areafix request written or shown
 };
 
 std::string_view backupOf(std::string_view file) {
@@ -272,7 +273,8 @@ void reportRemoval(ReportSink& console, UpdateStep step, const EchoAreaTable& ta
 }
 
 UnattendedResult removeByTag(ReportSink& console, FileSystem& files,
-                             const std::vector<std::string>& tags) {
+                             const std::vector<std::string>& tags, const UpdateFilesMaker& netmail,
+                             bool dryRun) {
     const std::optional<EchoAreaTable> table = echoAreasOf(console, files);
     if (!table)
         return {};
@@ -286,7 +288,7 @@ UnattendedResult removeByTag(ReportSink& console, FileSystem& files,
     // As in the removal dialogue: while squish.cfg keeps the areas, so do the other files. The
     // passes that ran are told apart by what they did, to name the files left out of step.
     Outcome outcome;
-    removeChosenAreas(
+    const RemovalOutcome removal = removeChosenAreas(
         files, *table, chosen, [](UpdateStep) {},
         [&](UpdateStep step, const FileUpdate& update) {
             reportRemoval(console, step, *table, update);
@@ -297,7 +299,19 @@ UnattendedResult removeByTag(ReportSink& console, FileSystem& files,
         });
     if (!outcome.changes.empty() && !outcome.leftBehind.empty())
         console.complain(outOfStep(outcome));
-    return {};
+    UnattendedResult result;
+    result.request = reportRemovedAreas(console, files, netmail, *table, removal, dryRun);
+    return result;
+}
+
+// The areafix request of the commands given, on its own.
+UnattendedResult requestByCommands(ReportSink& console, FileSystem& files,
+                                   const std::vector<std::string>& commands,
+                                   const UpdateFilesMaker& netmail, bool dryRun) {
+    UnattendedResult result;
+    result.request = requestAreafix(files, netmail, commands, dryRun);
+    reportAreafixRequest(console, *result.request, false);
+    return result;
 }
 
 // The lines of the limit pass that the report names: each area whose line has no limit flag to
@@ -399,7 +413,8 @@ std::string settledBases(const UnattendedResult& result, const std::vector<DryRu
 
 }  // namespace
 
-int runUnattended(const LongOptions& options, Console& console, FileSystem& realFiles) {
+int runUnattended(const LongOptions& options, Console& console, FileSystem& realFiles,
+                  const UpdateFilesMaker& netmail) {
     if (options.command == LongCommand::list)
         return listAreas(console, realFiles);
 
@@ -436,10 +451,13 @@ int runUnattended(const LongOptions& options, Console& console, FileSystem& real
             result = addByTag(plain, files, options.tags);
             break;
         case LongCommand::remove:
-            result = removeByTag(plain, files, options.tags);
+            result = removeByTag(plain, files, options.tags, netmail, options.dryRun);
             break;
         case LongCommand::limit:
             result = limitByTag(plain, files, options.limits);
+            break;
+        case LongCommand::request:
+            result = requestByCommands(plain, files, options.tags, netmail, options.dryRun);
             break;
         case LongCommand::none:
         case LongCommand::invalid:
@@ -455,6 +473,11 @@ int runUnattended(const LongOptions& options, Console& console, FileSystem& real
     const std::string diffs = dryRunDiffs(dryRun->changes(), kControlFiles);
     console.write(diffs.empty() ? std::string("No control file would change.\n")
                                 : diffs + settledBases(result, dryRun->changes()));
+    // The areafix request as it would be written, or why none would be; its failures were told.
+    if (result.request && result.request->status == AreafixRequest::Status::shown)
+        console.write(shownAreafixRequest(*result.request));
+    else if (result.request && result.request->status == AreafixRequest::Status::noPassword)
+        console.write(noAreafixPasswordText());
     return kExitDone;
 }
 

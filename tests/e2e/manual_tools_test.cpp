@@ -79,6 +79,8 @@ const std::string kRemoved =
     "\nAccessing Squish.Cfg .. Standby..\n"
     "Accessing Msged.Cfg  .. Standby..\n"
     "Accessing Mail.Bat   .. Standby..\n"
+    "\nNo areafix request was written: an AreafixPassword line in orfzelk.cfg would send one to "
+    "the boss's areafix robot.\n"
     "\n1 Area deleted out of the 1 specified..\n"
     "Press ENTER to continue.. \n";
 const std::string kAddStart =

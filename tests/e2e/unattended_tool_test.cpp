@@ -157,7 +157,9 @@ TEST(unattended_tool_test, a_dry_run_shows_exactly_the_change_of_the_real_run_an
         EXPECT_EQ(real.exitCode, c.exitCode) << label << real.out << real.err;
         const std::string change = changeOf(before, withoutLock(treeOf(dir)));
         ASSERT_NE(change, "") << label;
-        EXPECT_EQ(shown.out.substr(0, shown.out.find("Message base of ")), change) << label;
+        // The diffs come first; what the run settled and the areafix request follow them.
+        const std::string diffs = shown.out.substr(0, shown.out.find("Message base of "));
+        EXPECT_EQ(diffs.substr(0, diffs.find("No areafix request was written")), change) << label;
     }
 }
 
