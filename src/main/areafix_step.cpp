@@ -5,6 +5,7 @@
 #include "catalogue/area_tags.h"
 #include "catalogue/echo_area_table.h"
 #include "common/date_time.h"
+#include "common/file_system.h"
 #include "common/point_files.h"
 #include "common/private_file.h"
 #include "common/text.h"
@@ -52,6 +53,15 @@ std::string failureText(const AreafixRequest& request, bool afterRemoval) {
            (afterRemoval ? ". The removal stands; --request can send it later." : ".");
 }
 
+// The setting file's permission bits where others may read it. Only files of the host carry
+// them.
+std::optional<unsigned> settingFileOpenToOthers(FileSystem& files) {
+    const auto* host = dynamic_cast<const SharedFileSystem*>(&files);
+    if (!host)
+        return std::nullopt;
+    return modeOpenToOthers(host->resolve(kSettingFile));
+}
+
 MessageTime messageTimeOf(const DateTime& when) {
     return {when.year, when.month, when.day, when.hour, when.minute, when.second};
 }
@@ -76,7 +86,7 @@ AreafixRequest requestAreafix(FileSystem& files, const UpdateFilesMaker& netmail
         request.status = AreafixRequest::Status::noPassword;
         return request;
     }
-    if (const std::optional<unsigned> mode = modeOpenToOthers(files.canonicalPath(kSettingFile))) {
+    if (const std::optional<unsigned> mode = settingFileOpenToOthers(files)) {
         return failedRequest(std::string(kSettingFile) + " holds the areafix password and others " +
                              "may read it (mode " + modeText(*mode) + "); chmod 600 " +
                              std::string(kSettingFile) + " lets it be sent");
