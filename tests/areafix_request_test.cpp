@@ -1,40 +1,28 @@
 #include "manual/areafix_request.h"
 
 #include <gtest/gtest.h>
-#include <unistd.h>
 
 #include <chrono>
 #include <memory>
 #include <string>
 #include <vector>
 
+#include "areafix_point.h"
 #include "common/update_file.h"
-#include "main/startup.h"
 #include "support/described_squish.h"
-#include "support/in_process.h"
 #include "support/memory_update_files.h"
-#include "support/squish_base_writer.h"
 #include "support/text_assertions.h"
-#include "support/vor_cfg.h"
 
 namespace orfzelk {
 namespace {
 
 using testing::dos;
 using testing::holds;
-using testing::InProcess;
+using testing::kPassword;
 using testing::lacks;
-
-constexpr const char* kPassword = "s3cret";
-
-std::string squishCfgWith(const std::string& netArea) {
-    return dos(
-        "; point 2:240/5853.7\n"
-        "Address 2:240/5853.7@fidonet\n" +
-        netArea +
-        "EchoArea FIDO.TEST  C:\\FIDO\\Msg\\FIDOTEST  -$m200  2:240/5853\n"
-        "EchoArea LOCAL      C:\\FIDO\\Msg\\LOCAL     -$m50\n");
-}
+using testing::putEmptyBase;
+using testing::RequestPoint;
+using testing::squishCfgWith;
 
 TEST(areafix_request_test, reads_the_netmail_area_and_the_addresses) {
     const struct {
@@ -163,32 +151,6 @@ TEST(areafix_request_test, what_is_missing_sends_nothing_and_names_why) {
     EXPECT_TRUE(files.files.empty());
 }
 
-// A point in a temporary directory (drive C: is the directory) with an areafix password, its
-// netmail area `netArea` (a NetArea line), and the files that the tools need.
-struct RequestPoint : InProcess {
-    explicit RequestPoint(const std::string& netArea, std::string keys = {})
-        : InProcess(std::move(keys)) {
-        dir.write("Vor.Cfg", testing::vorCfg());
-        dir.write("squish.cfg", squishCfgWith(netArea));
-        dir.write("msged.cfg", dos("Squish Echo FIDO.TEST C:\\FIDO\\Msg\\FIDOTEST FIDO.TEST\n"));
-        dir.write("mail.bat", dos(":sqp\nSQPack C:\\FIDO\\Msg\\FIDOTEST\n:dos\n"));
-        dir.write("orfzelk.cfg", dos(std::string("AreafixPassword ") + kPassword +
-                                     "\nAreafixName Areafix Robot\nSysopName Ann Other\n"));
-        dir.setMode("orfzelk.cfg", 0600);
-        dir.makeDirectory("FIDO");
-    }
-    int run(const std::vector<std::string>& arguments) {
-        return runOrfzelk(arguments, console, files,
-                          [this] { return makeHostUpdateFiles(dir.path(), drivesAtDir()); });
-    }
-    bool removed() const { return dir.read("squish.cfg").find("FIDO.TEST") == std::string::npos; }
-};
-
-void putEmptyBase(const testing::TempDir& dir) {
-    dir.write("FIDO/NETMAIL.SQD", testing::makeSquishBase({}).bytes);
-    dir.write("FIDO/NETMAIL.SQI", "");
-}
-
 TEST(areafix_request_test, the_removal_dialogue_writes_a_message_file_after_the_highest) {
     RequestPoint point("NetArea NETMAIL C:\\FIDO\\NETMAIL\n", "\n1\n\ny\r\r");
     point.dir.makeDirectory("FIDO/NETMAIL");
@@ -273,12 +235,6 @@ TEST(areafix_request_test, a_failed_request_leaves_the_base_alone_and_the_remova
          },
          "C:\\FIDO\\NETMAIL.sqd: it has no Squish base header"},
         {"no base", [](RequestPoint&) {}, "C:\\FIDO\\NETMAIL.sqd: cannot open it"},
-        {"open to others",
-         [](RequestPoint& p) {
-             putEmptyBase(p.dir);
-             p.dir.setMode("orfzelk.cfg", 0644);
-         },
-         "orfzelk.cfg holds the areafix password and others may read it (mode 0644)"},
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(c.name);
@@ -313,18 +269,6 @@ TEST(areafix_request_test, a_lock_held_by_the_tosser_is_waited_for_then_given_up
     EXPECT_TRUE(point.removed());
     EXPECT_TRUE(holds(point.console.direct, "another program holds the base's lock"));
     EXPECT_EQ(point.dir.read("FIDO/NETMAIL.SQD"), data);
-}
-
-TEST(areafix_request_test, a_read_only_netmail_directory_is_reported_and_the_removal_stands) {
-    if (geteuid() == 0)
-        GTEST_SKIP() << "the permission bits do not bind root";
-    RequestPoint point("NetArea NETMAIL C:\\FIDO\\NETMAIL\n");
-    point.dir.makeDirectory("FIDO/NETMAIL");
-    point.dir.setMode("FIDO/NETMAIL", 0555);
-    EXPECT_EQ(point.run({"--remove", "FIDO.TEST"}), 0);
-    point.dir.setMode("FIDO/NETMAIL", 0755);
-    EXPECT_TRUE(point.removed());
-    EXPECT_TRUE(holds(point.console.direct, "1.MSG: cannot create it: the directory is read-only"));
 }
 
 TEST(areafix_request_test, a_dry_run_shows_the_message_and_writes_nothing) {
