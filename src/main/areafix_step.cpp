@@ -92,8 +92,13 @@ AreafixRequest requestAreafix(FileSystem& files, const UpdateFilesMaker& netmail
                              std::string(kSettingFile) + " lets it be sent");
     }
     const SiteConfigRead site = readSiteConfig(files);
-    if (!site.site)
-        return failedRequest("Vor.Cfg could not be read for the boss node address");
+    if (!site.site) {
+        return failedRequest(site.refused.empty()
+                                 ? std::string(kSiteConfig) +
+                                       " could not be read for the boss node address"
+                                 : formatText("line %d of ", site.refused.front().line) +
+                                       std::string(kSiteConfig) + " is refused");
+    }
     const SquishCfgText squishCfg = readSquishCfg(files);
     if (!squishCfg.read)
         return failedRequest("squish.cfg could not be read: " + squishCfg.failure.reason);
