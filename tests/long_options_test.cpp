@@ -11,7 +11,7 @@ namespace {
 // The parsed command in one line, so that a table row says all of it.
 std::string describe(const LongOptions& options) {
     static constexpr const char* kNames[] = {"none", "invalid", "help",  "version", "yes",
-                                             "add",  "remove",  "limit", "list"};
+                                             "add",  "remove",  "limit", "list",    "request"};
     std::string out = kNames[static_cast<int>(options.command)];
     if (options.dryRun)
         out += " dry";
@@ -49,6 +49,8 @@ TEST(long_options_test, commands_and_their_operands) {
         {{"--limit", "LOCAL=200", "net.sysop=0050"}, "limit LOCAL:200 net.sysop:0050"},
         {{"--limit", "A=B=9", "--dry-run"}, "limit dry A=B:9"},
         {{"--limit", "A=1", "B=9999"}, "limit A:1 B:9999"},
+        {{"--request", "+RU.LINUX", "-fido.test", "--dry-run"}, "request dry +RU.LINUX -fido.test"},
+        {{"--request", "-A", "--request", "-A"}, "request -A -A"},
     };
     for (const auto& c : cases)
         EXPECT_EQ(describe(parseLongOptions(c.arguments)), c.parsed) << c.parsed;
@@ -60,6 +62,12 @@ TEST(long_options_test, faults_give_one_line_and_no_command) {
         const char* error;
     } cases[] = {
         {{"--frob"}, "unknown option --frob"},
+        {{"--request"}, "--request needs at least one +TAG or -TAG command"},
+        {{"--request", "A"}, "A: --request takes +TAG or -TAG"},
+        {{"--request", "+"}, "+: --request takes +TAG or -TAG"},
+        {{"--request", "+A", "-"}, "-: --request takes +TAG or -TAG"},
+        {{"--request=+A"},
+         "--request takes each +TAG or -TAG command as an argument of its own, not after \"=\""},
         {{"--"}, "unknown option --"},
         {{"--YES"}, "unknown option --YES"},
         {{"--ye"}, "unknown option --ye"},
