@@ -45,8 +45,9 @@ TEST(areafix_request_posix_test, a_read_only_netmail_directory_is_reported_and_t
     EXPECT_EQ(point.run({"--remove", "FIDO.TEST"}), 0);
     point.dir.setMode("FIDO/NETMAIL", 0755);
     EXPECT_TRUE(point.removed());
-    EXPECT_TRUE(holds(point.console.direct,
-                      "C:\\FIDO\\NETMAIL\\1.MSG: cannot create it: the directory is read-only"));
+    EXPECT_TRUE(
+        holds(point.console.direct,
+              "C:\\FIDO\\NETMAIL: cannot create a message in it: the directory is read-only"));
 }
 
 }  // namespace

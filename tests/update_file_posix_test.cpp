@@ -35,7 +35,7 @@ TEST(update_file_posix_test, a_read_only_netmail_directory_is_reported_and_left_
         storeMessageFile(*files, "net", composeNetmail(r, serials).message);
     dir.setMode("net", 0755);
     EXPECT_EQ(result.status, NetmailStored::Status::failed);
-    EXPECT_EQ(result.reason, "net\\4.MSG: cannot create it: the directory is read-only");
+    EXPECT_EQ(result.reason, "net: cannot create a message in it: the directory is read-only");
     EXPECT_TRUE(dir.holdsOnly({"net"}));
     EXPECT_EQ(dir.read("net/3.MSG"), "three");
 }
@@ -69,6 +69,22 @@ TEST(update_file_posix_test, a_link_to_a_base_of_another_owner_is_refused) {
     EXPECT_FALSE(opened.ok());
     EXPECT_EQ(opened.reason, "it is a link to a file of another owner");
     EXPECT_FALSE(refused);
+}
+
+TEST(update_file_posix_test, a_new_file_takes_only_a_name_that_is_free) {
+    TempDir dir;
+    dir.write("net/work", "new");
+    dir.write("net/5.MSG", "five");
+    const std::unique_ptr<UpdateFiles> files = makeHostUpdateFiles(dir.path(), DriveMap());
+    bool taken = false;
+    EXPECT_FALSE(files->moveNew("net/work", "net/5.MSG", taken).ok());
+    EXPECT_TRUE(taken);
+    EXPECT_EQ(dir.read("net/5.MSG"), "five");
+    EXPECT_EQ(dir.read("net/work"), "new");
+    ASSERT_TRUE(files->moveNew("net/work", "net/6.MSG", taken).ok());
+    EXPECT_FALSE(taken);
+    EXPECT_EQ(dir.read("net/6.MSG"), "new");
+    EXPECT_FALSE(dir.exists("net/work"));
 }
 
 }  // namespace

@@ -37,5 +37,8 @@ FileResult hostFailure(int error);
 FileResult openReached(const std::string& path, bool followLinks, int flags, mode_t mode, int& fd);
 // Removes the entry of a host path that openReached would reach without following its links.
 void unlinkReached(const std::string& path);
+// Gives the entry `from` the name `to` as well, reached as above without following links, and
+// then removes the name `from`; `taken` when `to` exists already, and nothing changes then.
+FileResult moveReached(const std::string& from, const std::string& to, bool& taken);
 
 }  // namespace orfzelk

@@ -151,6 +151,9 @@ class PosixUpdateFiles final : public UpdateFiles {
         file = std::make_unique<PosixUpdateFile>(fd);
         return FileResult::success();
     }
+    FileResult moveNew(std::string_view from, std::string_view to, bool& taken) override {
+        return moveReached(names_.resolve(from), names_.resolve(to), taken);
+    }
     FileResult listFiles(std::string_view directory, std::vector<std::string>& names) override {
         names.clear();
         int fd = -1;
