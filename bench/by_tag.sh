@@ -23,6 +23,8 @@
 set -euo pipefail
 
 root=$(cd "$(dirname "$0")/.." && pwd)
+# shellcheck source=bench/lib.sh
+source "$root/bench/lib.sh"
 binary=${1:-$root/build/orfzelk}
 n=${2:-200000}
 m=${3:-100000}
@@ -31,60 +33,18 @@ read -r -a shapes <<<"${SHAPES:-limit-late limit-many remove-many dry-run}"
 if ! command -v hyperfine >/dev/null; then
     echo "hyperfine is missing (apt-get install -y hyperfine): plain means of 5 runs instead" >&2
 fi
-if [ ! -x "$binary" ]; then
-    echo "no program at $binary: build it first (cmake -S . -B build -G Ninja -DCMAKE_BUILD_TYPE=Release && cmake --build build)" >&2
-    exit 1
-fi
-binary=$(cd "$(dirname "$binary")" && pwd)/$(basename "$binary")
-
-work=$(mktemp -d "${BENCH_DIR:-${TMPDIR:-/tmp}}/orfzelk-bench-XXXXXX")
-trap 'rm -rf "$work"' EXIT
+binary=$(bench_binary "$binary")
+bench_work
 
 # A point of $2 areas in directory $1; with "bare" as $3 its mail.bat lists no area, and Bad.Sqd
 # holds a message of one new area.
 make_point() {
     local dir=$1 count=$2 region=${3:-full}
     mkdir -p "$dir/FIDO/Msg"
-    awk 'BEGIN {
-        for (i = 1; i <= 48; i++) {
-            if (i == 17) print "C:\\FIDO\r"
-            else if (i == 25) print "2:2448/41\r"
-            else if (i == 47) print "DOS\r"
-            else printf "Setting %d\r\n", i
-        }
-    }' >"$dir/Vor.Cfg"
-    awk -v n="$count" 'BEGIN {
-        print "; Squish configuration of point 2:2448/41.7\r"
-        print "Address 2:2448/41.7\r"
-        print "TossBadMsgs\r"
-        print "; VOR MaxMsg -$m200\r"
-        for (i = 1; i <= n; i++)
-            printf "EchoArea FIDO.ECHO.%06d  C:\\FIDO\\Msg\\E%06d  -$m200  2:2448/41\r\n", i, i
-        print "; Routing\r"
-        print "Route Hold No-Arc *\r"
-    }' >"$dir/squish.cfg"
-    awk -v n="$count" 'BEGIN {
-        print "; Msged configuration\r"
-        print "Fido Netmail \"Netmail\" C:\\FIDO\\Netmail\r"
-        for (i = 1; i <= n; i++)
-            printf "Squish Echo \"Fido echo %06d\" C:\\FIDO\\Msg\\E%06d FIDO.ECHO.%06d\r\n", i, i, i
-        print "Editor C:\\BIN\\EDIT.COM\r"
-    }' >"$dir/msged.cfg"
-    awk -v n="$count" -v region="$region" '
-    function each(before, after,    i) {
-        if (region == "bare") return
-        for (i = 1; i <= n; i++) printf "%sC:\\FIDO\\Msg\\E%06d%s\r\n", before, i, after
-    }
-    BEGIN {
-        print "@echo off\r"; print ":toss\r"; print "squish in out squash link\r"
-        print "orfzelk --yes\r"; print "if errorlevel 1 goto toss\r"; print "goto end\r"
-        print ":sqp\r"; print "cls\r"; each("SQPack  ", ""); print "PAUSE\r"; print "goto sqmnt\r"
-        print ":sqi\r"; print "cls\r"; each("SQInfo ", " -q"); print "PAUSE\r"; print "goto sqmnt\r"
-        print ":sqf\r"; print "cls\r"; each("SQFix ", ""); print "PAUSE\r"; print "goto sqmnt\r"
-        print ":sqr\r"; print "cls\r"; each("SQReidx ", ""); print "PAUSE\r"; print "goto sqmnt\r"
-        print ":sqs\r"; print "cls\r"; each("SQSet ", ""); print "PAUSE\r"; print "goto sqmnt\r"
-        print "\r"; print ":dos\r"; print ":sqmnt\r"; print ":end\r"
-    }' >"$dir/mail.bat"
+    bench_vor_cfg "$dir"
+    bench_squish_cfg "$count" 6 toss >"$dir/squish.cfg"
+    bench_msged_cfg "$count" 6 >"$dir/msged.cfg"
+    bench_mail_bat "$count" 6 "orfzelk --yes" "$region" >"$dir/mail.bat"
     printf 'SD\001AREA:NEW.AREA\000A homeless message.\r\n' >"$dir/FIDO/Msg/Bad.Sqd"
 }
 

@@ -15,66 +15,25 @@
 set -euo pipefail
 
 root=$(cd "$(dirname "$0")/.." && pwd)
+# shellcheck source=bench/lib.sh
+source "$root/bench/lib.sh"
 binary=${1:-$root/build/orfzelk}
 shift || true
 sizes=("$@")
 [ ${#sizes[@]} -gt 0 ] || sizes=(2000 20000)
 
-if ! command -v hyperfine >/dev/null; then
-    echo "hyperfine is needed: apt-get install -y hyperfine" >&2
-    exit 1
-fi
-if [ ! -x "$binary" ]; then
-    echo "no program at $binary: build it first (cmake -S . -B build -G Ninja -DCMAKE_BUILD_TYPE=Release && cmake --build build)" >&2
-    exit 1
-fi
-binary=$(cd "$(dirname "$binary")" && pwd)/$(basename "$binary")
-
-work=$(mktemp -d "${BENCH_DIR:-${TMPDIR:-/tmp}}/orfzelk-bench-XXXXXX")
-trap 'rm -rf "$work"' EXIT
+bench_need_hyperfine
+binary=$(bench_binary "$binary")
+bench_work
 
 # The point with N areas in $work/point-N; every timed run starts from a fresh copy of it.
 make_point() {
     local n=$1 dir=$work/point-$1
     mkdir -p "$dir/FIDO/Msg"
-    awk 'BEGIN {
-        for (i = 1; i <= 48; i++) {
-            if (i == 17) print "C:\\FIDO\r"
-            else if (i == 25) print "2:2448/41\r"
-            else if (i == 47) print "DOS\r"
-            else printf "Setting %d\r\n", i
-        }
-    }' >"$dir/Vor.Cfg"
-    awk -v n="$n" 'BEGIN {
-        print "; Squish configuration of point 2:2448/41.7\r"
-        print "Address 2:2448/41.7\r"
-        print "; VOR MaxMsg -$m200\r"
-        for (i = 1; i <= n; i++)
-            printf "EchoArea FIDO.ECHO.%05d  C:\\FIDO\\Msg\\E%05d  -$m200  2:2448/41\r\n", i, i
-        print "; Routing\r"
-        print "Route Hold No-Arc *\r"
-    }' >"$dir/squish.cfg"
-    awk -v n="$n" 'BEGIN {
-        print "; Msged configuration\r"
-        print "Fido Netmail \"Netmail\" C:\\FIDO\\Netmail\r"
-        for (i = 1; i <= n; i++)
-            printf "Squish Echo \"Fido echo %05d\" C:\\FIDO\\Msg\\E%05d FIDO.ECHO.%05d\r\n", i, i, i
-        print "Editor C:\\BIN\\EDIT.COM\r"
-    }' >"$dir/msged.cfg"
-    awk -v n="$n" '
-    function each(before, after,    i) {
-        for (i = 1; i <= n; i++) printf "%sC:\\FIDO\\Msg\\E%05d%s\r\n", before, i, after
-    }
-    BEGIN {
-        print "@echo off\r"; print ":toss\r"; print "squish in out squash link\r"
-        print "orfzelk\r"; print "if errorlevel 1 goto toss\r"; print "goto end\r"
-        print ":sqp\r"; print "cls\r"; each("SQPack  ", ""); print "PAUSE\r"; print "goto sqmnt\r"
-        print ":sqi\r"; print "cls\r"; each("SQInfo ", " -q"); print "PAUSE\r"; print "goto sqmnt\r"
-        print ":sqf\r"; print "cls\r"; each("SQFix ", ""); print "PAUSE\r"; print "goto sqmnt\r"
-        print ":sqr\r"; print "cls\r"; each("SQReidx ", ""); print "PAUSE\r"; print "goto sqmnt\r"
-        print ":sqs\r"; print "cls\r"; each("SQSet ", ""); print "PAUSE\r"; print "goto sqmnt\r"
-        print "\r"; print ":dos\r"; print ":sqmnt\r"; print ":end\r"
-    }' >"$dir/mail.bat"
+    bench_vor_cfg "$dir"
+    bench_squish_cfg "$n" 5 >"$dir/squish.cfg"
+    bench_msged_cfg "$n" 5 >"$dir/msged.cfg"
+    bench_mail_bat "$n" 5 orfzelk >"$dir/mail.bat"
     awk 'BEGIN {
         printf "SD"
         for (i = 1; i <= 100; i++) {

@@ -23,6 +23,9 @@
 namespace orfzelk {
 namespace {
 
+// The owner of a point that root runs in: nobody.
+constexpr uid_t kPointOwner = 65534;
+
 using testing::appendLine;
 using testing::InProcess;
 
@@ -105,7 +108,6 @@ TEST(control_file_posix_test, a_line_appended_during_the_sync_is_never_lost) {
 TEST(control_file_posix_test, run_as_root_no_planted_link_gets_its_target_written) {
     if (geteuid() != 0)
         GTEST_SKIP() << "only root may give a point and its links to another owner";
-    constexpr uid_t kPointOwner = 65534;
     testing::TempDir root;  // root's own files, 0600
     for (const char* name : {"lock", "bak", "wrk", "cfg"}) {
         root.write(name, "root's secret\n");
@@ -165,7 +167,6 @@ TEST(control_file_posix_test, run_as_root_no_planted_link_gets_its_target_writte
 TEST(control_file_posix_test, run_as_root_no_planted_link_gets_its_target_read) {
     if (geteuid() != 0)
         GTEST_SKIP() << "only root may give a point and its links to another owner";
-    constexpr uid_t kPointOwner = 65534;
     testing::TempDir root;
     root.write("secret", "root's secret\n");
     root.setMode("secret", 0600);
@@ -248,6 +249,52 @@ pid_t keepSwitching(const std::string& point, const std::string& elsewhere, uid_
     }
 }
 
+// More switches in a window than one process makes.
+constexpr int kSwitchers = 3;
+
+// The switching processes of one race, killed when it ends.
+class Switchers {
+  public:
+    Switchers(const std::string& point, const std::string& elsewhere) {
+        for (int i = 0; i < kSwitchers; ++i) {
+            if (const pid_t switcher = keepSwitching(point, elsewhere, kPointOwner, i);
+                switcher > 0)
+                pids_.push_back(switcher);
+        }
+    }
+    ~Switchers() {
+        for (const pid_t switcher : pids_) {
+            kill(switcher, SIGKILL);
+            waitpid(switcher, nullptr, 0);
+        }
+    }
+    Switchers(const Switchers&) = delete;
+    Switchers& operator=(const Switchers&) = delete;
+
+    bool allStarted() const { return pids_.size() == std::size_t{kSwitchers}; }
+
+  private:
+    std::vector<pid_t> pids_;
+};
+
+// Gives the point to its owner, with squish.cfg reached through the directory link `d`, which
+// leads to the owner's directory `own`; `d.x` leads to `root`'s directory, for the switch.
+void givePointWithSwitchedLink(InProcess& run, const testing::TempDir& root) {
+    const auto own = [&](const char* name) {
+        ASSERT_EQ(lchown(run.dir.file(name).c_str(), kPointOwner, kPointOwner), 0) << name;
+    };
+    own(".");
+    run.dir.write("own/squish.cfg", "EchoArea OWN\r\n");
+    own("own");
+    own("own/squish.cfg");
+    ASSERT_EQ(symlink("own", run.dir.file("d").c_str()), 0);
+    ASSERT_EQ(symlink(root.path().c_str(), run.dir.file("d.x").c_str()), 0);
+    own("d");
+    own("d.x");
+    ASSERT_EQ(symlink("d/squish.cfg", run.dir.file("squish.cfg").c_str()), 0);
+    own("squish.cfg");
+}
+
 // Run as root in a point of another user, whose squish.cfg leads through a directory link that
 // it keeps switching between its own directory and one of root's: no file of root's changes, and
 // none of root's text reaches a file of the point.
@@ -255,9 +302,7 @@ TEST(control_file_posix_test,
      run_as_root_a_link_switched_meanwhile_writes_no_file_outside_the_point) {
     if (geteuid() != 0)
         GTEST_SKIP() << "only root may give a point to another user and follow its links as root";
-    constexpr uid_t kPointOwner = 65534;
     constexpr int kRuns = 200;
-    constexpr int kSwitchers = 3;  // more switches in a window than one process makes
     const std::string rootText = "root's own text\n";
     testing::TempDir root;
     root.write("squish.cfg", rootText);
@@ -265,36 +310,17 @@ TEST(control_file_posix_test,
     root.setMode(".", 0755);
     for (const useconds_t delay : {0u, 2000u}) {
         InProcess run;
-        const auto own = [&](const char* name) {
-            ASSERT_EQ(lchown(run.dir.file(name).c_str(), kPointOwner, kPointOwner), 0) << name;
-        };
-        own(".");
-        run.dir.write("own/squish.cfg", "EchoArea OWN\r\n");
-        own("own");
-        own("own/squish.cfg");
-        ASSERT_EQ(symlink("own", run.dir.file("d").c_str()), 0);
-        ASSERT_EQ(symlink(root.path().c_str(), run.dir.file("d.x").c_str()), 0);
-        own("d");
-        own("d.x");
-        ASSERT_EQ(symlink("d/squish.cfg", run.dir.file("squish.cfg").c_str()), 0);
-        own("squish.cfg");
+        givePointWithSwitchedLink(run, root);
 
         g_syncDelay = delay;
         PosixFileSystem files(run.dir.path(), DriveMap(), {::write, slowSync, ::renameat});
-        std::vector<pid_t> switchers;
-        for (int i = 0; i < kSwitchers; ++i) {
-            if (const pid_t switcher = keepSwitching(run.dir.path(), root.path(), kPointOwner, i);
-                switcher > 0)
-                switchers.push_back(switcher);
+        {
+            const Switchers switchers(run.dir.path(), root.path());
+            for (int i = 0; i < kRuns && switchers.allStarted(); ++i)
+                testing::updateShown(files, run.console, "squish.cfg", "squish.bak", appendLine);
+            g_syncDelay = 0;
+            ASSERT_TRUE(switchers.allStarted()) << "a switcher could not be started";
         }
-        for (int i = 0; i < kRuns && switchers.size() == kSwitchers; ++i)
-            testing::updateShown(files, run.console, "squish.cfg", "squish.bak", appendLine);
-        for (const pid_t switcher : switchers) {
-            kill(switcher, SIGKILL);
-            waitpid(switcher, nullptr, 0);
-        }
-        g_syncDelay = 0;
-        ASSERT_EQ(switchers.size(), std::size_t{kSwitchers}) << "a switcher could not be started";
 
         EXPECT_EQ(root.read("squish.cfg"), rootText) << "delay " << delay;
         struct stat info {};
@@ -319,40 +345,21 @@ TEST(control_file_posix_test,
      run_as_root_a_link_switched_meanwhile_reads_no_file_outside_the_point) {
     if (geteuid() != 0)
         GTEST_SKIP() << "only root may give a point to another user and follow its links as root";
-    constexpr uid_t kPointOwner = 65534;
     constexpr int kReads = 2000;
     constexpr int kMostReads = 200000;  // on a busy machine, until both ways were taken
-    constexpr int kSwitchers = 3;
     const std::string rootText = "root's own text\n";
     testing::TempDir root;
     root.write("squish.cfg", rootText);
     root.setMode("squish.cfg", 0600);
     root.setMode(".", 0755);
     InProcess run;
-    const auto own = [&](const char* name) {
-        ASSERT_EQ(lchown(run.dir.file(name).c_str(), kPointOwner, kPointOwner), 0) << name;
-    };
-    own(".");
-    run.dir.write("own/squish.cfg", "EchoArea OWN\r\n");
-    own("own");
-    own("own/squish.cfg");
-    ASSERT_EQ(symlink("own", run.dir.file("d").c_str()), 0);
-    ASSERT_EQ(symlink(root.path().c_str(), run.dir.file("d.x").c_str()), 0);
-    own("d");
-    own("d.x");
-    ASSERT_EQ(symlink("d/squish.cfg", run.dir.file("squish.cfg").c_str()), 0);
-    own("squish.cfg");
+    givePointWithSwitchedLink(run, root);
 
-    std::vector<pid_t> switchers;
-    for (int i = 0; i < kSwitchers; ++i) {
-        if (const pid_t switcher = keepSwitching(run.dir.path(), root.path(), kPointOwner, i);
-            switcher > 0)
-            switchers.push_back(switcher);
-    }
+    const Switchers switchers(run.dir.path(), root.path());
     int read = 0;
     int refused = 0;
-    for (int i = 0; (i < kReads || (i < kMostReads && (read == 0 || refused == 0))) &&
-                    switchers.size() == kSwitchers;
+    for (int i = 0;
+         (i < kReads || (i < kMostReads && (read == 0 || refused == 0))) && switchers.allStarted();
          ++i) {
         std::string bytes;
         std::unique_ptr<ByteReader> reader;
@@ -367,11 +374,7 @@ TEST(control_file_posix_test,
         else
             ++refused;
     }
-    for (const pid_t switcher : switchers) {
-        kill(switcher, SIGKILL);
-        waitpid(switcher, nullptr, 0);
-    }
-    ASSERT_EQ(switchers.size(), std::size_t{kSwitchers}) << "a switcher could not be started";
+    ASSERT_TRUE(switchers.allStarted()) << "a switcher could not be started";
     // Both ways were taken, or the race was never run.
     EXPECT_GT(read, 0);
     EXPECT_GT(refused, 0);
