@@ -12,35 +12,19 @@
 set -euo pipefail
 
 root=$(cd "$(dirname "$0")/.." && pwd)
-binary=${1:-$root/build/orfzelk}
+# shellcheck source=bench/lib.sh
+source "$root/bench/lib.sh"
 n=${2:-100000}
-
-if ! command -v hyperfine >/dev/null; then
-    echo "hyperfine is needed: apt-get install -y hyperfine" >&2
-    exit 1
-fi
-if [ ! -x "$binary" ]; then
-    echo "no program at $binary: build it first (cmake -S . -B build -G Ninja -DCMAKE_BUILD_TYPE=Release && cmake --build build)" >&2
-    exit 1
-fi
-binary=$(cd "$(dirname "$binary")" && pwd)/$(basename "$binary")
-
-work=$(mktemp -d "${BENCH_DIR:-${TMPDIR:-/tmp}}/orfzelk-bench-XXXXXX")
-trap 'rm -rf "$work"' EXIT
+bench_need_hyperfine
+binary=$(bench_binary "${1:-$root/build/orfzelk}")
+bench_work
 
 c++ -O2 -std=c++20 -o "$work/make_netmail_sqd" "$root/bench/make_netmail_sqd.cpp"
 point=$work/point
 mkdir -p "$point/FIDO/Msg"
 "$work/make_netmail_sqd" "$point/FIDO/Msg/NETMAIL" "$n"
-for line in $(seq 1 48); do
-    case $line in
-        17) printf 'C:\\FIDO\r\n' ;;
-        25) printf '2:240/5853\r\n' ;;
-        47) printf 'DOS\r\n' ;;
-        *) printf '; kit setting %d\r\n' "$line" ;;
-    esac
-done >"$point/Vor.Cfg"
-printf 'Address 2:240/5853.7\r\nNetArea NETMAIL C:\\FIDO\\Msg\\NETMAIL -$\r\n' >"$point/squish.cfg"
+bench_vor_cfg "$point"
+printf 'Address 2:2448/41.7\r\nNetArea NETMAIL C:\\FIDO\\Msg\\NETMAIL -$\r\n' >"$point/squish.cfg"
 printf 'AreafixPassword s3cret\r\n' >"$point/orfzelk.cfg"
 chmod 600 "$point/orfzelk.cfg"
 
