@@ -8,7 +8,6 @@
 #include "catalogue/defined_areas.h"
 #include "main/scan_texts.h"
 #include "orphans/area_kludges.h"
-#include "support/text_assertions.h"
 
 // The names met before are known by their bytes: the results are those of a scan that judges
 // every name anew.
@@ -142,7 +141,11 @@ TEST(area_findings_test, a_full_list_and_a_defined_area_met_100000_times) {
     EXPECT_EQ(cached.names, judged.names);
     EXPECT_EQ(cached.names.size(), kMaxPendingAreas);
     EXPECT_EQ(cached.notices, judged.notices);
-    EXPECT_TRUE(testing::holds(cached.notices, "defines them already: FIDO.DEFINED."));
+    EXPECT_EQ(
+        cached.notices,
+        "The list of new areas is full (100 areas): the other areas wait for the next run.\n"
+        "Not offered, squish.cfg defines them already: FIDO.DEFINED. Check the links of these "
+        "areas: the tosser left their messages in Bad.Sqd.\n");
     // Each spelling is judged once.
     Names met = names;
     for (int i = 0; i < 100000; ++i)
@@ -170,6 +173,12 @@ TEST(area_findings_test, names_cut_short_at_an_unusable_byte_give_what_whole_nam
         std::string(70, 'H') +
         "\x01"
         "AREA:LAST ONE";
+    // The first hundred refused names are shown, then one line for the rest.
+    std::string refused;
+    for (int i = 0; i < 100; ++i)
+        refused += "Refused area name \"FIDO.RUN" + std::to_string(i) +
+                   "Hello\\x20All!\": not usable in the control files.\n";
+    refused += "Further refused area names are not shown.\n";
     for (const NameCache cache : {NameCache::on, NameCache::off}) {
         const Found whole = scanBytes(bytes, cache);
         const Found piecemeal = scanBytes(bytes, cache, {}, 1);
@@ -178,8 +187,7 @@ TEST(area_findings_test, names_cut_short_at_an_unusable_byte_give_what_whole_nam
         EXPECT_EQ(whole.names, piecemeal.names);
         EXPECT_EQ(whole.names, (Names{"NEW.ONE", "LATE.AREA"}));
         EXPECT_EQ(whole.notices, piecemeal.notices);
-        EXPECT_NE(whole.notices.find("Further refused area names are not shown."),
-                  std::string::npos);
+        EXPECT_EQ(whole.notices, refused);
     }
 }
 

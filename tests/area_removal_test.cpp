@@ -3,21 +3,21 @@
 
 #include <gtest/gtest.h>
 
-#include <cstdio>
-#include <filesystem>
 #include <functional>
 #include <initializer_list>
 #include <optional>
-#include <set>
 #include <string>
 #include <vector>
 
 #include "catalogue/echo_area_table.h"
 #include "main/area_listing.h"
+#include "main/removal_dialogue.h"
 #include "main/startup.h"
+#include "support/golden.h"
 #include "support/in_process.h"
+#include "support/memory_point.h"
+#include "support/scripted_console.h"
 #include "support/shown_steps.h"
-#include "support/text_assertions.h"
 
 namespace orfzelk {
 namespace {
@@ -28,67 +28,32 @@ constexpr std::string_view kNoAreafixPassword =
     "the boss's areafix robot.\n";
 
 using testing::dos;
-using testing::InProcess;
+using testing::InMemory;
+using Names = std::vector<std::string>;
+
+// The point of these tests, in tests/golden/removal/point; what a removal leaves is stored beside
+// it, one directory for each choice of areas (matchesGolden writes them anew while updating).
+std::string fixture(const char* name) {
+    return testing::goldenBytes(std::string("removal/point/") + name);
+}
 
 // Rows of the echo area table, numbered for the operator from 1:
 //   1 BAD  2 LOCAL  3 LOCAL2  4 SYSOCHAT  5 FIDOTEST  6 NET_CHAT  7 ECHOES  8 DOGS
-const std::string kSquishCfg =
-    dos("; Squish configuration\n"
-        "Address 9:99/99.1\n"
-        "NetArea NETMAIL C:\\MAIL\\MSG\\NETMAIL\n"
-        "LocalArea PRIVATE C:\\MAIL\\MSG\\LOCAL\n"
-        "; EchoArea LOCAL C:\\MAIL\\MSG\\LOCAL -$m200\n"
-        "EchoArea BAD_MSGS C:\\MAIL\\MSG\\BAD -$m200\n"
-        "EchoArea LOCAL C:\\MAIL\\MSG\\LOCAL -$m200 9:99/99\n"
-        "EchoArea LOCAL2 C:\\MAIL\\MSG\\LOCAL2 -$m100 9:99/99\n"
-        "\n"
-        "EchoArea SYSOP.CHAT C:\\MAIL\\MSG\\SYSOCHAT -$m200 9:99/99\n"
-        "EchoArea FIDO.TEST C:\\MAIL\\MSG\\FIDOTEST 9:99/99\n"
-        "EchoArea NET.CHAT C:\\MAIL\\MSG\\NET_CHAT -$m200 9:99/99 ; took C:\\MAIL\\MSG\\DOGS\n"
-        "EchoArea ECHOES C:\\MAIL\\MSG\\ECHOES -$m200 9:99/99\n"
-        "EchoArea DOGS C:\\MAIL\\MSG\\DOGS -$m50 9:99/99\n"
-        "Pack Modify\n");
+// A remark names LOCAL's line and NET.CHAT's line names the DOGS path in a remark.
+const std::string kSquishCfg = fixture("squish.cfg");
 
 // The areas in another order than squish.cfg; FIDOTEST is defined by a Fido line.
-const std::string kMsgedCfg =
-    dos("; Msged configuration\n"
-        "Name Joe Sysop\n"
-        "Tosslog C:\\MAIL\\MSG\\LOCAL\n"
-        "; Squish Echo \"LOCAL Echo\" C:\\MAIL\\MSG\\LOCAL LOCAL\n"
-        "Squish Netmail \"Netmail\" C:\\MAIL\\MSG\\NETMAIL\n"
-        "Squish Echo \"DOGS Echo\" C:\\MAIL\\MSG\\DOGS DOGS\n"
-        "Squish Echo \"SYSOP.CHAT Echo\" C:\\MAIL\\MSG\\SYSOCHAT SYSOP.CHAT\n"
-        "Squish Echo \"LOCAL2 Echo\" C:\\MAIL\\MSG\\LOCAL2 LOCAL2\n"
-        "Squish Echo \"LOCAL Echo\" C:\\MAIL\\MSG\\LOCAL LOCAL\n"
-        "Fido Echo \"FIDO.TEST Echo\" C:\\MAIL\\MSG\\FIDOTEST FIDO.TEST\n"
-        "Squish Echo \"NET.CHAT Echo\" C:\\MAIL\\MSG\\NET_CHAT NET.CHAT\n"
-        "Squish Echo \"ECHOES Echo\" C:\\MAIL\\MSG\\ECHOES ECHOES\n"
-        "Squish Echo \"BAD_MSGS Echo\" C:\\MAIL\\MSG\\BAD BAD_MSGS\n");
+const std::string kMsgedCfg = fixture("msged.cfg");
 
-const std::string kMailBat =
-    dos("@echo off\n"
-        "REM packs C:\\MAIL\\MSG\\LOCAL by hand\n"
-        "SQPack  C:\\MAIL\\MSG\\LOCAL\n"
-        ":toss\n"
-        "squish in out squash\n"
-        ":SQP\n"
-        "cls\n"
-        "SQPack  C:\\MAIL\\MSG\\BAD\n"
-        "SQPack  C:\\MAIL\\MSG\\LOCAL\n"
-        "SQPack  C:\\MAIL\\MSG\\LOCAL2\n"
-        "SQPack  C:\\MAIL\\MSG\\DOGS\n"
-        "PAUSE\n"
-        "goto sqmnt\n"
-        ":sqi\n"
-        "cls\n"
-        "SQInfo C:\\MAIL\\MSG\\LOCAL -q\n"
-        "SQInfo C:\\MAIL\\MSG\\LOCAL2 -q\n"
-        "SQInfo C:\\MAIL\\MSG\\DOGS -q\n"
-        "goto sqmnt\n"
-        "\n"
-        ":dos\n"
-        "REM last packed C:\\MAIL\\MSG\\DOGS\n"
-        "exit\n");
+// Lines before the ":SQP" marker name LOCAL; after it the maintenance sections and ":dos".
+const std::string kMailBat = fixture("mail.bat");
+
+// Whether a control file is what the removal of the areas `chosen` leaves, as stored in
+// tests/golden/removal/<chosen>/<name>.
+::testing::AssertionResult leftAs(const std::string& chosen, const char* name,
+                                  const std::string& bytes) {
+    return testing::matchesGolden("removal/" + chosen + "/" + name, bytes);
+}
 
 // The text without the given whole lines (each must be there, and goes once).
 std::string without(std::string text, std::initializer_list<std::string_view> lines) {
@@ -104,7 +69,7 @@ std::string without(std::string text, std::initializer_list<std::string_view> li
     return text;
 }
 
-void writeControlFiles(const InProcess& run) {
+void writeControlFiles(const InMemory& run) {
     run.dir.write("squish.cfg", kSquishCfg);
     run.dir.write("msged.cfg", kMsgedCfg);
     run.dir.write("mail.bat", kMailBat);
@@ -144,7 +109,7 @@ class area_removal_test : public ::testing::Test {
         mailPass();
     }
 
-    InProcess run;
+    InMemory run;
     EchoAreaTable table;
     ChosenAreas chosen;
 };
@@ -153,12 +118,12 @@ TEST_F(area_removal_test, drops_exactly_the_area_lines_and_keeps_backups) {
     // NET.CHAT's line names the DOGS path in a remark, before DOGS' own line: it stays.
     choose({2, 8});
     runAllPasses();
-    EXPECT_EQ(run.dir.read("squish.cfg"),
-              without(kSquishCfg, {"EchoArea LOCAL C:\\MAIL\\MSG\\LOCAL -$m200 9:99/99",
-                                   "EchoArea DOGS C:\\MAIL\\MSG\\DOGS -$m50 9:99/99"}));
-    EXPECT_EQ(run.dir.read("msged.cfg"),
-              without(kMsgedCfg, {"Squish Echo \"LOCAL Echo\" C:\\MAIL\\MSG\\LOCAL LOCAL",
-                                  "Squish Echo \"DOGS Echo\" C:\\MAIL\\MSG\\DOGS DOGS"}));
+    for (const char* name : {"squish.cfg", "msged.cfg", "mail.bat"})
+        EXPECT_TRUE(leftAs("local_dogs", name, run.dir.read(name)));
+    // Exactly the three files, each after its backup.
+    EXPECT_EQ(run.memory.written(), (Names{"squish.bak", "squish.cfg", "msged.bak", "msged.cfg",
+                                           "mail.bak", "mail.bat"}));
+    EXPECT_EQ(run.memory.removed(), Names{});
     EXPECT_EQ(run.dir.read("squish.bak"), kSquishCfg);
     EXPECT_EQ(run.dir.read("msged.bak"), kMsgedCfg);
     EXPECT_EQ(run.dir.read("mail.bak"), kMailBat);
@@ -169,29 +134,18 @@ TEST_F(area_removal_test, msged_cfg_in_another_order_loses_every_chosen_area) {
     // DOGS and SYSOCHAT stand before LOCAL in msged.cfg, after it in squish.cfg.
     choose({2, 4, 8});
     msgedPass();
-    EXPECT_EQ(
-        run.dir.read("msged.cfg"),
-        without(kMsgedCfg, {"Squish Echo \"DOGS Echo\" C:\\MAIL\\MSG\\DOGS DOGS",
-                            "Squish Echo \"SYSOP.CHAT Echo\" C:\\MAIL\\MSG\\SYSOCHAT SYSOP.CHAT",
-                            "Squish Echo \"LOCAL Echo\" C:\\MAIL\\MSG\\LOCAL LOCAL"}));
+    EXPECT_TRUE(leftAs("local_sysochat_dogs", "msged.cfg", run.dir.read("msged.cfg")));
     EXPECT_EQ(run.console.transcript, "");
 }
 
 TEST_F(area_removal_test, a_path_that_begins_another_path_takes_only_its_own_lines) {
     // LOCAL is the beginning of LOCAL2; LOCAL2's lines stay everywhere. Comment lines and
     // lines other than area lines that name the path stay too.
+    // In mail.bat the region loses LOCAL's lines; the line before the marker stays.
     choose({2});
     runAllPasses();
-    EXPECT_EQ(run.dir.read("squish.cfg"),
-              without(kSquishCfg, {"EchoArea LOCAL C:\\MAIL\\MSG\\LOCAL -$m200 9:99/99"}));
-    EXPECT_EQ(run.dir.read("msged.cfg"),
-              without(kMsgedCfg, {"Squish Echo \"LOCAL Echo\" C:\\MAIL\\MSG\\LOCAL LOCAL"}));
-    // In mail.bat the region loses LOCAL's lines; the line before the marker stays.
-    const std::size_t region = kMailBat.find(":SQP");
-    EXPECT_EQ(run.dir.read("mail.bat"),
-              kMailBat.substr(0, region) +
-                  without(kMailBat.substr(region),
-                          {"SQPack  C:\\MAIL\\MSG\\LOCAL", "SQInfo C:\\MAIL\\MSG\\LOCAL -q"}));
+    for (const char* name : {"squish.cfg", "msged.cfg", "mail.bat"})
+        EXPECT_TRUE(leftAs("local", name, run.dir.read(name)));
 }
 
 TEST_F(area_removal_test, mail_bat_loses_every_line_after_the_start_marker_only) {
@@ -199,26 +153,7 @@ TEST_F(area_removal_test, mail_bat_loses_every_line_after_the_start_marker_only)
     mailPass();
     // The hand-written lines before ":SQP" that name LOCAL stay; after it every line naming a
     // chosen area goes, in every section and after ":dos" as well.
-    std::string expected =
-        dos("@echo off\n"
-            "REM packs C:\\MAIL\\MSG\\LOCAL by hand\n"
-            "SQPack  C:\\MAIL\\MSG\\LOCAL\n"
-            ":toss\n"
-            "squish in out squash\n"
-            ":SQP\n"
-            "cls\n"
-            "SQPack  C:\\MAIL\\MSG\\BAD\n"
-            "SQPack  C:\\MAIL\\MSG\\LOCAL2\n"
-            "PAUSE\n"
-            "goto sqmnt\n"
-            ":sqi\n"
-            "cls\n"
-            "SQInfo C:\\MAIL\\MSG\\LOCAL2 -q\n"
-            "goto sqmnt\n"
-            "\n"
-            ":dos\n"
-            "exit\n");
-    EXPECT_EQ(run.dir.read("mail.bat"), expected);
+    EXPECT_TRUE(leftAs("local_dogs", "mail.bat", run.dir.read("mail.bat")));
     EXPECT_EQ(run.dir.read("mail.bak"), kMailBat);
     EXPECT_EQ(run.console.transcript, "");
 }
@@ -292,7 +227,7 @@ TEST_F(area_removal_test, a_file_without_the_areas_is_named_and_not_written) {
               "  Area C:\\MAIL\\MSG\\FIDOTEST was not found in Msged.Cfg\n"
               "  Msged.Cfg left unchanged: nothing in it changes!\n");
     EXPECT_EQ(run.dir.read("msged.cfg"), msged);
-    EXPECT_FALSE(run.dir.exists("msged.bak"));
+    EXPECT_EQ(run.memory.written(), (Names{"squish.bak", "squish.cfg"}));
 }
 
 TEST_F(area_removal_test, squish_cfg_changed_since_the_listing_is_left_alone) {
@@ -315,13 +250,13 @@ TEST_F(area_removal_test, squish_cfg_changed_since_the_listing_is_left_alone) {
     };
     for (const auto& c : cases) {
         run.dir.write("squish.cfg", c.content);
-        std::remove(run.dir.file("squish.bak").c_str());
+        run.dir.remove("squish.bak");
         run.console.out.clear();
         choose({2});
         EXPECT_EQ(squishPass().update.status == UpdateStatus::abandoned, c.stale) << c.what;
         if (c.stale) {
             EXPECT_EQ(run.dir.read("squish.cfg"), c.content) << c.what;
-            EXPECT_FALSE(run.dir.exists("squish.bak")) << c.what;
+            EXPECT_TRUE(run.touchedNothing()) << c.what;
             EXPECT_EQ(run.console.out,
                       "\a! The EchoArea lines of Squish.Cfg changed after they were listed: no "
                       "control file was changed.\n  Please run again.\n")
@@ -416,35 +351,36 @@ TEST_F(area_removal_test, squish_cfg_loses_the_line_the_area_was_read_from) {
 TEST_F(area_removal_test, a_missing_file_is_reported_and_nothing_is_created) {
     choose({2});
     for (const char* name : {"squish.cfg", "msged.cfg", "mail.bat"})
-        std::remove(run.dir.file(name).c_str());
+        run.dir.remove(name);
     runAllPasses();
     EXPECT_EQ(run.console.out,
               "Squish.Cfg Access failure.. Aborting.. Check config!\n"
               "Msged.Cfg Access failure.. Aborting.. Check config!\n"
               "Mail.bat Access failure.. Aborting.. Check config!\n");
-    for (const char* name : {"squish.bak", "msged.bak", "mail.bak", "squish.cfg", "Mail.Bat"})
-        EXPECT_FALSE(run.dir.exists(name)) << name;
+    EXPECT_TRUE(run.touchedNothing());
+    EXPECT_EQ(run.memory.names(), Names{});
 }
 
 TEST_F(area_removal_test, a_read_only_file_stays_byte_identical) {
     choose({2, 8});
-    run.dir.setMode("msged.cfg", 0444);
+    run.dir.setReadOnly("msged.cfg");
     runAllPasses();
     EXPECT_EQ(run.dir.read("msged.cfg"), kMsgedCfg);
     EXPECT_FALSE(run.dir.exists("msged.bak"));
-    // The reason after the name is the host's.
-    EXPECT_TRUE(testing::holds(run.console.direct, "msged.cfg")) << run.console.direct;
+    EXPECT_EQ(run.console.direct,
+              "\n\r! Can't update msged.cfg: the file is read-only; msged.cfg is unchanged.\n\r");
     EXPECT_EQ(run.console.out, "");  // no not-found notices for a file that was not read
     // The passes before and after it did their work.
-    EXPECT_NE(run.dir.read("squish.cfg"), kSquishCfg);
-    EXPECT_NE(run.dir.read("mail.bat"), kMailBat);
+    EXPECT_TRUE(leftAs("local_dogs", "squish.cfg", run.dir.read("squish.cfg")));
+    EXPECT_TRUE(leftAs("local_dogs", "mail.bat", run.dir.read("mail.bat")));
+    EXPECT_EQ(run.memory.written(), (Names{"squish.bak", "squish.cfg", "mail.bak", "mail.bat"}));
 }
 
 TEST_F(area_removal_test, files_of_any_spelling_are_used_and_line_ends_kept) {
     // The existing mail.bak is the backup; no second backup appears. Lines keep their
     // own ends; a dropped last line without end leaves no trace.
-    std::remove(run.dir.file("mail.bat").c_str());
-    std::remove(run.dir.file("msged.cfg").c_str());
+    run.dir.remove("mail.bat");
+    run.dir.remove("msged.cfg");
     const std::string mailBat =
         ":sqp\nSQPack  C:\\MAIL\\MSG\\LOCAL2\r\nSQPack  C:\\MAIL\\MSG\\DOGS";
     run.dir.write("MAIL.BAT", mailBat);
@@ -456,22 +392,23 @@ TEST_F(area_removal_test, files_of_any_spelling_are_used_and_line_ends_kept) {
     EXPECT_EQ(run.dir.read("MAIL.BAT"), ":sqp\nSQPack  C:\\MAIL\\MSG\\LOCAL2\r\n");
     EXPECT_EQ(run.dir.read("mail.bak"), mailBat);
     EXPECT_EQ(run.dir.read("MSGED.CFG"), "Name Joe");
-    std::set<std::string> names;
-    for (const auto& entry : std::filesystem::directory_iterator(run.dir.path()))
-        names.insert(entry.path().filename().string());
-    EXPECT_EQ(names, (std::set<std::string>{"MAIL.BAT", "MSGED.CFG", "mail.bak", "msged.bak",
-                                            "squish.cfg"}));
+    EXPECT_EQ(run.memory.names(),
+              (Names{"MAIL.BAT", "MSGED.CFG", "mail.bak", "msged.bak", "squish.cfg"}));
+    EXPECT_EQ(run.memory.written(), (Names{"msged.bak", "MSGED.CFG", "mail.bak", "MAIL.BAT"}));
 }
 
 // The removal tool from its first screen, as start-up runs it. The listing in front of the number
-// dialogue reads the table and waits for keys; the keys it waits for are found by a trial listing
-// of the same files and put in front of the test's own input.
+// dialogue reads the table and waits for keys; the keys it waits for, and what it shows, are found
+// by a trial listing of the same files, and the keys are put in front of the test's own input.
 class area_removal_dialogue_test : public ::testing::Test {
   protected:
-    using Change = std::function<void(const testing::TempDir&)>;
+    using Change = std::function<void(const testing::MemoryDir&)>;
 
     int dialogue(const std::string& keys, const Change& change = {}) {
         run.emplace(keysOfListing(change) + keys);
+        ScriptedConsole title;
+        showRemovalTitle(title);
+        shownFirst = title.transcript + listing;
         writeControlFiles(*run);
         if (change)
             change(run->dir);
@@ -479,28 +416,36 @@ class area_removal_dialogue_test : public ::testing::Test {
         EXPECT_EQ(run->console.clears, 1);
         return code;
     }
-    // Everything written after the listing.
+    // Everything written after the listing; what came before is the title and the listing
+    // exactly (the listing's own tests pin its bytes).
     std::string afterListing() const {
         const std::string& out = run->console.transcript;
-        const std::size_t at = out.find("\nType the number of each area you wish to remove.\n");
-        return at == std::string::npos ? "<no number dialogue>" : out.substr(at);
+        if (!out.starts_with(shownFirst)) {
+            ADD_FAILURE() << "the dialogue does not start with the title and the listing:\n" << out;
+            return "<no listing>";
+        }
+        return out.substr(shownFirst.size());
     }
 
-    std::optional<InProcess> run;
+    std::optional<InMemory> run;
 
   private:
-    static std::string keysOfListing(const Change& change) {
-        InProcess trial(std::string(1000, '.'));
+    std::string keysOfListing(const Change& change) {
+        InMemory trial(std::string(1000, '.'));
         writeControlFiles(trial);
         if (change)
             change(trial.dir);
         listEchoAreas(trial.console, readEchoAreaTable(trial.files, trial.console));
+        listing = trial.console.transcript;
         return std::string(trial.console.keysRead(), '.');
     }
+
+    std::string listing;
+    std::string shownFirst;
 };
 
-void removeFile(const testing::TempDir& dir, const char* name) {
-    std::remove(dir.file(name).c_str());
+void removeFile(const testing::MemoryDir& dir, const char* name) {
+    dir.remove(name);
 }
 
 constexpr std::string_view kInstructions =
@@ -517,8 +462,6 @@ std::string prompts(int count) {
 
 TEST_F(area_removal_dialogue_test, entries_7_3_7_are_confirmed_sorted_and_removed) {
     EXPECT_EQ(dialogue("7\n3\n7\n\ny\r"), 0);
-    // The listing between the title and the number dialogue is pinned by the listing's tests.
-    EXPECT_TRUE(run->console.out.starts_with("\nQZELK 1.46 - Echo Area de-reference"));
     EXPECT_EQ(afterListing(),
               std::string(kInstructions) + prompts(4) +
                   "\nEnd of input - Total areas defined for deletion = 3\n"
@@ -535,17 +478,8 @@ TEST_F(area_removal_dialogue_test, entries_7_3_7_are_confirmed_sorted_and_remove
                   "\n2 Areas deleted out of the 3 specified..\n"
                   "Press ENTER to continue.. \n");
     EXPECT_TRUE(run->console.inputExhausted());
-    EXPECT_EQ(run->dir.read("squish.cfg"),
-              without(kSquishCfg, {"EchoArea LOCAL2 C:\\MAIL\\MSG\\LOCAL2 -$m100 9:99/99",
-                                   "EchoArea ECHOES C:\\MAIL\\MSG\\ECHOES -$m200 9:99/99"}));
-    EXPECT_EQ(run->dir.read("msged.cfg"),
-              without(kMsgedCfg, {"Squish Echo \"LOCAL2 Echo\" C:\\MAIL\\MSG\\LOCAL2 LOCAL2",
-                                  "Squish Echo \"ECHOES Echo\" C:\\MAIL\\MSG\\ECHOES ECHOES"}));
-    const std::size_t region = kMailBat.find(":SQP");
-    EXPECT_EQ(run->dir.read("mail.bat"),
-              kMailBat.substr(0, region) +
-                  without(kMailBat.substr(region),
-                          {"SQPack  C:\\MAIL\\MSG\\LOCAL2", "SQInfo C:\\MAIL\\MSG\\LOCAL2 -q"}));
+    for (const char* name : {"squish.cfg", "msged.cfg", "mail.bat"})
+        EXPECT_TRUE(leftAs("local2_echoes", name, run->dir.read(name)));
 }
 
 TEST_F(area_removal_dialogue_test, one_entry_is_singular_more_are_plural) {
@@ -587,12 +521,12 @@ TEST_F(area_removal_dialogue_test, one_entry_is_singular_more_are_plural) {
 }
 
 TEST_F(area_removal_dialogue_test, no_leaves_every_file_and_backup_untouched) {
-    const auto oldBackups = [](const testing::TempDir& dir) {
+    const auto oldBackups = [](const testing::MemoryDir& dir) {
         for (const char* backup : {"squish.bak", "msged.bak", "mail.bak"})
             dir.write(backup, std::string("old ") + backup);
     };
     EXPECT_EQ(dialogue("2\n8\n\nxn\r", oldBackups), 0);
-    const testing::TempDir& dir = run->dir;
+    const testing::MemoryDir& dir = run->dir;
     EXPECT_EQ(
         afterListing(),
         std::string(kInstructions) + prompts(3) +
@@ -608,6 +542,7 @@ TEST_F(area_removal_dialogue_test, no_leaves_every_file_and_backup_untouched) {
     EXPECT_EQ(dir.read("mail.bat"), kMailBat);
     for (const char* backup : {"squish.bak", "msged.bak", "mail.bak"})
         EXPECT_EQ(dir.read(backup), std::string("old ") + backup);
+    EXPECT_TRUE(run->touchedNothing());
 }
 
 TEST_F(area_removal_dialogue_test, refused_numbers_ask_again_for_the_same_entry) {
@@ -651,7 +586,7 @@ TEST_F(area_removal_dialogue_test, nothing_chosen_ends_at_once) {
                                   "\nEnd of input - Total areas defined for deletion = 0\n");
     EXPECT_FALSE(run->console.inputExhausted());  // no key wait took the rest
 
-    EXPECT_EQ(dialogue("1\n", [](const testing::TempDir& dir) { removeFile(dir, "squish.cfg"); }),
+    EXPECT_EQ(dialogue("1\n", [](const testing::MemoryDir& dir) { removeFile(dir, "squish.cfg"); }),
               0);
     EXPECT_EQ(afterListing(), std::string(kInstructions) +
                                   "\nEnd of input - Total areas defined for deletion = 0\n");
@@ -660,7 +595,8 @@ TEST_F(area_removal_dialogue_test, nothing_chosen_ends_at_once) {
 
 TEST_F(area_removal_dialogue_test, a_missing_msged_cfg_lets_the_mail_bat_pass_run) {
     EXPECT_EQ(
-        dialogue("2\n\ny\r", [](const testing::TempDir& dir) { removeFile(dir, "msged.cfg"); }), 0);
+        dialogue("2\n\ny\r", [](const testing::MemoryDir& dir) { removeFile(dir, "msged.cfg"); }),
+        0);
     EXPECT_EQ(afterListing(),
               std::string(kInstructions) + prompts(2) +
                   "\nEnd of input - Total areas defined for deletion = 1\n"
@@ -677,11 +613,7 @@ TEST_F(area_removal_dialogue_test, a_missing_msged_cfg_lets_the_mail_bat_pass_ru
     EXPECT_FALSE(run->dir.exists("msged.bak"));
     EXPECT_FALSE(run->dir.exists("msged.cfg"));
     EXPECT_EQ(run->dir.read("mail.bak"), kMailBat);
-    const std::size_t region = kMailBat.find(":SQP");
-    EXPECT_EQ(run->dir.read("mail.bat"),
-              kMailBat.substr(0, region) +
-                  without(kMailBat.substr(region),
-                          {"SQPack  C:\\MAIL\\MSG\\LOCAL", "SQInfo C:\\MAIL\\MSG\\LOCAL -q"}));
+    EXPECT_TRUE(leftAs("local", "mail.bat", run->dir.read("mail.bat")));
 }
 
 TEST_F(area_removal_dialogue_test, while_squish_cfg_is_unchanged_no_file_loses_an_area) {
@@ -690,23 +622,26 @@ TEST_F(area_removal_dialogue_test, while_squish_cfg_is_unchanged_no_file_loses_a
     const struct {
         const char* what;
         Change change;
+        std::string refusal;
     } cases[] = {
-        {"read-only", [](const testing::TempDir& dir) { dir.setMode("squish.cfg", 0444); }},
+        {"read-only", [](const testing::MemoryDir& dir) { dir.setReadOnly("squish.cfg"); },
+         "\n\r! Can't update squish.cfg: the file is read-only; squish.cfg is unchanged.\n\r"},
         {"backup refused",
-         [](const testing::TempDir& dir) {
+         [](const testing::MemoryDir& dir) {
              dir.write("squish.bak", "old");
-             dir.setMode("squish.bak", 0444);
-         }},
+             dir.setReadOnly("squish.bak");
+         },
+         "\n\r! Can't update squish.cfg: the backup squish.bak could not be written (the file is "
+         "read-only); squish.cfg is unchanged.\n\r"},
     };
     for (const auto& c : cases) {
         EXPECT_EQ(dialogue("2\n\ny\r", c.change), 0) << c.what;
         EXPECT_EQ(run->dir.read("squish.cfg"), kSquishCfg) << c.what;
         EXPECT_EQ(run->dir.read("msged.cfg"), kMsgedCfg) << c.what;
         EXPECT_EQ(run->dir.read("mail.bat"), kMailBat) << c.what;
-        EXPECT_FALSE(run->dir.exists("msged.bak")) << c.what;
-        EXPECT_FALSE(run->dir.exists("mail.bak")) << c.what;
-        // The refusal names squish.cfg; its reason is the host's. Around it, every byte holds.
-        EXPECT_TRUE(testing::holds(run->console.direct, "squish.")) << run->console.direct;
+        EXPECT_TRUE(run->touchedNothing()) << c.what;
+        // The refusal stands between the pass's line and the closing lines.
+        EXPECT_EQ(run->console.direct, c.refusal) << c.what;
         EXPECT_EQ(afterListing(),
                   std::string(kInstructions) + prompts(2) +
                       "\nEnd of input - Total areas defined for deletion = 1\n"

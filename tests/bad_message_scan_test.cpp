@@ -10,6 +10,7 @@
 #include <string>
 #include <vector>
 
+#include "catalogue/echo_area_table.h"
 #include "common/outcome.h"
 #include "main/scan_texts.h"
 #include "support/bad_message_run.h"
@@ -235,7 +236,8 @@ TEST(bad_message_scan_test, missing_file_ends_the_run_with_the_dos_path) {
             run.dir.makeDirectory(existing + "/Bad.Sqd");  // a directory is no file
         SiteConfig site;
         site.messagePath = "C:\\FIDO\\Msg";
-        const BadMessageScan scan = showBadMessageScan(run.console, run.files, site);
+        const BadMessageScan scan =
+            showBadMessageScan(run.console, run.files, site, readSquishCfg(run.files));
         EXPECT_FALSE(scan.read);
         EXPECT_EQ(run.console.out, "");
         EXPECT_EQ(run.console.direct, "\n\r\aOpen " + kPath + " failed!\n\r");
@@ -254,14 +256,14 @@ TEST(bad_message_scan_test, a_root_without_a_drive_is_read_on_the_current_drive_
     SiteConfig site;
     site.messagePath = "\\FIDO\\Msg";
     ScriptedConsole found;
-    const BadMessageScan scan = showBadMessageScan(found, *files, site);
+    const BadMessageScan scan = showBadMessageScan(found, *files, site, readSquishCfg(*files));
     EXPECT_TRUE(scan.read);
     EXPECT_EQ(scan.pending.names, Names{"ON.THE.DRIVE"});
     EXPECT_EQ(found.out, "Accessing \\FIDO\\Msg\\Bad.Sqd .. scanning, please wait ..\n");
 
     std::filesystem::remove(dir.file("FIDO/Msg/Bad.Sqd"));
     ScriptedConsole missing;
-    EXPECT_FALSE(showBadMessageScan(missing, *files, site).read);
+    EXPECT_FALSE(showBadMessageScan(missing, *files, site, readSquishCfg(*files)).read);
     EXPECT_EQ(missing.direct,
               "\n\r\aOpen \\FIDO\\Msg\\Bad.Sqd on the current drive D: failed!\n\r");
 }
@@ -286,7 +288,8 @@ TEST(bad_message_scan_test, reads_the_real_file_in_blocks_and_long_paths_whole) 
     run.dir.write(directory + "/bad.sqd", file);
     SiteConfig site;
     site.messagePath = messagePath;
-    const BadMessageScan scan = showBadMessageScan(run.console, run.files, site);
+    const BadMessageScan scan =
+        showBadMessageScan(run.console, run.files, site, readSquishCfg(run.files));
     EXPECT_TRUE(scan.read);
     EXPECT_EQ(scan.homelessCount, count);
     EXPECT_EQ(scan.pending.names, expected);

@@ -13,7 +13,6 @@
 #include "support/host.h"
 #include "support/in_process.h"
 #include "support/shown_steps.h"
-#include "support/text_assertions.h"
 #include "writers/new_areas.h"
 
 namespace orfzelk {
@@ -104,7 +103,9 @@ TEST(base_spellings_test, a_new_area_never_takes_a_base_in_use_however_it_is_spe
             run.dir.write("Areas/private.cfg", where == Where::included ? msgedLine : "");
             PendingAreas pending;
             pending.names = {"PASCAL"};
-            const NewAreas newAreas = settleShowing(run.console, run.files, run.site(), pending);
+            const NewAreas newAreas =
+                settleShowing(run.console, run.files, run.site(), pending, readSquishCfg(run.files),
+                              readMsgedCfg(run.files));
             const std::string what =
                 spelling.what + " (" + spelling.path + ") in " + kWhere[static_cast<int>(where)];
             ASSERT_EQ(newAreas.size(), 1u) << what;
@@ -155,9 +156,11 @@ TEST(base_spellings_test, a_removed_area_loses_its_lines_however_they_spell_its_
         } else {
             EXPECT_EQ(run.dir.read("msged.cfg"), msgedCfg) << spelling.what;
             EXPECT_EQ(run.dir.read("mail.bat"), mailBat) << spelling.what;
-            EXPECT_TRUE(testing::holds(
-                run.console.out, "  Area " + std::string(kBase) + " was not found in Msged.Cfg\n"))
-                << spelling.what << ": " << run.console.out;
+            EXPECT_EQ(run.console.out, "  Area " + std::string(kBase) +
+                                           " was not found in Msged.Cfg\n"
+                                           "  Msged.Cfg left unchanged: nothing in it changes!\n"
+                                           "  Mail.bat left unchanged: nothing in it changes!\n")
+                << spelling.what;
         }
         EXPECT_EQ(mail.update.status,
                   spelling.same ? UpdateStatus::changed : UpdateStatus::unchanged)
@@ -182,7 +185,8 @@ TEST(base_spellings_test, included_files_are_read_once_each_and_where_they_lie) 
     run.dir.write("commented.cfg", dos("Squish Echo \"C\" C:\\FidoNetwork\\Msg\\AREA_C C\n"));
     PendingAreas pending;
     pending.names = {"AREA_A", "AREA_B", "AREA_C"};
-    const NewAreas newAreas = settleShowing(run.console, run.files, run.site(), pending);
+    const NewAreas newAreas = settleShowing(run.console, run.files, run.site(), pending,
+                                            readSquishCfg(run.files), readMsgedCfg(run.files));
     ASSERT_EQ(newAreas.size(), 3u);
     EXPECT_EQ(newAreas[0].shortName, "AREA_1");
     EXPECT_EQ(newAreas[1].shortName, "AREA_2");

@@ -6,6 +6,7 @@
 #include <vector>
 
 #include "catalogue/defined_areas.h"
+#include "catalogue/echo_area_table.h"
 #include "common/files.h"
 #include "common/run_values.h"
 #include "main/scan_texts.h"
@@ -144,8 +145,13 @@ TEST(block_scan_test, a_block_end_at_every_offset_gives_what_one_whole_read_give
     EXPECT_EQ(first.names, (std::vector<std::string>{"FILLER", "MIDDLE.0", "LAST.0", "MIDDLE.1",
                                                      "LAST.1", "MIDDLE.2", "LAST.2", "BIG.0",
                                                      "BIG.2", "BIG.1", "AFTER.BIG"}));
-    EXPECT_NE(first.notices.find("BAD"), std::string::npos);
-    EXPECT_NE(first.notices.find("LONG.LLL"), std::string::npos);
+    EXPECT_EQ(
+        first.notices,
+        "Refused area name \"LONG.LLLLLLLLLLLLLLLLLLLLLLLLLLLLLLLLLLLLLLLLLLLLLLLLLLLLLLL...\" "
+        "(76 characters): longer than 39 characters.\n"
+        "Refused area name \"BAD\\x20NAME0\": not usable in the control files.\n"
+        "Refused area name \"BAD\\x20NAME1\": not usable in the control files.\n"
+        "Refused area name \"BAD\\x20NAME2\": not usable in the control files.\n");
     for (std::size_t shift = 0; shift < kSmall; ++shift) {
         SCOPED_TRACE(shift);
         expectAsWhole(shiftedBase(shift, kSmall).bytes, kSmall, dir, *files);
@@ -252,7 +258,7 @@ TEST(block_scan_test, a_file_that_shrinks_while_it_is_scanned_fails_and_one_that
         ScriptedConsole console;
         SiteConfig site;
         site.messagePath = "C:\\FIDO\\Msg";
-        const BadMessageScan scan = showBadMessageScan(console, files, site);
+        const BadMessageScan scan = showBadMessageScan(console, files, site, readSquishCfg(files));
         ASSERT_TRUE(resize.done);
         if (resize.refused) {
             refused = true;

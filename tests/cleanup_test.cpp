@@ -55,9 +55,9 @@ TEST(cleanup_test, an_unexpected_exception_ends_the_run_with_a_message) {
         0);
     EXPECT_EQ(run.console.direct, "\n\r! Unexpected error: out of order; the run stops here.\n\r");
     EXPECT_EQ(runReportingFaults(run.console, []() -> int { throw 42; }), 0);
-    EXPECT_TRUE(
-        run.console.direct.ends_with("! Unexpected error: unknown exception; the run "
-                                     "stops here.\n\r"));
+    EXPECT_EQ(run.console.direct,
+              "\n\r! Unexpected error: out of order; the run stops here.\n\r"
+              "\n\r! Unexpected error: unknown exception; the run stops here.\n\r");
     EXPECT_EQ(runReportingFaults(run.console, [] { return kExitTossAgain; }), kExitTossAgain);
 }
 

@@ -9,8 +9,8 @@
 #include "common/control_file.h"
 #include "common/lines.h"
 #include "support/in_process.h"
+#include "support/maintenance_region.h"
 #include "support/shown_steps.h"
-#include "support/text_assertions.h"
 #include "writers/mail_bat.h"
 #include "writers/msged_writer.h"
 
@@ -105,9 +105,8 @@ TEST(dos_text_test, mail_bat_keeps_it_after_the_regenerated_region) {
             .update.status,
         UpdateStatus::changed);
     const std::string after = run.dir.read("mail.bat");
-    EXPECT_EQ(after.substr(0, 10), ":sqp\r\ncls\r");
-    EXPECT_TRUE(testing::holds(after, "SQPack  C:\\M\\A\r\n"));
-    EXPECT_EQ(after.substr(after.size() - 15), "\r\n:dos\r\ntail\x1a\r\n");
+    // The region of C:\M\A; the lines after ":dos" with their Ctrl-Z stay.
+    EXPECT_EQ(after, testing::maintenanceRegion("m_a") + "\r\n:dos\r\ntail\x1a\r\n");
 }
 
 }  // namespace

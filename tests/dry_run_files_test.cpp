@@ -20,7 +20,6 @@
 #include "support/in_process.h"
 #include "support/scripted_console.h"
 #include "support/shown_steps.h"
-#include "support/text_assertions.h"
 
 namespace orfzelk {
 namespace {
@@ -215,16 +214,16 @@ TEST(dry_run_files_test, the_diff_is_the_change_the_real_run_then_makes) {
     const Tree before = treeOf(run.dir);
     EXPECT_EQ(runTools(run.files, run.console), dryOutcomes);
     const Tree after = treeOf(run.dir);
-    // In the order the run first replaces them: squish.cfg, mail.bat; msged.cfg stays.
-    const std::string made =
-        unifiedDiff("squish.cfg", before.at("Squish.Cfg").bytes, after.at("Squish.Cfg").bytes) +
-        unifiedDiff("mail.bat", before.at("MAIL.BAT").bytes, after.at("MAIL.BAT").bytes) +
-        unifiedDiff("msged.cfg", before.at("msged.cfg").bytes, after.at("msged.cfg").bytes);
-    EXPECT_EQ(shown, made);
-    EXPECT_TRUE(testing::holds(shown, "+++ squish.cfg\n"));
-    EXPECT_TRUE(testing::holds(shown, "+++ mail.bat\n"));
-    EXPECT_TRUE(testing::lacks(shown, "bak"));
-    EXPECT_TRUE(testing::lacks(shown, "wrk"));
+    // In the order the run first replaces them: squish.cfg, mail.bat; msged.cfg stays, and no
+    // backup is shown.
+    const std::string squishCfg =
+        unifiedDiff("squish.cfg", before.at("Squish.Cfg").bytes, after.at("Squish.Cfg").bytes);
+    const std::string mailBat =
+        unifiedDiff("mail.bat", before.at("MAIL.BAT").bytes, after.at("MAIL.BAT").bytes);
+    EXPECT_NE(squishCfg, "");
+    EXPECT_NE(mailBat, "");
+    EXPECT_EQ(before.at("msged.cfg"), after.at("msged.cfg"));
+    EXPECT_EQ(shown, squishCfg + mailBat);
     EXPECT_EQ(run.console.transcript, "");
 }
 

@@ -135,6 +135,8 @@ TEST(file_system_win32_test, a_file_held_open_for_reading_only_is_not_replaced) 
     ASSERT_TRUE(reader.held());
     const FileResult replaced = run.files.replaceFileIfUnchanged("msged.cfg", "new\r\n", "old\r\n");
     EXPECT_FALSE(replaced.ok());
+    // The step that failed; the host's message after it differs between Windows versions and
+    // wine, so only the step is compared.
     EXPECT_TRUE(testing::holds(replaced.reason, "rename failed"));
     EXPECT_EQ(run.dir.read("msged.cfg"), "old\r\n");
     EXPECT_EQ(entriesIn(run.dir), 1u) << "no temporary file is left behind";
@@ -175,6 +177,8 @@ TEST(file_system_win32_test, failed_replace_leaves_the_file_byte_identical) {
         Win32FileSystem files = filesIn(dir, c.calls);
         const FileResult result =
             files.replaceFileIfUnchanged("msged.cfg", "new content\r\n", "old\r\n");
+        // The step, and for the full disk the program's own words; what follows is the host's
+        // message, which differs between Windows versions and wine.
         EXPECT_TRUE(result.reason.starts_with(c.step)) << result.reason;
         EXPECT_EQ(dir.read("msged.cfg"), "old\r\n");
         EXPECT_EQ(entriesIn(dir), 1u) << c.step;

@@ -2,19 +2,20 @@
 
 #include <gtest/gtest.h>
 
-#include <cstdio>
 #include <string>
 #include <vector>
 
 #include "catalogue/echo_area_table.h"
 #include "main/limit_dialogue.h"
 #include "support/in_process.h"
+#include "support/memory_point.h"
 
 namespace orfzelk {
 namespace {
 
 using testing::dos;
-using testing::InProcess;
+using testing::InMemory;
+using Names = std::vector<std::string>;
 
 const std::string kAreaPrompt = "\rArea number to change maximum message limit for    - ";
 const std::string kLimitPrompt = "Maximum allowable number of messages for this area - ";
@@ -39,20 +40,20 @@ const std::string kThreeAreas =
         "EchoArea THREE C:\\Msg\\Three -$m400    -0\n");
 
 // The echo areas of squish.cfg as the listing reads them.
-EchoAreaTable listedTable(InProcess& run) {
+EchoAreaTable listedTable(InMemory& run) {
     const EchoAreaRead read = readEchoAreaTable(run.files);
     EXPECT_TRUE(read.table);
     return read.table.value_or(EchoAreaTable{});
 }
 
 // Fills the table from `config` as the listing does, then runs the editor.
-LimitOutcome runEditor(InProcess& run, const std::string& config) {
+LimitOutcome runEditor(InMemory& run, const std::string& config) {
     run.dir.write("squish.cfg", config);
     return editMessageLimits(run.console, run.files, listedTable(run));
 }
 
 TEST(limit_editor_test, one_entry_rewrites_its_line_and_reports_in_the_singular) {
-    InProcess run("2\n1000\n\nyk");
+    InMemory run("2\n1000\n\nyk");
     EXPECT_EQ(runEditor(run, kThreeAreas).exitCode, 0);
     EXPECT_EQ(run.console.out,
               kAreaPrompt + kLimitPrompt + "\n" + kAreaPrompt + endOfInput(1) + kConfirm + "y" +
@@ -68,17 +69,19 @@ TEST(limit_editor_test, one_entry_rewrites_its_line_and_reports_in_the_singular)
                                               "EchoArea TWO   C:\\Msg\\Two   -$m1000   -0\n"
                                               "EchoArea THREE C:\\Msg\\Three -$m400    -0\n"));
     EXPECT_EQ(run.dir.read("squish.wrk"), kThreeAreas);
+    // The backup first, then squish.cfg, and nothing else.
+    EXPECT_EQ(run.memory.written(), (Names{"squish.wrk", "squish.cfg"}));
     EXPECT_EQ(run.console.direct, "");
     EXPECT_TRUE(run.console.inputExhausted());
 }
 
 TEST(limit_editor_test, a_limit_set_to_its_own_value_writes_nothing_and_still_reports) {
-    InProcess run("2\n300\n\nyk");
+    InMemory run("2\n300\n\nyk");
     const LimitOutcome outcome = runEditor(run, kThreeAreas);
     EXPECT_EQ(outcome.exitCode, 0);
     EXPECT_TRUE(outcome.changes.empty());
     EXPECT_EQ(run.dir.read("squish.cfg"), kThreeAreas);
-    EXPECT_FALSE(run.dir.exists("squish.wrk"));
+    EXPECT_TRUE(run.touchedNothing());
     EXPECT_EQ(run.console.out,
               kAreaPrompt + kLimitPrompt + "\n" + kAreaPrompt + endOfInput(1) + kConfirm + "y" +
                   searching("C:\\Msg\\Two") + searching("C:\\Msg\\Two") +
@@ -121,16 +124,17 @@ TEST(limit_editor_test, an_area_it_cannot_process_is_no_match_and_no_limit_that_
              "\nPress any key to continue "},
     };
     for (const auto& c : cases) {
-        InProcess run(c.keys);
+        InMemory run(c.keys);
         const LimitOutcome outcome = runEditor(run, config);
         EXPECT_TRUE(outcome.changes.empty());
         EXPECT_EQ(run.dir.read("squish.cfg"), config);
+        EXPECT_TRUE(run.touchedNothing()) << c.keys;
         EXPECT_EQ(run.console.out, c.out) << c.keys;
     }
 }
 
 TEST(limit_editor_test, refuses_bad_numbers_and_limits_and_asks_again) {
-    InProcess run(
+    InMemory run(
         "0\n-3\nabc\n4\n123456789\n1234567890\n"  // out of range, a word, nine and ten characters
         " 2x\n12345\n5a\n 5\n50\n"                // a number read like atoi; bad limits, then 50
         "+3\n9999\n"                              // four digits are the most a limit takes
@@ -149,16 +153,17 @@ TEST(limit_editor_test, refuses_bad_numbers_and_limits_and_asks_again) {
                   kLimitPrompt + "\n" + kAreaPrompt + endOfInput(2) + kConfirm + "n");
     EXPECT_EQ(outcome.chosen.areas, (std::vector<ChosenArea>{{1, "50"}, {2, "9999"}}));
     EXPECT_EQ(run.dir.read("squish.cfg"), kThreeAreas);
-    EXPECT_FALSE(run.dir.exists("squish.wrk"));
+    EXPECT_TRUE(run.touchedNothing());
 }
 
 TEST(limit_editor_test, input_ends_by_itself_once_every_area_is_taken) {
-    InProcess run("1\n10\n2\n11\n3\n30\nn");
+    InMemory run("1\n10\n2\n11\n3\n30\nn");
     EXPECT_EQ(runEditor(run, kThreeAreas).exitCode, 0);
     EXPECT_EQ(run.console.out, kAreaPrompt + kLimitPrompt + "\n" + kAreaPrompt + kLimitPrompt +
                                    "\n" + kAreaPrompt + kLimitPrompt + "\n" + endOfInput(3) +
                                    kConfirm + "n");
     EXPECT_TRUE(run.console.inputExhausted());
+    EXPECT_TRUE(run.touchedNothing());
 }
 
 TEST(limit_editor_test, ends_without_a_question_when_nothing_is_chosen) {
@@ -171,9 +176,10 @@ TEST(limit_editor_test, ends_without_a_question_when_nothing_is_chosen) {
         {"0\n", kAreaPrompt + outOfRange(3) + kAreaPrompt + endOfInput(0)},
     };
     for (const auto& [keys, out] : cases) {
-        InProcess run(keys);
+        InMemory run(keys);
         EXPECT_EQ(runEditor(run, kThreeAreas).exitCode, 0);
         EXPECT_EQ(run.console.out, out) << keys;
+        EXPECT_TRUE(run.touchedNothing()) << keys;
         EXPECT_EQ(run.dir.read("squish.cfg"), kThreeAreas);
     }
 }
@@ -181,7 +187,7 @@ TEST(limit_editor_test, ends_without_a_question_when_nothing_is_chosen) {
 TEST(limit_editor_test, an_area_typed_again_takes_the_limit_typed_last_and_the_rest_still_apply) {
     // Area 1 twice, before and after other areas: every area gets its limit, and the entry count
     // and the summary count each area once.
-    InProcess run("3\n30\n1\n10\n4\n40\n1\n11\n2\n20\nyk");
+    InMemory run("3\n30\n1\n10\n4\n40\n1\n11\n2\n20\nyk");
     const LimitOutcome outcome = runEditor(run, dos("EchoArea ONE C:\\Msg\\One -$m1\n"
                                                     "EchoArea TWO C:\\Msg\\Two -$m2\n"
                                                     "EchoArea THREE C:\\Msg\\Three -$m3\n"
@@ -238,7 +244,7 @@ TEST(limit_editor_test, rewrites_the_flag_the_listing_shows_and_never_a_path) {
         {"EchoArea A C:\\Msg\\A\x16-$m200 -0", "C:\\Msg\\A\x16-$m200", ""},
     };
     for (const auto& c : cases) {
-        InProcess run("1\n50\n\nyk");
+        InMemory run("1\n50\n\nyk");
         EXPECT_EQ(runEditor(run, dos(c.line + "\n")).exitCode, 0);
         const std::string expected = c.rewritten.empty() ? c.line : c.rewritten;
         EXPECT_EQ(run.dir.read("squish.cfg"), dos(expected + "\n")) << c.line;
@@ -294,7 +300,7 @@ TEST(limit_editor_test, rewrites_the_value_after_the_flag_letter_without_overwri
         {"EchoArea A$-$mB C:\\Msg\\A -$m200 -0", "50", "EchoArea A$-$mB C:\\Msg\\A -$m50  -0"},
     };
     for (const auto& c : cases) {
-        InProcess run("1\n" + c.limit + "\n\nyk");
+        InMemory run("1\n" + c.limit + "\n\nyk");
         EXPECT_EQ(
             runEditor(run, dos("; top\n" + c.line + "\nEchoArea Z C:\\Msg\\Z -$m9\n")).exitCode, 0);
         EXPECT_EQ(run.dir.read("squish.cfg"),
@@ -320,7 +326,7 @@ TEST(limit_editor_test, rewrites_the_value_after_the_flag_letter_without_overwri
 }
 
 TEST(limit_editor_test, keeps_every_line_end_as_it_was) {
-    InProcess run("1\n50\n3\n60\n\nyk");
+    InMemory run("1\n50\n3\n60\n\nyk");
     const std::string config =
         "EchoArea A C:\\Msg\\A -$m200\n"       // LF only
         "EchoArea B C:\\Msg\\B -$m200\r\n"     // CRLF, not chosen
@@ -333,15 +339,16 @@ TEST(limit_editor_test, keeps_every_line_end_as_it_was) {
 }
 
 TEST(limit_editor_test, a_line_without_flag_is_kept_and_the_next_entry_is_sought) {
-    InProcess run("1\n50\n2\n60\nyk");
+    InMemory run("1\n50\n2\n60\nyk");
     EXPECT_EQ(runEditor(run, dos("EchoArea A C:\\Msg\\A -0 -$d30\n"
                                  "EchoArea B C:\\Msg\\B -$m200\n"))
                   .exitCode,
               0);
     EXPECT_EQ(run.dir.read("squish.cfg"), dos("EchoArea A C:\\Msg\\A -0 -$d30\n"
                                               "EchoArea B C:\\Msg\\B -$m60\n"));
-    EXPECT_EQ(run.console.out.substr(run.console.out.find("\nSorted list:")),
-              "\nSorted list:" + searching("C:\\Msg\\A") +
+    EXPECT_EQ(run.console.out,
+              kAreaPrompt + kLimitPrompt + "\n" + kAreaPrompt + kLimitPrompt + "\n" +
+                  endOfInput(2) + kConfirm + "y\nSorted list:" + searching("C:\\Msg\\A") +
                   "\n\a! Cannot process area 1 * Check Squish Config for correct syntax!\n"
                   "\xB2 EchoArea A C:\\Msg\\A -0 -$d30\n" +
                   searching("C:\\Msg\\B") +
@@ -353,7 +360,7 @@ TEST(limit_editor_test, a_line_without_flag_is_kept_and_the_next_entry_is_sought
 }
 
 TEST(limit_editor_test, finds_an_area_only_by_its_whole_path_in_an_echo_area_line) {
-    InProcess run("3\n50\n\nyk");
+    InMemory run("3\n50\n\nyk");
     // The path of the chosen area also stands in a remark of another area's line, and that line
     // comes first: the other area's limit stays.
     const std::string before =
@@ -376,7 +383,7 @@ TEST(limit_editor_test, area_lines_changed_since_the_listing_leave_squish_cfg_al
                                            "EchoArea TWO   C:\\Msg\\Two   -$m300    -0\n"
                                            "EchoArea THREE C:\\Msg\\Three -$m400    -0\n"),
                                        dos("; added\n") + kThreeAreas}) {
-        InProcess run("1\n50\n\nyk");
+        InMemory run("1\n50\n\nyk");
         run.dir.write("squish.cfg", kThreeAreas);
         const EchoAreaTable table = listedTable(run);
         run.dir.write("squish.cfg", changed);
@@ -387,27 +394,31 @@ TEST(limit_editor_test, area_lines_changed_since_the_listing_leave_squish_cfg_al
                                        "were listed: Squish.Cfg "
                                        "is unchanged.\nPlease run again .. Press a key ");
         EXPECT_EQ(run.dir.read("squish.cfg"), changed);
-        EXPECT_FALSE(run.dir.exists("squish.wrk"));
+        EXPECT_TRUE(run.touchedNothing());
         EXPECT_TRUE(run.console.inputExhausted());
     }
 }
 
 TEST(limit_editor_test, cannot_access_squish_cfg_leaves_it_byte_identical) {
     for (const bool readOnly : {true, false}) {
-        InProcess run("1\n50\n\nyk");
+        InMemory run("1\n50\n\nyk");
         run.dir.write("squish.cfg", kThreeAreas);
         const EchoAreaTable table = listedTable(run);
         if (readOnly)
-            run.dir.setMode("squish.cfg", 0444);
+            run.dir.setReadOnly("squish.cfg");
         else
-            std::remove(run.dir.file("squish.cfg").c_str());
+            run.dir.remove("squish.cfg");
         EXPECT_EQ(editMessageLimits(run.console, run.files, table).exitCode, 0);
         EXPECT_EQ(run.console.out, kAreaPrompt + kLimitPrompt + "\n" + kAreaPrompt + endOfInput(1) +
                                        kConfirm + "y" + kCannotAccess);
         EXPECT_EQ(run.dir.read("squish.cfg"), readOnly ? kThreeAreas : "<missing>");
         EXPECT_FALSE(run.dir.exists("squish.wrk"));
-        // The refusal of a read-only file carries the host's reason.
-        EXPECT_EQ(run.console.direct.empty(), !readOnly) << run.console.direct;
+        EXPECT_EQ(run.console.direct,
+                  readOnly ? "\n\r! Can't update squish.cfg: the file is read-only; squish.cfg is "
+                             "unchanged.\n\r"
+                           : "")
+            << readOnly;
+        EXPECT_TRUE(run.touchedNothing()) << readOnly;
         EXPECT_TRUE(run.console.inputExhausted());
     }
 }

@@ -8,7 +8,6 @@
 #include "support/in_process.h"
 #include "support/maintenance_region.h"
 #include "support/shown_steps.h"
-#include "support/text_assertions.h"
 #include "writers/maintenance_sections.h"
 
 namespace orfzelk {
@@ -86,6 +85,15 @@ TEST(mail_bat_test, regenerates_region_between_markers_and_keeps_the_rest) {
     EXPECT_EQ((*point.areas.table)[1].areaPath, "C:\\FIDO\\Msg\\FIDOTEST");
 }
 
+// The notice of an area whose path the batch file would act on, as the step shows it.
+std::string unsafePathNotice(int line, const std::string& shownPath) {
+    return "\n! Squish.Cfg line " + std::to_string(line) + ": the path " + shownPath +
+           " holds a control byte or one of & | < > ^ % ! , ; = \" that the batch file would act "
+           "on; the area is left out of the maintenance sections.\n";
+}
+const std::string kAdding = "\nAdding Orphan areas to your Mail.Bat";
+const std::string kComplete = " - Mail.Bat editing complete!\n";
+
 TEST(mail_bat_test, a_bare_cr_in_an_area_line_of_squish_cfg_reaches_no_new_line) {
     MailBatPoint point;
     point.dir.write("squish.cfg",
@@ -96,9 +104,8 @@ TEST(mail_bat_test, a_bare_cr_in_an_area_line_of_squish_cfg_reaches_no_new_line)
     // that area is left out. The CRs that end a line belong to its line end.
     const std::string written = point.dir.read("mail.bat");
     EXPECT_EQ(written, kHead + testing::maintenanceRegion("fidotest") + "\r\n" + kEndAndTail);
-    EXPECT_TRUE(testing::holds(point.console.out,
-                               "\n! Squish.Cfg line 1: the path C:\\FIDO\\Msg\\LOCAL\\x0D-$m200 "
-                               "holds a control byte"));
+    EXPECT_EQ(point.console.out,
+              kAdding + unsafePathNotice(1, "C:\\FIDO\\Msg\\LOCAL\\x0D-$m200") + kComplete);
     for (std::size_t cr = written.find('\r'); cr != std::string::npos;
          cr = written.find('\r', cr + 1))
         EXPECT_EQ(written[cr + 1], '\n') << "a bare CR at " << cr;
@@ -120,8 +127,7 @@ TEST(mail_bat_test, a_path_a_batch_interpreter_would_act_on_never_reaches_the_re
         const std::string shown = isControlByte(c)
                                       ? formatText("\\x%02X", static_cast<unsigned char>(c))
                                       : std::string(1, c);
-        notices += "\n! Squish.Cfg line " + std::to_string(line) + ": the path C:\\FIDO\\Msg\\A" +
-                   shown + "B";
+        notices += unsafePathNotice(line, "C:\\FIDO\\Msg\\A" + shown + "B");
     }
     squishCfg += "EchoArea LOCAL C:\\FIDO\\Msg\\LOCAL\r\n";
     MailBatPoint point;
@@ -135,16 +141,9 @@ TEST(mail_bat_test, a_path_a_batch_interpreter_would_act_on_never_reaches_the_re
     for (const Line& written : LineList(region))
         EXPECT_EQ(testing::unsafeCommandLine(written.text), "") << written.text;
     // One notice per area, each naming its line of squish.cfg.
-    std::string shown;
-    for (std::size_t at = point.console.out.find("\n! Squish.Cfg line "); at != std::string::npos;
-         at = point.console.out.find("\n! Squish.Cfg line ", at + 1)) {
-        const std::size_t holds = point.console.out.find(" holds a control byte or one of", at);
-        shown += point.console.out.substr(at, holds - at);
-    }
-    EXPECT_EQ(shown,
-              "\n! Squish.Cfg line 2: the path C:\\FIDO\\Msg\\X&del,/q,C:\\FIDO\\*.*" + notices);
-    EXPECT_TRUE(
-        testing::holds(point.console.out, "the area is left out of the maintenance sections.\n"));
+    EXPECT_EQ(point.console.out, kAdding +
+                                     unsafePathNotice(2, "C:\\FIDO\\Msg\\X&del,/q,C:\\FIDO\\*.*") +
+                                     notices + kComplete);
 }
 
 // The second rewrite changes nothing, so mail.bak keeps the original file.
@@ -242,8 +241,16 @@ TEST(mail_bat_test, failing_rewrite_leaves_every_file_byte_identical) {
         EXPECT_EQ(point.dir.read("Mail.Bak"), "older backup");
         EXPECT_FALSE(point.dir.holdsSpelling("mail.bak"));
         EXPECT_EQ(point.dir.read("squish.cfg"), kSquishCfg);
-        EXPECT_TRUE(testing::holds(point.console.direct, "mail.bat")) << point.console.direct;
-        EXPECT_TRUE(testing::lacks(point.console.out, "editing complete"));
+        // A read-only file is refused before the step begins; a read-only directory refuses the
+        // backup after the progress line.
+        EXPECT_EQ(point.console.out, readOnlyDirectory ? kAdding : "\n");
+        EXPECT_EQ(
+            point.console.direct,
+            readOnlyDirectory
+                ? "\n\r! Can't update mail.bat: the backup mail.bak could not be written (the "
+                  "directory is read-only); mail.bat is unchanged.\n\r"
+                : "\n\r! Can't update mail.bat: the file is read-only; mail.bat is "
+                  "unchanged.\n\r");
     }
 }
 

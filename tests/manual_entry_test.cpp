@@ -5,17 +5,21 @@
 #include <string>
 #include <vector>
 
+#include "catalogue/echo_area_table.h"
 #include "main/adding_dialogues.h"
 #include "main/warning_texts.h"
 #include "support/in_process.h"
 #include "support/maintenance_region.h"
+#include "support/memory_point.h"
+#include "writers/new_areas.h"
 #include "writers/update_questions.h"
 
 namespace orfzelk {
 namespace {
 
 using testing::dos;
-using testing::InProcess;
+using testing::InMemory;
+using Names = std::vector<std::string>;
 
 constexpr std::string_view kInstructions =
     "\nCarefully enter the exact area name you wish to istall into your setup.\n"
@@ -67,10 +71,19 @@ const std::string kMailBat =
         ":dos\n"
         "exit\n");
 
+// squish.cfg with FIDO.TEST added.
+const std::string kSquishCfgWithFidoTest =
+    dos("; Squish configuration\n"
+        "NetArea NETMAIL C:\\MAIL\\Msg\\NETMAIL\n"
+        "EchoArea LOCAL C:\\MAIL\\Msg\\LOCAL -$m200 9:99/99\n"
+        "EchoArea  FIDO.TEST    C:\\MAIL\\Msg\\FIDOTEST  -$m200    9:99/99\n"
+        "; VOR MaxMsg -$m200\n"
+        "Pack Modify\n");
+
 // Manual entry as the add tool reaches it: after the banner, the site configuration and the
-// listing.
-struct ManualEntryRun : InProcess {
-    explicit ManualEntryRun(std::string keys) : InProcess(std::move(keys)) {
+// listing. The point is in memory, so that a test sees every file the run wrote.
+struct ManualEntryRun : InMemory {
+    explicit ManualEntryRun(std::string keys) : InMemory(std::move(keys)) {
         site.messagePath = "C:\\MAIL\\Msg";
         site.bossNodeAddress = "9:99/99";
         site.osName = "DOS";
@@ -80,7 +93,7 @@ struct ManualEntryRun : InProcess {
     }
     // Gives the exit code; the outcome stays for a look at the names and the files updated.
     int enter() {
-        outcome = runManualEntry(console, files, site);
+        outcome = runManualEntry(console, files, site, readSquishCfg(files), readMsgedCfg(files));
         return outcome.exitCode;
     }
     int updateCount() const { return configurationUpdates(outcome); }
@@ -90,6 +103,7 @@ struct ManualEntryRun : InProcess {
         EXPECT_EQ(dir.read("mail.bat"), kMailBat);
         for (const char* backup : {"squish.bak", "msged.bak", "mail.bak"})
             EXPECT_FALSE(dir.exists(backup)) << backup;
+        EXPECT_TRUE(touchedNothing());
     }
 
     SiteConfig site;
@@ -182,13 +196,7 @@ void expectSectionsFor(const std::string& mailBat, std::string_view golden) {
 TEST(manual_entry_test, yes_to_all_adds_the_areas_everywhere) {
     ManualEntryRun run("fido.test\n\nyyy.");
     EXPECT_EQ(run.enter(), 0);
-    EXPECT_EQ(run.dir.read("squish.cfg"),
-              dos("; Squish configuration\n"
-                  "NetArea NETMAIL C:\\MAIL\\Msg\\NETMAIL\n"
-                  "EchoArea LOCAL C:\\MAIL\\Msg\\LOCAL -$m200 9:99/99\n"
-                  "EchoArea  FIDO.TEST    C:\\MAIL\\Msg\\FIDOTEST  -$m200    9:99/99\n"
-                  "; VOR MaxMsg -$m200\n"
-                  "Pack Modify\n"));
+    EXPECT_EQ(run.dir.read("squish.cfg"), kSquishCfgWithFidoTest);
     EXPECT_EQ(run.dir.read("squish.bak"), kSquishCfg);
     EXPECT_EQ(run.dir.read("msged.cfg"),
               dos("Name Joe Sysop\n"
@@ -200,6 +208,9 @@ TEST(manual_entry_test, yes_to_all_adds_the_areas_everywhere) {
     // sections out.
     expectSectionsFor(run.dir.read("mail.bat"), "mail_local_fidotest");
     EXPECT_EQ(run.dir.read("mail.bak"), kMailBat);
+    // Each file after its backup, and nothing else.
+    EXPECT_EQ(run.memory.written(), (Names{"squish.bak", "squish.cfg", "msged.bak", "msged.cfg",
+                                           "mail.bak", "mail.bat"}));
     EXPECT_EQ(run.updateCount(), 2);
     EXPECT_EQ(run.console.out, std::string(kInstructions) + prompt(1) + prompt(2) +
                                    questions("y", "y", "y") + kPressAKey);
@@ -222,8 +233,9 @@ TEST(manual_entry_test, a_file_without_area_lines_is_left_alone_and_not_counted_
                 "after!");
     EXPECT_EQ(run.console.out, out);
     // The other files are updated as asked, and only squish.cfg counts.
-    EXPECT_NE(run.dir.read("squish.cfg"), kSquishCfg);
+    EXPECT_EQ(run.dir.read("squish.cfg"), kSquishCfgWithFidoTest);
     expectSectionsFor(run.dir.read("mail.bat"), "mail_local_fidotest");
+    EXPECT_EQ(run.memory.written(), (Names{"squish.bak", "squish.cfg", "mail.bak", "mail.bat"}));
     EXPECT_EQ(run.updateCount(), 1);
 }
 
@@ -254,6 +266,7 @@ TEST(manual_entry_test, closing_notice_follows_the_count_of_updated_files) {
     run.enter();
     expectSectionsFor(run.dir.read("mail.bat"), "mail_local");
     EXPECT_EQ(run.dir.read("squish.cfg"), kSquishCfg);
+    EXPECT_EQ(run.memory.written(), (Names{"mail.bak", "mail.bat"}));
 }
 
 }  // namespace

@@ -74,7 +74,9 @@ TEST(message_base_words_test, the_listings_show_the_base_as_written_and_its_own_
     BasePoint listed("k");
     EXPECT_EQ(listed.run({"-l"}), 0);
     const std::string& out = listed.console.out;
-    EXPECT_EQ(out.substr(out.find("\nTOTAL")),
+    EXPECT_EQ(out,
+              "           SHOWZELK v1.46 - lists the echo areas of Squish.Cfg\n\n"
+              "MESSAGE PATH = C:\\FIDO\\Msg - BOSSNODE ADDRESS = 2:246/1 - DOS\n"
               "\nTOTAL MESSAGE AREAS DETECTED IN SQUISH.CFG = 4\n\n"
               "    #  EchoName  *  actual name may exceed 8 characters\n"
               "\xC4\xC4\xC4\xC4\xC4\xC4\xC4\xC4\xC4\xC4\xC4\xC4\xC4\xC4\xC4      Static limit\n"

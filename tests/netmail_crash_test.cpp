@@ -5,6 +5,7 @@
 #include <vector>
 
 #include "support/described_squish.h"
+#include "support/golden.h"
 #include "support/memory_update_files.h"
 #include "support/squish_base_writer.h"
 #include "writers/netmail_message.h"
@@ -182,6 +183,9 @@ TEST(netmail_crash_test, a_failed_write_or_sync_leaves_a_sound_base) {
         described::readBase(start.at(kData), start.at(kIndex));
     ASSERT_TRUE(before);
     const NetmailMessage added = message("-FIDO.TEST");
+    // The failure of each step, whole, as this test's table under tests/golden/tables has it:
+    // the file and the write or sync that failed.
+    testing::GoldenTable failures;
     for (std::size_t step = 0; step < 8; ++step) {
         SCOPED_TRACE(step);
         MemoryUpdateFiles files;
@@ -189,7 +193,7 @@ TEST(netmail_crash_test, a_failed_write_or_sync_leaves_a_sound_base) {
         files.failStep = step;
         const NetmailStored result = appendToSquishNetmail(files, "NET", added);
         EXPECT_EQ(result.status, NetmailStored::Status::failed);
-        EXPECT_NE(result.reason.find("failed: the disk is full"), std::string::npos);
+        EXPECT_TRUE(failures.matches("step " + std::to_string(step), result.reason));
         expectSound(files.files, *before, added);
     }
 }

@@ -6,6 +6,7 @@
 #include <vector>
 
 #include "support/described_squish.h"
+#include "support/golden.h"
 #include "support/memory_update_files.h"
 #include "support/squish_base_writer.h"
 #include "writers/netmail_message.h"
@@ -263,6 +264,9 @@ TEST(netmail_request_test, a_base_that_is_not_sound_is_left_alone) {
              put(i, 12, 256);
          }},
     };
+    // Each refusal, whole, as this test's table under tests/golden/tables has it: it names the
+    // base and what is wrong with it.
+    testing::GoldenTable refusals;
     for (const Fault& fault : faults) {
         SCOPED_TRACE(fault.name);
         MemoryUpdateFiles files;
@@ -271,7 +275,8 @@ TEST(netmail_request_test, a_base_that_is_not_sound_is_left_alone) {
         const auto before = files.files;
         const NetmailStored result = appendToSquishNetmail(files, kBase, composed());
         EXPECT_EQ(result.status, NetmailStored::Status::unsound);
-        EXPECT_NE(result.reason.find(kData), std::string::npos) << result.reason;
+        EXPECT_TRUE(refusals.matches(fault.name, result.reason));
+        // Whatever the stored reason says: never the password.
         EXPECT_EQ(result.reason.find(kPassword), std::string::npos);
         EXPECT_EQ(files.files, before);
         EXPECT_TRUE(files.steps.empty());

@@ -2,10 +2,15 @@
 
 #include <gtest/gtest.h>
 
+#include <string>
+#include <string_view>
+#include <vector>
+
+#include "catalogue/echo_area_table.h"
 #include "main/adding_dialogues.h"
 #include "main/update_dialogue.h"
 #include "support/in_process.h"
-#include "support/text_assertions.h"
+#include "support/memory_point.h"
 #include "writers/update_questions.h"
 
 namespace orfzelk {
@@ -23,23 +28,35 @@ const std::string kMsgedCfg =
     dos("Squish Echo \"FIDO.SYSOP\" C:\\MAIL\\Msg\\FIDOYSOP FIDO.SYSOP\n"
         "Squish Echo \"Secure\" C:\\MAIL\\Priv\\SECURE Secure\n");
 
-// Both adding dialogues end in these questions; squish.cfg and msged.cfg are answered Y.
-struct AddingRun : InProcess {
-    explicit AddingRun(std::vector<std::string> names) : InProcess("yyn") {
+// Both adding dialogues end in these questions; squish.cfg and msged.cfg are answered Y. The
+// point is in memory, so that a test sees every file the run wrote.
+struct AddingRun : testing::InMemory {
+    explicit AddingRun(std::vector<std::string> names) : InMemory("yyn") {
         site.messagePath = "C:\\MAIL\\Msg";
         site.bossNodeAddress = "9:99/99";
         pending.names = std::move(names);
         dir.write("squish.cfg", kSquishCfg);
         dir.write("msged.cfg", kMsgedCfg);
     }
-    NewAreas settle() { return settleShowing(console, files, site, pending); }
+    NewAreas settle() {
+        return settleShowing(console, files, site, pending, readSquishCfg(files),
+                             readMsgedCfg(files));
+    }
     void answer() {
-        EXPECT_FALSE(
-            askControlFileUpdates(console, files, site, settle(), {"S? ", "M? ", "B? "}).failed);
+        EXPECT_FALSE(askControlFileUpdates(console, files, site, settle(), {"S? ", "M? ", "B? "},
+                                           readSquishCfg(files))
+                         .failed);
     }
     SiteConfig site;
     PendingAreas pending;
 };
+
+// What the questions show after the notices of settling, answered Y, Y, N.
+const std::string kAnswered =
+    "S? y\n\nMessage Base limiter = -$m200\n\n"
+    "Adding Orphan areas to your Squish.Cfg - Squish.Cfg editing complete!"
+    "M? y\nAdding Orphan areas to your Msged.Cfg - Msged.Cfg editing complete!\n"
+    "B? n\n";
 
 TEST(new_areas_test, colliding_short_names_get_distinct_bases_in_both_files) {
     // FIDO.EVIL.SYSOP and FIDO.BAD.SYSOP both shorten to FIDOYSOP, the base of FIDO.SYSOP (in
@@ -62,13 +79,16 @@ TEST(new_areas_test, colliding_short_names_get_distinct_bases_in_both_files) {
                 "FIDO.BAD.SYSOP\n"
                 "Squish Echo  \"BAD              Echo\"  C:\\MAIL\\Msg\\BA1         BAD\n"
                 "Squish Echo  \"OTHER            Echo\"  C:\\MAIL\\Msg\\OTHER       OTHER\n"));
-    EXPECT_TRUE(run.console.out.starts_with(
-        "Area FIDO.EVIL.SYSOP gets the message base C:\\MAIL\\Msg\\FIDOYSO1: "
-        "C:\\MAIL\\Msg\\FIDOYSOP is in use.\n"
-        "Area FIDO.BAD.SYSOP gets the message base C:\\MAIL\\Msg\\FIDOYSO2: "
-        "C:\\MAIL\\Msg\\FIDOYSOP is in use.\n"
-        "Area BAD gets the message base C:\\MAIL\\Msg\\BA1: C:\\MAIL\\Msg\\BAD is in use.\nS? y"))
-        << run.console.out;
+    EXPECT_EQ(run.console.out,
+              "Area FIDO.EVIL.SYSOP gets the message base C:\\MAIL\\Msg\\FIDOYSO1: "
+              "C:\\MAIL\\Msg\\FIDOYSOP is in use.\n"
+              "Area FIDO.BAD.SYSOP gets the message base C:\\MAIL\\Msg\\FIDOYSO2: "
+              "C:\\MAIL\\Msg\\FIDOYSOP is in use.\n"
+              "Area BAD gets the message base C:\\MAIL\\Msg\\BA1: C:\\MAIL\\Msg\\BAD is in use.\n" +
+                  kAnswered);
+    // Each file answered Y after its backup; mail.bat, answered N, is not written.
+    EXPECT_EQ(run.memory.written(),
+              (std::vector<std::string>{"squish.bak", "squish.cfg", "msged.bak", "msged.cfg"}));
 }
 
 TEST(new_areas_test, a_defined_area_keeps_its_lines_byte_for_byte) {
@@ -82,9 +102,9 @@ TEST(new_areas_test, a_defined_area_keeps_its_lines_byte_for_byte) {
     EXPECT_EQ(run.dir.read("msged.cfg"),
               kMsgedCfg +
                   dos("Squish Echo  \"NEW              Echo\"  C:\\MAIL\\Msg\\NEW         NEW\n"));
-    EXPECT_TRUE(run.console.out.starts_with(
-        "Area SECURE is defined in Squish.Cfg already: its lines stay as they are.\nS? y"))
-        << run.console.out;
+    EXPECT_EQ(
+        run.console.out,
+        "Area SECURE is defined in Squish.Cfg already: its lines stay as they are.\n" + kAnswered);
 }
 
 TEST(new_areas_test, the_names_are_settled_once_before_the_questions) {
@@ -94,11 +114,12 @@ TEST(new_areas_test, the_names_are_settled_once_before_the_questions) {
     const NewAreas newAreas = run.settle();
     ASSERT_EQ(newAreas.size(), 1u);
     EXPECT_EQ(newAreas[0].shortName, "FIDOYSO1");
-    EXPECT_FALSE(
-        askControlFileUpdates(run.console, run.files, run.site, newAreas, {"S? ", "M? ", "B? "})
-            .failed);
-    EXPECT_TRUE(
-        testing::holds(run.dir.read("msged.cfg"), "C:\\MAIL\\Msg\\FIDOYSO1  FIDO.EVIL.SYSOP"));
+    EXPECT_FALSE(askControlFileUpdates(run.console, run.files, run.site, newAreas,
+                                       {"S? ", "M? ", "B? "}, readSquishCfg(run.files))
+                     .failed);
+    EXPECT_EQ(run.dir.read("msged.cfg"),
+              kMsgedCfg + dos("Squish Echo  \"FIDO.EVIL.SYSOP  Echo\"  C:\\MAIL\\Msg\\FIDOYSO1  "
+                              "FIDO.EVIL.SYSOP\n"));
 }
 
 TEST(new_areas_test, a_base_is_taken_however_it_is_written_and_whichever_file_names_it) {
@@ -148,11 +169,16 @@ TEST(new_areas_test, a_base_is_taken_however_it_is_written_and_whichever_file_na
         pending.names = {"FIDO.NEW.SYSOP"};
         run.dir.write("squish.cfg", c.squishCfg);
         run.dir.write("msged.cfg", c.msgedCfg);
-        const NewAreas newAreas = settleShowing(run.console, run.files, site, pending);
+        const NewAreas newAreas = settleShowing(run.console, run.files, site, pending,
+                                                readSquishCfg(run.files), readMsgedCfg(run.files));
         ASSERT_EQ(newAreas.size(), 1u) << c.what;
         EXPECT_EQ(newAreas[0].shortName, c.shortName) << c.what;
-        EXPECT_TRUE(testing::holdsIf(std::string_view(c.shortName) != "FIDOYSOP", run.console.out,
-                                     " is in use.\n"))
+        // A base in use is named as the message root spells it.
+        const std::string root = c.messagePath;
+        EXPECT_EQ(run.console.out, std::string_view(c.shortName) == "FIDOYSOP"
+                                       ? ""
+                                       : "Area FIDO.NEW.SYSOP gets the message base " + root +
+                                             "\\FIDOYSO1: " + root + "\\FIDOYSOP is in use.\n")
             << c.what;
     }
 }
@@ -168,13 +194,15 @@ TEST(new_areas_test, the_tags_of_every_kind_of_area_are_defined) {
                                     "BadArea BAD_MSGS C:\\FIDO\\Msg\\BAD\n"
                                     "DupeArea DUPES C:\\FIDO\\Msg\\DUPES\n"
                                     "LocalArea Private C:\\FIDO\\Msg\\PRIV\n"));
-    const NewAreas newAreas = settleShowing(run.console, run.files, site, pending);
+    const NewAreas newAreas = settleShowing(run.console, run.files, site, pending,
+                                            readSquishCfg(run.files), readMsgedCfg(run.files));
     ASSERT_EQ(newAreas.size(), 1u);
     EXPECT_EQ(newAreas[0].name, "NEW");
-    for (const char* name : {"NETMAIL", "BAD_MSGS", "DUPES", "PRIVATE"}) {
-        EXPECT_TRUE(testing::holds(
-            run.console.out, std::string("Area ") + name + " is defined in Squish.Cfg already"));
-    }
+    std::string notices;
+    for (const char* name : {"NETMAIL", "BAD_MSGS", "DUPES", "PRIVATE"})
+        notices += std::string("Area ") + name +
+                   " is defined in Squish.Cfg already: its lines stay as they are.\n";
+    EXPECT_EQ(run.console.out, notices);
 }
 
 TEST(new_areas_test, variants_replace_the_last_character_and_are_never_a_device) {

@@ -1,22 +1,26 @@
+#include "catalogue/echo_area_table.h"
 #include "main/adding_dialogues.h"
 
 #include <gtest/gtest.h>
 
-#include <cstdio>
+#include <string>
+#include <utility>
+#include <vector>
 
 #include "orphan_point.h"
-#include "support/in_process.h"
-#include "support/text_assertions.h"
+#include "support/memory_point.h"
+#include "writers/new_areas.h"
 #include "writers/update_questions.h"
 
 namespace orfzelk {
 namespace {
 
-using testing::InProcess;
+using testing::InMemory;
 namespace point = testing::point;
 
-struct OrphanPoint : InProcess {
-    explicit OrphanPoint(std::string keys) : InProcess(std::move(keys)) {
+// The orphan point in memory, so that a test sees every file the dialogue wrote.
+struct OrphanPoint : InMemory {
+    explicit OrphanPoint(std::string keys) : InMemory(std::move(keys)) {
         site.messagePath = point::kMessagePath;
         site.bossNodeAddress = point::kBossNode;
         site.osName = "DOS";
@@ -27,8 +31,14 @@ struct OrphanPoint : InProcess {
     }
 
     // Gives the exit code; the outcome stays for a look at the files updated.
+    // The point is read first, as start-up reads it; the record of reads starts after it.
     int runDialogue(int homelessCount) {
-        outcome = runOrphanDialogue(console, files, site, homelessCount, pending);
+        const SquishCfgText squishCfg = readSquishCfg(files);
+        const MsgedCfgText msgedCfg = readMsgedCfg(files);
+        memory.read.clear();
+        memory.opened.clear();
+        outcome =
+            runOrphanDialogue(console, files, site, homelessCount, pending, squishCfg, msgedCfg);
         return outcome.exitCode;
     }
     int updateCount() const { return configurationUpdates(outcome); }
@@ -52,8 +62,27 @@ TEST(orphan_dialogue_test, answer_paths_leave_the_files_and_backups_as_answered)
         EXPECT_EQ(run.dir.read("msged.bak"), path.msgedBak) << path.name;
         EXPECT_EQ(run.dir.read("mail.bat"), path.mailBat) << path.name;
         EXPECT_EQ(run.dir.read("mail.bak"), path.mailBak) << path.name;
+        // Each file answered Y is written after its backup, and nothing else is.
+        std::vector<std::string> written;
+        for (const auto& [backup, file] :
+             {std::pair{&path.squishBak, "squish"}, std::pair{&path.msgedBak, "msged"},
+              std::pair{&path.mailBak, "mail"}}) {
+            if (*backup != "<missing>") {
+                written.push_back(std::string(file) + ".bak");
+                written.push_back(std::string(file) +
+                                  (file == std::string("mail") ? ".bat" : ".cfg"));
+            }
+        }
+        EXPECT_EQ(run.memory.written(), written) << path.name;
+        EXPECT_EQ(run.memory.removed(), std::vector<std::string>{}) << path.name;
     }
 }
+
+// The dialogue answered N, Y, N up to the toss question.
+const std::string kNoYesNoUpToToss = point::kSummary + point::kSquishQuestion + "N" +
+                                     point::kSquishDeclined + point::kMsgedQuestion + "Y" +
+                                     point::kMsgedDone + point::kMailQuestion + "N\n" +
+                                     point::kTossQuestion;
 
 // Passes everything on to the scripted console and marks in its transcript where the screen was
 // cleared.
@@ -76,10 +105,11 @@ class ClearMarkingConsole final : public Console {
 TEST(orphan_dialogue_test, toss_clears_the_screen_as_the_last_thing_before_exit_code_one) {
     OrphanPoint run("NYNY");
     ClearMarkingConsole console(run.console);
-    EXPECT_EQ(runOrphanDialogue(console, run.files, run.site, 3, run.pending).exitCode, 1);
-    const std::string ending = point::kTossQuestion + "Y\n<clear>";
-    ASSERT_GE(run.console.transcript.size(), ending.size());
-    EXPECT_EQ(run.console.transcript.substr(run.console.transcript.size() - ending.size()), ending);
+    EXPECT_EQ(runOrphanDialogue(console, run.files, run.site, 3, run.pending,
+                                readSquishCfg(run.files), readMsgedCfg(run.files))
+                  .exitCode,
+              1);
+    EXPECT_EQ(run.console.transcript, kNoYesNoUpToToss + "Y\n<clear>");
 }
 
 TEST(orphan_dialogue_test, update_count_counts_the_two_configuration_files) {
@@ -104,10 +134,10 @@ TEST(orphan_dialogue_test, nothing_to_offer_waits_for_a_key_and_touches_nothing)
         EXPECT_EQ(run.console.out, "\n\nNOTHING TO DO! Press a key to continue .. ")
             << homelessCount;
         EXPECT_TRUE(run.console.inputExhausted()) << homelessCount;
+        EXPECT_TRUE(run.touchedNothing()) << homelessCount;
+        EXPECT_EQ(run.memory.read, std::vector<std::string>{}) << homelessCount;
+        EXPECT_EQ(run.memory.opened, std::vector<std::string>{}) << homelessCount;
         EXPECT_EQ(run.dir.read("squish.cfg"), point::kSquishCfg);
-        EXPECT_FALSE(run.dir.exists("squish.bak"));
-        EXPECT_FALSE(run.dir.exists("msged.bak"));
-        EXPECT_FALSE(run.dir.exists("mail.bak"));
     }
 }
 
@@ -123,9 +153,10 @@ TEST(orphan_dialogue_test, the_toss_is_offered_with_a_notice_unless_squish_cfg_t
         OrphanPoint run("NYNY");
         run.dir.write("squish.cfg", tosses ? tossing : notTossing);
         EXPECT_EQ(run.runDialogue(3), 1);
-        EXPECT_TRUE(run.console.out.ends_with(
-            point::kMailQuestion + "N\n" + (tosses ? "" : notice) + point::kTossQuestion + "Y\n"))
-            << run.console.out;
+        EXPECT_EQ(run.console.out, point::kSummary + point::kSquishQuestion + "N" +
+                                       point::kSquishDeclined + point::kMsgedQuestion + "Y" +
+                                       point::kMsgedDone + point::kMailQuestion + "N\n" +
+                                       (tosses ? "" : notice) + point::kTossQuestion + "Y\n");
     }
 }
 
@@ -140,7 +171,7 @@ TEST(orphan_dialogue_test, other_keys_ask_again_and_end_of_input_answers_no) {
 
 TEST(orphan_dialogue_test, missing_msged_cfg_ends_the_run_before_the_mail_bat_question) {
     OrphanPoint run("YYY");
-    std::remove(run.dir.file("msged.cfg").c_str());
+    run.dir.remove("msged.cfg");
     EXPECT_EQ(run.runDialogue(3), 0);
     EXPECT_EQ(run.console.direct, "\n\rCouldn't open Msged.Cfg!\n\r");
     EXPECT_EQ(run.console.out, point::kSummary + point::kSquishQuestion + "Y" + point::kSquishDone +
@@ -148,6 +179,7 @@ TEST(orphan_dialogue_test, missing_msged_cfg_ends_the_run_before_the_mail_bat_qu
     EXPECT_EQ(run.updateCount(), 1);
     EXPECT_EQ(run.dir.read("squish.cfg"), point::kSquishCfgUpdated);
     EXPECT_EQ(run.dir.read("mail.bat"), point::kMailBat);
+    EXPECT_EQ(run.memory.written(), (std::vector<std::string>{"squish.bak", "squish.cfg"}));
 }
 
 }  // namespace

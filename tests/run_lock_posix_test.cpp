@@ -19,11 +19,19 @@ using testing::InProcess;
 using testing::TempDir;
 using testing::vorCfg;
 
-// Whether the tool of the run got past the lock: what it shows first is there, and no busy or
-// lock message.
+// What the tool shows on the same point where no other run ever held the lock. Its title tells
+// which tool ran (each tool's own tests pin its screens byte for byte).
+std::string shownWithoutLock(const char* argument, const std::string& title) {
+    InProcess alone;
+    alone.dir.write("Vor.Cfg", vorCfg());
+    EXPECT_EQ(runOrfzelk({argument}, alone.console, alone.files), kExitDone);
+    EXPECT_TRUE(testing::holds(alone.console.transcript, title)) << argument;
+    return alone.console.transcript;
+}
+
+// Whether the tool of the run got past the lock: it showed exactly what it shows alone.
 void expectRan(const ScriptedConsole& console, const std::string& shows, const char* argument) {
-    EXPECT_TRUE(testing::holds(console.transcript, shows)) << argument << console.transcript;
-    EXPECT_TRUE(testing::lacks(console.direct, "\n\r! ")) << argument << console.direct;
+    EXPECT_EQ(console.transcript, shownWithoutLock(argument, shows)) << argument;
 }
 
 PosixFileSystem filesOf(const TempDir& dir) {

@@ -308,11 +308,18 @@ TEST(unified_diff_test, a_change_too_costly_to_search_is_shown_as_one_whole_hunk
     std::string before = "@echo off\r\n:sqp\r\n";
     std::string after = before;
     std::string oneChanged = before;
+    // The one hunk: the stretch from the first change (after E0) to the last taken out whole,
+    // the new one put in.
+    std::string removed, added;
     for (int n = 0; n < kLines; ++n) {
         const std::string line = "SQPack  C:\\FIDO\\Msg\\E" + std::to_string(n) + "\r\n";
+        const std::string newLine = "SQPack  C:\\FIDO\\Msg\\N" + std::to_string(n) + "\r\n";
         before += line;
-        after += line + "SQPack  C:\\FIDO\\Msg\\N" + std::to_string(n) + "\r\n";
+        after += line + newLine;
         oneChanged += n == kLines / 2 ? "SQPack  C:\\FIDO\\Msg\\CHANGED\r\n" : line;
+        if (n > 0)
+            removed += "-" + line;
+        added += (n > 0 ? "+" + line : std::string()) + "+" + newLine;
     }
     before += ":dos\r\n";
     after += ":dos\r\n";
@@ -320,10 +327,12 @@ TEST(unified_diff_test, a_change_too_costly_to_search_is_shown_as_one_whole_hunk
 
     const std::string grown = unifiedDiff("mail.bat", before, after);
     EXPECT_EQ(hunks(grown), 1u);
-    EXPECT_TRUE(grown.starts_with("--- mail.bat\n+++ mail.bat\n@@ -1,20003 +1,40003 @@\n"))
-        << grown.substr(0, 200);
     // The shortest change only adds lines; the whole stretch removes the old ones too.
-    EXPECT_NE(grown.find("\n-SQPack  C:\\FIDO\\Msg\\E5000\r\n"), std::string::npos);
+    EXPECT_TRUE(grown ==
+                "--- mail.bat\n+++ mail.bat\n@@ -1,20003 +1,40003 @@\n"
+                " @echo off\r\n :sqp\r\n SQPack  C:\\FIDO\\Msg\\E0\r\n" +
+                    removed + added + " :dos\r\n")
+        << grown.substr(0, 200);
     EXPECT_EQ(applied(before, grown), after);
 
     const std::string changed = unifiedDiff("mail.bat", before, oneChanged);

@@ -8,7 +8,6 @@
 #include "support/host.h"
 #include "support/in_process.h"
 #include "support/shown_steps.h"
-#include "support/text_assertions.h"
 #include "support/writer_run.h"
 #include "writers/msged_writer.h"
 #include "writers/squish_writer.h"
@@ -19,7 +18,8 @@ namespace {
 using testing::InProcess;
 
 // The two writers of new areas in their shared frame: the control file as the writer names it
-// and as the test spells it on disk, an area line it holds, and the backup it may hold already.
+// and as the test spells it on disk, an area line it holds, the backup it may hold already, and
+// what the step shows before it writes the backup.
 struct NewAreaWriterCase {
     testing::NewAreaWriterFunction writer;
     const char* controlName;
@@ -28,13 +28,17 @@ struct NewAreaWriterCase {
     const char* missingMessage;
     std::string before;
     std::optional<std::string> oldBackup;
+    const char* progress;
 };
 
 const NewAreaWriterCase kWriters[] = {
     {testing::insertSquishAreasShown, "squish.cfg", "squish.cfg", "squish.bak",
-     "\n\rCouldn't open Squish.Cfg!\n\r", "EchoArea A C:\\A\r\n", "old backup"},
+     "\n\rCouldn't open Squish.Cfg!\n\r", "EchoArea A C:\\A\r\n", "old backup",
+     "\n\nMessage Base limiter not found! Check Squish.cfg ..\nAdding Orphan areas to your "
+     "Squish.Cfg"},
     {testing::insertMsgedAreasShown, "msged.cfg", "MSGED.CFG", "msged.bak",
-     "\n\rCouldn't open Msged.Cfg!\n\r", "Squish Echo A C:\\A A\r\n", std::nullopt},
+     "\n\rCouldn't open Msged.Cfg!\n\r", "Squish Echo A C:\\A A\r\n", std::nullopt,
+     "\nAdding Orphan areas to your Msged.Cfg"},
 };
 
 const NewAreas kTest = {{"TEST", "TEST"}};
@@ -75,8 +79,18 @@ TEST(writer_frame_test, failed_update_ends_process_with_zero_and_leaves_files_al
                 EXPECT_EQ(run.dir.read(c.backup), *c.oldBackup) << c.controlName;
             else
                 EXPECT_FALSE(run.dir.exists(c.backup)) << c.controlName;
-            EXPECT_TRUE(testing::holds(run.console.direct, c.controlName)) << run.console.direct;
-            EXPECT_TRUE(testing::lacks(run.console.out, "editing complete")) << c.controlName;
+            // A read-only file is refused before the step shows anything but its line feed; a
+            // read-only directory refuses the backup after the progress line.
+            const std::string name = c.controlName;
+            EXPECT_EQ(run.console.out, readOnlyDirectory ? c.progress : "\n") << name;
+            EXPECT_EQ(run.console.direct,
+                      "\n\r! Can't update " + name + ": " +
+                          (readOnlyDirectory ? "the backup " + std::string(c.backup) +
+                                                   " could not be written (the directory is "
+                                                   "read-only)"
+                                             : std::string("the file is read-only")) +
+                          "; " + name + " is unchanged.\n\r")
+                << name;
         }
     }
 }

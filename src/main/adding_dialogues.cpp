@@ -74,13 +74,9 @@ std::string settleNoticeText(const SettleNotice& notice) {
 }
 
 NewAreas settleShowing(Console& console, FileSystem& files, const SiteConfig& site,
-                       const PendingAreas& pending, const SquishCfgText* squishCfg,
-                       const MsgedCfgText* msgedCfg) {
-    const SquishCfgText read = squishCfg ? SquishCfgText{} : readSquishCfg(files);
-    const MsgedCfgText readMsged = msgedCfg ? MsgedCfgText{} : readMsgedCfg(files);
-    Settling settling =
-        settleNewAreas(files, site, pending, squishCfgLines(squishCfg ? *squishCfg : read),
-                       msgedCfg ? *msgedCfg : readMsged);
+                       const PendingAreas& pending, const SquishCfgText& squishCfg,
+                       const MsgedCfgText& msgedCfg) {
+    Settling settling = settleNewAreas(files, site, pending, squishCfgLines(squishCfg), msgedCfg);
     for (const SettleNotice& notice : settling.notices)
         console.write(settleNoticeText(notice));
     return std::move(settling.areas);
@@ -88,7 +84,7 @@ NewAreas settleShowing(Console& console, FileSystem& files, const SiteConfig& si
 
 Outcome runOrphanDialogue(Console& console, FileSystem& files, const SiteConfig& site,
                           int homelessCount, const PendingAreas& pending,
-                          const SquishCfgText* squishCfg, const MsgedCfgText* msgedCfg) {
+                          const SquishCfgText& squishCfg, const MsgedCfgText& msgedCfg) {
     // Names that squish.cfg defines were named by the scan and are not offered: with no other
     // name there is nothing to add, and no file is offered for an update.
     if (homelessCount == 0 || pending.names.empty()) {
@@ -104,18 +100,16 @@ Outcome runOrphanDialogue(Console& console, FileSystem& files, const SiteConfig&
     }
 
     // Both writers add the same areas with the same message bases, whatever is answered.
-    const SquishCfgText read = squishCfg ? SquishCfgText{} : readSquishCfg(files);
-    const SquishCfgText& point = squishCfg ? *squishCfg : read;
-    const NewAreas newAreas = settleShowing(console, files, site, pending, &point, msgedCfg);
+    const NewAreas newAreas = settleShowing(console, files, site, pending, squishCfg, msgedCfg);
     Outcome outcome =
         askControlFileUpdates(console, files, site, newAreas,
                               {"\nUpdate your SQUISH.CFG? y/n ", "\n\nUpdate your  MSGED.CFG? y/n ",
                                "\nUpdate  your  MAIL.BAT? y/n "},
-                              &point);
+                              squishCfg);
     if (outcome.failed)
         return outcome;
 
-    if (const TossAdvice toss = tossAdviceOf(point, outcome); toss.called) {
+    if (const TossAdvice toss = tossAdviceOf(squishCfg, outcome); toss.called) {
         if (toss.leavesBadMessages)
             console.write("\n" + std::string(kTossLeavesBadMessages));
         const bool tossNow = askYesNo(console, "\nProceed with message TOSS? y/n ");
@@ -133,14 +127,10 @@ Outcome runOrphanDialogue(Console& console, FileSystem& files, const SiteConfig&
 }
 
 EntryOutcome runManualEntry(Console& console, FileSystem& files, const SiteConfig& site,
-                            const SquishCfgText* squishCfg, const MsgedCfgText* msgedCfg) {
-    const SquishCfgText read = squishCfg ? SquishCfgText{} : readSquishCfg(files);
-    const SquishCfgText& point = squishCfg ? *squishCfg : read;
-    const MsgedCfgText readMsged = msgedCfg ? MsgedCfgText{} : readMsgedCfg(files);
-    const MsgedCfgText& msgedPoint = msgedCfg ? *msgedCfg : readMsged;
+                            const SquishCfgText& squishCfg, const MsgedCfgText& msgedCfg) {
     console.write("\nCarefully enter the exact area name you wish to istall into your setup.\n");
     console.write("Press ENTER on an empty line when you are finished:\n\n");
-    PendingAreas pending = readAreaNames(console, point);
+    PendingAreas pending = readAreaNames(console, squishCfg);
     if (pending.names.empty()) {
         console.write("\nNo Message area defined .. Input aborted .. Press a key to continue ");
         waitForKey(console);
@@ -149,12 +139,12 @@ EntryOutcome runManualEntry(Console& console, FileSystem& files, const SiteConfi
     }
 
     // Both writers add the same areas with the same message bases, whatever is answered.
-    const NewAreas newAreas = settleShowing(console, files, site, pending, &point, &msgedPoint);
+    const NewAreas newAreas = settleShowing(console, files, site, pending, squishCfg, msgedCfg);
     EntryOutcome outcome{
         askControlFileUpdates(
             console, files, site, newAreas,
             {"\nUpdate SQUISH.CFG? y/n ", "\n\nUpdate MSGED.CFG? y/n ", "\nUpdate MAIL.BAT? y/n "},
-            &point),
+            squishCfg),
         std::move(pending)};
     if (outcome.failed)
         return outcome;

@@ -21,23 +21,21 @@ std::string settleNoticeText(const SettleNotice& notice);
 
 // The dialogues' step: settles the pending names and shows each name left out or moved. The
 // lines of squish.cfg and of msged.cfg (with the files it includes) are those of `squishCfg` and
-// `msgedCfg` as the run read them, else of the files now.
+// `msgedCfg` as the run read them.
 NewAreas settleShowing(Console& console, FileSystem& files, const SiteConfig& site,
-                       const PendingAreas& pending, const SquishCfgText* squishCfg = nullptr,
-                       const MsgedCfgText* msgedCfg = nullptr);
+                       const PendingAreas& pending, const SquishCfgText& squishCfg,
+                       const MsgedCfgText& msgedCfg);
 
 // Shows the homeless messages found and offers to add their areas to the control files; the
 // outcome's exit code is 1 when the operator asks for a new toss. Both work from squish.cfg and
-// msged.cfg as the run read them (`squishCfg`, `msgedCfg`), else as they are when they begin.
+// msged.cfg as the run read them (`squishCfg`, `msgedCfg`).
 Outcome runOrphanDialogue(Console& console, FileSystem& files, const SiteConfig& site,
                           int homelessCount, const PendingAreas& pending,
-                          const SquishCfgText* squishCfg = nullptr,
-                          const MsgedCfgText* msgedCfg = nullptr);
+                          const SquishCfgText& squishCfg, const MsgedCfgText& msgedCfg);
 
 // Takes typed area names and offers to add them to the three control files, from squish.cfg and
-// msged.cfg as the run read them, else as they are when it begins.
+// msged.cfg as the run read them.
 EntryOutcome runManualEntry(Console& console, FileSystem& files, const SiteConfig& site,
-                            const SquishCfgText* squishCfg = nullptr,
-                            const MsgedCfgText* msgedCfg = nullptr);
+                            const SquishCfgText& squishCfg, const MsgedCfgText& msgedCfg);
 
 }  // namespace orfzelk

@@ -77,8 +77,8 @@ std::string scanNoticesText(const ScanNotices& notices) {
 }
 
 BadMessageScan showBadMessageScan(Console& console, FileReader& files, const SiteConfig& site,
-                                  const SquishCfgText* squishCfg) {
-    const DefinedAreas defined = definedAreasOf(squishCfg ? *squishCfg : readSquishCfg(files));
+                                  const SquishCfgText& squishCfg) {
+    const DefinedAreas defined = definedAreasOf(squishCfg);
     BadMessageScan scan = scanBadMessages(files, site, defined);
     if (!scan.opened) {
         console.writeDirect(scanOpenFailedText(scan));

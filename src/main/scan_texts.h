@@ -22,8 +22,8 @@ std::string brokenBaseText(const BadMessageScan& scan);
 std::string scanNoticesText(const ScanNotices& notices);
 
 // The dialogue's step: scans Bad.Sqd and shows what the scan found as it went. The areas that
-// squish.cfg defines come from `squishCfg` as the run read it, else from squish.cfg now.
+// squish.cfg defines come from `squishCfg` as the run read it.
 BadMessageScan showBadMessageScan(Console& console, FileReader& files, const SiteConfig& site,
-                                  const SquishCfgText* squishCfg = nullptr);
+                                  const SquishCfgText& squishCfg);
 
 }  // namespace orfzelk

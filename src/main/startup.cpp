@@ -133,18 +133,18 @@ std::optional<Point> readPoint(Console& console, FileSystem& files) {
 
 // The scan and the dialogue work from the point as read once.
 int runOrphanScanner(Console& console, FileSystem& files, const Point& point) {
-    const BadMessageScan scan = showBadMessageScan(console, files, point.site, &point.squishCfg);
+    const BadMessageScan scan = showBadMessageScan(console, files, point.site, point.squishCfg);
     if (!scan.read)
         return kExitDone;
     return runOrphanDialogue(console, files, point.site, scan.homelessCount, scan.pending,
-                             &point.squishCfg, &point.msgedCfg)
+                             point.squishCfg, point.msgedCfg)
         .exitCode;
 }
 
 // The listing and manual entry work from the point as read once.
 int runManualEntryTool(Console& console, FileSystem& files, const Point& point) {
     listTheAreas(console, point.squishCfg);
-    return runManualEntry(console, files, point.site, &point.squishCfg, &point.msgedCfg).exitCode;
+    return runManualEntry(console, files, point.site, point.squishCfg, point.msgedCfg).exitCode;
 }
 
 // A command line of long options: nothing is asked and nothing waits.

@@ -232,10 +232,9 @@ void showRemovalPass(Console& console, UpdateStep step, const FileUpdate& update
 
 Outcome askControlFileUpdates(Console& console, FileSystem& files, const SiteConfig& site,
                               const NewAreas& newAreas, const UpdateQuestions& questions,
-                              const SquishCfgText* squishCfg) {
-    const SquishCfgText read = squishCfg ? SquishCfgText{} : readSquishCfg(files);
+                              const SquishCfgText& squishCfg) {
     return updateControlFiles(
-        files, site, newAreas, squishCfg ? *squishCfg : read,
+        files, site, newAreas, squishCfg,
         [&](UpdateStep step) {
             switch (step) {
                 case UpdateStep::squishCfg:

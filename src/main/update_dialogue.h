@@ -37,9 +37,9 @@ struct UpdateQuestions {
     std::string_view mailBat;
 };
 
-// squish.cfg is `squishCfg` as the run read it, else as it is now.
+// squish.cfg is `squishCfg` as the run read it.
 Outcome askControlFileUpdates(Console& console, FileSystem& files, const SiteConfig& site,
                               const NewAreas& newAreas, const UpdateQuestions& questions,
-                              const SquishCfgText* squishCfg = nullptr);
+                              const SquishCfgText& squishCfg);
 
 }  // namespace orfzelk

@@ -35,6 +35,13 @@ const std::string kSizeNotice =
     "message limit for. You will be asked to supply the number of the area and\n"
     "a maximum number of messages for that area.\n\nPress a key to continue .. ";
 
+// Start-up shows the tool's banner and the site before it dispatches to the tool.
+const std::string kSite = "\nMESSAGE PATH = C:\\FIDO\\Msg - BOSSNODE ADDRESS = 2:250/1 - DOS\n";
+const std::string kShowBanner =
+    "           SHOWZELK v1.46 - lists the echo areas of Squish.Cfg\n" + kSite;
+const std::string kTrimBanner =
+    "           TRIMZELK v1.46 - sets the message limits of echo areas\n" + kSite;
+
 ProgramRun runIn(const TempDir& dir, const std::string& sw, const std::string& input) {
     ProgramOptions options;
     options.directory = dir.path();
@@ -43,25 +50,12 @@ ProgramRun runIn(const TempDir& dir, const std::string& sw, const std::string& i
     return runOrfzelkBinary({sw}, options);
 }
 
-// Start-up shows the tool's banner before it dispatches to the tool.
-bool startupDispatches(const ProgramRun& run, const std::string& title) {
-    return run.out.find(title) != std::string::npos;
-}
-
-// What the tool printed from `marker` on; the banner line before it belongs to start-up.
-std::string from(const std::string& out, const std::string& marker) {
-    const std::size_t at = out.find(marker);
-    return at == std::string::npos ? "<no " + marker + ">\n" + out : out.substr(at);
-}
-
 TEST(catalogue_tools_test, list_switch_lists_the_areas_and_ends_with_zero) {
     TempDir dir;
     dir.write("Vor.Cfg", vorCfg({.bossNode = "2:250/1"}));
     dir.write("squish.cfg", kSquishCfg);
     const ProgramRun run = runIn(dir, "-l", "k");
-    ASSERT_TRUE(startupDispatches(run, "SHOWZELK v1.46")) << run.out << run.err;
-    EXPECT_TRUE(run.out.starts_with("           SHOWZELK v1.46")) << run.out;
-    EXPECT_EQ(from(run.out, "\nTOTAL MESSAGE AREAS"), kListing);
+    EXPECT_EQ(run.out, kShowBanner + kListing);
     EXPECT_EQ(run.err, "");
     EXPECT_EQ(run.exitCode, 0);
     EXPECT_EQ(dir.read("squish.cfg"), kSquishCfg);
@@ -72,22 +66,19 @@ TEST(catalogue_tools_test, size_switch_sets_the_limit_of_the_chosen_area) {
     dir.write("Vor.Cfg", vorCfg({.bossNode = "2:250/1"}));
     dir.write("squish.cfg", kSquishCfg);
     const ProgramRun run = runIn(dir, "-s", "kk1\n1000\n\nyk");
-    ASSERT_TRUE(startupDispatches(run, "TRIMZELK v1.46")) << run.out << run.err;
-    EXPECT_TRUE(run.out.starts_with("           TRIMZELK v1.46")) << run.out;
     const std::string searching = "\r\xB2 Searching C:\\MAIL\\MSG\\LOCAL            ";
-    EXPECT_EQ(from(run.out, "\nCAREFULLY!"),
-              kSizeNotice + kListing +
-                  "\rArea number to change maximum message limit for    - "
-                  "Maximum allowable number of messages for this area - \n"
-                  "\rArea number to change maximum message limit for    - "
-                  "\nEnd of input - Total areas defined for change = 1\n"
-                  "\nUpdate your SQUISH.CFG? y/n y" +
-                  searching + searching +
-                  "Matched!\n"
-                  "\xB0 EchoArea LOCAL C:\\MAIL\\MSG\\LOCAL -$m200    -0\n"
-                  "\xB2 EchoArea LOCAL C:\\MAIL\\MSG\\LOCAL -$m1000   -0\n"
-                  "\n3 lines scanned .. 1 match found .. 1 Area searched out of 1.."
-                  "\nPress any key to continue ");
+    EXPECT_EQ(run.out, kTrimBanner + kSizeNotice + kListing +
+                           "\rArea number to change maximum message limit for    - "
+                           "Maximum allowable number of messages for this area - \n"
+                           "\rArea number to change maximum message limit for    - "
+                           "\nEnd of input - Total areas defined for change = 1\n"
+                           "\nUpdate your SQUISH.CFG? y/n y" +
+                           searching + searching +
+                           "Matched!\n"
+                           "\xB0 EchoArea LOCAL C:\\MAIL\\MSG\\LOCAL -$m200    -0\n"
+                           "\xB2 EchoArea LOCAL C:\\MAIL\\MSG\\LOCAL -$m1000   -0\n"
+                           "\n3 lines scanned .. 1 match found .. 1 Area searched out of 1.."
+                           "\nPress any key to continue ");
     EXPECT_EQ(run.err, "");
     EXPECT_EQ(run.exitCode, 0);
     EXPECT_EQ(dir.read("squish.cfg"), dos("; Squish areas\n"
@@ -100,9 +91,8 @@ TEST(catalogue_tools_test, size_switch_without_squish_cfg_says_so_after_its_noti
     TempDir dir;
     dir.write("Vor.Cfg", vorCfg({.bossNode = "2:250/1"}));
     const ProgramRun run = runIn(dir, "-s", "kk");
-    ASSERT_TRUE(startupDispatches(run, "TRIMZELK v1.46")) << run.out << run.err;
-    EXPECT_EQ(from(run.out, "\nCAREFULLY!"),
-              kSizeNotice +
+    EXPECT_EQ(run.out,
+              kTrimBanner + kSizeNotice +
                   "\nTOTAL MESSAGE AREAS DETECTED IN SQUISH.CFG = 0\n\n"
                   "    #  EchoName  *  actual name may exceed 8 characters\n"
                   "\xC4\xC4\xC4\xC4\xC4\xC4\xC4\xC4\xC4\xC4\xC4\xC4\xC4\xC4\xC4      Static limit\n"

@@ -11,9 +11,9 @@
 #include <vector>
 
 #include "common/run_lock.h"
+#include "support/golden.h"
 #include "support/run_program.h"
 #include "support/temp_dir.h"
-#include "support/text_assertions.h"
 
 namespace orfzelk::testing {
 namespace {
@@ -59,8 +59,42 @@ TimedRun runIn(const TempDir& dir, const std::vector<std::string>& arguments) {
 // The forms that read every input before they write: the dialogue and the unattended one.
 const std::vector<std::vector<std::string>> kAddingForms = {{}, {"--yes"}, {"--yes", "--dry-run"}};
 
+// The banner and the site, which the dialogue shows before it opens Bad.Sqd.
+const std::string kBanner =
+    "  VOR Orphan Message Scanner <v.1.46> - new areas from Bad.Sqd\n\n"
+    "MESSAGE PATH = C:\\FIDO\\Msg - BOSSNODE ADDRESS = 2:2448/44 - DOS\n";
+
+// The arguments of a form, as one key ("dialogue" for none).
+std::string formName(const std::vector<std::string>& form) {
+    std::string name = form.empty() ? "dialogue" : "";
+    for (const std::string& argument : form)
+        name += (name.empty() ? "" : " ") + argument;
+    return name;
+}
+
+// Whether a form is one of the dialogues, which are started by no option or by a short one.
+bool isDialogue(const std::vector<std::string>& form) {
+    return form.empty() || !form.front().starts_with("--");
+}
+
+// The dialogue shows the refusal on its own line between CRs, after a bell and the banner for
+// Bad.Sqd. The unattended forms' report is compared whole with the test's table under
+// tests/golden/tables (scripts/update-golden.sh writes it anew), as are the other tools' screens.
+void expectRefused(GoldenTable& reported, const std::string& what,
+                   const std::vector<std::string>& form, const ProgramRun& run,
+                   const std::string& refusal, bool badSqd) {
+    if (isDialogue(form)) {
+        EXPECT_EQ(run.out, badSqd ? kBanner : "") << what;
+        EXPECT_EQ(run.err, (badSqd ? "\n\r\a" : "\n\r") + refusal + "\n\r") << what;
+        return;
+    }
+    EXPECT_TRUE(reported.matches(what + " stdout", run.out));
+    EXPECT_TRUE(reported.matches(what + " stderr", run.err));
+}
+
 TEST(fifo_and_device_inputs_test,
      a_fifo_or_a_device_as_any_input_is_refused_at_once_and_nothing_is_written) {
+    GoldenTable reported;
     // A user other than root reaches a device only through a link to root's file, which is
     // refused as such.
     const bool root = geteuid() == 0;
@@ -83,9 +117,8 @@ TEST(fifo_and_device_inputs_test,
     for (const auto& input : inputs) {
         for (const bool fifo : {true, false}) {
             for (const auto& form : kAddingForms) {
-                const std::string what = std::string(input.name) + (fifo ? " fifo " : " device ") +
-                                         (form.empty() ? "" : form.front()) +
-                                         (form.size() > 1 ? " " + form.back() : "");
+                const std::string what =
+                    std::string(input.name) + (fifo ? " fifo " : " device ") + formName(form);
                 TempDir dir;
                 copySample(dir);
                 const std::string path = dir.file(input.name);
@@ -98,8 +131,9 @@ TEST(fifo_and_device_inputs_test,
                 ASSERT_FALSE(timed.run.timedOut) << what;
                 EXPECT_LT(timed.took, 1s) << what;
                 EXPECT_EQ(timed.run.exitCode, 0) << what;
-                EXPECT_TRUE(holds(timed.run.err, fifo || root ? input.refusal : input.linkRefusal))
-                    << what;
+                expectRefused(reported, what, form, timed.run,
+                              fifo || root ? input.refusal : input.linkRefusal,
+                              input.name == std::string("FIDO/Msg/Bad.Sqd"));
                 Tree after = treeOf(dir.path());
                 after.erase(dir.file("orfzelk.lck"));  // the run lock, made by the run
                 EXPECT_EQ(after, before) << what;
@@ -113,6 +147,7 @@ TEST(fifo_and_device_inputs_test,
 }
 
 TEST(fifo_and_device_inputs_test, the_other_tools_read_no_fifo_either) {
+    GoldenTable reported;
     // The listing reads squish.cfg without the lock; the fifo stops it no more than the others.
     for (const std::vector<std::string>& form :
          {std::vector<std::string>{"-l"}, {"--list"}, {"-s"}, {"-x"}, {"--remove", "PASCAL"}}) {
@@ -124,8 +159,10 @@ TEST(fifo_and_device_inputs_test, the_other_tools_read_no_fifo_either) {
         const TimedRun timed = runIn(dir, form);
         ASSERT_FALSE(timed.run.timedOut) << form.front();
         EXPECT_LT(timed.took, 1s) << form.front();
-        EXPECT_TRUE(holds(timed.run.err, "squish.cfg")) << form.front() << timed.run.err;
-        EXPECT_TRUE(holds(timed.run.err, "it is not a regular file")) << form.front();
+        // Each tool in its own words, as the stored table has them.
+        const std::string what = "squish.cfg fifo " + formName(form);
+        EXPECT_TRUE(reported.matches(what + " stdout", timed.run.out));
+        EXPECT_TRUE(reported.matches(what + " stderr", timed.run.err));
         Tree after = treeOf(dir.path());
         after.erase(dir.file("orfzelk.lck"));
         EXPECT_EQ(after, before) << form.front();
@@ -133,6 +170,7 @@ TEST(fifo_and_device_inputs_test, the_other_tools_read_no_fifo_either) {
 }
 
 TEST(fifo_and_device_inputs_test, a_lock_file_that_is_another_name_of_a_file_is_never_written) {
+    GoldenTable reported;
     // Each control file, and a private file outside the point (root's, when root runs this).
     TempDir outside;
     outside.write("private", "secret\n");
@@ -141,7 +179,7 @@ TEST(fifo_and_device_inputs_test, a_lock_file_that_is_another_name_of_a_file_is_
     targets.push_back(outside.file("private"));
     for (const std::string& target : targets) {
         for (const auto& form : kAddingForms) {
-            const std::string what = target + " " + (form.empty() ? "" : form.front());
+            const std::string what = target + " " + formName(form);
             TempDir dir;
             copySample(dir);
             const std::string linked = target.front() == '/' ? target : dir.file(target);
@@ -152,10 +190,13 @@ TEST(fifo_and_device_inputs_test, a_lock_file_that_is_another_name_of_a_file_is_
             const TimedRun timed = runIn(dir, form);
             ASSERT_FALSE(timed.run.timedOut) << what;
             EXPECT_EQ(timed.run.exitCode, 0) << what;
-            EXPECT_TRUE(holds(timed.run.err,
-                              "! Can't lock orfzelk.lck: the file has another name (a hard link); "
-                              "nothing was changed."))
-                << what;
+            // The private file's path differs from run to run; its key is "private".
+            const std::string key = (target.front() == '/' ? std::string("private") : target) +
+                                    " lock link " + formName(form);
+            expectRefused(reported, key, form, timed.run,
+                          "! Can't lock orfzelk.lck: the file has another name (a hard link); "
+                          "nothing was changed.",
+                          false);
             EXPECT_EQ(treeOf(dir.path()), before) << what;
             EXPECT_EQ(outside.read("private"), privateBefore) << what;
         }
@@ -174,6 +215,7 @@ void giveTo(const TempDir& dir, uid_t owner) {
 // address), the run refuses, and nothing is written.
 TEST(fifo_and_device_inputs_test,
      run_as_root_an_input_linked_to_a_file_of_another_owner_is_never_read) {
+    GoldenTable reported;
     if (geteuid() != 0)
         GTEST_SKIP() << "only root may give a point and its links to another owner";
     constexpr uid_t kPointOwner = 65534;
@@ -198,9 +240,7 @@ TEST(fifo_and_device_inputs_test,
     };
     for (const auto& input : inputs) {
         for (const auto& form : kAddingForms) {
-            const std::string what = std::string(input.name) + " " +
-                                     (form.empty() ? "" : form.front()) +
-                                     (form.size() > 1 ? " " + form.back() : "");
+            const std::string what = std::string(input.name) + " " + formName(form);
             TempDir dir;
             copySample(dir);
             fs::remove(dir.file(input.name));
@@ -211,7 +251,9 @@ TEST(fifo_and_device_inputs_test,
             const TimedRun timed = runIn(dir, form);
             ASSERT_FALSE(timed.run.timedOut) << what;
             EXPECT_EQ(timed.run.exitCode, 0) << what;
-            EXPECT_TRUE(holds(timed.run.err, input.refusal)) << what << "\n" << timed.run.err;
+            expectRefused(reported, what + " owned by another", form, timed.run, input.refusal,
+                          input.name == std::string("FIDO/Msg/Bad.Sqd"));
+            // Whatever the stored report says: not a byte of the private file.
             EXPECT_EQ(timed.run.out.find(secret), std::string::npos) << what;
             EXPECT_EQ(timed.run.err.find(secret), std::string::npos) << what;
             Tree after = treeOf(dir.path());

@@ -2,7 +2,6 @@
 
 #include <algorithm>
 #include <chrono>
-#include <cstdlib>
 #include <filesystem>
 #include <fstream>
 #include <map>
@@ -11,6 +10,7 @@
 #include <string_view>
 #include <vector>
 
+#include "support/golden.h"
 #include "support/run_program.h"
 #include "support/temp_dir.h"
 
@@ -152,17 +152,12 @@ Transcript run(const fs::path& dir) {
     return transcript;
 }
 
-bool updating() {
-    const char* update = std::getenv("ORFZELK_GOLDEN_UPDATE");
-    return update != nullptr && std::string_view(update) == "1";
-}
-
 class golden_transcripts_test : public ::testing::TestWithParam<std::string> {};
 
 TEST_P(golden_transcripts_test, the_run_prints_and_leaves_the_stored_bytes) {
     const fs::path dir = kGolden / "transcripts" / GetParam();
     const Transcript now = run(dir);
-    if (updating()) {
+    if (updatingGolden()) {
         store(dir, now);
         return;
     }

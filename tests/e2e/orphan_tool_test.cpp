@@ -4,7 +4,6 @@
 #include "support/run_program.h"
 #include "support/squish_base_writer.h"
 #include "support/temp_dir.h"
-#include "support/text_assertions.h"
 
 namespace orfzelk {
 namespace {
@@ -14,7 +13,16 @@ using testing::ProgramRun;
 using testing::runOrfzelkBinary;
 using testing::TempDir;
 
-constexpr std::string_view kBannerTitle = "VOR Orphan Message Scanner";
+// Every run of the default tool starts with its banner, the site and the scan's progress.
+const std::string kHead =
+    "  VOR Orphan Message Scanner <v.1.46> - new areas from Bad.Sqd\n\n"
+    "MESSAGE PATH = C:\\FIDO\\Msg - BOSSNODE ADDRESS = 2:2448/41 - DOS\n"
+    "Accessing C:\\FIDO\\Msg\\Bad.Sqd .. scanning, please wait ..\n";
+const std::string kNothingToDo = "\n\nNOTHING TO DO! Press a key to continue .. ";
+// The dialogue after the list of areas, answered N, N, N.
+const std::string kAllDeclined = point::kSquishQuestion + "N" + point::kSquishDeclined +
+                                 point::kMsgedQuestion + "N" + point::kMsgedDeclined +
+                                 point::kMailQuestion + "N\n" + point::kClosingNotices;
 
 void setUpPoint(const TempDir& dir, const std::string& badSqd = point::badSqd()) {
     dir.write("Vor.Cfg", point::vorCfg());
@@ -28,22 +36,14 @@ ProgramRun runDefaultTool(const TempDir& dir, const std::string& keys) {
     return runOrfzelkBinary({}, {dir.path(), keys, {{"ORFZELK_DRIVE_C", dir.path()}}});
 }
 
-// Every run of the default tool starts with its banner.
-#define ASSERT_DEFAULT_TOOL_RAN(run) \
-    ASSERT_TRUE(testing::holds((run).out, kBannerTitle)) << (run).out << (run).err
-
 TEST(orphan_tool_test, answer_paths_from_banner_to_exit_code) {
     for (const point::AnswerPath& path : point::answerPaths()) {
         TempDir dir;
         setUpPoint(dir);
         const ProgramRun run = runDefaultTool(dir, path.keys);
-        ASSERT_DEFAULT_TOOL_RAN(run);
         ASSERT_FALSE(run.timedOut) << path.name;
         EXPECT_EQ(run.exitCode, path.exitCode) << path.name;
-        EXPECT_LT(run.out.find(kBannerTitle), run.out.find(point::kSummary)) << path.name;
-        const std::size_t summary = run.out.find(point::kSummary);
-        ASSERT_NE(summary, std::string::npos) << path.name << "\n" << run.out;
-        EXPECT_EQ(run.out.substr(summary), path.console) << path.name;
+        EXPECT_EQ(run.out, kHead + path.console) << path.name;
         EXPECT_EQ(run.err, "") << path.name;
         EXPECT_EQ(dir.read("squish.cfg"), path.squishCfg) << path.name;
         EXPECT_EQ(dir.read("squish.bak"), path.squishBak) << path.name;
@@ -59,19 +59,18 @@ TEST(orphan_tool_test, second_run_after_the_toss_finds_the_areas_defined) {
     TempDir dir;
     setUpPoint(dir);
     const ProgramRun first = runDefaultTool(dir, "YYYY");
-    ASSERT_DEFAULT_TOOL_RAN(first);
-    EXPECT_EQ(first.exitCode, 1);
+    EXPECT_EQ(first.exitCode, 1) << first.out << first.err;
     // The same homeless messages again: squish.cfg defines their areas now, so they are counted,
     // named in one notice and not offered; there is nothing to do, and no file or backup
     // changes: mail.bak still holds the mail.bat from before the first run.
     const ProgramRun second = runDefaultTool(dir, "YYYN");
-    ASSERT_DEFAULT_TOOL_RAN(second);
     EXPECT_EQ(second.exitCode, 0);
-    EXPECT_TRUE(second.out.ends_with(
-        "Not offered, squish.cfg defines them already: NET.SYSOP.CHAT, TEST. Check the links of "
-        "these areas: the tosser left their messages in Bad.Sqd.\n"
-        "\n\nNOTHING TO DO! Press a key to continue .. "))
-        << second.out;
+    EXPECT_EQ(second.out, kHead +
+                              "Not offered, squish.cfg defines them already: NET.SYSOP.CHAT, "
+                              "TEST. Check the links of these areas: the tosser left their "
+                              "messages in Bad.Sqd.\n" +
+                              kNothingToDo);
+    EXPECT_EQ(second.err, "");
     EXPECT_EQ(dir.read("squish.cfg"), point::kSquishCfgUpdated);
     EXPECT_EQ(dir.read("squish.bak"), point::kSquishCfg);
     EXPECT_EQ(dir.read("msged.cfg"), point::kMsgedCfgUpdated);
@@ -84,11 +83,9 @@ TEST(orphan_tool_test, no_homeless_messages_means_nothing_to_do) {
     TempDir dir;
     setUpPoint(dir, "SD no kludge here");
     const ProgramRun run = runDefaultTool(dir, "");
-    ASSERT_DEFAULT_TOOL_RAN(run);
     EXPECT_EQ(run.exitCode, 0);
-    const std::string nothing = "\n\nNOTHING TO DO! Press a key to continue .. ";
-    ASSERT_GE(run.out.size(), nothing.size());
-    EXPECT_EQ(run.out.substr(run.out.size() - nothing.size()), nothing);
+    EXPECT_EQ(run.out, kHead + kNothingToDo);
+    EXPECT_EQ(run.err, "");
     EXPECT_EQ(dir.read("squish.cfg"), point::kSquishCfg);
     EXPECT_FALSE(dir.exists("squish.bak"));
     EXPECT_FALSE(dir.exists("mail.bak"));
@@ -104,9 +101,15 @@ TEST(orphan_tool_test, read_only_directory_leaves_every_file_byte_identical) {
     dir.setMode(".", 0555);
     const ProgramRun run = runDefaultTool(dir, "NNY ");
     dir.setMode(".", 0755);
-    ASSERT_DEFAULT_TOOL_RAN(run);
     EXPECT_EQ(run.exitCode, 0);
-    EXPECT_TRUE(testing::holds(run.err, "mail.bat")) << run.err;
+    // The step names the file and leaves its progress line open; the closing notices follow.
+    EXPECT_EQ(run.out, kHead + point::kSummary + point::kSquishQuestion + "N" +
+                           point::kSquishDeclined + point::kMsgedQuestion + "N" +
+                           point::kMsgedDeclined + point::kMailQuestion +
+                           "Y\nAdding Orphan areas to your Mail.Bat" + point::kClosingNotices);
+    EXPECT_EQ(run.err,
+              "\n\r! Can't update mail.bat: the backup mail.bak could not be written (the "
+              "directory is read-only); mail.bat is unchanged.\n\r");
     EXPECT_EQ(dir.read("mail.bat"), point::kMailBat);
     EXPECT_FALSE(dir.exists("mail.bak"));
     EXPECT_EQ(dir.read("squish.cfg"), point::kSquishCfg);
@@ -132,7 +135,7 @@ TEST(orphan_tool_test, a_squish_base_is_read_by_its_frames_and_a_broken_one_byte
         "\n2 homeless messages found in BAD.SQD\n\n"
         "* OrfZelk 1 = SU.GENERAL\n"
         "* OrfZelk 2 = NET.SYSOP.CHAT\n";
-    const std::string brokenNotice = "\\Bad.Sqd is no sound Squish base: at offset " +
+    const std::string brokenNotice = "C:\\FIDO\\Msg\\Bad.Sqd is no sound Squish base: at offset " +
                                      std::to_string(base.frames[2]) +
                                      " the frame id is 00000000, not AFAE4453. It was scanned "
                                      "byte by byte.\n"
@@ -144,18 +147,14 @@ TEST(orphan_tool_test, a_squish_base_is_read_by_its_frames_and_a_broken_one_byte
         TempDir dir;
         setUpPoint(dir, base.bytes);
         const ProgramRun run = runDefaultTool(dir, "NNN");
-        ASSERT_DEFAULT_TOOL_RAN(run);
-        if (!broken) {
-            EXPECT_TRUE(testing::holds(run.out, " .. scanning, please wait ..\n" + sound))
-                << run.out;
-        } else {
-            EXPECT_TRUE(testing::holds(run.out, brokenNotice)) << run.out;
-            EXPECT_TRUE(testing::holds(run.out,
-                                       "\n3 homeless messages found in BAD.SQD\n\n"
-                                       "* OrfZelk 1 = GONE.AREA\n"
-                                       "* OrfZelk 2 = NET.SYSOP.CHAT\n"))
-                << run.out;
-        }
+        EXPECT_EQ(run.out, broken ? kHead + brokenNotice +
+                                        "\n3 homeless messages found in BAD.SQD\n\n"
+                                        "* OrfZelk 1 = GONE.AREA\n"
+                                        "* OrfZelk 2 = NET.SYSOP.CHAT\n" +
+                                        kAllDeclined
+                                  : kHead + sound + kAllDeclined)
+            << broken;
+        EXPECT_EQ(run.err, "") << broken;
     }
 }
 

@@ -17,8 +17,8 @@
 #include <thread>
 #include <vector>
 
+#include "support/golden.h"
 #include "support/temp_dir.h"
-#include "support/text_assertions.h"
 
 namespace orfzelk::testing {
 namespace {
@@ -230,17 +230,11 @@ TEST(report_loss_test, a_request_to_stop_never_leaves_the_set_half_done) {
 
 TEST(report_loss_test, a_file_past_the_size_limit_fails_alone_and_says_what_is_out_of_step) {
     const std::map<std::string, std::string> expected = inStep(false);
-    const struct {
-        const char* failing;
-        const char* outOfStep;
-    } cases[] = {
-        {"mail.bat",
-         "! The control files are out of step: squish.cfg and msged.cfg were updated, mail.bat "
-         "was left behind.\n"},
-        {"msged.cfg",
-         "! The control files are out of step: squish.cfg was updated, msged.cfg and mail.bat "
-         "were left behind.\n"},
-    };
+    // The whole report of each run, with the host's reason for the failed write, as this test's
+    // table under tests/golden/tables has it (scripts/update-golden.sh writes it anew): it names
+    // the file that failed and says which files are out of step.
+    GoldenTable reported;
+    const struct { const char* failing; } cases[] = {{"mail.bat"}, {"msged.cfg"}};
     for (const auto& c : cases) {
         TempDir dir;
         setUpPoint(dir, false);
@@ -265,8 +259,7 @@ TEST(report_loss_test, a_file_past_the_size_limit_fails_alone_and_says_what_is_o
         const Ending ending = runYes(dir, Reader::keepsAll, limit);
         EXPECT_EQ(ending.signal, 0) << failing;
         EXPECT_EQ(ending.exitCode, 1) << ending.read;
-        EXPECT_TRUE(holds(ending.read, c.outOfStep)) << ending.read;
-        EXPECT_TRUE(holds(ending.read, "File too large")) << ending.read;
+        EXPECT_TRUE(reported.matches(failing + " failing", ending.read));
         EXPECT_EQ(dir.read(failing), before.at(failing)) << failing;
         EXPECT_EQ(dir.read("squish.cfg"), expected.at("squish.cfg"));
         EXPECT_TRUE(temporaries(dir).empty()) << temporaries(dir).front();

@@ -7,7 +7,6 @@
 #include "support/help_screen.h"
 #include "support/run_program.h"
 #include "support/temp_dir.h"
-#include "support/text_assertions.h"
 #include "support/vor_cfg.h"
 
 namespace orfzelk::testing {
@@ -63,8 +62,18 @@ TEST(startup_e2e_test, removal_tool_starts_without_vor_cfg) {
     const ProgramRun run = runOrfzelkBinary({"-x"}, in(dir));
     EXPECT_FALSE(run.timedOut);
     EXPECT_EQ(run.exitCode, 0);
-    EXPECT_TRUE(lacks(run.out, "Vor.Cfg open failed!"));
-    EXPECT_TRUE(lacks(run.out, "MESSAGE PATH"));
+    // No word of Vor.Cfg and no site line: the title, the empty listing and the empty choice;
+    // the missing squish.cfg is named on standard error.
+    EXPECT_EQ(run.out,
+              "\nQZELK 1.46 - Echo Area de-reference - takes areas out of your control files\n"
+              "\nTOTAL MESSAGE AREAS DETECTED IN SQUISH.CFG = 0\n\n"
+              "    #  EchoName  *  actual name may exceed 8 characters\n"
+              "\xC4\xC4\xC4\xC4\xC4\xC4\xC4\xC4\xC4\xC4\xC4\xC4\xC4\xC4\xC4      Static limit\n"
+              "\nEnd of listing .. press a key \n"
+              "\nType the number of each area you wish to remove.\n"
+              "Press Enter on a blank line when you are finshed.\n\n"
+              "\nEnd of input - Total areas defined for deletion = 0\n");
+    EXPECT_EQ(run.err, "\n\rAccess Failure!\n\r");
 }
 
 TEST(startup_e2e_test, default_tool_scans_bad_sqd_and_changes_no_file) {

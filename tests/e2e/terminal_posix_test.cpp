@@ -19,6 +19,8 @@
 #include <vector>
 
 #include "orphan_point.h"
+#include "support/golden.h"
+#include "support/help_screen.h"
 #include "support/run_program.h"
 #include "support/temp_dir.h"
 #include "support/vor_cfg.h"
@@ -30,6 +32,15 @@ using namespace std::chrono_literals;
 using Clock = std::chrono::steady_clock;
 
 const std::string kPrompt = "Press a key to continue .. ";
+const std::string kClear = "\x1b[H\x1b[2J";
+
+// Text as the terminal shows it: it turns each newline into CR LF.
+std::string onTerminal(const std::string& text) {
+    std::string shown;
+    for (const char c : text)
+        shown += c == '\n' ? std::string("\r\n") : std::string(1, c);
+    return shown;
+}
 
 // argv and envp for execve, built before the fork.
 struct ExecArguments {
@@ -212,10 +223,8 @@ TEST(terminal_test, key_is_taken_without_enter_and_settings_come_back) {
     ASSERT_TRUE(status) << "the key alone must end the wait";
     EXPECT_TRUE(WIFEXITED(*status) && WEXITSTATUS(*status) == 0);
     EXPECT_TRUE(sameSettings(run.settings(), run.original));
-    // The screen is cleared first; the terminal turns each newline into CR LF.
-    const std::string start = "\x1b[H\x1b[2J\r\nORFZELK is";
-    EXPECT_EQ(run.output.substr(0, start.size()), start);
-    EXPECT_TRUE(run.output.ends_with(kPrompt + "\r\n")) << "no echo of the key";
+    // The screen is cleared first; no echo of the key, and the newline after it.
+    EXPECT_EQ(run.output, kClear + onTerminal(testing::kHelpScreen + "\n"));
 }
 
 TEST(terminal_test, settings_come_back_when_interrupted) {
@@ -304,7 +313,10 @@ TEST(terminal_test, typed_lines_take_no_key_typed_ahead_of_them) {
     const auto status = run.waitForEnd();
     ASSERT_TRUE(status) << run.output;
     EXPECT_TRUE(WIFEXITED(*status) && WEXITSTATUS(*status) == 0) << run.output;
-    EXPECT_NE(run.output.find("Update MAIL.BAT? y/n n"), std::string::npos) << run.output;
+    // The whole dialogue as the terminal showed it, stored in this test's table under
+    // tests/golden/tables: each answer stands after its question.
+    testing::GoldenTable shown;
+    EXPECT_TRUE(shown.matches("-a .NEW.AREA nnn", run.output));
     EXPECT_EQ(dir.read("squish.cfg"), point::kSquishCfg);
     EXPECT_EQ(run.pendingInput(), "k");
 }
@@ -331,7 +343,12 @@ TEST(terminal_test, signals_ignored_by_the_caller_stay_ignored) {
 TEST(terminal_test, clear_screen_and_glyphs_only_on_a_terminal) {
     const std::string glyphs = "\x04\xB0\xB2\xC4";
     const std::string utf8 = "\u2666\u2591\u2593\u2500";
-    const std::string clear = "\x1b[H\x1b[2J";
+    const std::string& clear = kClear;
+    // The banner and the site line; without Bad.Sqd the run ends after them.
+    const std::string banner =
+        "  VOR Orphan Message Scanner <v.1.46> - new areas from Bad.Sqd\n\n"
+        "MESSAGE PATH = C:\\FIDO\\Msg - BOSSNODE ADDRESS = x - ";
+    const std::string failed = "\n\r\aOpen C:\\FIDO\\Msg\\Bad.Sqd failed!\n\r";
     TempDir dir;
     dir.write("Vor.Cfg",
               vorCfg({.bossNode = "x",
@@ -339,22 +356,18 @@ TEST(terminal_test, clear_screen_and_glyphs_only_on_a_terminal) {
     {
         TerminalRun run({}, dir.path(), environment(dir, "LANG=C.UTF-8"));
         ASSERT_TRUE(run.waitForEnd());
-        EXPECT_EQ(run.output.substr(0, clear.size()), clear);
-        EXPECT_NE(run.output.find(" - " + utf8 + "\r\n"), std::string::npos) << run.output;
-        EXPECT_EQ(run.output.find(glyphs), std::string::npos);
+        EXPECT_EQ(run.output, clear + onTerminal(banner + utf8 + "\n" + failed));
     }
     {
         TerminalRun run({}, dir.path(), environment(dir, "LANG=C"));
         ASSERT_TRUE(run.waitForEnd());
-        EXPECT_EQ(run.output.substr(0, clear.size()), clear);
-        EXPECT_NE(run.output.find(" - " + glyphs + "\r\n"), std::string::npos) << run.output;
+        EXPECT_EQ(run.output, clear + onTerminal(banner + glyphs + "\n" + failed));
     }
     {
         const ProgramRun run = runOrfzelkBinary(
             {}, {dir.path(), "", {{"LC_ALL", "C.UTF-8"}, {"ORFZELK_DRIVE_C", dir.path()}}, 5s});
-        EXPECT_EQ(run.out.find(clear), std::string::npos);
-        EXPECT_EQ(run.out.substr(0, 2), "  ");
-        EXPECT_TRUE(run.out.ends_with(" - " + glyphs + "\n")) << run.out;
+        EXPECT_EQ(run.out, banner + glyphs + "\n");
+        EXPECT_EQ(run.err, failed);
     }
 }
 

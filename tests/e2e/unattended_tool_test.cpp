@@ -7,6 +7,7 @@
 #include <vector>
 
 #include "common/unified_diff.h"
+#include "support/golden.h"
 #include "support/run_program.h"
 #include "support/temp_dir.h"
 #include "support/text_assertions.h"
@@ -69,14 +70,13 @@ TEST(unattended_tool_test, yes_adds_the_sample_areas_without_a_screen_or_a_key) 
     const auto took = std::chrono::steady_clock::now() - start;
     ASSERT_FALSE(run.timedOut);
     EXPECT_EQ(run.exitCode, 1) << run.out << run.err;
-    for (const char* added :
-         {"Added FIDO.HAM to squish.cfg, message base C:\\FIDO\\Msg\\FIDO.HAM\n",
-          "Added R50.SYSOP to squish.cfg, message base C:\\FIDO\\Msg\\R50_YSOP\n",
-          "Added PASCAL to msged.cfg, message base C:\\FIDO\\Msg\\PASCAL\n",
-          "Backup written: squish.bak\n", "Backup written: msged.bak\n",
-          "Backup written: mail.bak\n"})
-        EXPECT_TRUE(holds(run.out, added)) << run.out;
-    EXPECT_TRUE(holds(dir.read("squish.cfg"), "EchoArea  PASCAL       C:\\FIDO\\Msg\\PASCAL"));
+    // The report and every file as the stored run has them.
+    const GoldenRun stored{"sample_yes"};
+    EXPECT_EQ(run.out, stored.out());
+    for (const char* name :
+         {"squish.cfg", "squish.bak", "msged.cfg", "msged.bak", "mail.bat", "mail.bak"})
+        EXPECT_EQ(dir.read(name), stored.file(name)) << name;
+    // Whatever the stored report says when it is written anew: no screen, no key, no bell.
     for (const std::string& text : {run.out, run.err}) {
         EXPECT_TRUE(lacks(text, "\x1b")) << text;
         EXPECT_TRUE(lacks(text, "Press")) << text;
@@ -94,41 +94,38 @@ TEST(unattended_tool_test, yes_adds_the_sample_areas_without_a_screen_or_a_key) 
 
 TEST(unattended_tool_test, yes_with_nothing_to_do_ends_at_once_and_changes_nothing) {
     // No homeless message at all, and only messages of areas that squish.cfg defines: after a
-    // first run has added them, a second one finds nothing to add and writes nothing.
+    // first run has added them, a second one finds nothing to add and writes nothing. The
+    // stored runs start from these two points (tests/golden/points/no_homeless and added).
     TempDir empty;
     copySample(empty);
     empty.write("FIDO/Msg/Bad.Sqd", "SD no kludge here");
     TempDir defined;
     copySample(defined);
     ASSERT_EQ(runIn(defined, {"--yes"}).exitCode, 1);
-    for (const TempDir* dir : {&empty, &defined}) {
+    const std::pair<const TempDir*, GoldenRun> cases[] = {{&empty, {"no_homeless_yes"}},
+                                                          {&defined, {"added_yes"}}};
+    for (const auto& [dir, stored] : cases) {
         const Tree before = withoutLock(treeOf(*dir));
         const ProgramRun run = runIn(*dir, {"--yes"});
         ASSERT_FALSE(run.timedOut);
         EXPECT_EQ(run.exitCode, 0) << run.out << run.err;
-        const std::string nothing =
-            "Nothing to do: Bad.Sqd holds no homeless message of a new area.\n";
-        // One line; after the notice that names the areas defined already, when there are some.
-        if (dir == &empty)
-            EXPECT_EQ(run.out, nothing);
-        else
-            EXPECT_TRUE(run.out.starts_with("Not offered, squish.cfg defines them already: "))
-                << run.out;
-        EXPECT_TRUE(run.out.ends_with(nothing)) << run.out;
+        EXPECT_EQ(run.out, stored.out()) << stored.name;
         EXPECT_EQ(run.err, "");
         EXPECT_TRUE(withoutLock(treeOf(*dir)) == before) << run.out;
     }
 }
 
 TEST(unattended_tool_test, a_dry_run_shows_exactly_the_change_of_the_real_run_and_writes_nothing) {
+    // The stored runs of each form, real and dry.
     const struct {
         std::vector<std::string> arguments;
         int exitCode;
+        GoldenRun stored;
     } cases[] = {
-        {{"--yes"}, 1},
-        {{"--add", "fido.ham", "Pascal"}, 1},
-        {{"--remove", "fido.sysop", "MSGED"}, 0},
-        {{"--limit", "fido.ger=77", "squish=5"}, 0},
+        {{"--yes"}, 1, {"sample_yes"}},
+        {{"--add", "fido.ham", "Pascal"}, 1, {"sample_add_long"}},
+        {{"--remove", "fido.sysop", "MSGED"}, 0, {"sample_remove_long"}},
+        {{"--limit", "fido.ger=77", "squish=5"}, 0, {"sample_limit_long"}},
     };
     for (const auto& c : cases) {
         const std::string label = c.arguments.front();
@@ -139,6 +136,7 @@ TEST(unattended_tool_test, a_dry_run_shows_exactly_the_change_of_the_real_run_an
         dry.emplace_back("--dry-run");
         const ProgramRun shown = runIn(dir, dry);
         EXPECT_EQ(shown.exitCode, 0) << label;
+        EXPECT_EQ(shown.out, GoldenRun{c.stored.name + "_dry_run"}.out()) << label;
         EXPECT_EQ(shown.err, "") << label;
         // Not a byte, not a time, not a new file: not even the lock file.
         EXPECT_TRUE(treeOf(dir) == before) << label;
@@ -155,25 +153,26 @@ TEST(unattended_tool_test, a_dry_run_shows_exactly_the_change_of_the_real_run_an
 
         const ProgramRun real = runIn(dir, c.arguments);
         EXPECT_EQ(real.exitCode, c.exitCode) << label << real.out << real.err;
+        EXPECT_EQ(real.out, c.stored.out()) << label;
+        for (const char* name : {"squish.cfg", "msged.cfg", "mail.bat"})
+            EXPECT_EQ(dir.read(name), c.stored.file(name)) << label << " " << name;
+        // The dry run shows the change first, then what the run would report.
         const std::string change = changeOf(before, withoutLock(treeOf(dir)));
         ASSERT_NE(change, "") << label;
-        // The diffs come first; what the run settled and the areafix request follow them.
-        const std::string diffs = shown.out.substr(0, shown.out.find("Message base of "));
-        EXPECT_EQ(diffs.substr(0, diffs.find("No areafix request was written")), change) << label;
+        EXPECT_EQ(shown.out.substr(0, change.size()), change) << label;
     }
 }
 
 TEST(unattended_tool_test, help_version_and_a_wrong_option_run_no_tool) {
     const struct {
         std::vector<std::string> arguments;
-        std::string out;  // the start of standard output
-        std::string err;  // the start of standard error
+        GoldenRun stored;
     } cases[] = {
-        {{"--help"}, "\nORFZELK is a conglomeration of 5 separate programs", ""},
-        {{"--version"}, "ORFZELK 1.46\n", ""},
-        {{"--yes", "--verbose"}, "", "ORFZELK: unknown option --verbose\nUsage: ORFZELK"},
-        {{"--limit", "FIDO.GER=12345"}, "", "ORFZELK: "},
-        {{"--remove"}, "", "ORFZELK: "},
+        {{"--help"}, {"sample_help_long"}},
+        {{"--version"}, {"sample_version"}},
+        {{"--yes", "--verbose"}, {"sample_yes_unknown_option"}},
+        {{"--limit", "fido.ger=12345"}, {"sample_limit_long_bad_value"}},
+        {{"--remove"}, {"sample_remove_long_no_tag"}},
     };
     for (const auto& c : cases) {
         TempDir dir;
@@ -181,9 +180,9 @@ TEST(unattended_tool_test, help_version_and_a_wrong_option_run_no_tool) {
         const Tree before = treeOf(dir);
         const ProgramRun run = runIn(dir, c.arguments);
         EXPECT_EQ(run.exitCode, 0) << c.arguments.front();
-        EXPECT_TRUE(run.out.starts_with(c.out)) << run.out;
-        EXPECT_TRUE(run.err.starts_with(c.err)) << run.err;
-        EXPECT_TRUE(lacks(run.out, "MESSAGE PATH")) << run.out;
+        EXPECT_EQ(run.out, c.stored.out()) << c.stored.name;
+        EXPECT_EQ(run.err, c.stored.err()) << c.stored.name;
+        // Not a byte, not a time, not even the lock file.
         EXPECT_TRUE(treeOf(dir) == before) << c.arguments.front();
     }
 }

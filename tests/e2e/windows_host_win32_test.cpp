@@ -6,6 +6,7 @@
 #include <string>
 
 #include "orphan_point.h"
+#include "support/golden.h"
 #include "support/run_program.h"
 #include "support/temp_dir.h"
 
@@ -26,6 +27,12 @@ void setUpPoint(const TempDir& dir, const std::string& drive = "cdrive") {
     dir.write("mail.bat", point::kMailBat);
 }
 
+// The banner and the site line of the default tool; the scan's progress once Bad.Sqd is open.
+const std::string kBanner =
+    "  VOR Orphan Message Scanner <v.1.46> - new areas from Bad.Sqd\n\n"
+    "MESSAGE PATH = C:\\FIDO\\Msg - BOSSNODE ADDRESS = 2:2448/41 - DOS\n";
+const std::string kAccessing = "Accessing C:\\FIDO\\Msg\\Bad.Sqd .. scanning, please wait ..\n";
+
 ProgramRun run(const TempDir& dir, const std::vector<std::string>& arguments,
                const std::string& keys, const std::string& drive = "cdrive") {
     return runOrfzelkBinary(arguments, {dir.path(), keys, {{"ORFZELK_DRIVE_C", dir.file(drive)}}});
@@ -35,10 +42,13 @@ TEST(windows_host_win32_test, drive_c_is_found_where_orfzelk_drive_c_says) {
     TempDir dir;
     setUpPoint(dir, "moved");
     const ProgramRun moved = run(dir, {}, "NNN", "moved");
-    EXPECT_NE(moved.out.find(point::kSummary), std::string::npos) << moved.out << moved.err;
+    EXPECT_EQ(moved.out, kBanner + kAccessing + point::kSummary + point::kSquishQuestion + "N" +
+                             point::kSquishDeclined + point::kMsgedQuestion + "N" +
+                             point::kMsgedDeclined + point::kMailQuestion + "N\n" +
+                             point::kClosingNotices);
     EXPECT_EQ(moved.err, "");
     const ProgramRun elsewhere = run(dir, {}, "NNN", "cdrive");
-    EXPECT_EQ(elsewhere.out.find(point::kSummary), std::string::npos);
+    EXPECT_EQ(elsewhere.out, kBanner);
     EXPECT_EQ(elsewhere.err, "\n\r\aOpen C:\\FIDO\\Msg\\Bad.Sqd failed!\n\r");
 }
 
@@ -68,12 +78,17 @@ TEST(windows_host_win32_test, line_ends_pass_the_pipes_byte_for_byte) {
     // its bare LF and its LF CR.
     const ProgramRun add = run(dir, {"-a"}, ".echo.test\r\n\r\nyyy.");
     EXPECT_EQ(add.exitCode, 0);
-    EXPECT_NE(add.out.find("+ New Area #1 _ + New Area #2 _ "), std::string::npos) << add.out;
+    // The whole dialogue and squish.cfg, as this test's table under tests/golden/tables has
+    // them; whatever the table says, the pipe adds no CR before a LF.
+    testing::GoldenTable stored;
+    EXPECT_TRUE(stored.matches("-a .echo.test stdout", add.out));
+    EXPECT_TRUE(stored.matches("-a .echo.test squish.cfg", dir.read("squish.cfg")));
     EXPECT_EQ(add.out.find("\r\n"), std::string::npos) << "no CR added before a LF";
-    EXPECT_NE(dir.read("squish.cfg").find("ECHO.TEST"), std::string::npos);
     TempDir empty;
     const ProgramRun noSite = run(empty, {"-l"}, "");
-    EXPECT_TRUE(noSite.out.ends_with("\n\aVor.Cfg open failed!\n\r")) << noSite.out;
+    EXPECT_EQ(noSite.out,
+              "           SHOWZELK v1.46 - lists the echo areas of Squish.Cfg\n"
+              "\aVor.Cfg open failed!\n\r");
 }
 
 TEST(windows_host_win32_test, read_only_or_held_files_are_refused_and_stay_as_they_were) {
@@ -83,9 +98,8 @@ TEST(windows_host_win32_test, read_only_or_held_files_are_refused_and_stay_as_th
     const ProgramRun readOnly = run(dir, {"-x"}, ".1\n\ny\r");
     dir.setMode("squish.cfg", 0644);
     EXPECT_EQ(readOnly.exitCode, 0);
-    EXPECT_NE(readOnly.err.find("Can't update squish.cfg: the file is read-only"),
-              std::string::npos)
-        << readOnly.err;
+    EXPECT_EQ(readOnly.err,
+              "\n\r! Can't update squish.cfg: the file is read-only; squish.cfg is unchanged.\n\r");
     EXPECT_EQ(dir.read("squish.cfg"), point::kSquishCfg);
     EXPECT_FALSE(dir.exists("squish.bak"));
 
@@ -99,10 +113,9 @@ TEST(windows_host_win32_test, read_only_or_held_files_are_refused_and_stay_as_th
     const ProgramRun held = run(dir, {}, "NNY ");
     CloseHandle(editor);
     EXPECT_EQ(held.exitCode, 0);
-    EXPECT_NE(held.err.find("Can't update mail.bat: it could not be read (another program has "
-                            "the file open); mail.bat is unchanged."),
-              std::string::npos)
-        << held.err;
+    EXPECT_EQ(held.err,
+              "\n\r! Can't update mail.bat: it could not be read (another program has the file "
+              "open); mail.bat is unchanged.\n\r");
     EXPECT_EQ(dir.read("mail.bat"), point::kMailBat);
     EXPECT_EQ(dir.read("mail.bak"), "older backup");
 }

@@ -4,6 +4,7 @@
 #include <string>
 #include <vector>
 
+#include "catalogue/echo_area_table.h"
 #include "common/outcome.h"
 #include "common/run_values.h"
 #include "main/scan_texts.h"
@@ -31,7 +32,7 @@ inline ScanRun scanInMemory(MemoryFileSystem& files) {
     SiteConfig site;
     site.messagePath = "C:\\FIDO\\Msg";
     ScanRun result;
-    const BadMessageScan scan = showBadMessageScan(console, files, site);
+    const BadMessageScan scan = showBadMessageScan(console, files, site, readSquishCfg(files));
     if (scan.read)
         result.count = scan.homelessCount;
     else

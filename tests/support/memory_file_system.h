@@ -1,7 +1,8 @@
 #pragma once
 
 // Files held in memory behind the program's own resolver and replace sequence, so that names
-// fold as on a real host; it records what a run read, opened and replaced. Header-only: the fuzz
+// fold as on a real host; it records what a run read, opened and replaced, and which files its
+// writes and removals reached in the end. Header-only: the fuzz
 // targets use it too.
 
 #include <algorithm>
@@ -70,6 +71,9 @@ class Host final : public HostFiles {
     ReadShape shape;
     std::size_t bytesRead = 0;
     std::map<std::string, std::size_t> opens;  // each path's opens for reading
+    // The paths whose bytes a completed write put in place, and the paths removed, in order.
+    std::vector<std::string> written;
+    std::vector<std::string> removed;
 
     char separator() const override { return '/'; }
     std::string driveRoot(char drive) const override { return std::string("/") + drive + ":"; }
@@ -131,6 +135,7 @@ class Host final : public HostFiles {
         FileResult sync() override { return FileResult::success(); }
         FileResult close() override { return FileResult::success(); }
         FileResult moveOnto() override {
+            host_.written.push_back(target_);
             host_.files[target_] = std::move(bytes_);
             return FileResult::success();
         }
@@ -164,7 +169,10 @@ class Host final : public HostFiles {
         std::vector<std::string> plainFilesBeside() override {
             return host_.entries(directory(), true);
         }
-        void removeBeside(const std::string& name) override { host_.files.erase(beside(name)); }
+        void removeBeside(const std::string& name) override {
+            if (host_.files.erase(beside(name)) != 0)
+                host_.removed.push_back(beside(name));
+        }
         void syncDirectory() override {}
 
       private:
@@ -204,6 +212,20 @@ class MemoryFileSystem final : public SharedFileSystem {
         return found == host_.files.end() ? nullptr : &found->second;
     }
     void setReadOnly(std::string_view name) { host_.readOnly.insert(resolve(name)); }
+    // Takes a file away, as another program would.
+    void remove(std::string_view name) { host_.files.erase(resolve(name)); }
+    // Every file there is, by its name in the current directory ("dir/name" below it).
+    std::vector<std::string> names() const {
+        std::vector<std::string> all;
+        all.reserve(host_.files.size());
+        for (const auto& [path, bytes] : host_.files)
+            all.push_back(shortName(path));
+        return all;
+    }
+    // The files that the run's completed writes put in place, and those it removed, in order,
+    // by their names as above: what the run touched.
+    std::vector<std::string> written() const { return shortNames(host_.written); }
+    std::vector<std::string> removed() const { return shortNames(host_.removed); }
     // Reads past this many bytes of any file fail.
     void failReadsAfter(std::size_t bytes) { host_.shape.failAfter = bytes; }
     std::size_t bytesRead() const { return host_.bytesRead; }
@@ -238,6 +260,17 @@ class MemoryFileSystem final : public SharedFileSystem {
     std::vector<std::string> replaced;
 
   private:
+    static std::string shortName(const std::string& path) {
+        return path.starts_with("./") ? path.substr(2) : path;
+    }
+    static std::vector<std::string> shortNames(const std::vector<std::string>& paths) {
+        std::vector<std::string> names;
+        names.reserve(paths.size());
+        for (const std::string& path : paths)
+            names.push_back(shortName(path));
+        return names;
+    }
+
     memory::Host& host_ = static_cast<memory::Host&>(host());
 };
 

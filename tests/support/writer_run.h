@@ -6,6 +6,7 @@
 #include <string>
 #include <vector>
 
+#include "catalogue/echo_area_table.h"
 #include "common/point_files.h"
 #include "common/run_values.h"
 #include "main/adding_dialogues.h"
@@ -48,7 +49,8 @@ inline WriterRun runWriter(NewAreaWriterFunction writer, const ControlFileNames&
     const std::string control(files.control);
     const std::string backup(files.backup);
     run.dir.write(control, content);
-    const NewAreas newAreas = settleShowing(run.console, run.files, site, {pending});
+    const NewAreas newAreas = settleShowing(run.console, run.files, site, {pending},
+                                            readSquishCfg(run.files), readMsgedCfg(run.files));
     const FileUpdate result = writer(run.console, run.files, site, newAreas);
     return {result.update.status, run.dir.read(control), run.dir.read(backup), run.console.out,
             run.console.direct};
