@@ -141,11 +141,10 @@ TEST(area_findings_test, a_full_list_and_a_defined_area_met_100000_times) {
     EXPECT_EQ(cached.names, judged.names);
     EXPECT_EQ(cached.names.size(), kMaxPendingAreas);
     EXPECT_EQ(cached.notices, judged.notices);
-    EXPECT_EQ(
-        cached.notices,
-        "The list of new areas is full (100 areas): the other areas wait for the next run.\n"
-        "Not offered, squish.cfg defines them already: FIDO.DEFINED. Check the links of these "
-        "areas: the tosser left their messages in Bad.Sqd.\n");
+    EXPECT_EQ(cached.notices,
+              "The list of new areas is full (100 areas): the other areas wait for the next run.\n"
+              "Not offered, squish.cfg defines them already: FIDO.DEFINED.\n"
+              "Check the links of these areas: the tosser left their messages in Bad.Sqd.\n");
     // Each spelling is judged once.
     Names met = names;
     for (int i = 0; i < 100000; ++i)

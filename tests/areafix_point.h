@@ -6,6 +6,7 @@
 #include <utility>
 #include <vector>
 
+#include "common/date_time.h"
 #include "common/update_file.h"
 #include "main/startup.h"
 #include "support/in_process.h"
@@ -40,7 +41,7 @@ struct RequestPoint : InProcess {
         dir.makeDirectory("FIDO");
     }
     int run(const std::vector<std::string>& arguments) {
-        return runOrfzelk(arguments, console, files,
+        return runOrfzelk(arguments, console, files, localDateTime,
                           [this] { return makeHostUpdateFiles(dir.path(), drivesAtDir()); });
     }
     bool removed() const { return dir.read("squish.cfg").find("FIDO.TEST") == std::string::npos; }

@@ -25,12 +25,12 @@ TEST(areafix_request_posix_test, a_setting_file_others_may_read_sends_nothing) {
         const std::string data = point.dir.read("FIDO/NETMAIL.SQD");
         EXPECT_EQ(point.run({"--remove", "FIDO.TEST"}), 0);
         EXPECT_TRUE(point.removed());
-        EXPECT_TRUE(holds(point.console.direct,
-                          "! No areafix request was written: orfzelk.cfg holds the areafix "
-                          "password and others may read it (mode " +
-                              std::string(text) +
-                              "); chmod 600 orfzelk.cfg lets it be sent. The removal stands; "
-                              "--request can send it later.\n"));
+        EXPECT_EQ(point.console.direct,
+                  "orfzelk: no areafix request was written: orfzelk.cfg holds the areafix "
+                  "password and others may read it (mode " +
+                      std::string(text) +
+                      "); chmod 600 orfzelk.cfg lets it be sent; the removal stands, and "
+                      "--request can send it later\n");
         EXPECT_EQ(point.dir.read("FIDO/NETMAIL.SQD"), data);
         EXPECT_FALSE(point.dir.exists("orfzelk.mid"));
     }
@@ -47,7 +47,8 @@ TEST(areafix_request_posix_test, a_read_only_netmail_directory_is_reported_and_t
     EXPECT_TRUE(point.removed());
     EXPECT_TRUE(
         holds(point.console.direct,
-              "C:\\FIDO\\NETMAIL: cannot create a message in it: the directory is read-only"));
+              "C:\\FIDO\\NETMAIL: cannot create a message in it: the directory is read-only; the "
+              "removal stands"));
 }
 
 }  // namespace

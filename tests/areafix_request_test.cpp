@@ -244,9 +244,10 @@ TEST(areafix_request_test, a_failed_request_leaves_the_base_alone_and_the_remova
         const std::string index = point.dir.read("FIDO/NETMAIL.SQI");
         EXPECT_EQ(point.run({"--remove", "FIDO.TEST"}), 0);
         EXPECT_TRUE(point.removed());
-        EXPECT_TRUE(holds(point.console.direct, "! No areafix request was written: " + c.failure));
         EXPECT_TRUE(
-            holds(point.console.direct, "The removal stands; --request can send it later."));
+            holds(point.console.direct, "orfzelk: no areafix request was written: " + c.failure));
+        EXPECT_TRUE(
+            holds(point.console.direct, "; the removal stands, and --request can send it later\n"));
         EXPECT_TRUE(lacks(point.console.out, "request\t"));
         EXPECT_EQ(point.dir.read("FIDO/NETMAIL.SQD"), data);
         EXPECT_EQ(point.dir.read("FIDO/NETMAIL.SQI"), index);
@@ -279,8 +280,10 @@ TEST(areafix_request_test, a_dry_run_shows_the_message_and_writes_nothing) {
     EXPECT_EQ(point.dir.read("FIDO/NETMAIL.SQD"), data);
     EXPECT_FALSE(point.dir.exists("orfzelk.mid"));
     const std::string& out = point.console.out;
+    // The fact a real run would give, then the message.
+    EXPECT_TRUE(holds(out, "request\t2:240/5853\t2:240/5853.7 "));
     EXPECT_TRUE(holds(out,
-                      "No control file would change.\n"
+                      "\t+RU.LINUX\n"
                       "The areafix request that would be written into C:\\FIDO\\NETMAIL (a "
                       "Squish base):\n"
                       "  From:       Ann Other, 2:240/5853.7\n"

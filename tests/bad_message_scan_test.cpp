@@ -240,7 +240,13 @@ TEST(bad_message_scan_test, missing_file_ends_the_run_with_the_dos_path) {
             showBadMessageScan(run.console, run.files, site, readSquishCfg(run.files));
         EXPECT_FALSE(scan.read);
         EXPECT_EQ(run.console.out, "");
-        EXPECT_EQ(run.console.direct, "\n\r\aOpen " + kPath + " failed!\n\r");
+        // The host path tried, the drive's mapping and why.
+        EXPECT_EQ(run.console.direct,
+                  "\n\r\aOpen " + kPath + " (" +
+                      run.dir.file(existing.empty() ? "FIDO/Msg/Bad.Sqd" : "fido/msg/Bad.Sqd") +
+                      "; C: is ORFZELK_DRIVE_C=" + run.dir.path() + ") failed: " +
+                      (existing.empty() ? "No such file or directory" : "it is a directory") +
+                      "\n\r");
         EXPECT_TRUE(scan.pending.names.empty());
     }
 }
@@ -265,7 +271,9 @@ TEST(bad_message_scan_test, a_root_without_a_drive_is_read_on_the_current_drive_
     ScriptedConsole missing;
     EXPECT_FALSE(showBadMessageScan(missing, *files, site, readSquishCfg(*files)).read);
     EXPECT_EQ(missing.direct,
-              "\n\r\aOpen \\FIDO\\Msg\\Bad.Sqd on the current drive D: failed!\n\r");
+              "\n\r\aOpen \\FIDO\\Msg\\Bad.Sqd (" + dir.file("FIDO/Msg/Bad.Sqd") +
+                  "; D: is ORFZELK_DRIVE_D=" + dir.path() +
+                  ") on the current drive D: failed: No such file or directory\n\r");
 }
 
 TEST(bad_message_scan_test, reads_the_real_file_in_blocks_and_long_paths_whole) {
@@ -483,9 +491,9 @@ TEST(bad_message_scan_test, names_that_squish_cfg_defines_are_counted_not_offere
     EXPECT_EQ(result.count, 4);
     EXPECT_EQ(result.names, (Names{"NEW.AREA", "IN.REMARK"}));
     EXPECT_EQ(result.out, kAccessing +
-                              "Not offered, squish.cfg defines them already: fido.test. Check "
-                              "the links of these areas: the tosser left their messages in "
-                              "Bad.Sqd.\n");
+                              "Not offered, squish.cfg defines them already: fido.test.\n"
+                              "Check the links of these areas: the tosser left their messages "
+                              "in Bad.Sqd.\n");
 
     // A few are named, the rest counted; a frame walk tells the same.
     std::vector<SquishFrame> frames;
@@ -496,8 +504,9 @@ TEST(bad_message_scan_test, names_that_squish_cfg_defines_are_counted_not_offere
     EXPECT_EQ(result.names, Names{"NEW"});
     EXPECT_EQ(result.out, kAccessing +
                               "Not offered, squish.cfg defines them already: a1, A2, A3, A4, a5 "
-                              "and 1 more. Check the links of these areas: the tosser left "
-                              "their messages in Bad.Sqd.\n");
+                              "and 1 more.\n"
+                              "Check the links of these areas: the tosser left their messages "
+                              "in Bad.Sqd.\n");
 }
 
 TEST(bad_message_scan_test, the_sample_point_keeps_a_sound_squish_base) {

@@ -76,6 +76,12 @@ Tree treeOf(const TempDir& dir) {
     return tree;
 }
 
+// The lock file names the run that holds it.
+Tree withoutLockFile(Tree tree) {
+    tree.erase(std::string(kRunLockFile));
+    return tree;
+}
+
 LineEdit appending(const std::string& line) {
     return [line](const LineList& current, LineWriter& out) {
         for (const Line& each : current)
@@ -115,8 +121,8 @@ std::vector<UpdateStatus> runTools(FileSystem& files, ScriptedConsole& console) 
     };
 }
 
-// An existing lock file is locked for real, so that a real run cannot start meanwhile, and
-// keeps the note of the run that wrote it; a missing one is not made.
+// An existing lock file is locked for real, so that a real run cannot start meanwhile, and names
+// the dry run while it holds it; a missing one is not made.
 TEST(dry_run_files_test, a_dry_run_leaves_the_tree_as_it_was) {
     for (const bool lockFileBefore : {false, true}) {
         InProcess run;
@@ -139,9 +145,13 @@ TEST(dry_run_files_test, a_dry_run_leaves_the_tree_as_it_was) {
                       (std::vector<UpdateStatus>{UpdateStatus::changed, UpdateStatus::changed,
                                                  UpdateStatus::unchanged, UpdateStatus::changed}))
                 << lockFileBefore;
-            EXPECT_EQ(treeOf(run.dir), before) << lockFileBefore;
+            EXPECT_EQ(withoutLockFile(treeOf(run.dir)), withoutLockFile(before)) << lockFileBefore;
+            if (lockFileBefore) {
+                EXPECT_NE(run.dir.read(kRunLockFile), "4242\n");
+            }
         }
-        EXPECT_EQ(treeOf(run.dir), before) << lockFileBefore;
+        EXPECT_EQ(withoutLockFile(treeOf(run.dir)), withoutLockFile(before)) << lockFileBefore;
+        EXPECT_EQ(run.dir.exists(kRunLockFile), lockFileBefore);
         EXPECT_EQ(run.console.transcript, "");
     }
 }

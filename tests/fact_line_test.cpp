@@ -6,8 +6,8 @@ namespace orfzelk {
 namespace {
 
 TEST(FactLine, JoinsTheKindAndItsFieldsByTabs) {
-    EXPECT_EQ(factLine("added", {"squish.cfg", "FIDO.HAM", "C:\\FIDO\\Msg\\FIDO.HAM"}),
-              "added\tsquish.cfg\tFIDO.HAM\tC:\\FIDO\\Msg\\FIDO.HAM");
+    EXPECT_EQ(factLine("added", {"FIDO.HAM", "squish.cfg", "C:\\FIDO\\Msg\\FIDO.HAM"}),
+              "added\tFIDO.HAM\tsquish.cfg\tC:\\FIDO\\Msg\\FIDO.HAM");
     EXPECT_EQ(factLine("nothing", {}), "nothing");
     EXPECT_EQ(factLine("toss", {""}), "toss\t");
 }

@@ -167,6 +167,32 @@ TEST(file_system_posix_test, read_only_file_or_directory_is_refused_and_left_alo
     EXPECT_TRUE(dir.holdsOnly({"squish.cfg"}));
 }
 
+// The log's append: the file made when missing and added to after what it holds; never through
+// a link, never to a read-only file, a directory or a fifo (which it would wait on).
+TEST(file_system_posix_test, an_append_adds_to_a_plain_file_and_follows_no_link) {
+    TempDir dir;
+    PosixFileSystem files = filesIn(dir);
+    ASSERT_TRUE(files.appendFile("orfzelk.log", "one\n").ok());
+    ASSERT_TRUE(files.appendFile("ORFZELK.LOG", "two\n").ok());
+    EXPECT_EQ(dir.read("orfzelk.log"), "one\ntwo\n");
+    EXPECT_TRUE(dir.holdsOnly({"orfzelk.log"}));
+
+    dir.write("elsewhere", "kept\n");
+    ASSERT_EQ(symlink(dir.file("elsewhere").c_str(), dir.file("linked.log").c_str()), 0);
+    EXPECT_EQ(files.appendFile("linked.log", "x\n").reason, "it is a symbolic link");
+    EXPECT_EQ(dir.read("elsewhere"), "kept\n");
+
+    dir.setMode("orfzelk.log", 0444);
+    EXPECT_EQ(files.appendFile("orfzelk.log", "three\n").reason, "the file is read-only");
+    dir.setMode("orfzelk.log", 0644);
+    EXPECT_EQ(dir.read("orfzelk.log"), "one\ntwo\n");
+
+    dir.makeDirectory("folder.log");
+    EXPECT_FALSE(files.appendFile("folder.log", "x\n").ok());
+    ASSERT_EQ(mkfifo(dir.file("fifo.log").c_str(), 0644), 0);
+    EXPECT_EQ(files.appendFile("fifo.log", "x\n").reason, "it is not a regular file");
+}
+
 // Each step of the replace failing on demand: the old content stays and no temporary file is
 // left behind.
 ssize_t failingWrite(int, const void*, size_t) {

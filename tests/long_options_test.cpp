@@ -15,6 +15,12 @@ std::string describe(const LongOptions& options) {
     std::string out = kNames[static_cast<int>(options.command)];
     if (options.dryRun)
         out += " dry";
+    if (options.quiet)
+        out += " quiet";
+    if (options.logFile)
+        out += " log:" + *options.logFile;
+    if (options.waitSeconds)
+        out += " wait:" + std::to_string(*options.waitSeconds);
     for (const std::string& tag : options.tags)
         out += " " + tag;
     for (const AreaLimit& limit : options.limits)
@@ -51,6 +57,12 @@ TEST(long_options_test, commands_and_their_operands) {
         {{"--limit", "A=1", "B=9999"}, "limit A:1 B:9999"},
         {{"--request", "+RU.LINUX", "-fido.test", "--dry-run"}, "request dry +RU.LINUX -fido.test"},
         {{"--request", "-A", "--request", "-A"}, "request -A -A"},
+        // The value of --log and --wait is the next argument, whatever it looks like.
+        {{"--yes", "--quiet", "--log", "night.log", "--wait", "30"},
+         "yes quiet log:night.log wait:30"},
+        {{"--quiet", "--remove", "A", "--log", "-"}, "remove quiet log:- A"},
+        {{"--add", "A", "--log", "--quiet"}, "add log:--quiet A"},
+        {{"--limit", "A=5", "--wait", "00007", "--dry-run"}, "limit dry wait:7 A:5"},
     };
     for (const auto& c : cases)
         EXPECT_EQ(describe(parseLongOptions(c.arguments)), c.parsed) << c.parsed;
@@ -97,6 +109,15 @@ TEST(long_options_test, faults_give_one_line_and_no_command) {
         {{"--limit", "A=-5"}, "A=-5: the limit after \"=\" must be 1 to 4 digits"},
         {{"--limit", "A=5x"}, "A=5x: the limit after \"=\" must be 1 to 4 digits"},
         {{"--limit", "A=5=6x"}, "A=5=6x: the limit after \"=\" must be 1 to 4 digits"},
+        {{"--yes", "--log"}, "--log needs a value"},
+        {{"--yes", "--wait", ""}, "--wait needs a value"},
+        {{"--yes", "--wait", "1m"}, "--wait takes the seconds to wait, 1 to 5 digits, not 1m"},
+        {{"--yes", "--wait", "123456"},
+         "--wait takes the seconds to wait, 1 to 5 digits, not 123456"},
+        {{"--yes", "--log=x"}, "--log takes its value as the next argument, not after \"=\""},
+        {{"--quiet", "--list"}, "--quiet does not go with --list"},
+        {{"--log", "x", "--version"}, "--log does not go with --version"},
+        {{"--wait", "5"}, "--wait needs one of --yes, --add, --remove, --limit and --request"},
     };
     for (const auto& c : cases) {
         const LongOptions options = parseLongOptions(c.arguments);

@@ -15,6 +15,11 @@
 namespace orfzelk {
 namespace {
 
+// The report's warning of a removal at a point whose setting file has no areafix password.
+constexpr std::string_view kNoPasswordWarning =
+    "orfzelk: no areafix request was written: an AreafixPassword line in orfzelk.cfg would send "
+    "one to the boss's areafix robot\n";
+
 using testing::dos;
 using testing::InProcess;
 
@@ -166,9 +171,9 @@ TEST(message_base_words_test, limits_go_into_the_flag_after_the_base) {
     EXPECT_EQ(byTag.run({"--limit", "nodrive=50", "Dollar=60"}), 0);
     EXPECT_EQ(byTag.dir.read("squish.cfg"), limited);
     EXPECT_EQ(byTag.console.out,
-              "Limit of NODRIVE set to 50 in squish.cfg\n"
-              "Limit of DOLLAR set to 60 in squish.cfg\n"
-              "Backup written: squish.wrk\n");
+              "limit\tNODRIVE\tsquish.cfg\t-$M30\t-$M50\n"
+              "limit\tDOLLAR\tsquish.cfg\t-$M5\t-$M60\n"
+              "backup\tsquish.cfg\tsquish.wrk\n");
     EXPECT_EQ(byTag.console.direct, "");
 }
 
@@ -176,9 +181,10 @@ TEST(message_base_words_test, an_area_without_a_flag_is_named_by_tag_in_the_unat
     BasePoint byTag;
     EXPECT_EQ(byTag.run({"--limit", "noflag=5"}), 0);
     EXPECT_EQ(byTag.dir.read("squish.cfg"), kSquishCfg);
-    EXPECT_EQ(byTag.console.direct,
-              "! Cannot process area NOFLAG * Check Squish Config for correct syntax!\n");
-    EXPECT_EQ(byTag.console.out, "squish.cfg left unchanged.\n");
+    EXPECT_EQ(byTag.console.direct, "");
+    EXPECT_EQ(byTag.console.out,
+              "skipped\tNOFLAG\tsquish.cfg\tits line has no -$ limit flag\n"
+              "unchanged\tsquish.cfg\tno limit to write\n");
 }
 
 TEST(message_base_words_test, removal_takes_the_lines_of_the_base_and_never_the_boss) {
@@ -242,19 +248,17 @@ TEST(message_base_words_test, removal_takes_the_lines_of_the_base_and_never_the_
         "\n"
         "2 Areas deleted out of the 2 specified..\n"
         "Press ENTER to continue.. \n");
-    EXPECT_EQ(
-        byTag.console.out,
-        "Removed NODRIVE (\\FIDO\\Msg\\NODRIVE) from squish.cfg\n"
-        "Removed DOLLAR (C:\\FIDO\\Msg\\A-$b) from squish.cfg\n"
-        "Backup written: squish.bak\n"
-        "Removed NODRIVE (\\FIDO\\Msg\\NODRIVE) from msged.cfg\n"
-        "Removed DOLLAR (C:\\FIDO\\Msg\\A-$b) from msged.cfg\n"
-        "Backup written: msged.bak\n"
-        "Removed the lines of the areas from mail.bat\n"
-        "Backup written: mail.bak\n"
-        "No areafix request was written: an AreafixPassword line in orfzelk.cfg would send one "
-        "to the boss's areafix robot.\n");
-    EXPECT_EQ(byTag.console.direct, "");
+    EXPECT_EQ(byTag.console.out,
+              "removed\tNODRIVE\tsquish.cfg\t\\FIDO\\Msg\\NODRIVE\n"
+              "removed\tDOLLAR\tsquish.cfg\tC:\\FIDO\\Msg\\A-$b\n"
+              "backup\tsquish.cfg\tsquish.bak\n"
+              "removed\tNODRIVE\tmsged.cfg\t\\FIDO\\Msg\\NODRIVE\n"
+              "removed\tDOLLAR\tmsged.cfg\tC:\\FIDO\\Msg\\A-$b\n"
+              "backup\tmsged.cfg\tmsged.bak\n"
+              "removed\tNODRIVE\tmail.bat\t\\FIDO\\Msg\\NODRIVE\n"
+              "removed\tDOLLAR\tmail.bat\tC:\\FIDO\\Msg\\A-$b\n"
+              "backup\tmail.bat\tmail.bak\n");
+    EXPECT_EQ(byTag.console.direct, std::string(kNoPasswordWarning));
 }
 
 }  // namespace

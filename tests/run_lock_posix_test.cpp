@@ -21,8 +21,7 @@ using testing::vorCfg;
 
 // What the tool shows on the same point where no other run ever held the lock. Its title tells
 // which tool ran (each tool's own tests pin its screens byte for byte).
-std::string shownWithoutLock(const char* argument, const std::string& title) {
-    InProcess alone;
+std::string shownWithoutLock(InProcess& alone, const char* argument, const std::string& title) {
     alone.dir.write("Vor.Cfg", vorCfg());
     EXPECT_EQ(runOrfzelk({argument}, alone.console, alone.files), kExitDone);
     EXPECT_TRUE(testing::holds(alone.console.transcript, title)) << argument;
@@ -30,8 +29,15 @@ std::string shownWithoutLock(const char* argument, const std::string& title) {
 }
 
 // Whether the tool of the run got past the lock: it showed exactly what it shows alone.
-void expectRan(const ScriptedConsole& console, const std::string& shows, const char* argument) {
-    EXPECT_EQ(console.transcript, shownWithoutLock(argument, shows)) << argument;
+// A failure names the host path it tried, which lies in each run's own directory.
+void expectRan(const ScriptedConsole& console, const TempDir& dir, const std::string& shows,
+               const char* argument) {
+    InProcess alone;
+    std::string expected = shownWithoutLock(alone, argument, shows);
+    for (std::size_t at = expected.find(alone.dir.path()); at != std::string::npos;
+         at = expected.find(alone.dir.path(), at + dir.path().size()))
+        expected.replace(at, alone.dir.path().size(), dir.path());
+    EXPECT_EQ(console.transcript, expected) << argument;
 }
 
 PosixFileSystem filesOf(const TempDir& dir) {
@@ -68,13 +74,13 @@ TEST(run_lock_posix_test, a_held_lock_stops_every_tool_that_may_write_before_it_
         if (c.writes)
             EXPECT_EQ(run.console.transcript, kBusy) << c.argument;
         else
-            expectRan(run.console, c.shows, c.argument);
+            expectRan(run.console, run.dir, c.shows, c.argument);
 
         // Once the other run is gone, the same tool runs, and the lock file stays.
         held.lock.reset();
         ScriptedConsole console;
         EXPECT_EQ(runOrfzelk({c.argument}, console, run.files), kExitDone);
-        expectRan(console, c.shows, c.argument);
+        expectRan(console, run.dir, c.shows, c.argument);
         EXPECT_TRUE(run.dir.exists("orfzelk.lck")) << c.argument;
     }
 }

@@ -67,10 +67,12 @@ const std::string kNoRemoval =
     "Press Enter on a blank line when you are finshed.\n\n"
     "\nEnd of input - Total areas defined for deletion = 0\n";
 
-std::string emptyPointRun(Tool tool) {
+std::string emptyPointRun(Tool tool, const testing::TempDir& dir) {
     switch (tool) {
         case Tool::orphanScanner:
-            return "\n\r\aOpen C:\\FIDO\\Msg\\Bad.Sqd failed!\n\r";
+            return "\n\r\aOpen C:\\FIDO\\Msg\\Bad.Sqd (" + dir.file("FIDO/Msg/Bad.Sqd") +
+                   "; C: is ORFZELK_DRIVE_C=" + dir.path() +
+                   ") failed: No such file or directory\n\r";
         case Tool::listing:
             return kAccessFailure + kEmptyListing;
         case Tool::manualEntry:
@@ -135,10 +137,11 @@ TEST(startup_test, switch_chooses_banner_modes_and_tools) {
         EXPECT_EQ(runOrfzelk(c.arguments, run.console, run.files), kExitDone) << label;
         if (c.banner.empty()) {
             // The removal tool starts before the banner and before Vor.Cfg is read.
-            EXPECT_EQ(run.console.transcript, kRemovalTitle + emptyPointRun(c.tool)) << label;
+            EXPECT_EQ(run.console.transcript, kRemovalTitle + emptyPointRun(c.tool, run.dir))
+                << label;
         } else {
             EXPECT_EQ(run.console.clears, 1) << label;
-            EXPECT_EQ(run.console.transcript, c.banner + kSiteLine + emptyPointRun(c.tool))
+            EXPECT_EQ(run.console.transcript, c.banner + kSiteLine + emptyPointRun(c.tool, run.dir))
                 << label;
         }
     }
@@ -169,7 +172,9 @@ TEST(startup_test, missing_vor_cfg_ends_after_the_banner) {
                                    : argument == "-l" ? kListBanner
                                    : argument == "-s" ? kSizeBanner
                                                       : kScannerBanner;
-        EXPECT_EQ(run.console.out, banner + "\aVor.Cfg open failed!\n\r") << argument;
+        EXPECT_EQ(run.console.out, banner + "\aOpen Vor.Cfg (" + run.dir.file("vor.cfg") +
+                                       ") failed: it is a directory\n\r")
+            << argument;
         EXPECT_EQ(run.console.direct, "") << argument;
     }
     // The removal tool does not need it: its listing follows its title.

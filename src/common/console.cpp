@@ -29,6 +29,18 @@ bool askYesNo(Console& console, std::string_view question) {
     }
 }
 
+std::string withLineEnds(std::string_view text, std::string_view lineEnd) {
+    std::string out;
+    out.reserve(text.size() + text.size() / 16);
+    for (const char c : text) {
+        if (c == '\n')
+            out += lineEnd;
+        else
+            out += c;
+    }
+    return out;
+}
+
 std::string readTypedLine(Console& console) {
     return console.readLine().value_or(std::string());
 }

@@ -25,7 +25,15 @@ class Console {
     // One typed line without its line end (LF, and a CR before it), of at most kMaxTypedLine
     // bytes (console_input.h). At the end of input with nothing read it gives nothing.
     virtual std::optional<std::string> readLine() = 0;
+    // What ends a line of the report and of the log: the host's own text line end ("\r\n" on
+    // Windows), whether the stream is the console, a pipe or a file. The dialogues keep their
+    // bytes as they are.
+    virtual std::string_view lineEnd() const { return "\n"; }
 };
+
+// `text` with each "\n" written as `lineEnd`. A "\r" before it is the text's own, such as the CR of
+// a DOS line in a diff, and stays.
+std::string withLineEnds(std::string_view text, std::string_view lineEnd);
 
 // The conventions every dialogue follows, built on the primitives above.
 

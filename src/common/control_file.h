@@ -89,10 +89,11 @@ struct LimiterLine {
 };
 
 // A row of squish.cfg left out of mail.bat's maintenance sections, since a batch file would act
-// on its path: its line (counted from 0) and the path.
+// on its path: its line (counted from 0), the path and the area's tag.
 struct LeftOutRow {
     std::size_t lineIndex = 0;
     std::string path;
+    std::string tag;
 
     bool operator==(const LeftOutRow&) const = default;
 };

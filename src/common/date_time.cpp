@@ -24,16 +24,12 @@ std::string dateTimeText(const DateTime& when) {
 
 DateTime localDateTime() {
     const std::time_t now = std::time(nullptr);
-    DateTime when;
-    if (const std::tm* local = std::localtime(&now)) {
-        when.year = local->tm_year + 1900;
-        when.month = local->tm_mon + 1;
-        when.day = local->tm_mday;
-        when.hour = local->tm_hour;
-        when.minute = local->tm_min;
-        when.second = local->tm_sec;
-    }
-    return when;
+    // One thread: the static result of localtime is read before anything else asks for it.
+    const std::tm* local = std::localtime(&now);
+    if (local == nullptr)
+        return {};
+    return {local->tm_year + 1900, local->tm_mon + 1, local->tm_mday,
+            local->tm_hour,        local->tm_min,     local->tm_sec};
 }
 
 std::uint32_t clockSeconds() {

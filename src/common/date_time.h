@@ -22,8 +22,9 @@ struct DateTime {
 // as "???".
 std::string dateTimeText(const DateTime& when);
 
-// The host's clock now: the local date and time, and the seconds since 1970 (UTC) cut to 32 bits.
+// The host's local date and time now.
 DateTime localDateTime();
+// The host's clock now in seconds since 1970 (UTC), cut to 32 bits.
 std::uint32_t clockSeconds();
 
 }  // namespace orfzelk

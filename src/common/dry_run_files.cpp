@@ -124,6 +124,10 @@ class HeldTarget final : public HostTarget {
     }
     void removeBeside(const std::string& name) override { host_.remove(beside(name)); }
     void syncDirectory() override {}
+    // A dry run leaves every file as it is, the log too.
+    FileResult append(std::string_view) override {
+        return FileResult::failure("a dry run writes no file");
+    }
 
   private:
     std::string beside(const std::string& name) const {
@@ -282,11 +286,12 @@ FileResult DryRunHost::openReader(const std::string& path, std::unique_ptr<ByteR
     return real_.openReader(path, reader);
 }
 
-// An existing lock file is locked for real and left as it is; a missing one is not made.
-RunLockAttempt DryRunHost::lock(const std::string& path, LockFileWrites) {
+// An existing lock file is locked for real and names this process while it holds it, so that a
+// run refused meanwhile names the dry run; a missing one is not made.
+RunLockAttempt DryRunHost::lock(const std::string& path, LockFileWrites writes) {
     const HostEntry::Kind kind = real_.inspect(path, true).kind;
     if (kind == HostEntry::Kind::file || kind == HostEntry::Kind::foreignLink)
-        return real_.lock(path, LockFileWrites::none);
+        return real_.lock(path, writes);
     RunLockAttempt attempt;
     attempt.status = RunLockAttempt::Status::acquired;
     attempt.lock = std::make_unique<RunLock>();

@@ -35,9 +35,10 @@ class DryRunHost;
 // disk, a read-only directory) is not foreseen.
 //
 // The run lock: when the lock file exists, the real lock is taken, so that a dry run neither
-// shows a picture half made by a real run nor lets one start while it reads; the file is left
-// as it is, without this process's id. When it does not exist, no lock is taken and no file is
-// made.
+// shows a picture half made by a real run nor lets one start while it reads; once held, the
+// file names this process, as a real run's does, so that a run refused meanwhile names the dry
+// run and not the run that wrote the file last. When it does not exist, no lock is taken and
+// no file is made.
 class DryRunFileSystem final : public SharedFileSystem {
   public:
     explicit DryRunFileSystem(SharedFileSystem& real);

@@ -457,6 +457,61 @@ FileResult SharedFileSystem::checkLinks(std::string_view name) {
     return host_->find(resolve(name), true, target);
 }
 
+HostPlace SharedFileSystem::placeOf(std::string_view name) {
+    HostPlace place;
+    // The directory as the host spells it, and the name in it as found there: a link of that name
+    // is never followed, so that nothing is told of where a link leads.
+    const std::size_t cut = name.find_last_of("\\/");
+    const std::string_view base = cut == std::string_view::npos ? name : name.substr(cut + 1);
+    std::string directory = cut == std::string_view::npos      ? currentDirectory_
+                            : cut == 0 || name[cut - 1] == ':' ? resolve(name.substr(0, cut + 1))
+                                                               : resolve(name.substr(0, cut));
+    if (std::optional<std::string> spelled = host_->existingSpelling(directory))
+        directory = std::move(*spelled);
+    std::string entry(base);
+    for (const std::string& existing : host_->entries(directory, false)) {
+        if (existing == base) {
+            entry = existing;
+            break;
+        }
+        if (entry == base && equalsIgnoreCase(existing, base))
+            entry = existing;
+    }
+    while (directory.size() > 1 &&
+           (directory.back() == '/' || directory.back() == host_->separator()))
+        directory.pop_back();
+    place.path = directory + host_->separator() + entry;
+    const DosPath path = parseDosPath(name);
+    place.drive = path.drive || !path.fromRoot ? path.drive : driveOfCurrentDirectory();
+    if (place.drive)
+        place.mappedTo = drives_.directoryOf(place.drive);
+    return place;
+}
+
+FileResult SharedFileSystem::appendFile(std::string_view name, std::string_view bytes) {
+    std::unique_ptr<HostTarget> target;
+    if (FileResult found = host_->find(resolve(name), false, target); !found.ok())
+        return found;
+    switch (target->entry().kind) {
+        case HostEntry::Kind::missing:
+        case HostEntry::Kind::file:
+            break;
+        case HostEntry::Kind::directory:
+            return faultResult(FileFault::directory);
+        case HostEntry::Kind::link:
+        case HostEntry::Kind::foreignLink:
+            return faultResult(FileFault::link);
+        case HostEntry::Kind::failed:
+            return target->entry().failure;
+    }
+    if (target->entry().special)
+        return faultResult(FileFault::notRegular);
+    // As a replace would: a file without a write bit is not written, whoever runs.
+    if (target->entry().kind == HostEntry::Kind::file && target->entry().readOnly)
+        return faultResult(FileFault::readOnlyFile);
+    return target->append(bytes);
+}
+
 RunLockAttempt SharedFileSystem::lockRun(std::string_view name, LockFileWrites writes) {
     return host_->lock(resolve(name), writes);
 }

@@ -123,6 +123,9 @@ class HostTarget {
     virtual std::vector<std::string> plainFilesBeside() = 0;
     virtual void removeBeside(const std::string& name) = 0;
     virtual void syncDirectory() = 0;
+    // Adds `bytes` at its end, made when missing; never through a link of its name, and never to
+    // anything but a plain file.
+    virtual FileResult append(std::string_view bytes) = 0;
 };
 
 // The primitives of one host.
@@ -173,12 +176,14 @@ class SharedFileSystem : public FileSystem {
     FileResult readFile(std::string_view name, std::string& bytes) override;
     FileResult openReader(std::string_view name, std::unique_ptr<ByteReader>& reader) override;
     std::string canonicalPath(std::string_view name) override;
+    HostPlace placeOf(std::string_view name) override;
     FileResult replaceFileIfUnchanged(std::string_view name, std::string_view bytes,
                                       std::string_view expected) override;
     FileResult replaceFileLike(std::string_view name, std::string_view bytes,
                                std::string_view like) override;
     FileResult checkLinks(std::string_view name) override;
     void removeLeftoverTemporaries(std::string_view name) override;
+    FileResult appendFile(std::string_view name, std::string_view bytes) override;
     RunLockAttempt lockRun(std::string_view name, LockFileWrites writes) override;
 
     // The host path a name resolves to (the existing file's spelling, or the spelling given).

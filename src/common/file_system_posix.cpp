@@ -338,6 +338,34 @@ class PosixTarget final : public HostTarget {
         closedir(dir);
         return names;
     }
+    FileResult append(std::string_view bytes) override {
+        if (entry_.kind == HostEntry::Kind::file && !S_ISREG(info_.st_mode))
+            return faultResult(FileFault::notRegular);
+        // Without waiting for a reader, should a fifo have taken the name meanwhile.
+        const int fd = openat(
+            directory_.get(), name_.c_str(),
+            O_WRONLY | O_APPEND | O_CREAT | O_CLOEXEC | O_NOFOLLOW | O_NOCTTY | O_NONBLOCK, 0666);
+        if (fd < 0) {
+            if (errno == ELOOP)
+                return faultResult(FileFault::link);
+            return errno == ENXIO ? faultResult(FileFault::notRegular) : hostFailure(errno);
+        }
+        const Descriptor file(fd);
+        struct stat info {};
+        if (fstat(fd, &info) != 0)
+            return hostFailure(errno);
+        if (!S_ISREG(info.st_mode))
+            return faultResult(FileFault::notRegular);
+        while (!bytes.empty()) {
+            const ssize_t n = ::write(fd, bytes.data(), bytes.size());
+            if (n < 0 && errno == EINTR)
+                continue;
+            if (n <= 0)
+                return hostFailure(n < 0 ? errno : EIO);
+            bytes.remove_prefix(static_cast<std::size_t>(n));
+        }
+        return FileResult::success();
+    }
     void removeBeside(const std::string& name) override {
         unlinkat(directory_.get(), name.c_str(), 0);
     }

@@ -395,6 +395,9 @@ std::size_t nameStart(const std::string& path) {
 // A target by its final path. Its directory is held open without leave to delete or rename it,
 // so that the path names the same place until the replace is done; where the directory cannot
 // be opened so, the path alone serves.
+// An append hands WriteFile at most this many bytes at a time.
+constexpr std::size_t kAppendPiece = std::size_t{1} << 20;
+
 class Win32Target final : public HostTarget {
   public:
     Win32Target(Win32Host& host, std::string path)
@@ -455,6 +458,35 @@ class Win32Target final : public HostTarget {
         DeleteFileW(widenUtf8(directory_ + name).c_str());
     }
     void syncDirectory() override {}
+    FileResult append(std::string_view bytes) override {
+        // Append-only access: every write lands at the end, whatever else writes the file.
+        const HANDLE file =
+            CreateFileW(widenUtf8(path_).c_str(), FILE_APPEND_DATA | FILE_READ_ATTRIBUTES,
+                        FILE_SHARE_READ | FILE_SHARE_WRITE, nullptr, OPEN_ALWAYS,
+                        FILE_ATTRIBUTE_NORMAL | FILE_FLAG_OPEN_REPARSE_POINT, nullptr);
+        if (file == INVALID_HANDLE_VALUE)
+            return hostFailure(GetLastError());
+        FileResult result = FileResult::success();
+        BY_HANDLE_FILE_INFORMATION info{};
+        if (!GetFileInformationByHandle(file, &info)) {
+            result = hostFailure(GetLastError());
+        } else if ((info.dwFileAttributes & FILE_ATTRIBUTE_REPARSE_POINT) != 0) {
+            result = faultResult(FileFault::link);
+        } else if (GetFileType(file) != FILE_TYPE_DISK) {
+            result = faultResult(FileFault::notRegular);
+        }
+        while (result.ok() && !bytes.empty()) {
+            DWORD written = 0;
+            const auto piece = static_cast<DWORD>(std::min(bytes.size(), kAppendPiece));
+            if (!WriteFile(file, bytes.data(), piece, &written, nullptr) || written == 0) {
+                result = hostFailure(GetLastError());
+                break;
+            }
+            bytes.remove_prefix(written);
+        }
+        CloseHandle(file);
+        return result;
+    }
 
   private:
     std::string directoryOrHere() const { return directory_.empty() ? "." : directory_; }

@@ -3,6 +3,7 @@
 #include <cstddef>
 #include <cstdint>
 #include <memory>
+#include <optional>
 #include <string>
 #include <string_view>
 #include <utility>
@@ -84,6 +85,15 @@ FileResult readRemaining(ByteReader& reader, std::string& bytes);
 // component is matched without regard to the case of ASCII letters: an existing file whose name
 // matches ignoring case is the one read or replaced; a new file gets the spelling given.
 
+// Where a name leads on this host, for a message about it: the host path it resolves to, and
+// the drive letter it names (0 for none) with the directory that ORFZELK_DRIVE_<letter> maps it
+// to, or nothing when that variable is not set.
+struct HostPlace {
+    std::string path;
+    char drive = 0;
+    std::optional<std::string> mappedTo;
+};
+
 // What a tool that only reads needs.
 class FileReader {
   public:
@@ -119,6 +129,8 @@ class FileReader {
     // directory is spelled as the host holds it (on POSIX its links followed, on Windows the
     // long name of a short one); ASCII letters are folded. Nothing needs to exist.
     virtual std::string canonicalPath(std::string_view name) = 0;
+    // Where `name` leads on this host (see HostPlace); nothing needs to exist.
+    virtual HostPlace placeOf(std::string_view name) = 0;
 };
 
 // What a tool that changes files needs. No file is ever written in place.
@@ -150,6 +162,10 @@ class FileWriter {
     // done, left next to that file (and next to its final target, for a link). Only files of the
     // program's own temporary-name pattern are touched. Call it only under the run lock.
     virtual void removeLeftoverTemporaries(std::string_view name) = 0;
+    // Adds `bytes` at the end of the file, which is made when missing. A link of that name is
+    // never followed (the append is refused), nor is anything but a plain file written. Call it
+    // only under the run lock: the bytes land whole, after what the file held.
+    virtual FileResult appendFile(std::string_view name, std::string_view bytes) = 0;
 };
 
 // The run lock of the point.

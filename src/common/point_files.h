@@ -22,6 +22,8 @@ inline constexpr std::string_view kRunLockFile = "orfzelk.lck";
 // The program's own settings, optional; and the refuse file unless the settings name another.
 inline constexpr std::string_view kSettingFile = "orfzelk.cfg";
 inline constexpr std::string_view kDefaultRefuseFile = "orfzelk.ref";
+// The change log unless --log or the settings name another.
+inline constexpr std::string_view kDefaultLogFile = "orfzelk.log";
 
 // A control file and the backup that receives its old content on every change.
 struct ControlFileNames {

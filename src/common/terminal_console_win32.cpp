@@ -183,6 +183,9 @@ class TerminalConsole final : public Console {
             *this);
     }
 
+    // Redirected or not, as cmd writes its own lines.
+    std::string_view lineEnd() const override { return "\r\n"; }
+
     ~TerminalConsole() override { std::fflush(stdout); }
 
   private:

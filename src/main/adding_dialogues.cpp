@@ -6,6 +6,7 @@
 #include "catalogue/toss_bad_messages.h"
 #include "common/area_name.h"
 #include "common/text.h"
+#include "main/report_facts.h"
 #include "main/update_dialogue.h"
 #include "main/warning_texts.h"
 #include "writers/new_areas.h"
@@ -75,16 +76,19 @@ std::string settleNoticeText(const SettleNotice& notice) {
 
 NewAreas settleShowing(Console& console, FileSystem& files, const SiteConfig& site,
                        const PendingAreas& pending, const SquishCfgText& squishCfg,
-                       const MsgedCfgText& msgedCfg) {
+                       const MsgedCfgText& msgedCfg, RunReport* report) {
     Settling settling = settleNewAreas(files, site, pending, squishCfgLines(squishCfg), msgedCfg);
     for (const SettleNotice& notice : settling.notices)
         console.write(settleNoticeText(notice));
+    if (report)
+        reportSettling(*report, settling.notices);
     return std::move(settling.areas);
 }
 
 Outcome runOrphanDialogue(Console& console, FileSystem& files, const SiteConfig& site,
                           int homelessCount, const PendingAreas& pending,
-                          const SquishCfgText& squishCfg, const MsgedCfgText& msgedCfg) {
+                          const SquishCfgText& squishCfg, const MsgedCfgText& msgedCfg,
+                          RunReport* report) {
     // Names that squish.cfg defines were named by the scan and are not offered: with no other
     // name there is nothing to add, and no file is offered for an update.
     if (homelessCount == 0 || pending.names.empty()) {
@@ -100,12 +104,13 @@ Outcome runOrphanDialogue(Console& console, FileSystem& files, const SiteConfig&
     }
 
     // Both writers add the same areas with the same message bases, whatever is answered.
-    const NewAreas newAreas = settleShowing(console, files, site, pending, squishCfg, msgedCfg);
+    const NewAreas newAreas =
+        settleShowing(console, files, site, pending, squishCfg, msgedCfg, report);
     Outcome outcome =
         askControlFileUpdates(console, files, site, newAreas,
                               {"\nUpdate your SQUISH.CFG? y/n ", "\n\nUpdate your  MSGED.CFG? y/n ",
                                "\nUpdate  your  MAIL.BAT? y/n "},
-                              squishCfg);
+                              squishCfg, report);
     if (outcome.failed)
         return outcome;
 
@@ -117,6 +122,8 @@ Outcome runOrphanDialogue(Console& console, FileSystem& files, const SiteConfig&
         if (tossNow) {
             console.clearScreen();
             outcome.exitCode = kExitTossAgain;
+            if (report)
+                report->fact("toss", {kTossFactReason});
         }
         return outcome;
     }
@@ -127,7 +134,8 @@ Outcome runOrphanDialogue(Console& console, FileSystem& files, const SiteConfig&
 }
 
 EntryOutcome runManualEntry(Console& console, FileSystem& files, const SiteConfig& site,
-                            const SquishCfgText& squishCfg, const MsgedCfgText& msgedCfg) {
+                            const SquishCfgText& squishCfg, const MsgedCfgText& msgedCfg,
+                            RunReport* report) {
     console.write("\nCarefully enter the exact area name you wish to istall into your setup.\n");
     console.write("Press ENTER on an empty line when you are finished:\n\n");
     PendingAreas pending = readAreaNames(console, squishCfg);
@@ -139,12 +147,13 @@ EntryOutcome runManualEntry(Console& console, FileSystem& files, const SiteConfi
     }
 
     // Both writers add the same areas with the same message bases, whatever is answered.
-    const NewAreas newAreas = settleShowing(console, files, site, pending, squishCfg, msgedCfg);
+    const NewAreas newAreas =
+        settleShowing(console, files, site, pending, squishCfg, msgedCfg, report);
     EntryOutcome outcome{
         askControlFileUpdates(
             console, files, site, newAreas,
             {"\nUpdate SQUISH.CFG? y/n ", "\n\nUpdate MSGED.CFG? y/n ", "\nUpdate MAIL.BAT? y/n "},
-            squishCfg),
+            squishCfg, report),
         std::move(pending)};
     if (outcome.failed)
         return outcome;

@@ -8,6 +8,7 @@
 #include "common/outcome.h"
 #include "common/pending_areas.h"
 #include "common/run_values.h"
+#include "main/run_report.h"
 #include "manual/manual_entry.h"
 #include "writers/new_areas.h"
 
@@ -24,18 +25,21 @@ std::string settleNoticeText(const SettleNotice& notice);
 // `msgedCfg` as the run read them.
 NewAreas settleShowing(Console& console, FileSystem& files, const SiteConfig& site,
                        const PendingAreas& pending, const SquishCfgText& squishCfg,
-                       const MsgedCfgText& msgedCfg);
+                       const MsgedCfgText& msgedCfg, RunReport* report = nullptr);
 
 // Shows the homeless messages found and offers to add their areas to the control files; the
 // outcome's exit code is 1 when the operator asks for a new toss. Both work from squish.cfg and
-// msged.cfg as the run read them (`squishCfg`, `msgedCfg`).
+// msged.cfg as the run read them (`squishCfg`, `msgedCfg`). What it did goes into `report`
+// too, for the log.
 Outcome runOrphanDialogue(Console& console, FileSystem& files, const SiteConfig& site,
                           int homelessCount, const PendingAreas& pending,
-                          const SquishCfgText& squishCfg, const MsgedCfgText& msgedCfg);
+                          const SquishCfgText& squishCfg, const MsgedCfgText& msgedCfg,
+                          RunReport* report = nullptr);
 
 // Takes typed area names and offers to add them to the three control files, from squish.cfg and
 // msged.cfg as the run read them.
 EntryOutcome runManualEntry(Console& console, FileSystem& files, const SiteConfig& site,
-                            const SquishCfgText& squishCfg, const MsgedCfgText& msgedCfg);
+                            const SquishCfgText& squishCfg, const MsgedCfgText& msgedCfg,
+                            RunReport* report = nullptr);
 
 }  // namespace orfzelk

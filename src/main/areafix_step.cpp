@@ -10,7 +10,6 @@
 #include "common/private_file.h"
 #include "common/text.h"
 #include "common/version.h"
-#include "main/fact_line.h"
 #include "main/site_config.h"
 
 namespace orfzelk {
@@ -41,18 +40,24 @@ std::string whereText(const AreafixRequest& request) {
 
 }  // namespace
 
-std::string noAreafixPasswordText() {
-    return "No areafix request was written: an " + std::string(kPasswordKeyword) + " line in " +
-           std::string(kSettingFile) + " would send one to the boss's areafix robot.\n";
-}
-
 namespace {
 
+// Without its line end.
+std::string noPasswordText() {
+    return "No areafix request was written: an " + std::string(kPasswordKeyword) + " line in " +
+           std::string(kSettingFile) + " would send one to the boss's areafix robot.";
+}
+
 std::string failureText(const AreafixRequest& request, bool afterRemoval) {
-    return "! No areafix request was written: " + request.reason +
+    return "No areafix request was written: " + request.reason +
            (afterRemoval ? ". The removal stands; --request can send it later." : ".");
 }
 
+// The same as the report words it: in lower case, its parts after "; ", no full stop.
+std::string reportFailureText(const AreafixRequest& request, bool afterRemoval) {
+    return "no areafix request was written: " + request.reason +
+           (afterRemoval ? "; the removal stands, and --request can send it later" : "");
+}
 // The setting file's permission bits where others may read it. Only files of the host carry
 // them.
 std::optional<unsigned> settingFileOpenToOthers(FileSystem& files) {
@@ -133,7 +138,7 @@ std::vector<std::string> removalCommands(const EchoAreaTable& table, const Outco
 void showAreafixRequest(TextSink& sink, const AreafixRequest& request, bool afterRemoval) {
     switch (request.status) {
         case AreafixRequest::Status::noPassword:
-            sink.text("\n" + noAreafixPasswordText());
+            sink.text("\n" + noPasswordText() + "\n");
             return;
         case AreafixRequest::Status::shown:
             sink.text("\n" + shownAreafixRequest(request));
@@ -143,24 +148,25 @@ void showAreafixRequest(TextSink& sink, const AreafixRequest& request, bool afte
                       joinedCommands(request.commands) + ", MSGID " + request.message.msgid + "\n");
             return;
         case AreafixRequest::Status::failed:
-            sink.failure("\n\r" + failureText(request, afterRemoval) + "\n\r");
+            sink.failure("\n\r! " + failureText(request, afterRemoval) + "\n\r");
             return;
     }
 }
 
-void reportAreafixRequest(ReportSink& sink, const AreafixRequest& request, bool afterRemoval) {
+void reportAreafixRequest(RunReport& report, const AreafixRequest& request, bool afterRemoval) {
     switch (request.status) {
         case AreafixRequest::Status::noPassword:
-            sink.report(noAreafixPasswordText().substr(0, noAreafixPasswordText().size() - 1));
+            report.warning("no areafix request was written: an " + std::string(kPasswordKeyword) +
+                           " line in " + std::string(kSettingFile) +
+                           " would send one to the boss's areafix robot");
             return;
         case AreafixRequest::Status::shown:
-            return;  // shown after the dry run's changes
         case AreafixRequest::Status::written:
-            sink.report(factLine("request", {addressText(request.message.to), request.message.msgid,
-                                             joinedCommands(request.commands)}));
+            report.change("request", {addressText(request.message.to), request.message.msgid,
+                                      joinedCommands(request.commands)});
             return;
         case AreafixRequest::Status::failed:
-            sink.complain(failureText(request, afterRemoval));
+            report.failure(reportFailureText(request, afterRemoval));
             return;
     }
 }
@@ -186,14 +192,17 @@ std::string shownAreafixRequest(const AreafixRequest& request) {
 }
 
 void requestRemovedAreas(TextSink& sink, FileSystem& files, const UpdateFilesMaker& netmail,
-                         const EchoAreaTable& table, const Outcome& removal) {
+                         const EchoAreaTable& table, const Outcome& removal, RunReport* report) {
     const std::vector<std::string> commands = removalCommands(table, removal);
     if (commands.empty())
         return;
-    showAreafixRequest(sink, requestAreafix(files, netmail, commands, false), true);
+    const AreafixRequest request = requestAreafix(files, netmail, commands, false);
+    showAreafixRequest(sink, request, true);
+    if (report)
+        reportAreafixRequest(*report, request, true);
 }
 
-std::optional<AreafixRequest> reportRemovedAreas(ReportSink& sink, FileSystem& files,
+std::optional<AreafixRequest> reportRemovedAreas(RunReport& report, FileSystem& files,
                                                  const UpdateFilesMaker& netmail,
                                                  const EchoAreaTable& table, const Outcome& removal,
                                                  bool dryRun) {
@@ -201,7 +210,7 @@ std::optional<AreafixRequest> reportRemovedAreas(ReportSink& sink, FileSystem& f
     if (commands.empty())
         return std::nullopt;
     AreafixRequest request = requestAreafix(files, netmail, commands, dryRun);
-    reportAreafixRequest(sink, request, true);
+    reportAreafixRequest(report, request, true);
     return request;
 }
 

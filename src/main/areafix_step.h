@@ -11,6 +11,7 @@
 #include "common/outcome.h"
 #include "common/run_values.h"
 #include "common/update_file.h"
+#include "main/run_report.h"
 #include "main/text_sink.h"
 #include "manual/areafix_request.h"
 
@@ -32,23 +33,22 @@ AreafixRequest requestAreafix(FileSystem& files, const UpdateFilesMaker& netmail
 // A "-TAG" command for each area whose line left squish.cfg, in the order of the table.
 std::vector<std::string> removalCommands(const EchoAreaTable& table, const Outcome& removal);
 
-// The request's texts: for the dialogue, for the report (with its fact), and the message as a
-// dry run shows it. `afterRemoval` tells that a removal came before it, which stands whatever
-// becomes of the request.
+// The request's texts: for the dialogue, and as the run's report (and log) holds it, a
+// "request" change when it was written (or, in a dry run, would be), else a warning or a
+// failure; and the message as a dry run shows it. `afterRemoval` tells that a removal came
+// before it, which stands whatever becomes of the request.
 void showAreafixRequest(TextSink& sink, const AreafixRequest& request, bool afterRemoval);
-void reportAreafixRequest(ReportSink& sink, const AreafixRequest& request, bool afterRemoval);
+void reportAreafixRequest(RunReport& report, const AreafixRequest& request, bool afterRemoval);
 std::string shownAreafixRequest(const AreafixRequest& request);
-// The notice that no AreafixPassword is set, with its line end.
-std::string noAreafixPasswordText();
 
 // The step after the removal passes, in the dialogue and in the report: the request of the areas
-// removed, when there are any.
+// removed, when there are any. The dialogue's goes into `report` too, for the log.
 void requestRemovedAreas(TextSink& sink, FileSystem& files, const UpdateFilesMaker& netmail,
-                         const EchoAreaTable& table, const Outcome& removal);
+                         const EchoAreaTable& table, const Outcome& removal, RunReport* report);
 // Nothing when no area left squish.cfg.
-std::optional<AreafixRequest> reportRemovedAreas(ReportSink& sink, FileSystem& files,
+std::optional<AreafixRequest> reportRemovedAreas(RunReport& report, FileSystem& files,
                                                  const UpdateFilesMaker& netmail,
-                                                 const EchoAreaTable& table, const Outcome& removal,
-                                                 bool dryRun);
+                                                 const EchoAreaTable& table,
+                                                 const Outcome& removal, bool dryRun);
 
 }  // namespace orfzelk

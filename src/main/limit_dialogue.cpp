@@ -8,6 +8,7 @@
 #include "catalogue/echo_area_table.h"
 #include "common/point_files.h"
 #include "common/text.h"
+#include "main/report_facts.h"
 #include "main/update_dialogue.h"
 
 namespace orfzelk {
@@ -127,7 +128,8 @@ void showLimitPass(Console& console, const EchoAreaTable& table, const LimitPass
     console.writeDirect(updateFailureText(update));
 }
 
-LimitOutcome editMessageLimits(Console& console, FileSystem& files, const EchoAreaTable& table) {
+LimitOutcome editMessageLimits(Console& console, FileSystem& files, const EchoAreaTable& table,
+                               RunReport* report) {
     LimitOutcome outcome;
     ChosenAreas& chosen = outcome.chosen;
     chosen = readLimitEntries(console, table);
@@ -146,6 +148,8 @@ LimitOutcome editMessageLimits(Console& console, FileSystem& files, const EchoAr
 
     const LimitPass pass = applyMessageLimits(files, table, chosen);
     showLimitPass(console, table, pass);
+    if (report)
+        reportLimitPass(*report, files, table, chosen, pass);
     switch (pass.update.status) {
         case UpdateStatus::abandoned:
             console.write(kListingStale);

@@ -4,6 +4,7 @@
 #include "common/console.h"
 #include "common/files.h"
 #include "common/run_values.h"
+#include "main/run_report.h"
 
 namespace orfzelk {
 
@@ -24,7 +25,8 @@ void showLimitPass(Console& console, const EchoAreaTable& table, const LimitPass
                    AreaNaming naming = AreaNaming::byListingNumber);
 
 // The limit editor's dialogue over the listed table: takes area numbers and limits, asks before
-// the pass, and reports it.
-LimitOutcome editMessageLimits(Console& console, FileSystem& files, const EchoAreaTable& table);
+// the pass, and reports it; the pass's facts go into `report` too, for the log.
+LimitOutcome editMessageLimits(Console& console, FileSystem& files, const EchoAreaTable& table,
+                               RunReport* report = nullptr);
 
 }  // namespace orfzelk

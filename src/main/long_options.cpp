@@ -10,6 +10,24 @@ namespace {
 
 constexpr std::string_view kOptionStart = "--";
 constexpr std::string_view kDryRun = "--dry-run";
+constexpr std::string_view kQuiet = "--quiet";
+constexpr std::string_view kLog = "--log";
+constexpr std::string_view kWait = "--wait";
+
+// The options that go with a command that may change files, --dry-run among them.
+bool isModifier(std::string_view name) {
+    return name == kDryRun || name == kQuiet || name == kLog || name == kWait;
+}
+
+bool isDigits(std::string_view text, std::size_t most) {
+    if (text.empty() || text.size() > most)
+        return false;
+    for (const char c : text) {
+        if (c < '0' || c > '9')
+            return false;
+    }
+    return true;
+}
 
 struct CommandOption {
     std::string_view name;
@@ -45,13 +63,7 @@ LongOptions invalid(std::string error) {
 }
 
 bool isLimit(std::string_view text) {
-    if (text.empty() || text.size() > kMaxLimitDigits)
-        return false;
-    for (const char c : text) {
-        if (c < '0' || c > '9')
-            return false;
-    }
-    return true;
+    return isDigits(text, kMaxLimitDigits);
 }
 
 // The fault of a --limit operand, or nothing for a good pair.
@@ -74,7 +86,9 @@ LongOptions parseLongOptions(const std::vector<std::string>& arguments) {
         return options;
     const CommandOption* command = nullptr;
     std::vector<std::string_view> operands;
-    for (const std::string& argument : arguments) {
+    std::string_view modifier;  // the first option given that goes with a changing command
+    for (std::size_t at = 0; at < arguments.size(); ++at) {
+        const std::string& argument = arguments[at];
         if (!argument.starts_with(kOptionStart)) {
             if (argument.empty())
                 return invalid("an empty argument is no area tag");
@@ -83,17 +97,38 @@ LongOptions parseLongOptions(const std::vector<std::string>& arguments) {
         }
         const std::string_view name = std::string_view(argument).substr(0, argument.find('='));
         const CommandOption* option = findCommand(name);
-        if (option == nullptr && name != kDryRun)
+        if (option == nullptr && !isModifier(name))
             // Shown with every byte that could upset a terminal as \xNN.
             return invalid("unknown option " + showAreaName(argument));
         if (name.size() != argument.size()) {
+            if (name == kLog || name == kWait)
+                return invalid(std::string(name) + " takes its value as the next argument, " +
+                               "not after \"=\"");
             if (option == nullptr || option->operands.empty())
                 return invalid(std::string(name) + " takes no value");
             return invalid(std::string(name) + " takes each " + std::string(option->operands) +
                            " as an argument of its own, not after \"=\"");
         }
         if (option == nullptr) {
-            options.dryRun = true;
+            if (modifier.empty())
+                modifier = name;
+            if (name == kDryRun) {
+                options.dryRun = true;
+            } else if (name == kQuiet) {
+                options.quiet = true;
+            } else {
+                if (at + 1 == arguments.size() || arguments[at + 1].empty())
+                    return invalid(std::string(name) + " needs a value");
+                const std::string& value = arguments[++at];
+                if (name == kLog) {
+                    options.logFile = value;
+                } else if (!isDigits(value, kMaxWaitDigits)) {
+                    return invalid("--wait takes the seconds to wait, 1 to 5 digits, not " +
+                                   showAreaName(value));
+                } else {
+                    options.waitSeconds = static_cast<unsigned>(std::stoul(value));
+                }
+            }
         } else if (command != nullptr && command != option) {
             return invalid(std::string(command->name) + " and " + std::string(option->name) +
                            " cannot be given together");
@@ -102,9 +137,9 @@ LongOptions parseLongOptions(const std::vector<std::string>& arguments) {
         }
     }
     if (command == nullptr)
-        return invalid("--dry-run needs one of --yes, --add, --remove, --limit and --request");
-    if (options.dryRun && !command->withDryRun)
-        return invalid("--dry-run does not go with " + std::string(command->name));
+        return invalid(std::string(modifier) + " needs one of --yes, --add, --remove, --limit and --request");
+    if (!modifier.empty() && !command->withDryRun)
+        return invalid(std::string(modifier) + " does not go with " + std::string(command->name));
     if (command->operands.empty() && !operands.empty())
         return invalid(std::string(command->name) + " takes no arguments, not " +
                        showAreaName(operands.front()));

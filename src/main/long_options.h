@@ -1,6 +1,7 @@
 #pragma once
 
 #include <cstddef>
+#include <optional>
 #include <string>
 #include <string_view>
 #include <vector>
@@ -19,7 +20,9 @@ namespace orfzelk {
 //   to check. No area tag begins with a dash, so there is no "--" that ends the options.
 // - Exactly one command: --help, --version, --yes, --add, --remove, --limit, --list or
 //   --request. Given again it adds its operands; two different ones are an error. --dry-run goes
-//   with --yes, --add, --remove, --limit and --request.
+//   with --yes, --add, --remove, --limit and --request, and so do --quiet, --log FILE and --wait
+//   SECONDS, whose value is the next argument ("-" for --log turns the log off; SECONDS is 1 to 5
+//   digits).
 // - --add, --remove, --limit and --request need at least one operand; the others take none. No
 //   operand is empty. A pair splits at its last "=": the tag before it is not empty, N is 1 to 4
 //   digits. A command of --request is "+TAG" or "-TAG", the tag not empty.
@@ -36,12 +39,18 @@ struct AreaLimit {
     bool operator==(const AreaLimit&) const = default;
 };
 
+// The longest wait for a held run lock that --wait takes: at most this many digits of seconds.
+inline constexpr std::size_t kMaxWaitDigits = 5;
+
 struct LongOptions {
     LongCommand command = LongCommand::none;
     bool dryRun = false;
-    std::vector<std::string> tags;  // --add, --remove; the commands of --request
-    std::vector<AreaLimit> limits;  // --limit
-    std::string error;              // invalid: what is wrong, one line without line end
+    bool quiet = false;                   // --quiet: nothing printed unless a change or failure
+    std::optional<std::string> logFile;   // --log FILE
+    std::optional<unsigned> waitSeconds;  // --wait SECONDS
+    std::vector<std::string> tags;        // --add, --remove; the commands of --request
+    std::vector<AreaLimit> limits;        // --limit
+    std::string error;                    // invalid: what is wrong, one line without line end
 
     bool operator==(const LongOptions&) const = default;
 };
@@ -54,14 +63,18 @@ std::string versionLine();
 // The forms of the command line, for standard error after a wrong one.
 inline constexpr std::string_view kUsageText =
     "Usage: ORFZELK [-a | -l | -s | -x | -h]\n"
-    "       ORFZELK --yes [--dry-run]\n"
-    "       ORFZELK --add TAG... [--dry-run]\n"
-    "       ORFZELK --remove TAG... [--dry-run]\n"
-    "       ORFZELK --limit TAG=N... [--dry-run]\n"
+    "       ORFZELK --yes [OPTION...]\n"
+    "       ORFZELK --add TAG... [OPTION...]\n"
+    "       ORFZELK --remove TAG... [OPTION...]\n"
+    "       ORFZELK --limit TAG=N... [OPTION...]\n"
     "       ORFZELK --list\n"
-    "       ORFZELK --request +TAG|-TAG... [--dry-run]\n"
+    "       ORFZELK --request +TAG|-TAG... [OPTION...]\n"
     "       ORFZELK --help | --version\n"
-    "TAG is an area tag of Squish.Cfg in any letter case, N a limit of 1 to 4 digits.\n";
+    "OPTION is --dry-run, --quiet, --log FILE (- for none) or --wait SECONDS.\n"
+    "TAG is an area tag of Squish.Cfg in any letter case, N a limit of 1 to 4 digits.\n"
+    "Environment: ORFZELK_DRIVE_X names the directory that stands for the drive X:\n"
+    "of the DOS paths in the control files, as ORFZELK_DRIVE_C for C:; without it\n"
+    "the drive is the root directory (on Windows, the drive itself).\n";
 
 // What standard error gets for an invalid command line: the error as one line, then the usage.
 std::string invalidOptionsText(std::string_view error);

@@ -8,6 +8,7 @@
 #include "common/console.h"
 #include "common/text.h"
 #include "common/version.h"
+#include "main/report_facts.h"
 #include "main/update_dialogue.h"
 #include "manual/area_removal.h"
 
@@ -54,7 +55,7 @@ void showRemovalTitle(Console& console) {
 }
 
 RemovalOutcome removeEchoAreas(Console& console, FileSystem& files, const EchoAreaTable& table,
-                               const AfterRemovalPasses& afterPasses) {
+                               RunReport* report, const AfterRemovalPasses& afterPasses) {
     console.write("\nType the number of each area you wish to remove.\n");
     console.write("Press Enter on a blank line when you are finshed.\n\n");
     ChosenAreas chosenAreas = readChosenAreas(console, table);
@@ -84,7 +85,11 @@ RemovalOutcome removeEchoAreas(Console& console, FileSystem& files, const EchoAr
     }
     RemovalOutcome outcome = removeChosenAreas(
         files, table, chosenAreas, [&](UpdateStep step) { showRemovalStart(console, step); },
-        [&](UpdateStep step, const FileUpdate& update) { showRemovalPass(console, step, update); });
+        [&](UpdateStep step, const FileUpdate& update) {
+            showRemovalPass(console, step, update);
+            if (report)
+                reportRemovalPass(*report, files, step, table, update);
+        });
     outcome.chosen = std::move(chosenAreas);
     if (afterPasses)
         afterPasses(outcome);

@@ -1,25 +1,51 @@
 #include "main/scan_texts.h"
 
+#include <optional>
 #include <string>
+#include <vector>
 
 #include "common/area_name.h"
 #include "common/lines.h"
 #include "common/pending_areas.h"
+#include "common/point_files.h"
 #include "common/text.h"
+#include "main/report_facts.h"
 
 namespace orfzelk {
+namespace {
+
+std::string listed(const std::vector<std::string>& names) {
+    std::string text;
+    for (std::size_t i = 0; i < names.size(); ++i) {
+        if (i > 0)
+            text += i + 1 == names.size() ? " and " : ", ";
+        text += names[i];
+    }
+    return text;
+}
+
+// The areas of squish.cfg as its backup holds them, when there is one: the areas that squish.cfg
+// holds and the backup does not were added by the last run that changed squish.cfg.
+std::optional<DefinedAreas> backupAreas(FileReader& files) {
+    std::string bytes;
+    if (!files.readFile(kSquishBak, bytes).ok())
+        return std::nullopt;
+    return definedAreasOf(LineList(splitDosText(bytes).text));
+}
+
+}  // namespace
 
 std::string scanProgressText(const BadMessageScan& scan) {
     return "Accessing " + scan.path + " .. scanning, please wait ..\n";
 }
 
-std::string scanOpenFailedText(const BadMessageScan& scan) {
-    std::string where = scan.path;
+std::string scanOpenFailedText(const BadMessageScan& scan, FileReader& files) {
+    std::string where = placeText(files, scan.path);
     if (scan.currentDrive)
         where += formatText(" on the current drive %c:", *scan.currentDrive);
-    if (scan.specialFile)
-        return "\n\r\aOpen " + where + " failed: " + FileResult::notRegular().reason + "\n\r";
-    return "\n\r\aOpen " + where + " failed!\n\r";
+    const std::string cause =
+        scan.specialFile ? FileResult::notRegular().reason : scan.openFailure.reason;
+    return "\n\r\aOpen " + where + " failed: " + cause + "\n\r";
 }
 
 std::string scanReadFailedText(const BadMessageScan& scan) {
@@ -35,7 +61,7 @@ std::string brokenBaseText(const BadMessageScan& scan) {
         scan.broken->problem.c_str());
 }
 
-std::string scanNoticesText(const ScanNotices& notices) {
+std::string scanNoticesText(const ScanNotices& notices, const DefinedAreas* lastBackup) {
     std::string text;
     for (const ScanNotice& notice : notices.inOrder) {
         switch (notice.kind) {
@@ -65,14 +91,30 @@ std::string scanNoticesText(const ScanNotices& notices) {
     if (notices.definedShown.empty())
         return text;
     text += "Not offered, squish.cfg defines them already: ";
+    std::vector<std::string> recent;
+    std::vector<std::string> others;
     for (std::size_t i = 0; i < notices.definedShown.size(); ++i) {
+        const std::string& name = notices.definedShown[i];
         if (i > 0)
             text += ", ";
-        text += showAreaName(notices.definedShown[i]);
+        text += showAreaName(name);
+        (lastBackup && !lastBackup->defines(name) ? recent : others).push_back(showAreaName(name));
     }
     if (notices.definedCount > notices.definedShown.size())
         text += formatText(" and %zu more", notices.definedCount - notices.definedShown.size());
-    text += ". Check the links of these areas: the tosser left their messages in Bad.Sqd.\n";
+    text += ".\n";
+    // An area that the last change of squish.cfg added has had no toss since, as a rule: its
+    // messages wait for it. Only for the others the links are in doubt.
+    if (!others.empty() || notices.definedCount > notices.definedShown.size()) {
+        text += "Check the links of " +
+                (recent.empty() ? std::string("these areas") : listed(others)) +
+                ": the tosser left their messages in Bad.Sqd.\n";
+    }
+    if (!recent.empty()) {
+        text += (others.empty() ? std::string("The last run added them")
+                                : "The last run added " + listed(recent)) +
+                ": the messages stay in Bad.Sqd until the next toss.\n";
+    }
     return text;
 }
 
@@ -81,7 +123,7 @@ BadMessageScan showBadMessageScan(Console& console, FileReader& files, const Sit
     const DefinedAreas defined = definedAreasOf(squishCfg);
     BadMessageScan scan = scanBadMessages(files, site, defined);
     if (!scan.opened) {
-        console.writeDirect(scanOpenFailedText(scan));
+        console.writeDirect(scanOpenFailedText(scan, files));
         return scan;
     }
     console.write(scanProgressText(scan));
@@ -90,7 +132,9 @@ BadMessageScan showBadMessageScan(Console& console, FileReader& files, const Sit
         console.writeDirect(scanReadFailedText(scan));
         return scan;
     }
-    console.write(scanNoticesText(scan.notices));
+    const std::optional<DefinedAreas> backup =
+        scan.notices.definedShown.empty() ? std::nullopt : backupAreas(files);
+    console.write(scanNoticesText(scan.notices, backup ? &*backup : nullptr));
     return scan;
 }
 

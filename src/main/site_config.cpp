@@ -9,6 +9,7 @@
 #include "common/lines.h"
 #include "common/point_files.h"
 #include "common/text.h"
+#include "main/report_facts.h"
 
 namespace orfzelk {
 namespace {
@@ -42,8 +43,9 @@ std::string withoutTrailingSeparators(std::string root) {
 SiteConfigRead readSiteConfig(FileReader& files) {
     SiteConfigRead read;
     std::string bytes;
-    if (!files.readFile(kSiteConfig, bytes).ok()) {
+    if (FileResult result = files.readFile(kSiteConfig, bytes); !result.ok()) {
         read.unreadable = true;
+        read.failure = std::move(result);
         return read;
     }
     if (const std::size_t end = bytes.find(kDosEndOfFile); end != std::string::npos)
@@ -105,10 +107,14 @@ std::string missingLinesWarning(const SiteConfigRead& read) {
            " missing, so " + (one ? "its value stays" : "their values stay") + " empty.\n";
 }
 
+std::string siteConfigUnreadableText(FileReader& files, const SiteConfigRead& read) {
+    return "\aOpen " + placeText(files, kSiteConfig) + " failed: " + read.failure.reason + "\n\r";
+}
+
 std::optional<SiteConfig> loadSiteConfig(Console& console, FileReader& files) {
     const SiteConfigRead read = readSiteConfig(files);
     if (read.unreadable) {
-        console.write(kSiteConfigUnreadable);
+        console.write(siteConfigUnreadableText(files, read));
         return std::nullopt;
     }
     for (const RefusedSiteValue& refused : read.refused)

@@ -31,6 +31,7 @@ struct RefusedSiteValue {
 struct SiteConfigRead {
     std::optional<SiteConfig> site;
     bool unreadable = false;
+    FileResult failure;  // unreadable: why
     std::vector<RefusedSiteValue> refused;
     std::size_t lineCount = 0;
     std::vector<int> missing;
@@ -40,11 +41,11 @@ struct SiteConfigRead {
 SiteConfigRead readSiteConfig(FileReader& files);
 
 // The texts of what was read, as the dialogue shows them: the line that shows the values, the
-// warning about missing lines, each refusal, the failure to read.
+// warning about missing lines, each refusal, the failure to read (the host path tried and why).
 std::string siteConfigLine(const SiteConfig& site);
 std::string missingLinesWarning(const SiteConfigRead& read);
 std::string refusedValueText(const RefusedSiteValue& refused);
-inline constexpr std::string_view kSiteConfigUnreadable = "\aVor.Cfg open failed!\n\r";
+std::string siteConfigUnreadableText(FileReader& files, const SiteConfigRead& read);
 
 // The dialogue's step: reads Vor.Cfg and shows what was read. Nothing when Vor.Cfg cannot be
 // read or holds a refused value (that has been shown).

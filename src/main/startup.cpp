@@ -17,7 +17,9 @@
 #include "main/limit_dialogue.h"
 #include "main/long_options.h"
 #include "main/removal_dialogue.h"
+#include "main/report_facts.h"
 #include "main/run_lock_step.h"
+#include "main/run_report.h"
 #include "main/scan_texts.h"
 #include "main/site_config.h"
 #include "main/text_sink.h"
@@ -55,7 +57,7 @@ constexpr std::string_view kHelpText =
 // waits for nothing, as no long option ever does.
 void printHelp(Console& console) {
     const std::string_view help = kHelpText.substr(0, kHelpText.rfind("Press a key"));
-    console.write(std::string(help) + std::string(kUsageText));
+    console.write(withLineEnds(std::string(help) + std::string(kUsageText), console.lineEnd()));
 }
 
 void showHelp(Console& console) {
@@ -110,10 +112,10 @@ void listTheAreas(Console& console, const SquishCfgText& squishCfg) {
 }
 
 // The limit editor works from the listing that follows its notice.
-int runLimitTool(Console& console, FileSystem& files) {
+int runLimitTool(Console& console, FileSystem& files, RunReport& report) {
     showLimitNotice(console);
     const EchoAreaTable table = listTheAreas(console, files);
-    return editMessageLimits(console, files, table).exitCode;
+    return editMessageLimits(console, files, table, &report).exitCode;
 }
 
 // The point as the adding tools take it, read once under the run lock: Vor.Cfg's values (what is
@@ -132,34 +134,36 @@ std::optional<Point> readPoint(Console& console, FileSystem& files) {
 }
 
 // The scan and the dialogue work from the point as read once.
-int runOrphanScanner(Console& console, FileSystem& files, const Point& point) {
+int runOrphanScanner(Console& console, FileSystem& files, const Point& point, RunReport& report) {
     const BadMessageScan scan = showBadMessageScan(console, files, point.site, point.squishCfg);
+    reportScan(report, files, scan);
     if (!scan.read)
         return kExitDone;
     return runOrphanDialogue(console, files, point.site, scan.homelessCount, scan.pending,
-                             point.squishCfg, point.msgedCfg)
+                             point.squishCfg, point.msgedCfg, &report)
         .exitCode;
 }
 
 // The listing and manual entry work from the point as read once.
-int runManualEntryTool(Console& console, FileSystem& files, const Point& point) {
+int runManualEntryTool(Console& console, FileSystem& files, const Point& point, RunReport& report) {
     listTheAreas(console, point.squishCfg);
-    return runManualEntry(console, files, point.site, point.squishCfg, point.msgedCfg).exitCode;
+    return runManualEntry(console, files, point.site, point.squishCfg, point.msgedCfg, &report)
+        .exitCode;
 }
 
 // A command line of long options: nothing is asked and nothing waits.
 int runLongOptions(const LongOptions& options, Console& console, FileSystem& files,
-                   const UpdateFilesMaker& netmail) {
+                   const Clock& clock, const UpdateFilesMaker& netmail) {
     switch (options.command) {
         case LongCommand::invalid:
             // Any exit code but 1 is safe after an "if errorlevel 1" line.
-            console.writeDirect(invalidOptionsText(options.error));
+            console.writeDirect(withLineEnds(invalidOptionsText(options.error), console.lineEnd()));
             return kExitDone;
         case LongCommand::help:
             printHelp(console);
             return kExitDone;
         case LongCommand::version:
-            console.write(versionLine());
+            console.write(withLineEnds(versionLine(), console.lineEnd()));
             return kExitDone;
         case LongCommand::none:
         case LongCommand::yes:
@@ -170,21 +174,12 @@ int runLongOptions(const LongOptions& options, Console& console, FileSystem& fil
         case LongCommand::request:
             break;
     }
-    return runUnattended(options, console, files, netmail);
+    return runUnattended(options, console, files, clock, netmail);
 }
 
-int run(const std::vector<std::string>& arguments, Console& console, FileSystem& files,
-        const UpdateFilesMaker& netmail) {
-    if (const LongOptions options = parseLongOptions(arguments);
-        options.command != LongCommand::none)
-        return runLongOptions(options, console, files, netmail);
-    const SwitchChoice choice = parseSwitch(arguments);
-    std::unique_ptr<RunLock> lock;
-    if (mayWrite(choice.tool) && isPointDirectory(files)) {
-        lock = lockForDialogue(console, files);
-        if (!lock)
-            return kExitDone;
-    }
+// The tool the switch chose; what it did goes into `report` too.
+int runTool(const SwitchChoice& choice, Console& console, FileSystem& files, RunReport& report,
+            const UpdateFilesMaker& netmail) {
     // The removal tool and the help screen come before the banner and need no Vor.Cfg.
     switch (choice.tool) {
         case Tool::help:
@@ -194,15 +189,16 @@ int run(const std::vector<std::string>& arguments, Console& console, FileSystem&
             showRemovalTitle(console);
             const EchoAreaTable table = listTheAreas(console, files);
             ConsoleSink sink(console);
-            return removeEchoAreas(console, files, table,
+            return removeEchoAreas(console, files, table, &report,
                                    [&](const RemovalOutcome& removal) {
-                                       requestRemovedAreas(sink, files, netmail, table, removal);
+                                       requestRemovedAreas(sink, files, netmail, table, removal,
+                                                           &report);
                                    })
                 .exitCode;
         }
         case Tool::removalLimits:
             showRemovalTitle(console);
-            return runLimitTool(console, files);
+            return runLimitTool(console, files, report);
         case Tool::orphanScanner:
         case Tool::manualEntry:
         case Tool::listing:
@@ -215,14 +211,14 @@ int run(const std::vector<std::string>& arguments, Console& console, FileSystem&
         const std::optional<Point> point = readPoint(console, files);
         if (!point)
             return kExitDone;
-        return choice.tool == Tool::manualEntry ? runManualEntryTool(console, files, *point)
-                                                : runOrphanScanner(console, files, *point);
+        return choice.tool == Tool::manualEntry ? runManualEntryTool(console, files, *point, report)
+                                                : runOrphanScanner(console, files, *point, report);
     }
     if (!loadSiteConfig(console, files))
         return kExitDone;
     switch (choice.tool) {
         case Tool::limitEditor:
-            return runLimitTool(console, files);
+            return runLimitTool(console, files, report);
         case Tool::listing:
             listTheAreas(console, files);
             return kExitDone;
@@ -234,6 +230,29 @@ int run(const std::vector<std::string>& arguments, Console& console, FileSystem&
             break;  // run above
     }
     return kExitDone;
+}
+
+int run(const std::vector<std::string>& arguments, Console& console, FileSystem& files,
+        const Clock& clock, const UpdateFilesMaker& netmail) {
+    if (const LongOptions options = parseLongOptions(arguments);
+        options.command != LongCommand::none)
+        return runLongOptions(options, console, files, clock, netmail);
+    const SwitchChoice choice = parseSwitch(arguments);
+    std::unique_ptr<RunLock> lock;
+    if (mayWrite(choice.tool) && isPointDirectory(files)) {
+        lock = lockForDialogue(console, files);
+        if (!lock)
+            return kExitDone;
+    }
+    RunReport report;
+    const int exitCode = runTool(choice, console, files, report, netmail);
+    // What the dialogue did goes into the log, under the run lock, once the dialogue is over.
+    if (lock) {
+        if (const std::optional<std::string> unwritten = appendRunLog(
+                files, report, logFileOf(std::nullopt, files), clock(), console.lineEnd()))
+            console.writeDirect("\n\r! " + *unwritten + "\n\r");
+    }
+    return exitCode;
 }
 
 void reportUnexpected(Console& console, std::string_view what) {
@@ -274,9 +293,14 @@ SwitchChoice parseSwitch(const std::vector<std::string>& arguments) {
     return choice;
 }
 
+int runOrfzelk(const std::vector<std::string>& arguments, Console& console, FileSystem& files) {
+    return runOrfzelk(arguments, console, files, localDateTime);
+}
+
 int runOrfzelk(const std::vector<std::string>& arguments, Console& console, FileSystem& files,
-               const UpdateFilesMaker& netmail) {
-    return runReportingFaults(console, [&] { return run(arguments, console, files, netmail); });
+               const Clock& clock, const UpdateFilesMaker& netmail) {
+    return runReportingFaults(console,
+                              [&] { return run(arguments, console, files, clock, netmail); });
 }
 
 int runReportingFaults(Console& console, const std::function<int()>& run) {

@@ -5,6 +5,7 @@
 #include "common/area_name.h"
 #include "common/text.h"
 #include "main/area_listing.h"
+#include "main/report_facts.h"
 #include "main/warning_texts.h"
 
 namespace orfzelk {
@@ -232,8 +233,10 @@ void showRemovalPass(Console& console, UpdateStep step, const FileUpdate& update
 
 Outcome askControlFileUpdates(Console& console, FileSystem& files, const SiteConfig& site,
                               const NewAreas& newAreas, const UpdateQuestions& questions,
-                              const SquishCfgText& squishCfg) {
-    return updateControlFiles(
+                              const SquishCfgText& squishCfg, RunReport* report) {
+    RunReport unused;
+    AddingReporter adding(report ? *report : unused, files, site, newAreas);
+    Outcome outcome = updateControlFiles(
         files, site, newAreas, squishCfg,
         [&](UpdateStep step) {
             switch (step) {
@@ -257,7 +260,10 @@ Outcome askControlFileUpdates(Console& console, FileSystem& files, const SiteCon
         },
         [&](UpdateStep step, const FileUpdate& update) {
             showWriterUpdate(console, step, update);
+            adding.step(step, update);
         });
+    reportOutOfStep(report ? *report : unused, outcome);
+    return outcome;
 }
 
 }  // namespace orfzelk

@@ -9,6 +9,7 @@
 #include "common/outcome.h"
 #include "common/pending_areas.h"
 #include "common/run_values.h"
+#include "main/run_report.h"
 #include "main/text_sink.h"
 #include "writers/update_questions.h"
 
@@ -37,9 +38,10 @@ struct UpdateQuestions {
     std::string_view mailBat;
 };
 
-// squish.cfg is `squishCfg` as the run read it.
+// squish.cfg is `squishCfg` as the run read it. Each step's facts go into `report` too, for
+// the log.
 Outcome askControlFileUpdates(Console& console, FileSystem& files, const SiteConfig& site,
                               const NewAreas& newAreas, const UpdateQuestions& questions,
-                              const SquishCfgText& squishCfg);
+                              const SquishCfgText& squishCfg, RunReport* report = nullptr);
 
 }  // namespace orfzelk

@@ -2,6 +2,7 @@
 
 #include <memory>
 #include <string>
+#include <utility>
 
 #include "catalogue/defined_areas.h"
 #include "common/dos_path.h"
@@ -20,7 +21,8 @@ BadMessageScan scanBadMessages(FileReader& files, const SiteConfig& site,
     BadMessageScan scan;
     scan.path = site.messagePath + std::string(kBadMessageFile);
     std::unique_ptr<ByteReader> reader;
-    if (!files.openReader(scan.path, reader).ok()) {
+    if (FileResult opened = files.openReader(scan.path, reader); !opened.ok()) {
+        scan.openFailure = std::move(opened);
         if (const DosPath dos = parseDosPath(scan.path); !dos.drive && dos.fromRoot)
             scan.currentDrive = files.currentDrive();
         scan.specialFile = files.isSpecialFile(scan.path);

@@ -30,6 +30,7 @@ struct BadMessageScan {
     bool opened = false;
     bool specialFile = false;
     std::optional<char> currentDrive;
+    FileResult openFailure;  // not opened: why
     bool read = false;
     std::string readError;
     bool walked = false;

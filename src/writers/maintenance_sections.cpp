@@ -3,6 +3,7 @@
 #include <string>
 #include <vector>
 
+#include "catalogue/area_tags.h"
 #include "common/area_name.h"
 #include "common/text.h"
 
@@ -23,7 +24,7 @@ std::vector<const EchoAreaRow*> batchSafeRows(const EchoAreaTable& table,
             rows.push_back(&row);
             continue;
         }
-        leftOut.push_back({row.lineIndex, row.areaPath});
+        leftOut.push_back({row.lineIndex, row.areaPath, std::string(echoAreaRowTag(row))});
     }
     return rows;
 }

@@ -33,9 +33,13 @@ class areafix_tool_test : public ::testing::Test {
         fs::permissions(dir.file("orfzelk.cfg"), fs::perms::owner_read | fs::perms::owner_write);
     }
 
+    // What the run printed, without the CRs of the report's line ends on Windows.
     ProgramRun orfzelk(const std::vector<std::string>& arguments, const std::string& input = {}) {
-        return runOrfzelkBinary(arguments,
-                                {dir.path(), input, {{"ORFZELK_DRIVE_C", dir.path()}}, 10s});
+        ProgramRun run = runOrfzelkBinary(
+            arguments, {dir.path(), input, {{"ORFZELK_DRIVE_C", dir.path()}}, 10s});
+        std::erase(run.out, '\r');
+        std::erase(run.err, '\r');
+        return run;
     }
 
     std::optional<described::Base> base() const {
@@ -84,8 +88,10 @@ TEST_F(areafix_tool_test, request_alone_and_its_dry_run) {
     const ProgramRun shown = orfzelk({"--request", "+NEW.AREA", "--dry-run"});
     EXPECT_EQ(shown.exitCode, 0);
     EXPECT_EQ(shown.err, "");
+    // The fact a real run would give, then the message.
+    EXPECT_TRUE(holds(shown.out, "request\t2:2448/44\t2:2448/44.7 "));
     EXPECT_TRUE(holds(shown.out,
-                      "No control file would change.\n"
+                      "\t+NEW.AREA\n"
                       "The areafix request that would be written into C:\\FIDO\\Msg\\NETMAIL (a "
                       "Squish base):\n"
                       "  From:       Ann Other, 2:2448/44.7\n"
@@ -114,9 +120,10 @@ TEST_F(areafix_tool_test, without_a_password_nothing_is_sent_and_the_keyword_is_
     fs::remove(dir.file("orfzelk.cfg"));
     const std::string before = dir.read(kData);
     const ProgramRun run = orfzelk({"--request", "+NEW.AREA"});
-    EXPECT_EQ(run.out,
-              "No areafix request was written: an AreafixPassword line in orfzelk.cfg would send "
-              "one to the boss's areafix robot.\n");
+    EXPECT_EQ(run.out, "");
+    EXPECT_EQ(run.err,
+              "orfzelk: no areafix request was written: an AreafixPassword line in orfzelk.cfg "
+              "would send one to the boss's areafix robot\n");
     EXPECT_EQ(dir.read(kData), before);
 }
 

@@ -81,8 +81,13 @@ bool isDialogue(const std::vector<std::string>& form) {
 // Bad.Sqd. The unattended forms' report is compared whole with the test's table under
 // tests/golden/tables (scripts/update-golden.sh writes it anew), as are the other tools' screens.
 void expectRefused(GoldenTable& reported, const std::string& what,
-                   const std::vector<std::string>& form, const ProgramRun& run,
-                   const std::string& refusal, bool badSqd) {
+                   const std::vector<std::string>& form, const ProgramRun& run, std::string refusal,
+                   bool badSqd, const TempDir& dir) {
+    // A failure to open Bad.Sqd names the host path tried and the drive's mapping.
+    const std::string where = "C:\\FIDO\\Msg\\Bad.Sqd (" + dir.file("FIDO/Msg/Bad.Sqd") +
+                              "; C: is ORFZELK_DRIVE_C=" + dir.path() + ")";
+    if (const std::size_t at = refusal.find("<where>"); at != std::string::npos)
+        refusal.replace(at, 7, where);
     if (isDialogue(form)) {
         EXPECT_EQ(run.out, badSqd ? kBanner : "") << what;
         EXPECT_EQ(run.err, (badSqd ? "\n\r\a" : "\n\r") + refusal + "\n\r") << what;
@@ -111,8 +116,8 @@ TEST(fifo_and_device_inputs_test,
          "! Can't read msged.cfg: it is a link to a file of another owner; nothing was changed."},
         {"mail.bat", "! Can't read mail.bat: it is not a regular file; nothing was changed.",
          "! Can't read mail.bat: it is a link to a file of another owner; nothing was changed."},
-        {"FIDO/Msg/Bad.Sqd", "Open C:\\FIDO\\Msg\\Bad.Sqd failed: it is not a regular file",
-         "Open C:\\FIDO\\Msg\\Bad.Sqd failed!"},
+        {"FIDO/Msg/Bad.Sqd", "Open <where> failed: it is not a regular file",
+         "Open <where> failed: it is a link to a file of another owner"},
     };
     for (const auto& input : inputs) {
         for (const bool fifo : {true, false}) {
@@ -133,9 +138,10 @@ TEST(fifo_and_device_inputs_test,
                 EXPECT_EQ(timed.run.exitCode, 0) << what;
                 expectRefused(reported, what, form, timed.run,
                               fifo || root ? input.refusal : input.linkRefusal,
-                              input.name == std::string("FIDO/Msg/Bad.Sqd"));
+                              input.name == std::string("FIDO/Msg/Bad.Sqd"), dir);
                 Tree after = treeOf(dir.path());
                 after.erase(dir.file("orfzelk.lck"));  // the run lock, made by the run
+                after.erase(dir.file("orfzelk.log"));  // the log of the failure
                 EXPECT_EQ(after, before) << what;
                 // The lock went with the run.
                 const RunLockAttempt lock =
@@ -165,6 +171,7 @@ TEST(fifo_and_device_inputs_test, the_other_tools_read_no_fifo_either) {
         EXPECT_TRUE(reported.matches(what + " stderr", timed.run.err));
         Tree after = treeOf(dir.path());
         after.erase(dir.file("orfzelk.lck"));
+        after.erase(dir.file("orfzelk.log"));  // the log of the failure
         EXPECT_EQ(after, before) << form.front();
     }
 }
@@ -196,7 +203,7 @@ TEST(fifo_and_device_inputs_test, a_lock_file_that_is_another_name_of_a_file_is_
             expectRefused(reported, key, form, timed.run,
                           "! Can't lock orfzelk.lck: the file has another name (a hard link); "
                           "nothing was changed.",
-                          false);
+                          false, dir);
             EXPECT_EQ(treeOf(dir.path()), before) << what;
             EXPECT_EQ(outside.read("private"), privateBefore) << what;
         }
@@ -236,7 +243,7 @@ TEST(fifo_and_device_inputs_test,
          "! Can't read squish.cfg: it is a link to a file of another owner; nothing was changed."},
         {"msged.cfg",
          "! Can't read msged.cfg: it is a link to a file of another owner; nothing was changed."},
-        {"FIDO/Msg/Bad.Sqd", "Open C:\\FIDO\\Msg\\Bad.Sqd failed!"},
+        {"FIDO/Msg/Bad.Sqd", "Open <where> failed: it is a link to a file of another owner"},
     };
     for (const auto& input : inputs) {
         for (const auto& form : kAddingForms) {
@@ -252,12 +259,13 @@ TEST(fifo_and_device_inputs_test,
             ASSERT_FALSE(timed.run.timedOut) << what;
             EXPECT_EQ(timed.run.exitCode, 0) << what;
             expectRefused(reported, what + " owned by another", form, timed.run, input.refusal,
-                          input.name == std::string("FIDO/Msg/Bad.Sqd"));
+                          input.name == std::string("FIDO/Msg/Bad.Sqd"), dir);
             // Whatever the stored report says: not a byte of the private file.
             EXPECT_EQ(timed.run.out.find(secret), std::string::npos) << what;
             EXPECT_EQ(timed.run.err.find(secret), std::string::npos) << what;
             Tree after = treeOf(dir.path());
             after.erase(dir.file("orfzelk.lck"));
+            after.erase(dir.file("orfzelk.log"));  // the log of the failure
             EXPECT_EQ(after, before) << what;
         }
     }

@@ -33,6 +33,7 @@ using namespace std::chrono_literals;
 
 const fs::path kGolden = fs::path(ORFZELK_SOURCE_DIR) / "tests" / "golden";
 constexpr std::string_view kLockFile = "orfzelk.lck";
+constexpr std::string_view kLogFile = "orfzelk.log";
 
 std::string bytesOf(const fs::path& path) {
     std::ifstream in(path, std::ios::binary);
@@ -76,11 +77,21 @@ void replaceAll(std::string& text, std::string_view from, std::string_view to) {
         text.replace(at, from.size(), to);
 }
 
-// What varies from run to run: the point's directory, as given and in either kind of slash.
+// What varies from run to run: the point's directory, as given and in either kind of slash, and
+// the separators of a host path inside it, as "/".
 std::string normalised(std::string text, const std::string& directory) {
     for (const std::string& spelling : {directory, fs::path(directory).generic_string(),
                                         fs::path(directory).make_preferred().string()})
         replaceAll(text, spelling, "<point>");
+    constexpr std::string_view kPoint = "<point>";
+    constexpr std::string_view kPathEnd = " ;)\t\r\n\"";
+    for (std::size_t at = text.find(kPoint); at != std::string::npos; at = text.find(kPoint, at)) {
+        at += kPoint.size();
+        for (; at < text.size() && kPathEnd.find(text[at]) == std::string_view::npos; ++at) {
+            if (text[at] == '\\')
+                text[at] = '/';
+        }
+    }
     return text;
 }
 
@@ -97,6 +108,46 @@ std::string withoutProcessId(const std::string& bytes) {
         }
     }
     return out;
+}
+
+// The log dates each line: "+ 01 Jan 27 03:12:44 ORFZ ..." becomes "+ <date> ORFZ ...".
+std::string withoutDates(const std::string& bytes) {
+    constexpr std::string_view kSample = "01 Jan 27 03:12:44";
+    std::string out;
+    std::size_t line = 0;
+    while (line < bytes.size()) {
+        std::size_t end = bytes.find('\n', line);
+        end = end == std::string::npos ? bytes.size() : end + 1;
+        std::string text = bytes.substr(line, end - line);
+        if (text.size() > 2 + kSample.size() && (text[0] == '+' || text[0] == '!') &&
+            text[1] == ' ')
+            text.replace(2, kSample.size(), "<date>");
+        out += text;
+        line = end;
+    }
+    return out;
+}
+
+// The report of the unattended forms ends each line in CR LF on Windows, the dialogues keep
+// their bytes: the stored transcripts hold LF alone, and every line must have had its CR.
+std::string withoutHostLineEnds(const std::string& text, bool unattended) {
+#if defined(_WIN32)
+    if (!unattended)
+        return text;
+    std::string out;
+    for (std::size_t i = 0; i < text.size(); ++i) {
+        if (text[i] == '\n') {
+            EXPECT_TRUE(i > 0 && text[i - 1] == '\r') << "a line without CR LF at " << i;
+            if (!out.empty() && out.back() == '\r')
+                out.pop_back();
+        }
+        out += text[i];
+    }
+    return out;
+#else
+    static_cast<void>(unattended);
+    return text;
+#endif
 }
 
 using Files = std::map<std::string, std::string>;
@@ -140,15 +191,20 @@ Transcript run(const fs::path& dir) {
     fs::copy(point == "examples" ? fs::path(ORFZELK_SOURCE_DIR) / "examples"
                                  : kGolden / "points" / point,
              work.path(), fs::copy_options::recursive);
+    const std::vector<std::string> arguments = linesOf(bytesOf(dir / "args"));
+    const bool unattended = !arguments.empty() && arguments.front().starts_with("--");
     const ProgramRun done = runOrfzelkBinary(
-        linesOf(bytesOf(dir / "args")),
-        {work.path(), bytesOf(dir / "stdin"), {{"ORFZELK_DRIVE_C", work.path()}}, 20s});
+        arguments, {work.path(), bytesOf(dir / "stdin"), {{"ORFZELK_DRIVE_C", work.path()}}, 20s});
     EXPECT_FALSE(done.timedOut);
-    Transcript transcript{normalised(done.out, work.path()), normalised(done.err, work.path()),
+    Transcript transcript{normalised(withoutHostLineEnds(done.out, unattended), work.path()),
+                          normalised(withoutHostLineEnds(done.err, unattended), work.path()),
                           std::to_string(done.exitCode) + "\n", filesUnder(work.path())};
     if (const auto lock = transcript.files.find(std::string(kLockFile));
         lock != transcript.files.end())
         lock->second = withoutProcessId(lock->second);
+    if (const auto log = transcript.files.find(std::string(kLogFile));
+        log != transcript.files.end())
+        log->second = normalised(withoutDates(withoutHostLineEnds(log->second, true)), work.path());
     return transcript;
 }
 

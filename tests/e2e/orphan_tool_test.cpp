@@ -61,14 +61,16 @@ TEST(orphan_tool_test, second_run_after_the_toss_finds_the_areas_defined) {
     const ProgramRun first = runDefaultTool(dir, "YYYY");
     EXPECT_EQ(first.exitCode, 1) << first.out << first.err;
     // The same homeless messages again: squish.cfg defines their areas now, so they are counted,
-    // named in one notice and not offered; there is nothing to do, and no file or backup
+    // named in one notice and not offered; the backup tells that the last run added them, so
+    // their messages wait for the next toss. There is nothing to do, and no file or backup
     // changes: mail.bak still holds the mail.bat from before the first run.
     const ProgramRun second = runDefaultTool(dir, "YYYN");
     EXPECT_EQ(second.exitCode, 0);
     EXPECT_EQ(second.out, kHead +
                               "Not offered, squish.cfg defines them already: NET.SYSOP.CHAT, "
-                              "TEST. Check the links of these areas: the tosser left their "
-                              "messages in Bad.Sqd.\n" +
+                              "TEST.\n"
+                              "The last run added them: the messages stay in Bad.Sqd until "
+                              "the next toss.\n" +
                               kNothingToDo);
     EXPECT_EQ(second.err, "");
     EXPECT_EQ(dir.read("squish.cfg"), point::kSquishCfgUpdated);

@@ -48,13 +48,14 @@ TEST(startup_e2e_test, missing_vor_cfg_is_reported_on_standard_output) {
         const ProgramRun run = runOrfzelkBinary(arguments, in(dir));
         EXPECT_FALSE(run.timedOut);
         EXPECT_EQ(run.exitCode, 0);
-        EXPECT_EQ(run.out, kScannerBanner + "\aVor.Cfg open failed!\n\r");
+        EXPECT_TRUE(run.out.starts_with(kScannerBanner + "\aOpen Vor.Cfg (")) << run.out;
+        EXPECT_TRUE(run.out.ends_with("Vor.Cfg) failed: No such file or directory\n\r")) << run.out;
         EXPECT_EQ(run.err, "");
     }
     TempDir dir;
     const ProgramRun run = runOrfzelkBinary({"/A"}, in(dir));
     EXPECT_EQ(run.exitCode, 0);
-    EXPECT_EQ(run.out, kAddBanner + "\aVor.Cfg open failed!\n\r");
+    EXPECT_TRUE(run.out.starts_with(kAddBanner + "\aOpen Vor.Cfg (")) << run.out;
 }
 
 TEST(startup_e2e_test, removal_tool_starts_without_vor_cfg) {
@@ -111,7 +112,8 @@ TEST(startup_e2e_test, missing_bad_sqd_is_reported_by_direct_output) {
     EXPECT_FALSE(run.timedOut);
     EXPECT_EQ(run.exitCode, 0);
     EXPECT_EQ(run.out, kScannerBanner + kSiteLine);
-    EXPECT_EQ(run.err, "\n\r\aOpen C:\\FIDO\\Msg\\Bad.Sqd failed!\n\r");
+    EXPECT_TRUE(run.err.starts_with("\n\r\aOpen C:\\FIDO\\Msg\\Bad.Sqd (")) << run.err;
+    EXPECT_TRUE(run.err.ends_with(") failed: No such file or directory\n\r")) << run.err;
 }
 
 }  // namespace

@@ -348,8 +348,11 @@ TEST(terminal_test, clear_screen_and_glyphs_only_on_a_terminal) {
     const std::string banner =
         "  VOR Orphan Message Scanner <v.1.46> - new areas from Bad.Sqd\n\n"
         "MESSAGE PATH = C:\\FIDO\\Msg - BOSSNODE ADDRESS = x - ";
-    const std::string failed = "\n\r\aOpen C:\\FIDO\\Msg\\Bad.Sqd failed!\n\r";
     TempDir dir;
+    // With the host path tried and the drive's mapping.
+    const std::string failed =
+        "\n\r\aOpen C:\\FIDO\\Msg\\Bad.Sqd (" + dir.file("FIDO/Msg/Bad.Sqd") +
+        "; C: is ORFZELK_DRIVE_C=" + dir.path() + ") failed: No such file or directory\n\r";
     dir.write("Vor.Cfg",
               vorCfg({.bossNode = "x",
                       .osName = glyphs}));  // no Bad.Sqd: the run ends after the site line
@@ -410,10 +413,12 @@ TEST(terminal_test, direct_output_follows_the_flushed_standard_output) {
     int status = 0;
     waitpid(pid, &status, 0);
     EXPECT_TRUE(WIFEXITED(status) && WEXITSTATUS(status) == 0);
-    EXPECT_EQ(combined,
-              "  VOR Orphan Message Scanner <v.1.46> - new areas from Bad.Sqd\n"
-              "\nMESSAGE PATH = C:\\FIDO\\Msg - BOSSNODE ADDRESS = x - DOS\n"
-              "\n\r\aOpen C:\\FIDO\\Msg\\Bad.Sqd failed!\n\r");
+    EXPECT_TRUE(
+        combined.starts_with("  VOR Orphan Message Scanner <v.1.46> - new areas from Bad.Sqd\n"
+                             "\nMESSAGE PATH = C:\\FIDO\\Msg - BOSSNODE ADDRESS = x - DOS\n"
+                             "\n\r\aOpen C:\\FIDO\\Msg\\Bad.Sqd ("))
+        << combined;
+    EXPECT_TRUE(combined.ends_with(") failed: No such file or directory\n\r")) << combined;
 }
 
 }  // namespace

@@ -6,6 +6,7 @@
 #include <string>
 #include <vector>
 
+#include "common/console.h"
 #include "common/unified_diff.h"
 #include "support/golden.h"
 #include "support/run_program.h"
@@ -20,6 +21,23 @@ namespace fs = std::filesystem;
 
 // The lock file's note is written by every run that may write; it is no control file.
 constexpr const char* kLockFile = "orfzelk.lck";
+
+// The line end of the unattended forms' output: the host's own, redirected or not. The stored
+// runs hold LF alone.
+#if defined(_WIN32)
+#define kLineEnd "\r\n"
+#else
+#define kLineEnd "\n"
+#endif
+
+std::string hostText(std::string_view stored) {
+    return withLineEnds(stored, kLineEnd);
+}
+
+std::string withoutCarriageReturns(std::string text) {
+    std::erase(text, '\r');
+    return text;
+}
 
 // Every file of the point: its bytes and its time of last change.
 struct FileState {
@@ -72,7 +90,9 @@ TEST(unattended_tool_test, yes_adds_the_sample_areas_without_a_screen_or_a_key) 
     EXPECT_EQ(run.exitCode, 1) << run.out << run.err;
     // The report and every file as the stored run has them.
     const GoldenRun stored{"sample_yes"};
-    EXPECT_EQ(run.out, stored.out());
+    EXPECT_EQ(run.out, hostText(stored.out()));
+    // Every line ends as the host's text lines do, redirected as here.
+    EXPECT_EQ(withLineEnds(withoutCarriageReturns(run.out), kLineEnd), run.out);
     for (const char* name :
          {"squish.cfg", "squish.bak", "msged.cfg", "msged.bak", "mail.bat", "mail.bak"})
         EXPECT_EQ(dir.read(name), stored.file(name)) << name;
@@ -109,7 +129,7 @@ TEST(unattended_tool_test, yes_with_nothing_to_do_ends_at_once_and_changes_nothi
         const ProgramRun run = runIn(*dir, {"--yes"});
         ASSERT_FALSE(run.timedOut);
         EXPECT_EQ(run.exitCode, 0) << run.out << run.err;
-        EXPECT_EQ(run.out, stored.out()) << stored.name;
+        EXPECT_EQ(run.out, hostText(stored.out())) << stored.name;
         EXPECT_EQ(run.err, "");
         EXPECT_TRUE(withoutLock(treeOf(*dir)) == before) << run.out;
     }
@@ -136,30 +156,30 @@ TEST(unattended_tool_test, a_dry_run_shows_exactly_the_change_of_the_real_run_an
         dry.emplace_back("--dry-run");
         const ProgramRun shown = runIn(dir, dry);
         EXPECT_EQ(shown.exitCode, 0) << label;
-        EXPECT_EQ(shown.out, GoldenRun{c.stored.name + "_dry_run"}.out()) << label;
-        EXPECT_EQ(shown.err, "") << label;
+        EXPECT_EQ(shown.out, hostText(GoldenRun{c.stored.name + "_dry_run"}.out())) << label;
+        EXPECT_EQ(shown.err, hostText(GoldenRun{c.stored.name + "_dry_run"}.err())) << label;
         // Not a byte, not a time, not a new file: not even the lock file.
         EXPECT_TRUE(treeOf(dir) == before) << label;
 
-        // A lock file left by an earlier run is taken as it is and keeps its note.
+        // A lock file left by an earlier run is taken, and names the dry run while it holds it.
         dir.write(kLockFile, "4242\n");
-        fs::last_write_time(dir.file(kLockFile), fs::file_time_type::clock::now() - 1h);
-        const Tree locked = treeOf(dir);
+        const Tree locked = withoutLock(treeOf(dir));
         const ProgramRun shownLocked = runIn(dir, dry);
         EXPECT_EQ(shownLocked.exitCode, 0) << label;
-        EXPECT_EQ(shownLocked.err, "") << label;
+        EXPECT_EQ(shownLocked.err, shown.err) << label;
         EXPECT_EQ(shownLocked.out, shown.out) << label;
-        EXPECT_TRUE(treeOf(dir) == locked) << label;
+        EXPECT_TRUE(withoutLock(treeOf(dir)) == locked) << label;
+        EXPECT_NE(dir.read(kLockFile), "4242\n") << label;
 
         const ProgramRun real = runIn(dir, c.arguments);
         EXPECT_EQ(real.exitCode, c.exitCode) << label << real.out << real.err;
-        EXPECT_EQ(real.out, c.stored.out()) << label;
+        EXPECT_EQ(real.out, hostText(c.stored.out())) << label;
         for (const char* name : {"squish.cfg", "msged.cfg", "mail.bat"})
             EXPECT_EQ(dir.read(name), c.stored.file(name)) << label << " " << name;
-        // The dry run shows the change first, then what the run would report.
+        // The dry run shows the change first, then the facts the run reports.
         const std::string change = changeOf(before, withoutLock(treeOf(dir)));
         ASSERT_NE(change, "") << label;
-        EXPECT_EQ(shown.out.substr(0, change.size()), change) << label;
+        EXPECT_EQ(shown.out, hostText(change) + real.out) << label;
     }
 }
 
@@ -180,8 +200,8 @@ TEST(unattended_tool_test, help_version_and_a_wrong_option_run_no_tool) {
         const Tree before = treeOf(dir);
         const ProgramRun run = runIn(dir, c.arguments);
         EXPECT_EQ(run.exitCode, 0) << c.arguments.front();
-        EXPECT_EQ(run.out, c.stored.out()) << c.stored.name;
-        EXPECT_EQ(run.err, c.stored.err()) << c.stored.name;
+        EXPECT_EQ(run.out, hostText(c.stored.out())) << c.stored.name;
+        EXPECT_EQ(run.err, hostText(c.stored.err())) << c.stored.name;
         // Not a byte, not a time, not even the lock file.
         EXPECT_TRUE(treeOf(dir) == before) << c.arguments.front();
     }
@@ -198,10 +218,10 @@ TEST(unattended_tool_test, the_toss_notice_comes_only_without_toss_bad_msgs) {
         }
         const ProgramRun run = runIn(dir, {"--yes"});
         EXPECT_EQ(run.exitCode, 1);
-        EXPECT_EQ(run.err, tosses ? ""
-                                  : "NOTE: SQUISH.CFG has no TossBadMsgs line. The homeless "
-                                    "messages stay in\nBAD.SQD unless the TOSS runs with the -u "
-                                    "switch or SQUISH.CFG gets TossBadMsgs.\n");
+        EXPECT_EQ(run.err, tosses
+                               ? ""
+                               : "orfzelk: squish.cfg has no TossBadMsgs line: the homeless "
+                                 "messages stay in Bad.Sqd unless the toss runs with -u" kLineEnd);
     }
 }
 

@@ -49,7 +49,10 @@ TEST(windows_host_win32_test, drive_c_is_found_where_orfzelk_drive_c_says) {
     EXPECT_EQ(moved.err, "");
     const ProgramRun elsewhere = run(dir, {}, "NNN", "cdrive");
     EXPECT_EQ(elsewhere.out, kBanner);
-    EXPECT_EQ(elsewhere.err, "\n\r\aOpen C:\\FIDO\\Msg\\Bad.Sqd failed!\n\r");
+    // The host path tried and the drive's mapping, between the words of the failure.
+    EXPECT_TRUE(elsewhere.err.starts_with("\n\r\aOpen C:\\FIDO\\Msg\\Bad.Sqd (")) << elsewhere.err;
+    EXPECT_TRUE(elsewhere.err.ends_with(") failed: No such file or directory\n\r"))
+        << elsewhere.err;
 }
 
 TEST(windows_host_win32_test, toss_answer_gives_errorlevel_1_and_the_files_keep_their_names) {
@@ -86,9 +89,12 @@ TEST(windows_host_win32_test, line_ends_pass_the_pipes_byte_for_byte) {
     EXPECT_EQ(add.out.find("\r\n"), std::string::npos) << "no CR added before a LF";
     TempDir empty;
     const ProgramRun noSite = run(empty, {"-l"}, "");
-    EXPECT_EQ(noSite.out,
-              "           SHOWZELK v1.46 - lists the echo areas of Squish.Cfg\n"
-              "\aVor.Cfg open failed!\n\r");
+    EXPECT_TRUE(
+        noSite.out.starts_with("           SHOWZELK v1.46 - lists the echo areas of Squish.Cfg\n"
+                               "\aOpen Vor.Cfg ("))
+        << noSite.out;
+    EXPECT_TRUE(noSite.out.ends_with("Vor.Cfg) failed: No such file or directory\n\r"))
+        << noSite.out;
 }
 
 TEST(windows_host_win32_test, read_only_or_held_files_are_refused_and_stay_as_they_were) {

@@ -29,6 +29,7 @@ class ForwardingFileSystem : public FileSystem {
         return next_.openReader(name, reader);
     }
     std::string canonicalPath(std::string_view name) override { return next_.canonicalPath(name); }
+    HostPlace placeOf(std::string_view name) override { return next_.placeOf(name); }
     FileResult replaceFileIfUnchanged(std::string_view name, std::string_view bytes,
                                       std::string_view expected) override {
         return next_.replaceFileIfUnchanged(name, bytes, expected);
@@ -40,6 +41,9 @@ class ForwardingFileSystem : public FileSystem {
     FileResult checkLinks(std::string_view name) override { return next_.checkLinks(name); }
     void removeLeftoverTemporaries(std::string_view name) override {
         next_.removeLeftoverTemporaries(name);
+    }
+    FileResult appendFile(std::string_view name, std::string_view bytes) override {
+        return next_.appendFile(name, bytes);
     }
     RunLockAttempt lockRun(std::string_view name, LockFileWrites writes) override {
         return next_.lockRun(name, writes);

@@ -1,5 +1,6 @@
 #include "support/golden.h"
 
+#include <cctype>
 #include <cstdio>
 #include <cstdlib>
 #include <filesystem>
@@ -67,6 +68,31 @@ std::string unescaped(std::string_view text) {
         }
     }
     return out;
+}
+
+// A test's temporary directory (support/temp_dir.h) differs from run to run: wherever a host path
+// names one, as a failure does, the directory is written "<dir>" and the separators of the path
+// after it "/", so that a stored text holds on every run and host.
+std::string withoutTestDirectories(std::string bytes) {
+    constexpr std::string_view kName = "orfzelk-test-";
+    constexpr std::string_view kBefore = " (=\t\n\"'";
+    constexpr std::string_view kAfter = " ;)\t\r\n\"'";
+    for (std::size_t at = bytes.find(kName); at != std::string::npos; at = bytes.find(kName, at)) {
+        std::size_t start = at;
+        while (start > 0 && kBefore.find(bytes[start - 1]) == std::string_view::npos)
+            --start;
+        std::size_t end = at + kName.size();
+        while (end < bytes.size() &&
+               (std::isalnum(static_cast<unsigned char>(bytes[end])) != 0 || bytes[end] == '-'))
+            ++end;
+        bytes.replace(start, end - start, "<dir>");
+        at = start + 5;
+        for (; at < bytes.size() && kAfter.find(bytes[at]) == std::string_view::npos; ++at) {
+            if (bytes[at] == '\\')
+                bytes[at] = '/';
+        }
+    }
+    return bytes;
 }
 
 }  // namespace
@@ -157,7 +183,8 @@ GoldenTable::~GoldenTable() {
         ADD_FAILURE() << "cannot write " << path_;
 }
 
-::testing::AssertionResult GoldenTable::matches(const std::string& key, const std::string& bytes) {
+::testing::AssertionResult GoldenTable::matches(const std::string& key, const std::string& given) {
+    const std::string bytes = withoutTestDirectories(given);
     seen_[key] = bytes;
     if (updatingGolden())
         return ::testing::AssertionSuccess();

@@ -47,7 +47,8 @@ class GoldenTable {
     GoldenTable(const GoldenTable&) = delete;
     GoldenTable& operator=(const GoldenTable&) = delete;
 
-    // Whether `bytes` are exactly the stored bytes of `key`.
+    // Whether `bytes` are exactly the stored bytes of `key`, a test's temporary directory in them
+    // written "<dir>".
     ::testing::AssertionResult matches(const std::string& key, const std::string& bytes);
 
   private:

@@ -174,6 +174,12 @@ class Host final : public HostFiles {
                 host_.removed.push_back(beside(name));
         }
         void syncDirectory() override {}
+        FileResult append(std::string_view bytes) override {
+            if (host_.readOnly.count(path_) != 0)
+                return faultResult(FileFault::readOnlyFile);
+            host_.files[path_].append(bytes);
+            return FileResult::success();
+        }
 
       private:
         std::string directory() const {

@@ -27,6 +27,7 @@ class ScriptedConsole final : public Console {
         transcript += text;
     }
     void clearScreen() override { ++clears; }
+    std::string_view lineEnd() const override { return lineEndText; }
     int readKey() override {
         return typed_.key([this](char* buffer, std::size_t size) { return fill(buffer, size); });
     }
@@ -40,6 +41,8 @@ class ScriptedConsole final : public Console {
     std::string direct;
     std::string transcript;
     int clears = 0;
+    // What the console ends a report line with: a host's line end.
+    std::string lineEndText = "\n";
 
     bool inputExhausted() const { return position_ >= input_.size() && typed_.heldBytes() == 0; }
     std::size_t keysRead() const { return position_ - typed_.heldBytes(); }
