@@ -48,7 +48,7 @@ void requestRemovedAreas(TextSink& sink, FileSystem& files, const UpdateFilesMak
 // Nothing when no area left squish.cfg.
 std::optional<AreafixRequest> reportRemovedAreas(RunReport& report, FileSystem& files,
                                                  const UpdateFilesMaker& netmail,
-                                                 const EchoAreaTable& table,
-                                                 const Outcome& removal, bool dryRun);
+                                                 const EchoAreaTable& table, const Outcome& removal,
+                                                 bool dryRun);
 
 }  // namespace orfzelk

@@ -137,7 +137,8 @@ LongOptions parseLongOptions(const std::vector<std::string>& arguments) {
         }
     }
     if (command == nullptr)
-        return invalid(std::string(modifier) + " needs one of --yes, --add, --remove, --limit and --request");
+        return invalid(std::string(modifier) +
+                       " needs one of --yes, --add, --remove, --limit and --request");
     if (!modifier.empty() && !command->withDryRun)
         return invalid(std::string(modifier) + " does not go with " + std::string(command->name));
     if (command->operands.empty() && !operands.empty())
