@@ -20,6 +20,11 @@ namespace fs = std::filesystem;
 constexpr const char* kData = "FIDO/Msg/NETMAIL.SQD";
 constexpr const char* kIndex = "FIDO/Msg/NETMAIL.SQI";
 
+std::string withoutCr(std::string text) {
+    std::erase(text, '\r');
+    return text;
+}
+
 // The sample point, its netmail area an empty Squish base (squish.cfg names it with "-$"), and
 // a setting file with the areafix password that only its owner may read.
 class areafix_tool_test : public ::testing::Test {
@@ -58,6 +63,10 @@ TEST_F(areafix_tool_test, remove_writes_the_request_and_reports_its_fact) {
     EXPECT_TRUE(
         holds(run.out, "\nrequest\t2:2448/44\t2:2448/44.7 " + serial() + "\t-FIDO.SYSOP -MSGED\n"));
     EXPECT_TRUE(lacks(run.out, "s3cret"));
+    // The log keeps the request with its MSGID, for the robot's reply.
+    EXPECT_TRUE(holds(withoutCr(dir.read("orfzelk.log")),
+                      " ORFZ request 2:2448/44 2:2448/44.7 " + serial() + " -FIDO.SYSOP -MSGED\n"));
+    EXPECT_TRUE(lacks(dir.read("orfzelk.log"), "s3cret"));
     const auto written = base();
     ASSERT_TRUE(written);
     ASSERT_EQ(written->messages.size(), 1u);
