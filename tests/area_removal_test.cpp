@@ -473,7 +473,9 @@ TEST_F(area_removal_dialogue_test, entries_7_3_7_are_confirmed_sorted_and_remove
                   "\nOk to proceed? y/n y"
                   "\nAccessing Squish.Cfg .. Standby..\n"
                   "Accessing Msged.Cfg  .. Standby..\n"
-                  "Accessing Mail.Bat   .. Standby..\n" +
+                  "Accessing Mail.Bat   .. Standby..\n"
+                  "orfzelk.ref refuses LOCAL2, ECHOES from now on: the network cannot bring them "
+                  "back.\n" +
                   std::string(kNoAreafixPassword) +
                   "\n2 Areas deleted out of the 3 specified..\n"
                   "Press ENTER to continue.. \n");
@@ -493,6 +495,7 @@ TEST_F(area_removal_dialogue_test, one_entry_is_singular_more_are_plural) {
          "\nEnd of input - Total areas defined for deletion = 1\n"
          "\nQZELK will attempt to remove the specified area from VOR control files\n\n"
          "* area 1 = C:\\MAIL\\MSG\\FIDOTEST\n",
+         "orfzelk.ref refuses FIDO.TEST from now on: the network cannot bring it back.\n"
          "\nNo areafix request was written: an AreafixPassword line in orfzelk.cfg would send "
          "one to the boss's areafix robot.\n"
          "\n1 Area deleted out of the 1 specified..\n"},
@@ -502,6 +505,8 @@ TEST_F(area_removal_dialogue_test, one_entry_is_singular_more_are_plural) {
          "\nQZELK will attempt to remove the specified areas from VOR control files\n\n"
          "* area 1 = C:\\MAIL\\MSG\\FIDOTEST\n"
          "* area 2 = C:\\MAIL\\MSG\\NET_CHAT\n",
+         "orfzelk.ref refuses FIDO.TEST, NET.CHAT from now on: the network cannot bring them "
+         "back.\n"
          "\nNo areafix request was written: an AreafixPassword line in orfzelk.cfg would send "
          "one to the boss's areafix robot.\n"
          "\n2 Areas deleted out of the 2 specified..\n"},
@@ -606,7 +611,8 @@ TEST_F(area_removal_dialogue_test, a_missing_msged_cfg_lets_the_mail_bat_pass_ru
                   "\nAccessing Squish.Cfg .. Standby..\n"
                   "Accessing Msged.Cfg  .. Standby..\n"
                   "Msged.Cfg Access failure.. Aborting.. Check config!\n"
-                  "Accessing Mail.Bat   .. Standby..\n" +
+                  "Accessing Mail.Bat   .. Standby..\n"
+                  "orfzelk.ref refuses LOCAL from now on: the network cannot bring it back.\n" +
                   std::string(kNoAreafixPassword) +
                   "\n1 Area deleted out of the 1 specified..\n"
                   "Press ENTER to continue.. \n");

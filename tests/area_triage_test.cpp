@@ -173,7 +173,7 @@ TEST(TriageAreas, gathers_what_each_asked_area_holds) {
     // Four links: the first three are shown.
     EXPECT_EQ(a.links, (std::vector<NodeAddress>{{2, 5020, 1042}, {2, 5020, 1043}, {2, 5030, 1}}));
     EXPECT_EQ(a.everyLink.size(), 4u);
-    EXPECT_EQ(a.subject, "same\\x20day,\\x20later");
+    EXPECT_EQ(a.subject, "same day, later");
 
     const AreaTriage& b = outcome.areas[1];
     EXPECT_EQ(b.tag, "FIDO.B");
@@ -182,7 +182,7 @@ TEST(TriageAreas, gathers_what_each_asked_area_holds) {
     EXPECT_EQ(b.firstWritten, b.lastWritten);
     EXPECT_EQ(showMessageDate(*b.firstWritten), "2026-12-11 12:30:10");
     EXPECT_EQ(b.links, std::vector<NodeAddress>{kOtherLink});
-    EXPECT_EQ(b.subject, "only\\x20b");
+    EXPECT_EQ(b.subject, "only b");
 
     const AreaTriage& none = outcome.areas[2];
     EXPECT_EQ(none.messages, 0u);
@@ -192,7 +192,7 @@ TEST(TriageAreas, gathers_what_each_asked_area_holds) {
     EXPECT_EQ(none.subject, "");
 }
 
-TEST(TriageAreas, newest_subject_is_cut_and_escaped) {
+TEST(TriageAreas, newest_subject_is_cut_at_its_byte_limit) {
     std::vector<SquishFrame> frames = {
         message(area("FIDO.A"), "Hi\r", kUplink, 3, "older"),
         message(area("FIDO.A"), "Hi\r", kUplink, 12, kLongSubject),
@@ -206,10 +206,8 @@ TEST(TriageAreas, newest_subject_is_cut_and_escaped) {
     const AreaTriageOutcome outcome = triageAreas(reader, {"FIDO.A", "FIDO.U", "FIDO.F"}, 2);
     ASSERT_EQ(outcome.walk.kind, WalkOutcome::Kind::walked);
     ASSERT_GT(kLongSubject.size(), AreaTriage::kSubjectBytes);
-    EXPECT_EQ(outcome.areas[0].subject,
-              "Re:\\x20a\\x09subject\\x20of\\x20more\\x20than\\x20sixty\\x20bytes,\\x20with\\x20a"
-              "\\x20tab\\x20and\\x20\\xE4\\x20...");
-    EXPECT_EQ(outcome.areas[1].subject, "last\\x20undated");
+    EXPECT_EQ(outcome.areas[0].subject, kLongSubject.substr(0, AreaTriage::kSubjectBytes));
+    EXPECT_EQ(outcome.areas[1].subject, "last undated");
     EXPECT_FALSE(outcome.areas[1].firstWritten);
     EXPECT_EQ(outcome.areas[2].subject, std::string(60, 'S'));
 }

@@ -181,6 +181,8 @@ TEST(areafix_request_test, the_removal_dialogue_writes_a_message_file_after_the_
                   std::string(1, '\0'));
     EXPECT_TRUE(holds(point.console.out,
                       "Accessing Mail.Bat   .. Standby..\n"
+                      "orfzelk.ref refuses FIDO.TEST from now on: the network cannot bring it "
+                      "back.\n"
                       "\nAreafix request written into C:\\FIDO\\NETMAIL (a directory of *.MSG "
                       "files): -FIDO.TEST, MSGID 2:240/5853.7 " +
                           serial + "\n\n1 Area deleted out of the 1 specified..\n"));

@@ -306,8 +306,8 @@ TEST(drift_sync_test, hand_edits_are_mended_from_squish_cfg) {
                                  {DriftKind::regionDiffers, "mail.bat", 10, ""}}));
 
     const SyncPlan plan = planFor(files);
-    EXPECT_EQ(plan.addedTags, std::vector<std::string>{"NEW.AREA"});
-    EXPECT_EQ(plan.removedTags, std::vector<std::string>{"OLD.AREA"});
+    EXPECT_EQ(plan.added, std::vector<SyncedLine>({{"NEW.AREA", "C:\\FIDO\\Msg\\NEW.AREA"}}));
+    EXPECT_EQ(plan.removed, std::vector<SyncedLine>({{"OLD.AREA", "C:\\FIDO\\Msg\\OLD.AREA"}}));
     EXPECT_TRUE(plan.regionWritten);
     EXPECT_TRUE(plan.left.empty());
     ASSERT_TRUE(plan.msgedCfg);
@@ -353,12 +353,42 @@ TEST(drift_sync_test, of_two_lines_of_one_undefined_tag_only_the_one_the_program
     MemoryFileSystem files;
     point.putOn(files);
     const SyncPlan plan = planFor(files);
-    EXPECT_EQ(plan.removedTags, std::vector<std::string>{"OLD"});
+    EXPECT_EQ(plan.removed, std::vector<SyncedLine>({{"OLD", "C:\\FIDO\\Msg\\OLD"}}));
     EXPECT_EQ(seen(plan.left),
               std::vector<Seen>({{DriftKind::undefinedEditorLine, "msged.cfg", 7, "OLD"}}));
     apply(files, plan);
     EXPECT_EQ(seen(checkDrift(files, kSite)),
               std::vector<Seen>({{DriftKind::undefinedEditorLine, "msged.cfg", 6, "OLD"}}));
+}
+
+TEST(drift_sync_test, finishing_a_run_adds_the_lines_of_its_own_areas_alone) {
+    // The run added NEW.AREA to squish.cfg and failed before msged.cfg; the operator keeps
+    // HIDDEN out of the editor and OLD.AREA's line in it by hand.
+    Point point;
+    point.squish.emplace_back("EchoArea  NEW.AREA  C:\\FIDO\\Msg\\NEW.AREA  -$m200  2:2448/44");
+    point.squish.emplace_back("EchoArea  HIDDEN  C:\\FIDO\\Msg\\HIDDEN  -$m200  2:2448/44");
+    point.msged.push_back(echoLine("OLD.AREA", "OLD.AREA"));
+    MemoryFileSystem files;
+    point.putOn(files);
+    Point written = point;
+    written.squish.pop_back();
+    written.squish.pop_back();
+    MemoryFileSystem before;
+    written.putOn(before);
+    files.put(kMailBat, *before.get(kMailBat));
+
+    const SyncPlan plan = finishingPlan(files, kSite, readDriftFiles(files), {"new.area"});
+    EXPECT_EQ(plan.added, std::vector<SyncedLine>({{"NEW.AREA", "C:\\FIDO\\Msg\\NEW.AREA"}}));
+    EXPECT_TRUE(plan.removed.empty());
+    EXPECT_TRUE(plan.regionWritten);
+    EXPECT_EQ(seen(plan.left),
+              std::vector<Seen>({{DriftKind::noEditorLine, "squish.cfg", 8, "HIDDEN"},
+                                 {DriftKind::undefinedEditorLine, "msged.cfg", 6, "OLD.AREA"}}));
+    apply(files, plan);
+    // The added line comes before OLD.AREA's, after the block of echo area lines.
+    EXPECT_EQ(seen(checkDrift(files, kSite)),
+              std::vector<Seen>({{DriftKind::noEditorLine, "squish.cfg", 8, "HIDDEN"},
+                                 {DriftKind::undefinedEditorLine, "msged.cfg", 7, "OLD.AREA"}}));
 }
 
 }  // namespace

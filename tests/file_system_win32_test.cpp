@@ -142,6 +142,30 @@ TEST(file_system_win32_test, a_file_held_open_for_reading_only_is_not_replaced) 
     EXPECT_EQ(entriesIn(run.dir), 1u) << "no temporary file is left behind";
 }
 
+// The batch interpreter holds the batch file it runs open, letting others read and write it
+// but not rename it; once it lets go within the retry, the replace goes through.
+DWORD WINAPI letGoLater(LPVOID held) {
+    Sleep(kHeldOpenRetryMilliseconds / 4);
+    delete static_cast<HeldOpen*>(held);
+    return 0;
+}
+
+TEST(file_system_win32_test, a_file_let_go_within_the_retry_is_replaced) {
+    TempDir dir;
+    dir.write("mail.bat", "old\r\n");
+    auto* interpreter = new HeldOpen(dir.file("mail.bat"), FILE_SHARE_READ | FILE_SHARE_WRITE);
+    ASSERT_TRUE(interpreter->held());
+    const HANDLE thread = CreateThread(nullptr, 0, letGoLater, interpreter, 0, nullptr);
+    ASSERT_NE(thread, nullptr);
+    Win32FileSystem files = filesIn(dir);
+    const FileResult replaced = files.replaceFileIfUnchanged("mail.bat", "new\r\n", "old\r\n");
+    WaitForSingleObject(thread, INFINITE);
+    CloseHandle(thread);
+    EXPECT_TRUE(replaced.ok()) << replaced.reason;
+    EXPECT_EQ(dir.read("mail.bat"), "new\r\n");
+    EXPECT_EQ(entriesIn(dir), 1u) << "no temporary file is left behind";
+}
+
 BOOL WINAPI failingWrite(HANDLE, LPCVOID, DWORD, LPDWORD, LPOVERLAPPED) {
     SetLastError(ERROR_DISK_FULL);
     return FALSE;

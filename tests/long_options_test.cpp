@@ -10,8 +10,9 @@ namespace {
 
 // The parsed command in one line, so that a table row says all of it.
 std::string describe(const LongOptions& options) {
-    static constexpr const char* kNames[] = {"none", "invalid", "help",  "version", "yes",
-                                             "add",  "remove",  "limit", "list",    "request"};
+    static constexpr const char* kNames[] = {"none",  "invalid", "help",   "version", "yes",
+                                             "add",   "remove",  "limit",  "list",    "scan",
+                                             "check", "sync",    "request"};
     std::string out = kNames[static_cast<int>(options.command)];
     if (options.dryRun)
         out += " dry";
@@ -63,6 +64,10 @@ TEST(long_options_test, commands_and_their_operands) {
         {{"--quiet", "--remove", "A", "--log", "-"}, "remove quiet log:- A"},
         {{"--add", "A", "--log", "--quiet"}, "add log:--quiet A"},
         {{"--limit", "A=5", "--wait", "00007", "--dry-run"}, "limit dry wait:7 A:5"},
+        {{"--check"}, "check"},
+        {{"--quiet", "--check"}, "check quiet"},
+        {{"--sync", "--dry-run"}, "sync dry"},
+        {{"--sync", "--quiet", "--log", "-", "--wait", "5"}, "sync quiet log:- wait:5"},
     };
     for (const auto& c : cases)
         EXPECT_EQ(describe(parseLongOptions(c.arguments)), c.parsed) << c.parsed;
@@ -91,9 +96,16 @@ TEST(long_options_test, faults_give_one_line_and_no_command) {
          "--limit takes each TAG=N pair as an argument of its own, not after \"=\""},
         {{"--add", "A", "--remove", "B"}, "--add and --remove cannot be given together"},
         {{"--help", "--yes"}, "--help and --yes cannot be given together"},
-        {{"--dry-run"}, "--dry-run needs one of --yes, --add, --remove, --limit and --request"},
+        {{"--dry-run"},
+         "--dry-run needs one of --yes, --add, --remove, --limit, --request and --sync"},
         {{"--dry-run", "A"},
-         "--dry-run needs one of --yes, --add, --remove, --limit and --request"},
+         "--dry-run needs one of --yes, --add, --remove, --limit, --request and --sync"},
+        {{"--quiet"},
+         "--quiet needs one of --yes, --add, --remove, --limit, --request, --sync and --check"},
+        {{"--check", "--dry-run"}, "--dry-run does not go with --check"},
+        {{"--quiet", "--check", "--log", "x"}, "--log does not go with --check"},
+        {{"--check", "--sync"}, "--check and --sync cannot be given together"},
+        {{"--check", "LOCAL"}, "--check takes no arguments, not LOCAL"},
         {{"--list", "--dry-run"}, "--dry-run does not go with --list"},
         {{"--dry-run", "--version"}, "--dry-run does not go with --version"},
         {{"--yes", "LOCAL"}, "--yes takes no arguments, not LOCAL"},
@@ -117,7 +129,8 @@ TEST(long_options_test, faults_give_one_line_and_no_command) {
         {{"--yes", "--log=x"}, "--log takes its value as the next argument, not after \"=\""},
         {{"--quiet", "--list"}, "--quiet does not go with --list"},
         {{"--log", "x", "--version"}, "--log does not go with --version"},
-        {{"--wait", "5"}, "--wait needs one of --yes, --add, --remove, --limit and --request"},
+        {{"--wait", "5"},
+         "--wait needs one of --yes, --add, --remove, --limit, --request and --sync"},
     };
     for (const auto& c : cases) {
         const LongOptions options = parseLongOptions(c.arguments);

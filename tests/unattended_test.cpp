@@ -85,7 +85,8 @@ TEST(unattended_test, areas_are_named_by_tag_in_any_letter_case) {
          "removed\tLOCAL\tmsged.cfg\tC:\\FIDO\\Msg\\LOCAL\n"
          "backup\tmsged.cfg\tmsged.bak\n"
          "removed\tLOCAL\tmail.bat\tC:\\FIDO\\Msg\\LOCAL\n"
-         "backup\tmail.bat\tmail.bak\n"},
+         "backup\tmail.bat\tmail.bak\n"
+         "refusing\tLOCAL\torfzelk.ref\n"},
         {{"--limit", "Fido.Test=50", "local=7"},
          0,
          testing::dos("; Squish configuration of point 2:2448/41.7\n"
@@ -223,18 +224,18 @@ TEST(unattended_test, the_exit_code_follows_the_files_gained_also_after_a_failur
          "msged.cfg",
          1,
          "orfzelk: the control files are out of step: squish.cfg was updated, msged.cfg and "
-         "mail.bat were left behind\n"},
+         "mail.bat were left behind; orfzelk --sync mends them from squish.cfg\n"},
         {{"--add", "NEW.AREA"},
          "mail.bat",
          1,
          "orfzelk: the control files are out of step: squish.cfg and msged.cfg were updated, "
-         "mail.bat was left behind\n"},
+         "mail.bat was left behind; orfzelk --sync mends them from squish.cfg\n"},
         {{"--add", "NEW.AREA"}, "squish.cfg", 0, nullptr},
         {{"--remove", "local"},
          "msged.cfg",
          0,
          "orfzelk: the control files are out of step: squish.cfg and mail.bat were updated, "
-         "msged.cfg was left behind\n"
+         "msged.cfg was left behind; orfzelk --sync mends them from squish.cfg\n"
          "orfzelk: no areafix request was written: an AreafixPassword line in orfzelk.cfg would "
          "send one to the boss's areafix robot\n"},
         {{"--remove", "local"}, "squish.cfg", 0, nullptr},
@@ -339,16 +340,16 @@ TEST(unattended_test, the_log_holds_the_facts_of_each_changing_run_dated) {
     TagPoint removal;
     ScriptedConsole keys(".2\n\ny");
     EXPECT_EQ(runOrfzelk({"-x"}, keys, removal.files, nightTime), 0);
-    EXPECT_EQ(
-        removal.dir.read("orfzelk.log"),
-        "+ 01 Jan 27 03:12:44 ORFZ removed LOCAL squish.cfg C:\\FIDO\\Msg\\LOCAL\n"
-        "+ 01 Jan 27 03:12:44 ORFZ backup squish.cfg squish.bak\n"
-        "+ 01 Jan 27 03:12:44 ORFZ removed LOCAL msged.cfg C:\\FIDO\\Msg\\LOCAL\n"
-        "+ 01 Jan 27 03:12:44 ORFZ backup msged.cfg msged.bak\n"
-        "+ 01 Jan 27 03:12:44 ORFZ removed LOCAL mail.bat C:\\FIDO\\Msg\\LOCAL\n"
-        "+ 01 Jan 27 03:12:44 ORFZ backup mail.bat mail.bak\n"
-        "! 01 Jan 27 03:12:44 ORFZ no areafix request was written: an AreafixPassword line in "
-        "orfzelk.cfg would send one to the boss's areafix robot\n");
+    EXPECT_EQ(removal.dir.read("orfzelk.log"),
+              "+ 01 Jan 27 03:12:44 ORFZ removed LOCAL squish.cfg C:\\FIDO\\Msg\\LOCAL\n"
+              "+ 01 Jan 27 03:12:44 ORFZ backup squish.cfg squish.bak\n"
+              "+ 01 Jan 27 03:12:44 ORFZ removed LOCAL msged.cfg C:\\FIDO\\Msg\\LOCAL\n"
+              "+ 01 Jan 27 03:12:44 ORFZ backup msged.cfg msged.bak\n"
+              "+ 01 Jan 27 03:12:44 ORFZ removed LOCAL mail.bat C:\\FIDO\\Msg\\LOCAL\n"
+              "+ 01 Jan 27 03:12:44 ORFZ backup mail.bat mail.bak\n"
+              "+ 01 Jan 27 03:12:44 ORFZ refusing LOCAL orfzelk.ref\n"
+              "! 01 Jan 27 03:12:44 ORFZ no areafix request was written: an AreafixPassword line "
+              "in orfzelk.cfg would send one to the boss's areafix robot\n");
     TagPoint named;
     EXPECT_EQ(runOrfzelk({"--limit", "local=7", "--log", "night.log"}, named.console, named.files,
                          nightTime),

@@ -333,6 +333,11 @@ FileResult DryRunFileSystem::replaceFileLike(std::string_view name, std::string_
     return SharedFileSystem::replaceFileLike(name, bytes, like);
 }
 
+FileResult DryRunFileSystem::createFile(std::string_view name, std::string_view bytes) {
+    overlay_.naming(name);
+    return SharedFileSystem::createFile(name, bytes);
+}
+
 const std::vector<DryRunChange>& DryRunFileSystem::changes() const {
     return overlay_.changes();
 }

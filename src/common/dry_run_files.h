@@ -51,6 +51,7 @@ class DryRunFileSystem final : public SharedFileSystem {
                                       std::string_view expected) override;
     FileResult replaceFileLike(std::string_view name, std::string_view bytes,
                                std::string_view like) override;
+    FileResult createFile(std::string_view name, std::string_view bytes) override;
 
     // Every file replaced so far, in the order first replaced.
     const std::vector<DryRunChange>& changes() const;

@@ -452,6 +452,15 @@ FileResult SharedFileSystem::replaceFileLike(std::string_view name, std::string_
     return replaceTarget(*target, bytes, model.get(), nullptr);
 }
 
+FileResult SharedFileSystem::createFile(std::string_view name, std::string_view bytes) {
+    std::unique_ptr<HostTarget> target;
+    if (FileResult found = host_->find(resolve(name), false, target); !found.ok())
+        return found;
+    if (target->entry().kind != HostEntry::Kind::missing)
+        return FileResult::changedMeanwhile();
+    return replaceTarget(*target, bytes, nullptr, nullptr);
+}
+
 FileResult SharedFileSystem::checkLinks(std::string_view name) {
     std::unique_ptr<HostTarget> target;
     return host_->find(resolve(name), true, target);

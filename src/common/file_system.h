@@ -181,6 +181,7 @@ class SharedFileSystem : public FileSystem {
                                       std::string_view expected) override;
     FileResult replaceFileLike(std::string_view name, std::string_view bytes,
                                std::string_view like) override;
+    FileResult createFile(std::string_view name, std::string_view bytes) override;
     FileResult checkLinks(std::string_view name) override;
     void removeLeftoverTemporaries(std::string_view name) override;
     FileResult appendFile(std::string_view name, std::string_view bytes) override;

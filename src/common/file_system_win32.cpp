@@ -267,13 +267,22 @@ class Win32NewFile final : public NewFile {
         return FileResult::success();
     }
     // One rename, replacing the old file, on disk before it returns: a reader sees the old
-    // content or the new.
+    // content or the new. While another program holds the old file open, the rename is tried
+    // again for a while.
     FileResult moveOnto() override {
-        if (!calls_.moveFileEx(path_.c_str(), target_.c_str(),
-                               MOVEFILE_REPLACE_EXISTING | MOVEFILE_WRITE_THROUGH))
-            return hostFailure(GetLastError());
-        present_ = false;
-        return FileResult::success();
+        const ULONGLONG start = GetTickCount64();
+        for (;;) {
+            if (calls_.moveFileEx(path_.c_str(), target_.c_str(),
+                                  MOVEFILE_REPLACE_EXISTING | MOVEFILE_WRITE_THROUGH)) {
+                present_ = false;
+                return FileResult::success();
+            }
+            const DWORD error = GetLastError();
+            const bool heldOpen = error == ERROR_SHARING_VIOLATION || error == ERROR_ACCESS_DENIED;
+            if (!heldOpen || GetTickCount64() - start >= kHeldOpenRetryMilliseconds)
+                return hostFailure(error);
+            Sleep(kHeldOpenRetryStepMilliseconds);
+        }
     }
 
   private:

@@ -10,6 +10,13 @@
 namespace orfzelk {
 
 // The system calls of the atomic replace, replaceable so that tests can make any step fail.
+// A file that another program holds open cannot be replaced until it lets go: the batch
+// interpreter keeps mail.bat open while it runs it, and a replace of the file from inside it is
+// refused with a sharing violation or with access denied. The rename is tried again, every
+// step, for up to this long before the replace fails.
+inline constexpr DWORD kHeldOpenRetryMilliseconds = 2000;
+inline constexpr DWORD kHeldOpenRetryStepMilliseconds = 50;
+
 struct Win32Calls {
     BOOL(WINAPI* writeFile)
     (HANDLE file, LPCVOID data, DWORD size, LPDWORD written, LPOVERLAPPED overlapped);

@@ -156,6 +156,10 @@ class FileWriter {
     // checked.
     virtual FileResult replaceFileLike(std::string_view name, std::string_view bytes,
                                        std::string_view like) = 0;
+    // Makes the file `name`, which does not exist, with the content, as a replace does: through a
+    // temporary file beside it, synced, renamed into place. A file of that name found there by
+    // then (a link too) is left as it is, and the result is changed().
+    virtual FileResult createFile(std::string_view name, std::string_view bytes) = 0;
     // Whether a replace of `name` may follow its links: each to a file of the link's own owner.
     virtual FileResult checkLinks(std::string_view name) = 0;
     // Removes the temporary files that an earlier run, ended before its replace of `name` was

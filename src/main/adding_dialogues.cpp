@@ -135,7 +135,7 @@ Outcome runOrphanDialogue(Console& console, FileSystem& files, const SiteConfig&
 
 EntryOutcome runManualEntry(Console& console, FileSystem& files, const SiteConfig& site,
                             const SquishCfgText& squishCfg, const MsgedCfgText& msgedCfg,
-                            RunReport* report) {
+                            RunReport* report, const AfterUpdates& after) {
     console.write("\nCarefully enter the exact area name you wish to istall into your setup.\n");
     console.write("Press ENTER on an empty line when you are finished:\n\n");
     PendingAreas pending = readAreaNames(console, squishCfg);
@@ -155,6 +155,8 @@ EntryOutcome runManualEntry(Console& console, FileSystem& files, const SiteConfi
             {"\nUpdate SQUISH.CFG? y/n ", "\n\nUpdate MSGED.CFG? y/n ", "\nUpdate MAIL.BAT? y/n "},
             squishCfg, report),
         std::move(pending)};
+    if (after)
+        after(outcome);
     if (outcome.failed)
         return outcome;
 

@@ -1,5 +1,6 @@
 #pragma once
 
+#include <functional>
 #include <string>
 
 #include "catalogue/echo_area_table.h"
@@ -36,10 +37,13 @@ Outcome runOrphanDialogue(Console& console, FileSystem& files, const SiteConfig&
                           const SquishCfgText& squishCfg, const MsgedCfgText& msgedCfg,
                           RunReport* report = nullptr);
 
+// A step run once the update questions are answered, before the closing text.
+using AfterUpdates = std::function<void(const Outcome& outcome)>;
+
 // Takes typed area names and offers to add them to the three control files, from squish.cfg and
-// msged.cfg as the run read them.
+// msged.cfg as the run read them; `after` runs once the files are updated.
 EntryOutcome runManualEntry(Console& console, FileSystem& files, const SiteConfig& site,
                             const SquishCfgText& squishCfg, const MsgedCfgText& msgedCfg,
-                            RunReport* report = nullptr);
+                            RunReport* report = nullptr, const AfterUpdates& after = {});
 
 }  // namespace orfzelk

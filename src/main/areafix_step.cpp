@@ -77,15 +77,11 @@ std::unique_ptr<UpdateFiles> hostUpdateFiles() {
     return makeHostUpdateFiles();
 }
 
-// Read here on its own until the point as read once carries the settings.
-Settings settingsOfRun(FileReader& files) {
-    return readSettingFile(files).settings;
-}
-
 AreafixRequest requestAreafix(FileSystem& files, const UpdateFilesMaker& netmail,
-                              const std::vector<std::string>& commands, bool dryRun) {
+                              const Settings& settings, const std::vector<std::string>& commands,
+                              bool dryRun) {
     AreafixInputs inputs;
-    inputs.settings = settingsOfRun(files);
+    inputs.settings = settings;
     if (!inputs.settings.areafixPassword) {
         AreafixRequest request;
         request.status = AreafixRequest::Status::noPassword;
@@ -192,11 +188,12 @@ std::string shownAreafixRequest(const AreafixRequest& request) {
 }
 
 void requestRemovedAreas(TextSink& sink, FileSystem& files, const UpdateFilesMaker& netmail,
-                         const EchoAreaTable& table, const Outcome& removal, RunReport* report) {
+                         const Settings& settings, const EchoAreaTable& table,
+                         const Outcome& removal, RunReport* report) {
     const std::vector<std::string> commands = removalCommands(table, removal);
     if (commands.empty())
         return;
-    const AreafixRequest request = requestAreafix(files, netmail, commands, false);
+    const AreafixRequest request = requestAreafix(files, netmail, settings, commands, false);
     showAreafixRequest(sink, request, true);
     if (report)
         reportAreafixRequest(*report, request, true);
@@ -204,12 +201,13 @@ void requestRemovedAreas(TextSink& sink, FileSystem& files, const UpdateFilesMak
 
 std::optional<AreafixRequest> reportRemovedAreas(RunReport& report, FileSystem& files,
                                                  const UpdateFilesMaker& netmail,
+                                                 const Settings& settings,
                                                  const EchoAreaTable& table, const Outcome& removal,
                                                  bool dryRun) {
     const std::vector<std::string> commands = removalCommands(table, removal);
     if (commands.empty())
         return std::nullopt;
-    AreafixRequest request = requestAreafix(files, netmail, commands, dryRun);
+    AreafixRequest request = requestAreafix(files, netmail, settings, commands, dryRun);
     reportAreafixRequest(report, request, true);
     return request;
 }

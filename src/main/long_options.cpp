@@ -33,7 +33,8 @@ struct CommandOption {
     std::string_view name;
     LongCommand command;
     std::string_view operands;  // what its operands are, for the messages; empty: it takes none
-    bool withDryRun;
+    bool withDryRun;  // and every other option that goes with a command that may change files
+    bool withQuiet = false;  // --quiet alone
 };
 
 constexpr CommandOption kCommands[] = {
@@ -44,6 +45,9 @@ constexpr CommandOption kCommands[] = {
     {"--remove", LongCommand::remove, "area tag", true},
     {"--limit", LongCommand::limit, "TAG=N pair", true},
     {"--list", LongCommand::list, "", false},
+    {"--scan", LongCommand::scan, "", false},
+    {"--check", LongCommand::check, "", false, true},
+    {"--sync", LongCommand::sync, "", true},
     {"--request", LongCommand::request, "+TAG or -TAG command", true},
 };
 
@@ -86,7 +90,8 @@ LongOptions parseLongOptions(const std::vector<std::string>& arguments) {
         return options;
     const CommandOption* command = nullptr;
     std::vector<std::string_view> operands;
-    std::string_view modifier;  // the first option given that goes with a changing command
+    std::string_view modifier;     // the first option given that goes with a changing command
+    std::string_view beyondQuiet;  // the first of them that is not --quiet
     for (std::size_t at = 0; at < arguments.size(); ++at) {
         const std::string& argument = arguments[at];
         if (!argument.starts_with(kOptionStart)) {
@@ -112,6 +117,8 @@ LongOptions parseLongOptions(const std::vector<std::string>& arguments) {
         if (option == nullptr) {
             if (modifier.empty())
                 modifier = name;
+            if (beyondQuiet.empty() && name != kQuiet)
+                beyondQuiet = name;
             if (name == kDryRun) {
                 options.dryRun = true;
             } else if (name == kQuiet) {
@@ -136,11 +143,14 @@ LongOptions parseLongOptions(const std::vector<std::string>& arguments) {
             command = option;
         }
     }
-    if (command == nullptr)
+    if (command == nullptr) {
         return invalid(std::string(modifier) +
-                       " needs one of --yes, --add, --remove, --limit and --request");
-    if (!modifier.empty() && !command->withDryRun)
-        return invalid(std::string(modifier) + " does not go with " + std::string(command->name));
+                       " needs one of --yes, --add, --remove, --limit, --request" +
+                       (modifier == kQuiet ? ", --sync and --check" : " and --sync"));
+    }
+    if (const std::string_view refused = command->withQuiet ? beyondQuiet : modifier;
+        !refused.empty() && !command->withDryRun)
+        return invalid(std::string(refused) + " does not go with " + std::string(command->name));
     if (command->operands.empty() && !operands.empty())
         return invalid(std::string(command->name) + " takes no arguments, not " +
                        showAreaName(operands.front()));

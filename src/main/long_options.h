@@ -18,16 +18,30 @@ namespace orfzelk {
 // - Every other argument is an operand, wherever it stands: an area tag of --add and --remove,
 //   a TAG=N pair of --limit. Operands are kept as given, in order and with repeats, for the tool
 //   to check. No area tag begins with a dash, so there is no "--" that ends the options.
-// - Exactly one command: --help, --version, --yes, --add, --remove, --limit, --list or
-//   --request. Given again it adds its operands; two different ones are an error. --dry-run goes
-//   with --yes, --add, --remove, --limit and --request, and so do --quiet, --log FILE and --wait
-//   SECONDS, whose value is the next argument ("-" for --log turns the log off; SECONDS is 1 to 5
-//   digits).
+// - Exactly one command: --help, --version, --yes, --add, --remove, --limit, --list, --scan,
+//   --check, --sync or --request. Given again it adds its operands; two different ones are an
+//   error. --dry-run goes with --yes, --add, --remove, --limit, --sync and --request, and so do
+//   --quiet, --log FILE and --wait SECONDS, whose value is the next argument ("-" for --log turns
+//   the log off; SECONDS is 1 to 5 digits). --check takes --quiet alone.
 // - --add, --remove, --limit and --request need at least one operand; the others take none. No
 //   operand is empty. A pair splits at its last "=": the tag before it is not empty, N is 1 to 4
 //   digits. A command of --request is "+TAG" or "-TAG", the tag not empty.
 // Whatever is wrong gives the command invalid and one line that says what; nothing runs then.
-enum class LongCommand { none, invalid, help, version, yes, add, remove, limit, list, request };
+enum class LongCommand {
+    none,
+    invalid,
+    help,
+    version,
+    yes,
+    add,
+    remove,
+    limit,
+    list,
+    scan,
+    check,
+    sync,
+    request
+};
 
 // The static limit that --limit sets, as the limit editor takes it: at most this many digits.
 inline constexpr std::size_t kMaxLimitDigits = 4;
@@ -68,6 +82,9 @@ inline constexpr std::string_view kUsageText =
     "       ORFZELK --remove TAG... [OPTION...]\n"
     "       ORFZELK --limit TAG=N... [OPTION...]\n"
     "       ORFZELK --list\n"
+    "       ORFZELK --scan\n"
+    "       ORFZELK --check [--quiet]\n"
+    "       ORFZELK --sync [OPTION...]\n"
     "       ORFZELK --request +TAG|-TAG... [OPTION...]\n"
     "       ORFZELK --help | --version\n"
     "OPTION is --dry-run, --quiet, --log FILE (- for none) or --wait SECONDS.\n"

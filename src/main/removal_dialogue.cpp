@@ -8,7 +8,9 @@
 #include "common/console.h"
 #include "common/text.h"
 #include "common/version.h"
+#include "main/refuse_texts.h"
 #include "main/report_facts.h"
+#include "main/text_sink.h"
 #include "main/update_dialogue.h"
 #include "manual/area_removal.h"
 
@@ -48,6 +50,19 @@ ChosenAreas readChosenAreas(Console& console, const EchoAreaTable& table) {
 
 }  // namespace
 
+void rememberRemovals(Console& console, FileSystem& files, const Settings& settings,
+                      const EchoAreaTable& table, const RemovalOutcome& outcome,
+                      RunReport* report) {
+    const std::vector<std::string> tags = removedTags(table, outcome);
+    if (tags.empty())
+        return;
+    const RefuseChange change = rememberRemovedTags(files, settings, tags, localDateTime());
+    ConsoleSink sink(console);
+    showRefuseChange(sink, change);
+    if (report)
+        reportRefuseChange(*report, files, change);
+}
+
 void showRemovalTitle(Console& console) {
     console.clearScreen();
     console.write("\nQZELK " + std::string(kVersion) +
@@ -55,7 +70,8 @@ void showRemovalTitle(Console& console) {
 }
 
 RemovalOutcome removeEchoAreas(Console& console, FileSystem& files, const EchoAreaTable& table,
-                               RunReport* report, const AfterRemovalPasses& afterPasses) {
+                               const Settings& settings, RunReport* report,
+                               const AfterRemovalPasses& afterPasses) {
     console.write("\nType the number of each area you wish to remove.\n");
     console.write("Press Enter on a blank line when you are finshed.\n\n");
     ChosenAreas chosenAreas = readChosenAreas(console, table);
@@ -91,6 +107,7 @@ RemovalOutcome removeEchoAreas(Console& console, FileSystem& files, const EchoAr
                 reportRemovalPass(*report, files, step, table, update);
         });
     outcome.chosen = std::move(chosenAreas);
+    rememberRemovals(console, files, settings, table, outcome, report);
     if (afterPasses)
         afterPasses(outcome);
     // An area counts as deleted once its line has left squish.cfg, each area once; while

@@ -285,13 +285,18 @@ void AddingReporter::finish(const SquishCfgText& squishCfg, const Outcome& outco
 void reportOutOfStep(RunReport& report, const Outcome& outcome) {
     if (outcome.changes.empty() || outcome.leftBehind.empty())
         return;
+    // Once squish.cfg has the change, --sync brings the others after it.
     std::vector<std::string_view> changed;
-    for (const FileChange& change : outcome.changes)
+    bool squishCfgChanged = false;
+    for (const FileChange& change : outcome.changes) {
         changed.push_back(change.file);
+        squishCfgChanged = squishCfgChanged || change.file == kSquishCfg;
+    }
     report.failure("the control files are out of step: " + joined(changed) +
                    (changed.size() == 1 ? " was" : " were") + " updated, " +
                    joined(outcome.leftBehind) +
-                   (outcome.leftBehind.size() == 1 ? " was" : " were") + " left behind");
+                   (outcome.leftBehind.size() == 1 ? " was" : " were") + " left behind" +
+                   (squishCfgChanged ? "; orfzelk --sync mends them from squish.cfg" : ""));
 }
 
 void reportRemovalPass(RunReport& report, FileReader& files, UpdateStep step,
@@ -368,6 +373,40 @@ void reportLimitPass(RunReport& report, FileReader& files, const EchoAreaTable& 
             return;
         }
     }
+}
+
+void reportHeldBack(RunReport& report, const BadMessageScan& scan, std::string_view refuseFile) {
+    for (const RefusedTag& refused : scan.refused)
+        report.fact("refused", {refused.tag, refuseFile, refused.mask});
+    for (const UnacceptedTag& held : scan.unaccepted) {
+        report.fact("unaccepted",
+                    {held.tag, held.links.empty() ? std::string() : linkText(held.links.front())});
+    }
+}
+
+std::string refuseUnreadable(FileReader& files, const RefuseFileText& text) {
+    return cannot("read", files, text.name, text.read.reason);
+}
+
+void reportRefuseChange(RunReport& report, FileReader& files, const RefuseChange& change) {
+    if (change.update.status == UpdateStatus::failed) {
+        FileUpdate update;
+        update.file = change.file;
+        update.backup = change.backup;
+        update.update = change.update;
+        reportUpdateFailure(report, files, update);
+        return;
+    }
+    for (const std::string& tag : change.appended)
+        report.change("refusing", {tag, change.file});
+    for (const TagTakenOut& tag : change.takenOut) {
+        if (tag.linesTakenOut != 0)
+            report.change("unrefused", {tag.tag, change.file});
+        for (const std::string& mask : tag.matchingMasks)
+            report.fact("masked", {tag.tag, change.file, mask});
+    }
+    if (!change.backup.empty())
+        report.change("backup", {change.file, change.backup});
 }
 
 }  // namespace orfzelk

@@ -6,6 +6,7 @@
 
 #include "catalogue/echo_area_table.h"
 #include "catalogue/limit_editor.h"
+#include "catalogue/refuse_update.h"
 #include "common/control_file.h"
 #include "common/files.h"
 #include "common/outcome.h"
@@ -81,5 +82,17 @@ void reportOutOfStep(RunReport& report, const Outcome& outcome);
 // backup, the file left unchanged, a failure.
 void reportLimitPass(RunReport& report, FileReader& files, const EchoAreaTable& table,
                      const ChosenAreas& chosen, const LimitPass& pass);
+
+// The new areas that the scan held back: `refused` with the refuse file and the mask,
+// `unaccepted` with the first link seen.
+void reportHeldBack(RunReport& report, const BadMessageScan& scan, std::string_view refuseFile);
+
+// A refuse file that is there and could not be read: "cannot read orfzelk.ref (...): why".
+std::string refuseUnreadable(FileReader& files, const RefuseFileText& text);
+
+// What a change of the refuse file did: `refusing` for each removed tag written into it,
+// `unrefused` for each tag added by name whose line it lost, `masked` for each mask that still
+// matches such a tag, the backup; or why it could not be changed.
+void reportRefuseChange(RunReport& report, FileReader& files, const RefuseChange& change);
 
 }  // namespace orfzelk

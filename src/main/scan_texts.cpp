@@ -119,9 +119,9 @@ std::string scanNoticesText(const ScanNotices& notices, const DefinedAreas* last
 }
 
 BadMessageScan showBadMessageScan(Console& console, FileReader& files, const SiteConfig& site,
-                                  const SquishCfgText& squishCfg) {
+                                  const SquishCfgText& squishCfg, const ScanRules& rules) {
     const DefinedAreas defined = definedAreasOf(squishCfg);
-    BadMessageScan scan = scanBadMessages(files, site, defined);
+    BadMessageScan scan = scanBadMessages(files, site, defined, rules);
     if (!scan.opened) {
         console.writeDirect(scanOpenFailedText(scan, files));
         return scan;

@@ -26,6 +26,6 @@ std::string scanNoticesText(const ScanNotices& notices, const DefinedAreas* last
 // The dialogue's step: scans Bad.Sqd and shows what the scan found as it went. The areas that
 // squish.cfg defines come from `squishCfg` as the run read it.
 BadMessageScan showBadMessageScan(Console& console, FileReader& files, const SiteConfig& site,
-                                  const SquishCfgText& squishCfg);
+                                  const SquishCfgText& squishCfg, const ScanRules& rules = {});
 
 }  // namespace orfzelk

@@ -14,12 +14,16 @@
 #include "common/version.h"
 #include "main/adding_dialogues.h"
 #include "main/area_listing.h"
+#include "main/drift_tool.h"
 #include "main/limit_dialogue.h"
 #include "main/long_options.h"
+#include "main/point.h"
+#include "main/refuse_texts.h"
 #include "main/removal_dialogue.h"
 #include "main/report_facts.h"
 #include "main/run_lock_step.h"
 #include "main/run_report.h"
+#include "main/scan_report.h"
 #include "main/scan_texts.h"
 #include "main/site_config.h"
 #include "main/text_sink.h"
@@ -118,36 +122,60 @@ int runLimitTool(Console& console, FileSystem& files, RunReport& report) {
     return editMessageLimits(console, files, table, &report).exitCode;
 }
 
-// The point as the adding tools take it, read once under the run lock: Vor.Cfg's values (what is
-// said of the file goes to the console), squish.cfg, and msged.cfg with the files it includes.
-struct Point {
-    SiteConfig site;
-    SquishCfgText squishCfg;
-    MsgedCfgText msgedCfg;
-};
+// orfzelk.cfg's settings; each warning about the file is a notice of the dialogue.
+Settings readSettingsShowing(Console& console, FileReader& files) {
+    PointSettings read = readPointSettings(files);
+    for (const std::string& warning : read.warnings)
+        console.write(warning + "\n");
+    return std::move(read.settings);
+}
 
+// The point as the adding tools take it, read once under the run lock: Vor.Cfg's values (what is
+// said of the file goes to the console), squish.cfg, msged.cfg with the files it includes, and
+// orfzelk.cfg.
 std::optional<Point> readPoint(Console& console, FileSystem& files) {
     std::optional<SiteConfig> site = loadSiteConfig(console, files);
     if (!site)
         return std::nullopt;
-    return Point{std::move(*site), readSquishCfg(files), readMsgedCfg(files)};
+    Point point{std::move(*site), readSquishCfg(files), readMsgedCfg(files), {}};
+    point.settings = readSettingsShowing(console, files);
+    return point;
 }
 
-// The scan and the dialogue work from the point as read once.
+// The scan and the dialogue work from the point as read once; the refuse file and the accepted
+// links of the settings hold areas back, and one notice each names them.
 int runOrphanScanner(Console& console, FileSystem& files, const Point& point, RunReport& report) {
-    const BadMessageScan scan = showBadMessageScan(console, files, point.site, point.squishCfg);
+    const RefuseFileText refuse = readRefuseFile(files, point.settings);
+    console.write(refuseReadWarning(refuse));
+    const RefuseList refused(refuse.bytes);
+    const BadMessageScan scan = showBadMessageScan(console, files, point.site, point.squishCfg,
+                                                   ScanRules{&refused, &point.settings});
     reportScan(report, files, scan);
+    if (scan.read)
+        reportHeldBack(report, scan, refuse.name);
     if (!scan.read)
         return kExitDone;
+    console.write(heldBackText(scan, refuse.name));
     return runOrphanDialogue(console, files, point.site, scan.homelessCount, scan.pending,
                              point.squishCfg, point.msgedCfg, &report)
         .exitCode;
 }
 
-// The listing and manual entry work from the point as read once.
+// The listing and manual entry work from the point as read once. An area added by hand leaves
+// the refuse file.
 int runManualEntryTool(Console& console, FileSystem& files, const Point& point, RunReport& report) {
     listTheAreas(console, point.squishCfg);
-    return runManualEntry(console, files, point.site, point.squishCfg, point.msgedCfg, &report)
+    ConsoleSink sink(console);
+    return runManualEntry(console, files, point.site, point.squishCfg, point.msgedCfg, &report,
+                          [&](const Outcome& outcome) {
+                              const std::vector<std::string> added = addedTags(outcome);
+                              if (added.empty())
+                                  return;
+                              const RefuseChange change =
+                                  forgetAddedTags(files, point.settings, added);
+                              showRefuseChange(sink, change);
+                              reportRefuseChange(report, files, change);
+                          })
         .exitCode;
 }
 
@@ -165,12 +193,17 @@ int runLongOptions(const LongOptions& options, Console& console, FileSystem& fil
         case LongCommand::version:
             console.write(withLineEnds(versionLine(), console.lineEnd()));
             return kExitDone;
+        case LongCommand::scan:
+            return runScanReport(console, files);
+        case LongCommand::check:
+            return runDriftCheck(options, console, files);
         case LongCommand::none:
         case LongCommand::yes:
         case LongCommand::add:
         case LongCommand::remove:
         case LongCommand::limit:
         case LongCommand::list:
+        case LongCommand::sync:
         case LongCommand::request:
             break;
     }
@@ -187,12 +220,13 @@ int runTool(const SwitchChoice& choice, Console& console, FileSystem& files, Run
             return kExitDone;
         case Tool::removal: {
             showRemovalTitle(console);
+            const Settings settings = readSettingsShowing(console, files);
             const EchoAreaTable table = listTheAreas(console, files);
             ConsoleSink sink(console);
-            return removeEchoAreas(console, files, table, &report,
+            return removeEchoAreas(console, files, table, settings, &report,
                                    [&](const RemovalOutcome& removal) {
-                                       requestRemovedAreas(sink, files, netmail, table, removal,
-                                                           &report);
+                                       requestRemovedAreas(sink, files, netmail, settings, table,
+                                                           removal, &report);
                                    })
                 .exitCode;
         }

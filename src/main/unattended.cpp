@@ -13,6 +13,7 @@
 #include "catalogue/area_tags.h"
 #include "catalogue/echo_area_table.h"
 #include "catalogue/limit_editor.h"
+#include "catalogue/refuse_update.h"
 #include "common/ascii_case_set.h"
 #include "common/cleanup.h"
 #include "common/control_file.h"
@@ -22,6 +23,9 @@
 #include "common/text.h"
 #include "main/area_listing.h"
 #include "main/areafix_step.h"
+#include "main/drift_tool.h"
+#include "main/point.h"
+#include "main/refuse_texts.h"
 #include "main/report_facts.h"
 #include "main/run_lock_step.h"
 #include "main/run_report.h"
@@ -47,10 +51,34 @@ std::optional<SiteConfig> siteConfigOf(RunReport& report, FileReader& files) {
     return read.site;
 }
 
-// The new areas go into all three files, as when every question is answered Y.
+// orfzelk.cfg's settings; each warning about the file goes into the report.
+Settings settingsOf(RunReport& report, FileReader& files) {
+    PointSettings read = readPointSettings(files);
+    for (std::string& warning : read.warnings)
+        report.warning(std::move(warning));
+    return std::move(read.settings);
+}
+
+// The point, read once under the run lock; nothing when Vor.Cfg gives no site.
+std::optional<Point> pointOf(RunReport& report, FileSystem& files) {
+    std::optional<SiteConfig> site = siteConfigOf(report, files);
+    if (!site)
+        return std::nullopt;
+    Point point{std::move(*site), readSquishCfg(files), readMsgedCfg(files), {}};
+    point.settings = settingsOf(report, files);
+    return point;
+}
+
+// What a form changed beyond its exit code: the refuse file, for a dry run to show.
+struct FormResult {
+    std::string refuseFile;
+};
+
+// The new areas go into all three files, as when every question is answered Y. `added` gets
+// the areas that squish.cfg gained.
 int addAreas(RunReport& report, FileSystem& files, const SiteConfig& site,
              const PendingAreas& pending, const SquishCfgText& squishCfg,
-             const MsgedCfgText& msgedCfg) {
+             const MsgedCfgText& msgedCfg, std::vector<std::string>* added = nullptr) {
     Settling settling = settleNewAreas(files, site, pending, squishCfgLines(squishCfg), msgedCfg);
     reportSettling(report, settling.notices);
     const NewAreas areas = std::move(settling.areas);
@@ -67,36 +95,62 @@ int addAreas(RunReport& report, FileSystem& files, const SiteConfig& site,
             [&](UpdateStep step, const FileUpdate& update) { adding.step(step, update); });
     }
     adding.finish(squishCfg, outcome);
+    if (added)
+        *added = addedTags(outcome);
     return tossAdviceOf(squishCfg, outcome).called ? kExitTossAgain : kExitDone;
 }
 
-int addFromBadMessages(RunReport& report, FileSystem& files) {
-    const std::optional<SiteConfig> site = siteConfigOf(report, files);
-    if (!site)
+// At most the settings' number of new areas in one run; the rest wait, in scan order.
+PendingAreas capped(RunReport& report, PendingAreas pending, const Settings& settings) {
+    if (pending.names.size() <= settings.maxNewAreas)
+        return pending;
+    const std::string cap = std::to_string(settings.maxNewAreas);
+    for (std::size_t i = settings.maxNewAreas; i < pending.names.size(); ++i)
+        report.fact("held", {pending.names[i], cap});
+    pending.names.resize(settings.maxNewAreas);
+    return pending;
+}
+
+int addFromBadMessages(RunReport& report, FileSystem& files,
+                       const std::optional<std::string>& logFile) {
+    // The point is read once, under the run lock, for the scan and the adding.
+    std::optional<Point> point = pointOf(report, files);
+    if (!point)
         return kExitDone;
-    // squish.cfg and msged.cfg are read once, under the run lock, for the scan and the adding.
-    const SquishCfgText squishCfg = readSquishCfg(files);
-    const MsgedCfgText msgedCfg = readMsgedCfg(files);
-    const BadMessageScan scan = scanBadMessages(files, *site, definedAreasOf(squishCfg));
+    // What an earlier run left half-done comes first; msged.cfg is then taken as it leaves it.
+    if (finishLastRun(report, files, point->site, logFile))
+        point->msgedCfg = readMsgedCfg(files);
+    // With no one to ask, a refusal that cannot be read stops the adding: a removed area would
+    // come back otherwise.
+    const RefuseFileText refuse = readRefuseFile(files, point->settings);
+    if (!refuse.read.ok() && !refuse.read.missing()) {
+        report.failure(refuseUnreadable(files, refuse) + "; no area is added in this run");
+        return kExitDone;
+    }
+    const RefuseList refused(refuse.bytes);
+    const BadMessageScan scan =
+        scanBadMessages(files, point->site, definedAreasOf(point->squishCfg),
+                        ScanRules{&refused, &point->settings});
     reportScan(report, files, scan);
     if (!scan.read)
         return kExitDone;
+    reportHeldBack(report, scan, refuse.name);
     if (scan.homelessCount == 0 || scan.pending.names.empty()) {
         report.fact("nothing", {"Bad.Sqd holds no homeless message of a new area"});
         return kExitDone;
     }
-    return addAreas(report, files, *site, scan.pending, squishCfg, msgedCfg);
+    return addAreas(report, files, point->site, capped(report, scan.pending, point->settings),
+                    point->squishCfg, point->msgedCfg);
 }
 
-int addByTag(RunReport& report, FileSystem& files, const std::vector<std::string>& tags) {
-    const std::optional<SiteConfig> site = siteConfigOf(report, files);
-    if (!site)
+int addByTag(RunReport& report, FileSystem& files, const std::vector<std::string>& tags,
+             FormResult& result) {
+    const std::optional<Point> point = pointOf(report, files);
+    if (!point)
         return kExitDone;
     std::size_t next = 0;
-    const SquishCfgText squishCfg = readSquishCfg(files);
-    const MsgedCfgText msgedCfg = readMsgedCfg(files);
     const PendingAreas pending = takeAreaNames(
-        definedAreasOf(squishCfg),
+        definedAreasOf(point->squishCfg),
         [&](std::size_t) -> std::optional<std::string> {
             if (next == tags.size())
                 return std::nullopt;
@@ -111,7 +165,17 @@ int addByTag(RunReport& report, FileSystem& files, const std::vector<std::string
         report.fact("nothing", {"no area is left to add"});
         return kExitDone;
     }
-    return addAreas(report, files, *site, pending, squishCfg, msgedCfg);
+    std::vector<std::string> added;
+    const int exitCode =
+        addAreas(report, files, point->site, pending, point->squishCfg, point->msgedCfg, &added);
+    // An area added by name leaves the refuse file.
+    if (!added.empty()) {
+        const RefuseChange change = forgetAddedTags(files, point->settings, added);
+        reportRefuseChange(report, files, change);
+        if (change.changed())
+            result.refuseFile = change.file;
+    }
+    return exitCode;
 }
 
 // The first row of each tag (squish.cfg's tags are views into the table's lines), so that each
@@ -167,8 +231,21 @@ struct RequestStep {
     std::optional<AreafixRequest> request;
 };
 
+// The step after the removal passes: the tags whose areas left squish.cfg go into the refuse
+// file, each a fact of the report. Gives the refuse file's name when it changed.
+std::string rememberRemovals(RunReport& report, FileSystem& files, const Settings& settings,
+                             const EchoAreaTable& table, const RemovalOutcome& removal) {
+    const std::vector<std::string> removed = removedTags(table, removal);
+    if (removed.empty())
+        return {};
+    const RefuseChange change = rememberRemovedTags(files, settings, removed, localDateTime());
+    reportRefuseChange(report, files, change);
+    return change.changed() ? change.file : std::string();
+}
+
 int removeByTag(RunReport& report, FileSystem& files, const std::vector<std::string>& tags,
-                RequestStep& request) {
+                FormResult& result, RequestStep& request) {
+    const Settings settings = settingsOf(report, files);
     const std::optional<EchoAreaTable> table = echoAreasOf(report, files);
     if (!table)
         return kExitDone;
@@ -182,7 +259,7 @@ int removeByTag(RunReport& report, FileSystem& files, const std::vector<std::str
     // As in the removal dialogue: while squish.cfg keeps the areas, so do the other files. The
     // passes that ran are told apart by what they did, to name the files left out of step.
     Outcome outcome;
-    const RemovalOutcome removal = removeChosenAreas(
+    RemovalOutcome removal = removeChosenAreas(
         files, *table, chosen, [](UpdateStep) {},
         [&](UpdateStep step, const FileUpdate& update) {
             reportRemovalPass(report, files, step, *table, update);
@@ -192,8 +269,10 @@ int removeByTag(RunReport& report, FileSystem& files, const std::vector<std::str
                 outcome.leftBehind.push_back(update.file);
         });
     reportOutOfStep(report, outcome);
-    request.request =
-        reportRemovedAreas(report, files, request.netmail, *table, removal, request.dryRun);
+    removal.chosen = std::move(chosen);
+    result.refuseFile = rememberRemovals(report, files, settings, *table, removal);
+    request.request = reportRemovedAreas(report, files, request.netmail, settings, *table, removal,
+                                         request.dryRun);
     return kExitDone;
 }
 
@@ -264,19 +343,22 @@ std::string lockRefusal(FileReader& files, const RunLockTaken& lock) {
     return {};
 }
 
-int runTool(const LongOptions& options, RunReport& report, FileSystem& files,
+int runTool(const LongOptions& options, RunReport& report, FileSystem& files, FormResult& result,
             RequestStep& request) {
     switch (options.command) {
         case LongCommand::yes:
-            return addFromBadMessages(report, files);
+            return addFromBadMessages(report, files, logFileOf(options.logFile, files));
         case LongCommand::add:
-            return addByTag(report, files, options.tags);
+            return addByTag(report, files, options.tags, result);
         case LongCommand::remove:
-            return removeByTag(report, files, options.tags, request);
+            return removeByTag(report, files, options.tags, result, request);
         case LongCommand::limit:
             return limitByTag(report, files, options.limits);
+        case LongCommand::sync:
+            return syncDrift(report, files);
         case LongCommand::request:
-            request.request = requestAreafix(files, request.netmail, options.tags, options.dryRun);
+            request.request = requestAreafix(files, request.netmail, settingsOf(report, files),
+                                             options.tags, options.dryRun);
             reportAreafixRequest(report, *request.request, false);
             return kExitDone;
         case LongCommand::none:
@@ -284,6 +366,8 @@ int runTool(const LongOptions& options, RunReport& report, FileSystem& files,
         case LongCommand::help:
         case LongCommand::version:
         case LongCommand::list:
+        case LongCommand::scan:
+        case LongCommand::check:
             break;
     }
     return kExitDone;
@@ -295,6 +379,9 @@ int runUnattended(const LongOptions& options, Console& console, FileSystem& real
                   const Clock& clock, const UpdateFilesMaker& netmail) {
     if (options.command == LongCommand::list)
         return listAreas(console, realFiles);
+    // --sync says whether the files are in step when it ends, also after a dry run; never 1.
+    const bool sync = options.command == LongCommand::sync;
+    const int failedExit = sync ? kExitDrift : kExitDone;
 
     RunReport report;
     // The dry run overlays the host's own primitives, under the one shared sequence.
@@ -305,7 +392,7 @@ int runUnattended(const LongOptions& options, Console& console, FileSystem& real
             // Only a file system over host primitives can be overlaid: say so, never pass silently.
             report.failure("the dry run cannot run here; nothing was changed");
             printReport(console, report, false);
-            return kExitDone;
+            return failedExit;
         }
         dryRun.emplace(*shared);
     }
@@ -316,12 +403,13 @@ int runUnattended(const LongOptions& options, Console& console, FileSystem& real
         if (!lock.lock) {
             report.failure(lockRefusal(files, lock));
             printReport(console, report, options.quiet);
-            return kExitDone;
+            return failedExit;
         }
     }
 
+    FormResult result;
     RequestStep request{netmail, options.dryRun, std::nullopt};
-    const int exitCode = runTool(options, report, files, request);
+    const int exitCode = runTool(options, report, files, result, request);
     if (!dryRun) {
         // Only a point directory has a log, kept under its run lock.
         if (lock.lock)
@@ -331,14 +419,17 @@ int runUnattended(const LongOptions& options, Console& console, FileSystem& real
         return exitCode;
     }
     // A dry run prints the changes as unified diffs, then the facts a real run would give.
-    const std::string diffs = dryRunDiffs(dryRun->changes(), kControlFiles);
+    std::vector<std::string_view> shown(kControlFiles.begin(), kControlFiles.end());
+    if (!result.refuseFile.empty())
+        shown.push_back(result.refuseFile);
+    const std::string diffs = dryRunDiffs(dryRun->changes(), shown);
     if (!diffs.empty() && (!options.quiet || report.changed() || report.failed()))
         console.write(withLineEnds(diffs, console.lineEnd()));
     printReport(console, report, options.quiet);
     // Then the areafix request as it would be written.
     if (request.request && request.request->status == AreafixRequest::Status::shown)
         console.write(withLineEnds(shownAreafixRequest(*request.request), console.lineEnd()));
-    return kExitDone;
+    return sync ? exitCode : kExitDone;
 }
 
 }  // namespace orfzelk

@@ -1,5 +1,8 @@
 #include "manual/area_removal.h"
 
+#include <unordered_set>
+
+#include "catalogue/area_tags.h"
 #include "common/cleanup.h"
 #include "common/point_files.h"
 #include "manual/control_file_removal.h"
@@ -31,6 +34,22 @@ RemovalOutcome removeChosenAreas(FileSystem& files, const EchoAreaTable& table,
     starting(UpdateStep::mailBat);
     note(UpdateStep::mailBat, removeAreasFromMailBat(files, table, chosen));
     return outcome;
+}
+
+std::vector<std::string> removedTags(const EchoAreaTable& table, const RemovalOutcome& outcome) {
+    std::unordered_set<std::string_view> paths;
+    for (const FileChange& change : outcome.changes) {
+        if (change.file == kSquishCfg)
+            paths.insert(change.areas.begin(), change.areas.end());
+    }
+    std::vector<std::string> tags;
+    std::unordered_set<std::size_t> rows;
+    for (const ChosenArea& area : outcome.chosen.areas) {
+        if (area.row < table.size() && paths.count(table[area.row].areaPath) != 0 &&
+            rows.insert(area.row).second)
+            tags.emplace_back(echoAreaRowTag(table[area.row]));
+    }
+    return tags;
 }
 
 }  // namespace orfzelk

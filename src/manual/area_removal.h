@@ -1,6 +1,8 @@
 #pragma once
 
 #include <functional>
+#include <string>
+#include <vector>
 
 #include "common/control_file.h"
 #include "common/files.h"
@@ -24,5 +26,8 @@ using UpdateStarting = std::function<void(UpdateStep)>;
 RemovalOutcome removeChosenAreas(FileSystem& files, const EchoAreaTable& table,
                                  const ChosenAreas& chosen, const UpdateStarting& starting,
                                  const UpdateDone& done);
+
+// The tags of the chosen areas whose lines left squish.cfg, each once, in table order.
+std::vector<std::string> removedTags(const EchoAreaTable& table, const RemovalOutcome& outcome);
 
 }  // namespace orfzelk

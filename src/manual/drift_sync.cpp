@@ -15,24 +15,25 @@ namespace orfzelk {
 namespace {
 
 // The added lines, after the first block of echo area lines; false when msged.cfg has none.
-bool addEditorLines(const DriftPoint& point, const LineList& lines, SyncPlan& plan,
-                    LineWriter& out) {
+bool addEditorLines(const DriftPoint& point, const AsciiCaseSet* only, const LineList& lines,
+                    SyncPlan& plan, LineWriter& out) {
     std::vector<std::string> added;
     for (const SquishAreaLine& area : point.squishAreas) {
         if (!area.echo || area.again || area.passedThrough || !area.squishFormat ||
-            !namesBase(area.base) || !isSafeAreaName(area.tag) || point.editorLine(area.tag))
+            !namesBase(area.base) || !isSafeAreaName(area.tag) || point.editorLine(area.tag) ||
+            (only && only->count(std::string(area.tag)) == 0))
             continue;
         std::string line = squishEchoLine(area.tag, area.base);
         // A base that the editor would read otherwise (it holds a quote) stays reported.
         const MsgedArea written = msgedAreaOf(line);
         if (written.tag != area.tag || written.base != area.base)
             continue;
-        plan.addedTags.emplace_back(area.tag);
+        plan.added.push_back({std::string(area.tag), std::string(area.base)});
         added.push_back(std::move(line));
     }
     if (added.empty() ||
         !copyAddingAfterFirstBlock(lines, msgedBlockRules(), PendingNameSet({}), added, out)) {
-        plan.addedTags.clear();
+        plan.added.clear();
         return false;
     }
     return true;
@@ -58,7 +59,7 @@ void removeEditorLines(FileReader& files, const SiteConfig& site, const DriftPoi
                 locator.keyOf(area.base) ==
                     locator.keyOf(site.messagePath + "\\" + makeShortName(area.tag)) &&
                 !used.contains(area.base)) {
-                plan.removedTags.emplace_back(area.tag);
+                plan.removed.push_back({std::string(area.tag), std::string(area.base)});
                 removedLines.insert(number);
                 continue;
             }
@@ -69,16 +70,23 @@ void removeEditorLines(FileReader& files, const SiteConfig& site, const DriftPoi
 
 // The lines taken out first, so that the lines they are known by are those of the file as read;
 // then the lines added after the first block that is left.
+// With `only`, the lines of those tags alone are added, and none is taken out.
 std::optional<std::string> newMsgedCfg(FileReader& files, const SiteConfig& site,
-                                       const DriftPoint& point, SyncPlan& plan,
+                                       const DriftPoint& point, const AsciiCaseSet* only,
+                                       SyncPlan& plan,
                                        std::unordered_set<std::size_t>& removedLines) {
     const LineList current(point.msgedText.text);
     LineWriter withoutRemoved(lineEndStyle(current));
-    removeEditorLines(files, site, point, current, plan, removedLines, withoutRemoved);
+    if (only) {
+        for (const Line& line : current)
+            withoutRemoved.copy(line);
+    } else {
+        removeEditorLines(files, site, point, current, plan, removedLines, withoutRemoved);
+    }
     const LineList afterRemoving(withoutRemoved.bytes());
     LineWriter out(lineEndStyle(current));
-    if (!addEditorLines(point, afterRemoving, plan, out)) {
-        if (plan.removedTags.empty())
+    if (!addEditorLines(point, only, afterRemoving, plan, out)) {
+        if (plan.removed.empty())
             return std::nullopt;
         out = std::move(withoutRemoved);
     }
@@ -125,28 +133,40 @@ bool mends(const SyncPlan& plan, const AsciiCaseSet& added,
     }
 }
 
-}  // namespace
-
-SyncPlan syncPlan(FileReader& files, const SiteConfig& site, const DriftFiles& read) {
+SyncPlan planFor(FileReader& files, const SiteConfig& site, const DriftFiles& read,
+                 const AsciiCaseSet* only) {
     SyncPlan plan;
     std::unordered_set<std::size_t> removedLines;  // counted from 1, in msged.cfg as read
     const std::vector<DriftFinding> found = checkDrift(files, site, read);
     if (read.squishRead) {
         const DriftPoint point(read);
         if (read.msgedRead)
-            plan.msgedCfg = newMsgedCfg(files, site, point, plan, removedLines);
+            plan.msgedCfg = newMsgedCfg(files, site, point, only, plan, removedLines);
         if (read.mailRead) {
             plan.mailBat = newMailBat(site, point, read.mailBat);
             const RegionPlace place = regionPlace(LineList(point.mailText.text));
             plan.regionWritten = place.start && place.end;
         }
     }
-    const AsciiCaseSet added(plan.addedTags.begin(), plan.addedTags.end());
+    AsciiCaseSet added;
+    for (const SyncedLine& line : plan.added)
+        added.insert(line.tag);
     for (const DriftFinding& finding : found) {
         if (!mends(plan, added, removedLines, finding))
             plan.left.push_back(finding);
     }
     return plan;
+}
+
+}  // namespace
+
+SyncPlan syncPlan(FileReader& files, const SiteConfig& site, const DriftFiles& read) {
+    return planFor(files, site, read, nullptr);
+}
+
+SyncPlan finishingPlan(FileReader& files, const SiteConfig& site, const DriftFiles& read,
+                       const AsciiCaseSet& tags) {
+    return planFor(files, site, read, &tags);
 }
 
 }  // namespace orfzelk

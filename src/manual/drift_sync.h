@@ -4,6 +4,7 @@
 #include <string>
 #include <vector>
 
+#include "common/ascii_case_set.h"
 #include "common/files.h"
 #include "common/run_values.h"
 #include "manual/drift_check.h"
@@ -13,12 +14,20 @@ namespace orfzelk {
 // What mends the drift with squish.cfg as the truth: the new content of msged.cfg and mail.bat,
 // for the control-file update to write. Every line it does not mend keeps its bytes and its line
 // end; a DOS text end and what follows it stay at the end.
+// An msged.cfg line the plan adds or takes out: its tag and its base.
+struct SyncedLine {
+    std::string tag;
+    std::string base;
+
+    bool operator==(const SyncedLine&) const = default;
+};
+
 struct SyncPlan {
-    std::optional<std::string> msgedCfg;   // none: msged.cfg stays as it is
-    std::optional<std::string> mailBat;    // none: mail.bat stays as it is
-    std::vector<std::string> addedTags;    // msged.cfg lines added, in squish.cfg order
-    std::vector<std::string> removedTags;  // msged.cfg lines taken out, in msged.cfg order
-    bool regionWritten = false;            // the maintenance region was written anew
+    std::optional<std::string> msgedCfg;  // none: msged.cfg stays as it is
+    std::optional<std::string> mailBat;   // none: mail.bat stays as it is
+    std::vector<SyncedLine> added;        // msged.cfg lines added, in squish.cfg order
+    std::vector<SyncedLine> removed;      // msged.cfg lines taken out, in msged.cfg order
+    bool regionWritten = false;           // the maintenance region was written anew
     // What the plan leaves as it was found: every finding of the check but those it mends.
     std::vector<DriftFinding> left;
 };
@@ -29,5 +38,12 @@ struct SyncPlan {
 // define whose base the program could have given them (the short name of the tag under the
 // message path) and no area of squish.cfg uses; and the maintenance region written anew.
 SyncPlan syncPlan(FileReader& files, const SiteConfig& site, const DriftFiles& point);
+
+// The plan that finishes what a run of the program's own left half-done: it added `tags` to
+// squish.cfg, and a later step failed. Only those tags get their msged.cfg line (an area the
+// operator keeps out of the editor by hand gets none), no line is taken out, and the region is
+// written anew.
+SyncPlan finishingPlan(FileReader& files, const SiteConfig& site, const DriftFiles& point,
+                       const AsciiCaseSet& tags);
 
 }  // namespace orfzelk

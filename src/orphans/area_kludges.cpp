@@ -384,9 +384,24 @@ void AreaFindings::judge(std::string_view kept, std::size_t length) {
         refuse(kept, length);
         return;
     }
+    if (keepEvery_ && everySeen_.emplace(kept).second)
+        every_.emplace_back(kept);
     if (defined_.defines(kept)) {
         noteDefined(kept);
         return;
+    }
+    if (refuse_) {
+        // The first spelling of an area decides, as it does for the list: a class of a mask may
+        // hold a letter in one case only.
+        if (refusedSeen_.find(kept) != refusedSeen_.end())
+            return;
+        if (listed_.find(kept) != listed_.end())
+            return;
+        if (const RefuseMask* mask = refuse_->firstMatch(kept)) {
+            refusedSeen_.emplace(kept);
+            refusedTags_.push_back({std::string(kept), std::string(mask->mask)});
+            return;
+        }
     }
     if (reportedFull_)
         return;  // listed or not, the name adds nothing now

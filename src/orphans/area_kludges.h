@@ -8,6 +8,7 @@
 #include <vector>
 
 #include "catalogue/defined_areas.h"
+#include "catalogue/refuse_file.h"
 #include "common/area_name.h"
 #include "common/ascii_case_set.h"
 #include "common/pending_areas.h"
@@ -58,6 +59,14 @@ struct ScanNotices {
     bool operator==(const ScanNotices&) const = default;
 };
 
+// A tag that the refuse file matches, and the first mask of the file that matches it.
+struct RefusedTag {
+    std::string tag;
+    std::string mask;
+
+    bool operator==(const RefusedTag&) const = default;
+};
+
 // Whether a name judged once is known again by its bytes, or judged anew every time (a seam
 // for tests, which compare the two).
 enum class NameCache { on, off };
@@ -74,6 +83,12 @@ class AreaFindings {
                  NameCache cache = NameCache::on);
     AreaFindings(DefinedAreas&&, PendingAreas, NameCache = NameCache::on) = delete;
 
+    // Tags that `refuse` matches are not offered: each is kept once with its mask. The list
+    // must outlive the findings.
+    void refuseBy(const RefuseList& refuse) { refuse_ = &refuse; }
+    // Every usable tag met, defined and refused ones too, is kept once in the order first met.
+    void keepEveryTag() { keepEvery_ = true; }
+
     // One AREA kludge: `kept` holds its name, or only the first bytes of a name of `length`
     // bytes (at least kShownNameBytes of them).
     void take(std::string_view kept, std::size_t length);
@@ -88,6 +103,8 @@ class AreaFindings {
     PendingAreas takePending() { return std::move(pending_); }
     // The notices, in the order their names first came, and the areas that squish.cfg defines.
     ScanNotices notices() const;
+    const std::vector<RefusedTag>& refusedTags() const { return refusedTags_; }
+    std::vector<std::string> takeEveryTag() { return std::move(every_); }
 
     // A name is shown in a notice with at most this many of its bytes.
     static constexpr std::size_t kShownNameBytes = 60;
@@ -132,6 +149,12 @@ class AreaFindings {
     bool reportedMoreRefused_ = false;
     AsciiCaseSet definedSeen_;
     std::vector<std::string> definedShown_;
+    const RefuseList* refuse_ = nullptr;
+    AsciiCaseSet refusedSeen_;
+    std::vector<RefusedTag> refusedTags_;
+    bool keepEvery_ = false;
+    AsciiCaseSet everySeen_;
+    std::vector<std::string> every_;
 };
 
 // Finds the AREA kludges in bytes as they arrive, piece after piece, so that a kludge may be

@@ -178,7 +178,7 @@ void takeMessage(AreaTriage& area, AreaProgress& progress, std::string_view head
     if (key >= progress.newestKey) {
         progress.newestKey = key;
         const std::string_view subject = upToNul(header.substr(squish::kSubjectAt, kSubjectField));
-        area.subject = showAreaName(subject.substr(0, AreaTriage::kSubjectBytes));
+        area.subject = std::string(subject.substr(0, AreaTriage::kSubjectBytes));
     }
     if (area.everyLink.insert(linkKey(link)).second && area.links.size() < AreaTriage::kShownLinks)
         area.links.push_back(link);

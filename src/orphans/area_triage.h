@@ -64,7 +64,8 @@ struct AreaTriage {
     // the ones shown.
     std::unordered_set<std::uint64_t> everyLink;
     // The subject of the newest message (the latest date written; of equals, and where no date
-    // is valid, the later in the base): its first kSubjectBytes bytes, escaped as names are.
+    // is valid, the later in the base): its first kSubjectBytes bytes, as they stand (up to a
+    // NUL); the renderer escapes them.
     std::string subject;
 
     bool operator==(const AreaTriage&) const = default;

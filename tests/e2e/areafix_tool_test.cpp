@@ -83,6 +83,8 @@ TEST_F(areafix_tool_test, the_dialogue_tells_the_request_it_wrote) {
     EXPECT_EQ(run.exitCode, 0);
     EXPECT_TRUE(holds(run.out,
                       "Accessing Mail.Bat   .. Standby..\n"
+                      "orfzelk.ref refuses FIDO.SYSOP from now on: the network cannot bring it "
+                      "back.\n"
                       "\nAreafix request written into C:\\FIDO\\Msg\\NETMAIL (a Squish "
                       "base): -FIDO.SYSOP, MSGID 2:2448/44.7 " +
                           serial() + "\n\n1 Area deleted out of the 1 specified..\n"))

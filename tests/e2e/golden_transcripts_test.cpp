@@ -110,6 +110,19 @@ std::string withoutProcessId(const std::string& bytes) {
     return out;
 }
 
+// The refuse file dates the tags that a removal wrote into it, and so does a dry run's diff.
+std::string withoutRemovalDates(std::string bytes) {
+    constexpr std::string_view kRemoved = "; removed ";
+    constexpr std::size_t kDateSize = 18;  // "01 Jan 27 03:12:44"
+    for (std::size_t at = bytes.find(kRemoved); at != std::string::npos;
+         at = bytes.find(kRemoved, at + 1)) {
+        const std::size_t date = at + kRemoved.size();
+        if (bytes.size() - date >= kDateSize)
+            bytes.replace(date, kDateSize, "<date>");
+    }
+    return bytes;
+}
+
 // The log dates each line: "+ 01 Jan 27 03:12:44 ORFZ ..." becomes "+ <date> ORFZ ...".
 std::string withoutDates(const std::string& bytes) {
     constexpr std::string_view kSample = "01 Jan 27 03:12:44";
@@ -196,15 +209,19 @@ Transcript run(const fs::path& dir) {
     const ProgramRun done = runOrfzelkBinary(
         arguments, {work.path(), bytesOf(dir / "stdin"), {{"ORFZELK_DRIVE_C", work.path()}}, 20s});
     EXPECT_FALSE(done.timedOut);
-    Transcript transcript{normalised(withoutHostLineEnds(done.out, unattended), work.path()),
-                          normalised(withoutHostLineEnds(done.err, unattended), work.path()),
-                          std::to_string(done.exitCode) + "\n", filesUnder(work.path())};
+    // A dry run's diff of the refuse file shows the date of a removal as well.
+    Transcript transcript{
+        withoutRemovalDates(normalised(withoutHostLineEnds(done.out, unattended), work.path())),
+        normalised(withoutHostLineEnds(done.err, unattended), work.path()),
+        std::to_string(done.exitCode) + "\n", filesUnder(work.path())};
     if (const auto lock = transcript.files.find(std::string(kLockFile));
         lock != transcript.files.end())
         lock->second = withoutProcessId(lock->second);
     if (const auto log = transcript.files.find(std::string(kLogFile));
         log != transcript.files.end())
         log->second = normalised(withoutDates(withoutHostLineEnds(log->second, true)), work.path());
+    if (const auto refuse = transcript.files.find("orfzelk.ref"); refuse != transcript.files.end())
+        refuse->second = withoutRemovalDates(refuse->second);
     return transcript;
 }
 

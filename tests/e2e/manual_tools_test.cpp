@@ -75,14 +75,19 @@ std::string removalOf(const std::string& base, const std::string& answer) {
            "\n* area 1 = " +
            base + "\n\nOk to proceed? y/n " + answer;
 }
-const std::string kRemoved =
-    "\nAccessing Squish.Cfg .. Standby..\n"
-    "Accessing Msged.Cfg  .. Standby..\n"
-    "Accessing Mail.Bat   .. Standby..\n"
-    "\nNo areafix request was written: an AreafixPassword line in orfzelk.cfg would send one to "
-    "the boss's areafix robot.\n"
-    "\n1 Area deleted out of the 1 specified..\n"
-    "Press ENTER to continue.. \n";
+// The removal of one area, which the refuse file then refuses.
+std::string removed(const std::string& tag) {
+    return "\nAccessing Squish.Cfg .. Standby..\n"
+           "Accessing Msged.Cfg  .. Standby..\n"
+           "Accessing Mail.Bat   .. Standby..\n"
+           "orfzelk.ref refuses " +
+           tag +
+           " from now on: the network cannot bring it back.\n"
+           "\nNo areafix request was written: an AreafixPassword line in orfzelk.cfg would send "
+           "one to the boss's areafix robot.\n"
+           "\n1 Area deleted out of the 1 specified..\n"
+           "Press ENTER to continue.. \n";
+}
 const std::string kAddStart =
     "            PUTZELK v1.46 - adds echo areas by name\n"
     "\nMESSAGE PATH = C:\\MAIL\\Msg - BOSSNODE ADDRESS = 9:99/99 - DOS\n";
@@ -109,7 +114,7 @@ const std::string kNoArea =
 TEST_F(manual_tools_test, remove_takes_an_area_out_of_all_three_files) {
     const ProgramRun run = orfzelk("-x", ".1\n\ny\r");
     ASSERT_EQ(run.out, kRemovalStart + kTwoAreas + kRemovalPrompt +
-                           removalOf("C:\\MAIL\\Msg\\LOCAL", "y") + kRemoved)
+                           removalOf("C:\\MAIL\\Msg\\LOCAL", "y") + removed("LOCAL"))
         << run.err;
     EXPECT_EQ(run.err, "");
     EXPECT_EQ(run.exitCode, 0);
@@ -237,7 +242,8 @@ TEST_F(manual_tools_test, a_colliding_area_gets_a_base_of_its_own_and_leaves_by_
                               listing(2,
                                       "\x04   1  FIDOYSOP         -$M200\n"
                                       "\x04   2  FIDOYSO1         -$M200\n") +
-                              kRemovalPrompt + removalOf("C:\\MAIL\\Msg\\FIDOYSO1", "y") + kRemoved)
+                              kRemovalPrompt + removalOf("C:\\MAIL\\Msg\\FIDOYSO1", "y") +
+                              removed("FIDO.EVIL.SYSOP"))
         << remove.err;
     EXPECT_EQ(remove.err, "");
     EXPECT_EQ(remove.exitCode, 0);

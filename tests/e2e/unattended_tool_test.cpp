@@ -77,7 +77,29 @@ std::string changeOf(const Tree& before, const Tree& after) {
     std::string diffs;
     for (const char* name : {"squish.cfg", "msged.cfg", "mail.bat"})
         diffs += unifiedDiff(name, before.at(name).bytes, after.at(name).bytes);
+    // A removal writes the refuse file too, which the sample does not have.
+    const auto bytesIn = [](const Tree& tree, const char* name) {
+        const auto found = tree.find(name);
+        return found == tree.end() ? std::string() : found->second.bytes;
+    };
+    diffs +=
+        unifiedDiff("orfzelk.ref", bytesIn(before, "orfzelk.ref"), bytesIn(after, "orfzelk.ref"));
     return diffs;
+}
+
+// The text with the time of each removal that the refuse file notes written <date>, as the
+// stored runs hold it: a dry run and the real run after it note their own.
+std::string withRemovalDatesShown(std::string text) {
+    constexpr std::string_view kRemoved = "; removed ";
+    constexpr std::string_view kShown = "<date>";
+    constexpr std::size_t kDateSize = 18;  // "01 Jan 27 03:12:44"
+    for (std::size_t at = text.find(kRemoved); at != std::string::npos;
+         at = text.find(kRemoved, at + 1)) {
+        const std::size_t date = at + kRemoved.size();
+        if (text.compare(date, kShown.size(), kShown) != 0 && text.size() - date >= kDateSize)
+            text.replace(date, kDateSize, kShown);
+    }
+    return text;
 }
 
 TEST(unattended_tool_test, yes_adds_the_sample_areas_without_a_screen_or_a_key) {
@@ -156,7 +178,9 @@ TEST(unattended_tool_test, a_dry_run_shows_exactly_the_change_of_the_real_run_an
         dry.emplace_back("--dry-run");
         const ProgramRun shown = runIn(dir, dry);
         EXPECT_EQ(shown.exitCode, 0) << label;
-        EXPECT_EQ(shown.out, hostText(GoldenRun{c.stored.name + "_dry_run"}.out())) << label;
+        EXPECT_EQ(withRemovalDatesShown(shown.out),
+                  hostText(GoldenRun{c.stored.name + "_dry_run"}.out()))
+            << label;
         EXPECT_EQ(shown.err, hostText(GoldenRun{c.stored.name + "_dry_run"}.err())) << label;
         // Not a byte, not a time, not a new file: not even the lock file.
         EXPECT_TRUE(treeOf(dir) == before) << label;
@@ -179,7 +203,9 @@ TEST(unattended_tool_test, a_dry_run_shows_exactly_the_change_of_the_real_run_an
         // The dry run shows the change first, then the facts the run reports.
         const std::string change = changeOf(before, withoutLock(treeOf(dir)));
         ASSERT_NE(change, "") << label;
-        EXPECT_EQ(shown.out, hostText(change) + real.out) << label;
+        EXPECT_EQ(withRemovalDatesShown(shown.out),
+                  withRemovalDatesShown(hostText(change) + real.out))
+            << label;
     }
 }
 

@@ -126,5 +126,48 @@ TEST(windows_host_win32_test, read_only_or_held_files_are_refused_and_stay_as_th
     EXPECT_EQ(dir.read("mail.bak"), "older backup");
 }
 
+// The sample's own toss loop runs the program from inside mail.bat: the batch interpreter holds
+// the file open, letting others read and write it but not rename it. The run that adds areas
+// cannot replace mail.bat, says so and what mends it; --check finds the region, and --sync
+// brings it back once the interpreter has let go.
+TEST(windows_host_win32_test, mail_bat_held_by_the_batch_interpreter_is_mended_by_sync) {
+    TempDir dir;
+    setUpPoint(dir);
+    const HANDLE interpreter =
+        CreateFileA(dir.file("mail.bat").c_str(), GENERIC_READ, FILE_SHARE_READ | FILE_SHARE_WRITE,
+                    nullptr, OPEN_EXISTING, FILE_ATTRIBUTE_NORMAL, nullptr);
+    ASSERT_NE(interpreter, INVALID_HANDLE_VALUE);
+    const ProgramRun yes = run(dir, {"--yes"}, "");
+    const ProgramRun check = run(dir, {"--check"}, "");
+    CloseHandle(interpreter);
+    EXPECT_EQ(yes.exitCode, 1) << yes.out << yes.err;
+    EXPECT_NE(yes.err.find("): the new content could not be written: rename failed: access is "
+                           "denied; it is unchanged\r\n"),
+              std::string::npos)
+        << yes.err;
+    EXPECT_NE(yes.err.find("orfzelk: the control files are out of step: squish.cfg and msged.cfg "
+                           "were updated, mail.bat was left behind; orfzelk --sync mends them "
+                           "from squish.cfg\r\n"),
+              std::string::npos)
+        << yes.err;
+    EXPECT_EQ(dir.read("squish.cfg"), point::kSquishCfgUpdated);
+    EXPECT_EQ(dir.read("mail.bat"), point::kMailBat);
+
+    EXPECT_EQ(check.exitCode, 2) << check.out << check.err;
+    EXPECT_EQ(check.out.rfind("region-differs\tmail.bat\t", 0), 0u) << check.out;
+    EXPECT_EQ(check.out.find('\n'), check.out.size() - 1) << "one finding only: " << check.out;
+    EXPECT_EQ(check.err, "orfzelk: 1 region-differs found\r\n");
+
+    const ProgramRun sync = run(dir, {"--sync"}, "");
+    EXPECT_EQ(sync.exitCode, 0) << sync.out << sync.err;
+    EXPECT_EQ(sync.out,
+              "region\tmail.bat\twritten anew from squish.cfg\r\nbackup\tmail.bat\tmail.bak\r\n");
+    EXPECT_EQ(sync.err, "");
+    EXPECT_EQ(dir.read("mail.bat"), point::kMailBatWithNewAreas);
+    const ProgramRun after = run(dir, {"--check", "--quiet"}, "");
+    EXPECT_EQ(after.exitCode, 0) << after.out << after.err;
+    EXPECT_EQ(after.out + after.err, "");
+}
+
 }  // namespace
 }  // namespace orfzelk

@@ -1,7 +1,8 @@
 // The drift check and the sync plan over any three control files: the input is squish.cfg,
 // msged.cfg and mail.bat, divided by kFileMarker. The findings stand in file order, each at a
 // line of its file; once the plan is applied, the check finds what it left and none of what it
-// mended, and a second plan changes nothing.
+// mended, and a second plan changes nothing. The plan that finishes a run's own areas adds only
+// their lines and takes none out.
 #include "fuzz_support.h"
 #include "manual/drift_check.h"
 #include "manual/drift_sync.h"
@@ -59,6 +60,19 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
         }
     }
 
+    // Finishing a run that added every other area without an editor line: it adds no line the
+    // run did not add and takes none out.
+    AsciiCaseSet runTags;
+    std::size_t without = 0;
+    for (const DriftFinding& finding : findings) {
+        if (finding.kind == DriftKind::noEditorLine && without++ % 2 == 0)
+            runTags.insert(finding.tag);
+    }
+    const SyncPlan finishing = finishingPlan(files, site, readDriftFiles(files), runTags);
+    FUZZ_CHECK(finishing.removed.empty());
+    for (const SyncedLine& line : finishing.added)
+        FUZZ_CHECK(runTags.count(line.tag) != 0);
+
     const SyncPlan plan = syncPlan(files, site, readDriftFiles(files));
     FUZZ_CHECK(plan.left.size() <= findings.size());
     if (plan.msgedCfg)
@@ -73,9 +87,9 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
         return n;
     };
     const std::vector<DriftFinding> after = checkDrift(files, site);
-    FUZZ_CHECK(count(after, DriftKind::noEditorLine) + plan.addedTags.size() ==
+    FUZZ_CHECK(count(after, DriftKind::noEditorLine) + plan.added.size() ==
                count(findings, DriftKind::noEditorLine));
-    FUZZ_CHECK(count(after, DriftKind::undefinedEditorLine) + plan.removedTags.size() ==
+    FUZZ_CHECK(count(after, DriftKind::undefinedEditorLine) + plan.removed.size() ==
                count(findings, DriftKind::undefinedEditorLine));
     FUZZ_CHECK(!plan.regionWritten || count(after, DriftKind::regionDiffers) == 0);
     FUZZ_CHECK(count(after, DriftKind::noEditorLine) +

@@ -2,7 +2,6 @@
 // offers, with reads and blocks of varied sizes. The first input byte picks both sizes and the
 // boss's zone; the rest is the file.
 #include <algorithm>
-#include <cctype>
 
 #include "catalogue/defined_areas.h"
 #include "fuzz_support.h"
@@ -27,19 +26,9 @@ AreaTriageOutcome triage(const std::string& bytes, std::size_t readSize,
     return triageAreas(*reader, tags, zone, sizes);
 }
 
-// The escaped subject stands for at most kSubjectBytes bytes, each shown as itself or as \xNN.
+// The subject holds at most kSubjectBytes bytes of its field, and no NUL, which ends it.
 bool shownSubject(const std::string& subject) {
-    std::size_t bytes = 0;
-    for (std::size_t i = 0; i < subject.size(); ++bytes) {
-        const auto c = static_cast<unsigned char>(subject[i]);
-        if (c <= 0x20 || c >= 0x7F)
-            return false;
-        const bool escape = subject.compare(i, 2, "\\x") == 0 && i + 4 <= subject.size() &&
-                            std::isxdigit(static_cast<unsigned char>(subject[i + 2])) &&
-                            std::isxdigit(static_cast<unsigned char>(subject[i + 3]));
-        i += escape ? 4 : 1;
-    }
-    return bytes <= AreaTriage::kSubjectBytes;
+    return subject.size() <= AreaTriage::kSubjectBytes && subject.find('\0') == std::string::npos;
 }
 
 }  // namespace

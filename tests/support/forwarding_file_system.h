@@ -38,6 +38,9 @@ class ForwardingFileSystem : public FileSystem {
                                std::string_view like) override {
         return next_.replaceFileLike(name, bytes, like);
     }
+    FileResult createFile(std::string_view name, std::string_view bytes) override {
+        return next_.createFile(name, bytes);
+    }
     FileResult checkLinks(std::string_view name) override { return next_.checkLinks(name); }
     void removeLeftoverTemporaries(std::string_view name) override {
         next_.removeLeftoverTemporaries(name);

@@ -259,6 +259,10 @@ class MemoryFileSystem final : public SharedFileSystem {
         replaced.emplace_back(name);
         return SharedFileSystem::replaceFileLike(name, bytes, like);
     }
+    FileResult createFile(std::string_view name, std::string_view bytes) override {
+        replaced.emplace_back(name);
+        return SharedFileSystem::createFile(name, bytes);
+    }
 
     // The names as the program spelled them, in the order of the calls.
     std::vector<std::string> read;
