@@ -290,7 +290,10 @@ TEST(areafix_request_test, a_dry_run_shows_the_message_and_writes_nothing) {
                       "Squish base):\n"
                       "  From:       Ann Other, 2:240/5853.7\n"
                       "  To:         Areafix Robot, 2:240/5853\n"
-                      "  Subject:    s3cret\n"));
+                      "  Subject:    (AreafixPassword of orfzelk.cfg)\n"));
+    // The subject is the password: the dry run never shows it.
+    EXPECT_FALSE(holds(out, "s3cret"));
+    EXPECT_FALSE(holds(point.console.direct, "s3cret"));
     EXPECT_TRUE(holds(out,
                       "  Attributes: private, kill/sent, local\n"
                       "  ^AINTL 2:240/5853 2:240/5853\n"

@@ -16,6 +16,10 @@ namespace orfzelk {
 namespace {
 
 constexpr std::string_view kPasswordKeyword = "AreafixPassword";
+// The subject of a request is the password: a dry run names where it comes from instead.
+std::string hiddenSubject() {
+    return "(" + std::string(kPasswordKeyword) + " of " + std::string(kSettingFile) + ")";
+}
 
 std::string joinedCommands(const std::vector<std::string>& commands) {
     std::string text;
@@ -172,8 +176,9 @@ std::string shownAreafixRequest(const AreafixRequest& request) {
     std::string text = "The areafix request that would be written into " + whereText(request) +
                        ":\n" + "  From:       " + m.fromName + ", " + addressText(m.from) + "\n" +
                        "  To:         " + m.toName + ", " + addressText(m.to) + "\n" +
-                       "  Subject:    " + m.subject + "\n" + "  Date:       " + ftsDate(m.written) +
-                       "\n" + "  Attributes: private, kill/sent, local\n";
+                       "  Subject:    " + hiddenSubject() + "\n" +
+                       "  Date:       " + ftsDate(m.written) + "\n" +
+                       "  Attributes: private, kill/sent, local\n";
     for (const std::string& kludge : m.kludges)
         text += "  ^A" + kludge + "\n";
     std::string_view body = m.text;

@@ -33,7 +33,7 @@ std::vector<std::string> removalCommands(const EchoAreaTable& table, const Outco
 
 // The request's texts: for the dialogue, and as the run's report (and log) holds it, a
 // "request" change when it was written (or, in a dry run, would be), else a warning or a
-// failure; and the message as a dry run shows it.
+// failure; and the message as a dry run shows it, its subject (the password) never shown.
 // `afterRemoval` tells that a removal came before it, which stands whatever becomes of the request.
 void showAreafixRequest(TextSink& sink, const AreafixRequest& request, bool afterRemoval);
 void reportAreafixRequest(RunReport& report, const AreafixRequest& request, bool afterRemoval);

@@ -107,7 +107,9 @@ TEST_F(areafix_tool_test, request_alone_and_its_dry_run) {
                       "Squish base):\n"
                       "  From:       Ann Other, 2:2448/44.7\n"
                       "  To:         AreaFix, 2:2448/44\n"
-                      "  Subject:    s3cret\n"));
+                      "  Subject:    (AreafixPassword of orfzelk.cfg)\n"));
+    // The subject is the password: the dry run shows where it comes from, never the password.
+    EXPECT_FALSE(holds(shown.out, "s3cret"));
     EXPECT_TRUE(holds(shown.out, "  +NEW.AREA\n  --- ORFZELK 1.46\n"));
     EXPECT_EQ(dir.read(kData), before);
     EXPECT_FALSE(dir.exists("orfzelk.mid"));
