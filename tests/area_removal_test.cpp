@@ -22,6 +22,11 @@
 namespace orfzelk {
 namespace {
 
+// What the dialogue says after the passes at a point whose setting file has no password.
+constexpr std::string_view kNoAreafixPassword =
+    "\nNo areafix request was written: an AreafixPassword line in orfzelk.cfg would send one to "
+    "the boss's areafix robot.\n";
+
 using testing::dos;
 using testing::InMemory;
 using Names = std::vector<std::string>;
@@ -470,7 +475,8 @@ TEST_F(area_removal_dialogue_test, entries_7_3_7_are_confirmed_sorted_and_remove
                   "Accessing Msged.Cfg  .. Standby..\n"
                   "Accessing Mail.Bat   .. Standby..\n"
                   "orfzelk.ref refuses LOCAL2, ECHOES from now on: the network cannot bring them "
-                  "back.\n"
+                  "back.\n" +
+                  std::string(kNoAreafixPassword) +
                   "\n2 Areas deleted out of the 3 specified..\n"
                   "Press ENTER to continue.. \n");
     EXPECT_TRUE(run->console.inputExhausted());
@@ -490,6 +496,8 @@ TEST_F(area_removal_dialogue_test, one_entry_is_singular_more_are_plural) {
          "\nQZELK will attempt to remove the specified area from VOR control files\n\n"
          "* area 1 = C:\\MAIL\\MSG\\FIDOTEST\n",
          "orfzelk.ref refuses FIDO.TEST from now on: the network cannot bring it back.\n"
+         "\nNo areafix request was written: an AreafixPassword line in orfzelk.cfg would send "
+         "one to the boss's areafix robot.\n"
          "\n1 Area deleted out of the 1 specified..\n"},
         {"6\n5\n\ny\r", 3,
          "\nEnd of input - Total areas defined for deletion = 2\n"
@@ -499,6 +507,8 @@ TEST_F(area_removal_dialogue_test, one_entry_is_singular_more_are_plural) {
          "* area 2 = C:\\MAIL\\MSG\\NET_CHAT\n",
          "orfzelk.ref refuses FIDO.TEST, NET.CHAT from now on: the network cannot bring them "
          "back.\n"
+         "\nNo areafix request was written: an AreafixPassword line in orfzelk.cfg would send "
+         "one to the boss's areafix robot.\n"
          "\n2 Areas deleted out of the 2 specified..\n"},
     };
     for (const auto& c : cases) {
@@ -602,7 +612,8 @@ TEST_F(area_removal_dialogue_test, a_missing_msged_cfg_lets_the_mail_bat_pass_ru
                   "Accessing Msged.Cfg  .. Standby..\n"
                   "Msged.Cfg Access failure.. Aborting.. Check config!\n"
                   "Accessing Mail.Bat   .. Standby..\n"
-                  "orfzelk.ref refuses LOCAL from now on: the network cannot bring it back.\n"
+                  "orfzelk.ref refuses LOCAL from now on: the network cannot bring it back.\n" +
+                  std::string(kNoAreafixPassword) +
                   "\n1 Area deleted out of the 1 specified..\n"
                   "Press ENTER to continue.. \n");
     EXPECT_FALSE(run->dir.exists("msged.bak"));

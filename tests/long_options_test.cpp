@@ -10,9 +10,9 @@ namespace {
 
 // The parsed command in one line, so that a table row says all of it.
 std::string describe(const LongOptions& options) {
-    static constexpr const char* kNames[] = {"none", "invalid", "help",   "version",
-                                             "yes",  "add",     "remove", "limit",
-                                             "list", "scan",    "check",  "sync"};
+    static constexpr const char* kNames[] = {"none",  "invalid", "help",   "version", "yes",
+                                             "add",   "remove",  "limit",  "list",    "scan",
+                                             "check", "sync",    "request"};
     std::string out = kNames[static_cast<int>(options.command)];
     if (options.dryRun)
         out += " dry";
@@ -56,6 +56,8 @@ TEST(long_options_test, commands_and_their_operands) {
         {{"--limit", "LOCAL=200", "net.sysop=0050"}, "limit LOCAL:200 net.sysop:0050"},
         {{"--limit", "A=B=9", "--dry-run"}, "limit dry A=B:9"},
         {{"--limit", "A=1", "B=9999"}, "limit A:1 B:9999"},
+        {{"--request", "+RU.LINUX", "-fido.test", "--dry-run"}, "request dry +RU.LINUX -fido.test"},
+        {{"--request", "-A", "--request", "-A"}, "request -A -A"},
         // The value of --log and --wait is the next argument, whatever it looks like.
         {{"--yes", "--quiet", "--log", "night.log", "--wait", "30"},
          "yes quiet log:night.log wait:30"},
@@ -77,6 +79,12 @@ TEST(long_options_test, faults_give_one_line_and_no_command) {
         const char* error;
     } cases[] = {
         {{"--frob"}, "unknown option --frob"},
+        {{"--request"}, "--request needs at least one +TAG or -TAG command"},
+        {{"--request", "A"}, "A: --request takes +TAG or -TAG"},
+        {{"--request", "+"}, "+: --request takes +TAG or -TAG"},
+        {{"--request", "+A", "-"}, "-: --request takes +TAG or -TAG"},
+        {{"--request=+A"},
+         "--request takes each +TAG or -TAG command as an argument of its own, not after \"=\""},
         {{"--"}, "unknown option --"},
         {{"--YES"}, "unknown option --YES"},
         {{"--ye"}, "unknown option --ye"},
@@ -88,9 +96,12 @@ TEST(long_options_test, faults_give_one_line_and_no_command) {
          "--limit takes each TAG=N pair as an argument of its own, not after \"=\""},
         {{"--add", "A", "--remove", "B"}, "--add and --remove cannot be given together"},
         {{"--help", "--yes"}, "--help and --yes cannot be given together"},
-        {{"--dry-run"}, "--dry-run needs one of --yes, --add, --remove, --limit and --sync"},
-        {{"--dry-run", "A"}, "--dry-run needs one of --yes, --add, --remove, --limit and --sync"},
-        {{"--quiet"}, "--quiet needs one of --yes, --add, --remove, --limit, --sync and --check"},
+        {{"--dry-run"},
+         "--dry-run needs one of --yes, --add, --remove, --limit, --request and --sync"},
+        {{"--dry-run", "A"},
+         "--dry-run needs one of --yes, --add, --remove, --limit, --request and --sync"},
+        {{"--quiet"},
+         "--quiet needs one of --yes, --add, --remove, --limit, --request, --sync and --check"},
         {{"--check", "--dry-run"}, "--dry-run does not go with --check"},
         {{"--quiet", "--check", "--log", "x"}, "--log does not go with --check"},
         {{"--check", "--sync"}, "--check and --sync cannot be given together"},
@@ -118,7 +129,8 @@ TEST(long_options_test, faults_give_one_line_and_no_command) {
         {{"--yes", "--log=x"}, "--log takes its value as the next argument, not after \"=\""},
         {{"--quiet", "--list"}, "--quiet does not go with --list"},
         {{"--log", "x", "--version"}, "--log does not go with --version"},
-        {{"--wait", "5"}, "--wait needs one of --yes, --add, --remove, --limit and --sync"},
+        {{"--wait", "5"},
+         "--wait needs one of --yes, --add, --remove, --limit, --request and --sync"},
     };
     for (const auto& c : cases) {
         const LongOptions options = parseLongOptions(c.arguments);

@@ -15,6 +15,11 @@
 namespace orfzelk {
 namespace {
 
+// The report's warning of a removal at a point whose setting file has no areafix password.
+constexpr std::string_view kNoPasswordWarning =
+    "orfzelk: no areafix request was written: an AreafixPassword line in orfzelk.cfg would send "
+    "one to the boss's areafix robot\n";
+
 using testing::dos;
 using testing::InProcess;
 
@@ -239,6 +244,9 @@ TEST(message_base_words_test, removal_takes_the_lines_of_the_base_and_never_the_
               "orfzelk.ref refuses NODRIVE, DOLLAR from now on: the network cannot bring them "
               "back.\n"
               "\n"
+              "No areafix request was written: an AreafixPassword line in orfzelk.cfg would "
+              "send one to the boss's areafix robot.\n"
+              "\n"
               "2 Areas deleted out of the 2 specified..\n"
               "Press ENTER to continue.. \n");
     EXPECT_EQ(byTag.console.out,
@@ -253,7 +261,7 @@ TEST(message_base_words_test, removal_takes_the_lines_of_the_base_and_never_the_
               "backup\tmail.bat\tmail.bak\n"
               "refusing\tNODRIVE\torfzelk.ref\n"
               "refusing\tDOLLAR\torfzelk.ref\n");
-    EXPECT_EQ(byTag.console.direct, "");
+    EXPECT_EQ(byTag.console.direct, std::string(kNoPasswordWarning));
 }
 
 }  // namespace

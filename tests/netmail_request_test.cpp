@@ -313,7 +313,17 @@ TEST(netmail_request_test, message_files_take_the_number_after_the_highest) {
     const NetmailStored result = storeMessageFile(files, "C:\\NET", message);
     ASSERT_TRUE(result.ok()) << result.reason;
     EXPECT_EQ(result.number, 11u);
-    ASSERT_EQ(files.made, (std::vector<std::string>{"C:\\NET\\11.MSG"}));
+    // Written whole and synced under a name that is no message's, and only then numbered.
+    const std::string work = "C:\\NET\\ORFZELK.$$$";
+    ASSERT_EQ(files.steps.size(), 3u);
+    EXPECT_EQ(files.steps[0].kind, MemoryUpdateFiles::Step::Kind::write);
+    EXPECT_EQ(files.steps[0].file, work);
+    EXPECT_EQ(files.steps[1].kind, MemoryUpdateFiles::Step::Kind::sync);
+    EXPECT_EQ(files.steps[1].file, work);
+    EXPECT_EQ(files.steps[2].kind, MemoryUpdateFiles::Step::Kind::move);
+    EXPECT_EQ(files.steps[2].file, work);
+    EXPECT_EQ(files.steps[2].bytes, "C:\\NET\\11.MSG");
+    EXPECT_EQ(files.files.size(), before.size() + 1);
     for (const auto& [name, bytes] : before)
         EXPECT_EQ(files.files[name], bytes) << name;
 
@@ -345,7 +355,15 @@ TEST(netmail_request_test, message_files_take_the_number_after_the_highest) {
 
     MemoryUpdateFiles empty;
     EXPECT_EQ(storeMessageFile(empty, "C:\\NET", message).number, 1u);
-    EXPECT_EQ(empty.made, (std::vector<std::string>{"C:\\NET\\1.MSG"}));
+    EXPECT_EQ(empty.files.count("C:\\NET\\1.MSG"), 1u);
+
+    // A work file that a crash left behind is written anew; a number taken meanwhile is passed by.
+    MemoryUpdateFiles left;
+    left.files[work] = "half a mess";
+    left.files["C:\\NET\\3.MSG"] = "old";
+    EXPECT_EQ(storeMessageFile(left, "C:\\NET", message).number, 4u);
+    EXPECT_EQ(left.files.count(work), 0u);
+    EXPECT_EQ(left.files["C:\\NET\\4.MSG"], storedMessageOf(message));
 }
 
 TEST(netmail_request_test, a_message_file_that_cannot_be_made_or_written_leaves_nothing) {
@@ -355,11 +373,11 @@ TEST(netmail_request_test, a_message_file_that_cannot_be_made_or_written_leaves_
     const auto before = readOnly.files;
     NetmailStored result = storeMessageFile(readOnly, "C:\\NET", composed());
     EXPECT_EQ(result.status, NetmailStored::Status::failed);
-    EXPECT_EQ(result.reason, "C:\\NET\\5.MSG: cannot create it: the directory is read-only");
+    EXPECT_EQ(result.reason, "C:\\NET: cannot create a message in it: the directory is read-only");
     EXPECT_EQ(result.reason.find(kPassword), std::string::npos);
     EXPECT_EQ(readOnly.files, before);
 
-    for (std::size_t step : {0u, 1u}) {  // the write, the sync
+    for (std::size_t step : {0u, 1u, 2u}) {  // the write, the sync, the number
         MemoryUpdateFiles full;
         full.failStep = step;
         result = storeMessageFile(full, "C:\\NET", composed());

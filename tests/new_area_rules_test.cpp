@@ -154,7 +154,10 @@ TEST(new_area_rules_test, a_refuse_file_that_cannot_be_written_is_named_and_the_
     EXPECT_FALSE(run.dir.exists("orfzelk.rbk"));
     EXPECT_EQ(run.console.direct, "orfzelk: cannot update orfzelk.ref (" +
                                       run.dir.file("orfzelk.ref") +
-                                      "): the file is read-only; it is unchanged\n");
+                                      "): the file is read-only; it is unchanged\n"
+                                      "orfzelk: no areafix request was written: an "
+                                      "AreafixPassword line in orfzelk.cfg would send one to "
+                                      "the boss's areafix robot\n");
 }
 
 TEST(new_area_rules_test, a_refuse_file_that_cannot_be_read_stops_the_night_but_not_the_dialogue) {

@@ -23,6 +23,11 @@
 namespace orfzelk {
 namespace {
 
+// The report's warning of a removal at a point whose setting file has no areafix password.
+constexpr std::string_view kNoPasswordWarning =
+    "orfzelk: no areafix request was written: an AreafixPassword line in orfzelk.cfg would send "
+    "one to the boss's areafix robot\n";
+
 using testing::InProcess;
 namespace point = testing::point;
 
@@ -109,7 +114,10 @@ TEST(unattended_test, areas_are_named_by_tag_in_any_letter_case) {
         EXPECT_EQ(run.dir.read("squish.cfg"), c.squishCfg) << c.arguments.front();
         EXPECT_EQ(run.dir.read("msged.cfg"), c.msgedCfg) << c.arguments.front();
         EXPECT_EQ(run.console.out, c.out) << c.arguments.front();
-        EXPECT_EQ(run.console.direct, "") << c.arguments.front();
+        // A removal warns that the boss is not told of it.
+        EXPECT_EQ(run.console.direct,
+                  c.arguments.front() == "--remove" ? std::string(kNoPasswordWarning) : "")
+            << c.arguments.front();
         EXPECT_EQ(run.console.clears, 0);
     }
 }
@@ -227,7 +235,9 @@ TEST(unattended_test, the_exit_code_follows_the_files_gained_also_after_a_failur
          "msged.cfg",
          0,
          "orfzelk: the control files are out of step: squish.cfg and mail.bat were updated, "
-         "msged.cfg was left behind; orfzelk --sync mends them from squish.cfg\n"},
+         "msged.cfg was left behind; orfzelk --sync mends them from squish.cfg\n"
+         "orfzelk: no areafix request was written: an AreafixPassword line in orfzelk.cfg would "
+         "send one to the boss's areafix robot\n"},
         {{"--remove", "local"}, "squish.cfg", 0, nullptr},
     };
     for (const auto& c : cases) {
@@ -337,7 +347,9 @@ TEST(unattended_test, the_log_holds_the_facts_of_each_changing_run_dated) {
               "+ 01 Jan 27 03:12:44 ORFZ backup msged.cfg msged.bak\n"
               "+ 01 Jan 27 03:12:44 ORFZ removed LOCAL mail.bat C:\\FIDO\\Msg\\LOCAL\n"
               "+ 01 Jan 27 03:12:44 ORFZ backup mail.bat mail.bak\n"
-              "+ 01 Jan 27 03:12:44 ORFZ refusing LOCAL orfzelk.ref\n");
+              "+ 01 Jan 27 03:12:44 ORFZ refusing LOCAL orfzelk.ref\n"
+              "! 01 Jan 27 03:12:44 ORFZ no areafix request was written: an AreafixPassword line "
+              "in orfzelk.cfg would send one to the boss's areafix robot\n");
     TagPoint named;
     EXPECT_EQ(runOrfzelk({"--limit", "local=7", "--log", "night.log"}, named.console, named.files,
                          nightTime),

@@ -32,4 +32,9 @@ DateTime localDateTime() {
             local->tm_hour,        local->tm_min,     local->tm_sec};
 }
 
+std::uint32_t clockSeconds() {
+    const std::time_t now = std::time(nullptr);
+    return now > 0 ? static_cast<std::uint32_t>(static_cast<std::uint64_t>(now) & 0xFFFFFFFFu) : 0;
+}
+
 }  // namespace orfzelk

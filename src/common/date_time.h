@@ -1,5 +1,6 @@
 #pragma once
 
+#include <cstdint>
 #include <string>
 
 namespace orfzelk {
@@ -23,5 +24,7 @@ std::string dateTimeText(const DateTime& when);
 
 // The host's local date and time now.
 DateTime localDateTime();
+// The host's clock now in seconds since 1970 (UTC), cut to 32 bits.
+std::uint32_t clockSeconds();
 
 }  // namespace orfzelk

@@ -7,6 +7,7 @@
 
 #include <cerrno>
 #include <climits>
+#include <cstdio>
 #include <cstdlib>
 #include <cstring>
 #include <limits>
@@ -449,6 +450,60 @@ FileResult reach(const std::string& start, bool followLinks, Reached& reached) {
     }
     return FileResult::success();
 }
+
+}  // namespace
+
+FileResult openReached(const std::string& path, bool followLinks, int flags, mode_t mode, int& fd) {
+    fd = -1;
+    Reached reached;
+    if (FileResult found = reach(path, followLinks, reached); !found.ok())
+        return found;
+    fd =
+        openat(reached.directory.get(), reached.name.c_str(), flags | O_NOFOLLOW | O_CLOEXEC, mode);
+    if (fd >= 0)
+        return FileResult::success();
+    const int error = errno;
+    FileResult failed = hostFailure(error);
+    errno = error;  // for the caller, who may tell one error apart
+    return failed;
+}
+
+void unlinkReached(const std::string& path) {
+    Reached reached;
+    if (reach(path, false, reached).ok())
+        unlinkat(reached.directory.get(), reached.name.c_str(), 0);
+}
+
+FileResult moveReached(const std::string& from, const std::string& to, bool& taken) {
+    taken = false;
+    Reached source;
+    Reached target;
+    if (FileResult found = reach(from, false, source); !found.ok())
+        return found;
+    if (FileResult found = reach(to, false, target); !found.ok())
+        return found;
+    // A link never replaces a name that exists: the new name is taken exclusively.
+    if (linkat(source.directory.get(), source.name.c_str(), target.directory.get(),
+               target.name.c_str(), 0) == 0) {
+        unlinkat(source.directory.get(), source.name.c_str(), 0);
+        return FileResult::success();
+    }
+    int error = errno;
+#if defined(__linux__) && defined(RENAME_NOREPLACE)
+    // A file system without hard links (a DOS one, as a netmail directory may lie on) may
+    // still rename without replacing.
+    if (error == EPERM || error == EOPNOTSUPP || error == EMLINK) {
+        if (renameat2(source.directory.get(), source.name.c_str(), target.directory.get(),
+                      target.name.c_str(), RENAME_NOREPLACE) == 0)
+            return FileResult::success();
+        error = errno;
+    }
+#endif
+    taken = error == EEXIST;
+    return hostFailure(error);
+}
+
+namespace {
 
 class PosixHost final : public HostFiles {
   public:

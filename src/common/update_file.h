@@ -76,6 +76,9 @@ class UpdateFiles {
     // A new file made exclusively: `taken` when the name is in use already.
     virtual FileResult createNew(std::string_view name, std::unique_ptr<UpdateFile>& file,
                                  bool& taken) = 0;
+    // Gives the file `from`, which this run made, the name `to` in the same directory, but only
+    // while no file has that name: `taken` when one has. The name changes at once or not at all.
+    virtual FileResult moveNew(std::string_view from, std::string_view to, bool& taken) = 0;
     // The names of the plain files in a directory.
     virtual FileResult listFiles(std::string_view directory, std::vector<std::string>& names) = 0;
     // Removes a file this run made and could not finish.

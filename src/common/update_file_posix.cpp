@@ -118,14 +118,15 @@ class PosixUpdateFiles final : public UpdateFiles {
     PosixUpdateFiles(std::string currentDirectory, DriveMap drives)
         : names_(std::move(currentDirectory), std::move(drives)) {}
 
+    // Every open takes the walk of the reads and the replace: the directory held, the entry
+    // named inside it, and a link followed only to a file of the link's own owner.
     FileResult openExisting(std::string_view name, std::unique_ptr<UpdateFile>& file) override {
-        const std::string path = names_.resolve(name);
-        if (FileResult links = names_.checkLinks(name); !links.ok())
-            return links;
         // A fifo or a device is never opened for writing: the open itself does not wait.
-        const int fd = open(path.c_str(), O_RDWR | O_CLOEXEC | O_NOCTTY | O_NONBLOCK);
-        if (fd < 0)
-            return hostFailure(errno);
+        int fd = -1;
+        if (FileResult opened =
+                openReached(names_.resolve(name), true, O_RDWR | O_NOCTTY | O_NONBLOCK, 0, fd);
+            !opened.ok())
+            return opened;
         struct stat info {};
         if (fstat(fd, &info) != 0 || !S_ISREG(info.st_mode)) {
             const bool directory = S_ISDIR(info.st_mode);
@@ -139,20 +140,33 @@ class PosixUpdateFiles final : public UpdateFiles {
     }
     FileResult createNew(std::string_view name, std::unique_ptr<UpdateFile>& file,
                          bool& taken) override {
-        const std::string path = names_.resolve(name);
-        const int fd = open(path.c_str(), O_RDWR | O_CREAT | O_EXCL | O_NOFOLLOW | O_CLOEXEC, 0666);
+        int fd = -1;
+        const FileResult made =
+            openReached(names_.resolve(name), false, O_RDWR | O_CREAT | O_EXCL, 0666, fd);
         taken = fd < 0 && errno == EEXIST;
-        if (fd < 0)
+        if (fd < 0) {
             return errno == EACCES || errno == EROFS ? faultResult(FileFault::readOnlyDirectory)
-                                                     : hostFailure(errno);
+                                                     : made;
+        }
         file = std::make_unique<PosixUpdateFile>(fd);
         return FileResult::success();
     }
+    FileResult moveNew(std::string_view from, std::string_view to, bool& taken) override {
+        return moveReached(names_.resolve(from), names_.resolve(to), taken);
+    }
     FileResult listFiles(std::string_view directory, std::vector<std::string>& names) override {
         names.clear();
-        DIR* dir = opendir(names_.resolve(directory).c_str());
-        if (!dir)
-            return hostFailure(errno);
+        int fd = -1;
+        if (FileResult opened =
+                openReached(names_.resolve(directory), true, O_RDONLY | O_DIRECTORY, 0, fd);
+            !opened.ok())
+            return opened;
+        DIR* dir = fdopendir(fd);
+        if (!dir) {
+            const int error = errno;
+            ::close(fd);
+            return hostFailure(error);
+        }
         while (const dirent* entry = readdir(dir)) {
             struct stat info {};
             if (fstatat(dirfd(dir), entry->d_name, &info, AT_SYMLINK_NOFOLLOW) == 0 &&
@@ -162,10 +176,10 @@ class PosixUpdateFiles final : public UpdateFiles {
         closedir(dir);
         return FileResult::success();
     }
-    void removeMade(std::string_view name) override { unlink(names_.resolve(name).c_str()); }
+    void removeMade(std::string_view name) override { unlinkReached(names_.resolve(name)); }
     void syncDirectory(std::string_view directory) override {
-        const std::string path = names_.resolve(directory);
-        if (const int fd = open(path.c_str(), O_RDONLY | O_DIRECTORY | O_CLOEXEC); fd >= 0) {
+        int fd = -1;
+        if (openReached(names_.resolve(directory), true, O_RDONLY | O_DIRECTORY, 0, fd).ok()) {
             fsync(fd);
             ::close(fd);
         }

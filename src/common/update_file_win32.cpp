@@ -134,6 +134,17 @@ class Win32UpdateFiles final : public UpdateFiles {
         file = std::make_unique<Win32UpdateFile>(handle);
         return FileResult::success();
     }
+    FileResult moveNew(std::string_view from, std::string_view to, bool& taken) override {
+        // Without MOVEFILE_REPLACE_EXISTING a name that exists is never replaced.
+        if (MoveFileExW(names_.hostPath(from).c_str(), names_.hostPath(to).c_str(),
+                        MOVEFILE_WRITE_THROUGH)) {
+            taken = false;
+            return FileResult::success();
+        }
+        const DWORD error = GetLastError();
+        taken = error == ERROR_FILE_EXISTS || error == ERROR_ALREADY_EXISTS;
+        return hostFailure(error);
+    }
     FileResult listFiles(std::string_view directory, std::vector<std::string>& names) override {
         names.clear();
         WIN32_FIND_DATAW entry{};

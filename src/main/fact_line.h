@@ -29,6 +29,9 @@ namespace orfzelk {
 //   unrefused  TAG   FILE                 an area added by name: its line left refuse file FILE
 //   masked     TAG   FILE  MASK           an area added by name that MASK of FILE still refuses
 //   region     FILE  WHAT                 mail.bat's maintenance region written anew
+//   request    TO  MSGID  COMMANDS        an areafix request written to the boss TO (its
+//                                         address), its MSGID ("<our address> <8 hex digits>")
+//                                         and its commands ("-TAG +TAG ...", one blank apart)
 // The drift that --check finds, one kind each (--sync leaves those it cannot mend), all with the
 // fields FILE LINE TAG FOUND EXPECTED: LINE counts from 1 (0: the file as a whole), TAG is empty
 // where no area is concerned:

@@ -48,6 +48,7 @@ constexpr CommandOption kCommands[] = {
     {"--scan", LongCommand::scan, "", false},
     {"--check", LongCommand::check, "", false, true},
     {"--sync", LongCommand::sync, "", true},
+    {"--request", LongCommand::request, "+TAG or -TAG command", true},
 };
 
 const CommandOption* findCommand(std::string_view name) {
@@ -143,7 +144,8 @@ LongOptions parseLongOptions(const std::vector<std::string>& arguments) {
         }
     }
     if (command == nullptr) {
-        return invalid(std::string(modifier) + " needs one of --yes, --add, --remove, --limit" +
+        return invalid(std::string(modifier) +
+                       " needs one of --yes, --add, --remove, --limit, --request" +
                        (modifier == kQuiet ? ", --sync and --check" : " and --sync"));
     }
     if (const std::string_view refused = command->withQuiet ? beyondQuiet : modifier;
@@ -157,6 +159,9 @@ LongOptions parseLongOptions(const std::vector<std::string>& arguments) {
                        std::string(command->operands));
     options.command = command->command;
     for (const std::string_view operand : operands) {
+        if (options.command == LongCommand::request &&
+            (operand.size() < 2 || (operand.front() != '+' && operand.front() != '-')))
+            return invalid(showAreaName(operand) + ": --request takes +TAG or -TAG");
         if (options.command != LongCommand::limit) {
             options.tags.emplace_back(operand);
             continue;

@@ -19,12 +19,13 @@ namespace orfzelk {
 //   a TAG=N pair of --limit. Operands are kept as given, in order and with repeats, for the tool
 //   to check. No area tag begins with a dash, so there is no "--" that ends the options.
 // - Exactly one command: --help, --version, --yes, --add, --remove, --limit, --list, --scan,
-//   --check or --sync. Given again it adds its operands; two different ones are an error.
-//   --dry-run goes with --yes, --add, --remove, --limit and --sync, and so do --quiet, --log FILE
-//   and --wait SECONDS, whose value is the next argument ("-" for --log turns the log off;
-//   SECONDS is 1 to 5 digits). --check takes --quiet alone.
-// - --add, --remove and --limit need at least one operand; the others take none. No operand is
-//   empty. A pair splits at its last "=": the tag before it is not empty, N is 1 to 4 digits.
+//   --check, --sync or --request. Given again it adds its operands; two different ones are an
+//   error. --dry-run goes with --yes, --add, --remove, --limit, --sync and --request, and so do
+//   --quiet, --log FILE and --wait SECONDS, whose value is the next argument ("-" for --log turns
+//   the log off; SECONDS is 1 to 5 digits). --check takes --quiet alone.
+// - --add, --remove, --limit and --request need at least one operand; the others take none. No
+//   operand is empty. A pair splits at its last "=": the tag before it is not empty, N is 1 to 4
+//   digits. A command of --request is "+TAG" or "-TAG", the tag not empty.
 // Whatever is wrong gives the command invalid and one line that says what; nothing runs then.
 enum class LongCommand {
     none,
@@ -38,7 +39,8 @@ enum class LongCommand {
     list,
     scan,
     check,
-    sync
+    sync,
+    request
 };
 
 // The static limit that --limit sets, as the limit editor takes it: at most this many digits.
@@ -60,7 +62,7 @@ struct LongOptions {
     bool quiet = false;                   // --quiet: nothing printed unless a change or failure
     std::optional<std::string> logFile;   // --log FILE
     std::optional<unsigned> waitSeconds;  // --wait SECONDS
-    std::vector<std::string> tags;        // --add, --remove
+    std::vector<std::string> tags;        // --add, --remove; the commands of --request
     std::vector<AreaLimit> limits;        // --limit
     std::string error;                    // invalid: what is wrong, one line without line end
 
@@ -83,6 +85,7 @@ inline constexpr std::string_view kUsageText =
     "       ORFZELK --scan\n"
     "       ORFZELK --check [--quiet]\n"
     "       ORFZELK --sync [OPTION...]\n"
+    "       ORFZELK --request +TAG|-TAG... [OPTION...]\n"
     "       ORFZELK --help | --version\n"
     "OPTION is --dry-run, --quiet, --log FILE (- for none) or --wait SECONDS.\n"
     "TAG is an area tag of Squish.Cfg in any letter case, N a limit of 1 to 4 digits.\n"

@@ -70,7 +70,8 @@ void showRemovalTitle(Console& console) {
 }
 
 RemovalOutcome removeEchoAreas(Console& console, FileSystem& files, const EchoAreaTable& table,
-                               const Settings& settings, RunReport* report) {
+                               const Settings& settings, RunReport* report,
+                               const AfterRemovalPasses& afterPasses) {
     console.write("\nType the number of each area you wish to remove.\n");
     console.write("Press Enter on a blank line when you are finshed.\n\n");
     ChosenAreas chosenAreas = readChosenAreas(console, table);
@@ -107,6 +108,8 @@ RemovalOutcome removeEchoAreas(Console& console, FileSystem& files, const EchoAr
         });
     outcome.chosen = std::move(chosenAreas);
     rememberRemovals(console, files, settings, table, outcome, report);
+    if (afterPasses)
+        afterPasses(outcome);
     // An area counts as deleted once its line has left squish.cfg, each area once; while
     // squish.cfg is unchanged the other files keep the areas too.
     std::size_t deleted = 0;

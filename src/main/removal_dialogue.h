@@ -1,5 +1,7 @@
 #pragma once
 
+#include <functional>
+
 #include "catalogue/setting_file.h"
 #include "common/console.h"
 #include "common/files.h"
@@ -20,8 +22,11 @@ void rememberRemovals(Console& console, FileSystem& files, const Settings& setti
 
 // The removal dialogue over the listed table: the operator chooses areas by number, confirms,
 // and they leave all three control files; then the refuse file of `settings` refuses them. Each
-// pass's facts go into `report` too, for the log.
+// pass's facts go into `report` too, for the log. `afterPasses` is told what the passes did,
+// after the refuse file and before the closing line.
+using AfterRemovalPasses = std::function<void(const RemovalOutcome&)>;
 RemovalOutcome removeEchoAreas(Console& console, FileSystem& files, const EchoAreaTable& table,
-                               const Settings& settings, RunReport* report = nullptr);
+                               const Settings& settings, RunReport* report = nullptr,
+                               const AfterRemovalPasses& afterPasses = {});
 
 }  // namespace orfzelk

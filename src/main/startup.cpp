@@ -181,7 +181,7 @@ int runManualEntryTool(Console& console, FileSystem& files, const Point& point, 
 
 // A command line of long options: nothing is asked and nothing waits.
 int runLongOptions(const LongOptions& options, Console& console, FileSystem& files,
-                   const Clock& clock) {
+                   const Clock& clock, const UpdateFilesMaker& netmail) {
     switch (options.command) {
         case LongCommand::invalid:
             // Any exit code but 1 is safe after an "if errorlevel 1" line.
@@ -204,13 +204,15 @@ int runLongOptions(const LongOptions& options, Console& console, FileSystem& fil
         case LongCommand::limit:
         case LongCommand::list:
         case LongCommand::sync:
+        case LongCommand::request:
             break;
     }
-    return runUnattended(options, console, files, clock);
+    return runUnattended(options, console, files, clock, netmail);
 }
 
 // The tool the switch chose; what it did goes into `report` too.
-int runTool(const SwitchChoice& choice, Console& console, FileSystem& files, RunReport& report) {
+int runTool(const SwitchChoice& choice, Console& console, FileSystem& files, RunReport& report,
+            const UpdateFilesMaker& netmail) {
     // The removal tool and the help screen come before the banner and need no Vor.Cfg.
     switch (choice.tool) {
         case Tool::help:
@@ -220,7 +222,13 @@ int runTool(const SwitchChoice& choice, Console& console, FileSystem& files, Run
             showRemovalTitle(console);
             const Settings settings = readSettingsShowing(console, files);
             const EchoAreaTable table = listTheAreas(console, files);
-            return removeEchoAreas(console, files, table, settings, &report).exitCode;
+            ConsoleSink sink(console);
+            return removeEchoAreas(console, files, table, settings, &report,
+                                   [&](const RemovalOutcome& removal) {
+                                       requestRemovedAreas(sink, files, netmail, settings, table,
+                                                           removal, &report);
+                                   })
+                .exitCode;
         }
         case Tool::removalLimits:
             showRemovalTitle(console);
@@ -259,10 +267,10 @@ int runTool(const SwitchChoice& choice, Console& console, FileSystem& files, Run
 }
 
 int run(const std::vector<std::string>& arguments, Console& console, FileSystem& files,
-        const Clock& clock) {
+        const Clock& clock, const UpdateFilesMaker& netmail) {
     if (const LongOptions options = parseLongOptions(arguments);
         options.command != LongCommand::none)
-        return runLongOptions(options, console, files, clock);
+        return runLongOptions(options, console, files, clock, netmail);
     const SwitchChoice choice = parseSwitch(arguments);
     std::unique_ptr<RunLock> lock;
     if (mayWrite(choice.tool) && isPointDirectory(files)) {
@@ -271,7 +279,7 @@ int run(const std::vector<std::string>& arguments, Console& console, FileSystem&
             return kExitDone;
     }
     RunReport report;
-    const int exitCode = runTool(choice, console, files, report);
+    const int exitCode = runTool(choice, console, files, report, netmail);
     // What the dialogue did goes into the log, under the run lock, once the dialogue is over.
     if (lock) {
         if (const std::optional<std::string> unwritten = appendRunLog(
@@ -324,8 +332,9 @@ int runOrfzelk(const std::vector<std::string>& arguments, Console& console, File
 }
 
 int runOrfzelk(const std::vector<std::string>& arguments, Console& console, FileSystem& files,
-               const Clock& clock) {
-    return runReportingFaults(console, [&] { return run(arguments, console, files, clock); });
+               const Clock& clock, const UpdateFilesMaker& netmail) {
+    return runReportingFaults(console,
+                              [&] { return run(arguments, console, files, clock, netmail); });
 }
 
 int runReportingFaults(Console& console, const std::function<int()>& run) {

@@ -6,6 +6,7 @@
 
 #include "common/console.h"
 #include "common/files.h"
+#include "main/areafix_step.h"
 #include "main/run_report.h"
 
 namespace orfzelk {
@@ -41,10 +42,11 @@ struct SwitchChoice {
 SwitchChoice parseSwitch(const std::vector<std::string>& arguments);
 
 // Runs one tool as chosen by the arguments and gives the exit code. The log is dated by
-// `clock`, by the host's local time without it.
+// `clock`, by the host's local time without it. `netmail` gives the files that the areafix
+// request reaches (the host's, unless a test gives others).
 int runOrfzelk(const std::vector<std::string>& arguments, Console& console, FileSystem& files);
 int runOrfzelk(const std::vector<std::string>& arguments, Console& console, FileSystem& files,
-               const Clock& clock);
+               const Clock& clock, const UpdateFilesMaker& netmail = hostUpdateFiles);
 
 // Gives what `run` gives; a fault of the program itself (an exception) is reported, and the run
 // ends as a failure does.

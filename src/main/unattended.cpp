@@ -22,6 +22,7 @@
 #include "common/point_files.h"
 #include "common/text.h"
 #include "main/area_listing.h"
+#include "main/areafix_step.h"
 #include "main/drift_tool.h"
 #include "main/point.h"
 #include "main/refuse_texts.h"
@@ -223,6 +224,13 @@ std::optional<EchoAreaTable> echoAreasOf(RunReport& report, FileSystem& files) {
     return std::move(read.table);
 }
 
+// The areafix request that --remove and --request wrote or, in a dry run, would write.
+struct RequestStep {
+    const UpdateFilesMaker& netmail;
+    bool dryRun = false;
+    std::optional<AreafixRequest> request;
+};
+
 // The step after the removal passes: the tags whose areas left squish.cfg go into the refuse
 // file, each a fact of the report. Gives the refuse file's name when it changed.
 std::string rememberRemovals(RunReport& report, FileSystem& files, const Settings& settings,
@@ -236,7 +244,7 @@ std::string rememberRemovals(RunReport& report, FileSystem& files, const Setting
 }
 
 int removeByTag(RunReport& report, FileSystem& files, const std::vector<std::string>& tags,
-                FormResult& result) {
+                FormResult& result, RequestStep& request) {
     const Settings settings = settingsOf(report, files);
     const std::optional<EchoAreaTable> table = echoAreasOf(report, files);
     if (!table)
@@ -263,6 +271,8 @@ int removeByTag(RunReport& report, FileSystem& files, const std::vector<std::str
     reportOutOfStep(report, outcome);
     removal.chosen = std::move(chosen);
     result.refuseFile = rememberRemovals(report, files, settings, *table, removal);
+    request.request = reportRemovedAreas(report, files, request.netmail, settings, *table, removal,
+                                         request.dryRun);
     return kExitDone;
 }
 
@@ -333,18 +343,24 @@ std::string lockRefusal(FileReader& files, const RunLockTaken& lock) {
     return {};
 }
 
-int runTool(const LongOptions& options, RunReport& report, FileSystem& files, FormResult& result) {
+int runTool(const LongOptions& options, RunReport& report, FileSystem& files, FormResult& result,
+            RequestStep& request) {
     switch (options.command) {
         case LongCommand::yes:
             return addFromBadMessages(report, files, logFileOf(options.logFile, files));
         case LongCommand::add:
             return addByTag(report, files, options.tags, result);
         case LongCommand::remove:
-            return removeByTag(report, files, options.tags, result);
+            return removeByTag(report, files, options.tags, result, request);
         case LongCommand::limit:
             return limitByTag(report, files, options.limits);
         case LongCommand::sync:
             return syncDrift(report, files);
+        case LongCommand::request:
+            request.request = requestAreafix(files, request.netmail, settingsOf(report, files),
+                                             options.tags, options.dryRun);
+            reportAreafixRequest(report, *request.request, false);
+            return kExitDone;
         case LongCommand::none:
         case LongCommand::invalid:
         case LongCommand::help:
@@ -360,7 +376,7 @@ int runTool(const LongOptions& options, RunReport& report, FileSystem& files, Fo
 }  // namespace
 
 int runUnattended(const LongOptions& options, Console& console, FileSystem& realFiles,
-                  const Clock& clock) {
+                  const Clock& clock, const UpdateFilesMaker& netmail) {
     if (options.command == LongCommand::list)
         return listAreas(console, realFiles);
     // --sync says whether the files are in step when it ends, also after a dry run; never 1.
@@ -392,7 +408,8 @@ int runUnattended(const LongOptions& options, Console& console, FileSystem& real
     }
 
     FormResult result;
-    const int exitCode = runTool(options, report, files, result);
+    RequestStep request{netmail, options.dryRun, std::nullopt};
+    const int exitCode = runTool(options, report, files, result, request);
     if (!dryRun) {
         // Only a point directory has a log, kept under its run lock.
         if (lock.lock)
@@ -409,6 +426,9 @@ int runUnattended(const LongOptions& options, Console& console, FileSystem& real
     if (!diffs.empty() && (!options.quiet || report.changed() || report.failed()))
         console.write(withLineEnds(diffs, console.lineEnd()));
     printReport(console, report, options.quiet);
+    // Then the areafix request as it would be written.
+    if (request.request && request.request->status == AreafixRequest::Status::shown)
+        console.write(withLineEnds(shownAreafixRequest(*request.request), console.lineEnd()));
     return sync ? exitCode : kExitDone;
 }
 

@@ -165,8 +165,8 @@ void takeMessage(AreaTriage& area, AreaProgress& progress, std::string_view head
                  std::uint32_t messageLength, const NodeAddress& link) {
     ++area.messages;
     area.bytes += messageLength;
-    const MessageDate written{u16At(header, squish_layout::kWrittenAt),
-                              u16At(header, squish_layout::kWrittenAt + 2)};
+    const MessageDate written{u16At(header, squish::kWrittenAt),
+                              u16At(header, squish::kWrittenAt + 2)};
     std::uint64_t key = 0;
     if (written.valid()) {
         if (!area.firstWritten || written < *area.firstWritten)
@@ -177,8 +177,7 @@ void takeMessage(AreaTriage& area, AreaProgress& progress, std::string_view head
     }
     if (key >= progress.newestKey) {
         progress.newestKey = key;
-        const std::string_view subject =
-            upToNul(header.substr(squish_layout::kSubjectAt, kSubjectField));
+        const std::string_view subject = upToNul(header.substr(squish::kSubjectAt, kSubjectField));
         area.subject = std::string(subject.substr(0, AreaTriage::kSubjectBytes));
     }
     if (area.everyLink.insert(linkKey(link)).second && area.links.size() < AreaTriage::kShownLinks)
@@ -253,9 +252,9 @@ WalkOutcome walkAreas(ByteReader& reader, const TagIndex& index, std::uint16_t b
                 if (!file.get(message, kMessageHeaderSize, bytes))
                     return failed(at);
                 const std::string header(bytes);
-                const NodeAddress origin{u16At(header, squish_layout::kOriginAt),
-                                         u16At(header, squish_layout::kOriginAt + 2),
-                                         u16At(header, squish_layout::kOriginAt + 4)};
+                const NodeAddress origin{u16At(header, squish::kOriginAt),
+                                         u16At(header, squish::kOriginAt + 2),
+                                         u16At(header, squish::kOriginAt + 4)};
                 const std::uint64_t text = message + kMessageHeaderSize + controlLength;
                 if (!file.get(text, messageLength - kMessageHeaderSize - controlLength, bytes))
                     return failed(at);

@@ -10,7 +10,7 @@
 
 namespace orfzelk {
 
-using namespace squish_layout;
+using namespace squish;
 
 namespace {
 

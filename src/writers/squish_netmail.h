@@ -9,53 +9,11 @@
 #include <string_view>
 
 #include "common/files.h"
+#include "common/squish_header.h"
 #include "common/update_file.h"
 #include "writers/netmail_message.h"
 
 namespace orfzelk {
-
-// The layout of a Squish base; all numbers little-endian.
-namespace squish_layout {
-inline constexpr std::uint32_t kBaseHeaderSize = 256;
-inline constexpr std::uint32_t kFrameHeaderSize = 28;
-inline constexpr std::uint32_t kMessageHeaderSize = 238;
-inline constexpr std::uint32_t kIndexRecordSize = 12;
-inline constexpr std::uint32_t kFrameId = 0xAFAE4453u;
-inline constexpr std::uint16_t kMessageFrame = 0;
-inline constexpr std::uint16_t kFreeFrame = 1;
-
-// The base header.
-inline constexpr std::size_t kHeaderLengthAt = 0;         // u16
-inline constexpr std::size_t kMessageCountAt = 4;         // u32
-inline constexpr std::size_t kHighMessageAt = 8;          // u32
-inline constexpr std::size_t kNextUmsgidAt = 20;          // u32
-inline constexpr std::size_t kFirstFrameAt = 104;         // u32
-inline constexpr std::size_t kLastFrameAt = 108;          // u32
-inline constexpr std::size_t kFirstFreeAt = 112;          // u32
-inline constexpr std::size_t kLastFreeAt = 116;           // u32
-inline constexpr std::size_t kEndFrameAt = 120;           // u32
-inline constexpr std::size_t kFrameHeaderLengthAt = 130;  // u16
-// The frame header.
-inline constexpr std::size_t kNextFrameAt = 4;
-inline constexpr std::size_t kPreviousFrameAt = 8;
-inline constexpr std::size_t kFrameLengthAt = 12;
-inline constexpr std::size_t kMessageLengthAt = 16;
-inline constexpr std::size_t kControlLengthAt = 20;
-inline constexpr std::size_t kFrameTypeAt = 24;
-// The message header, from the frame header's end.
-inline constexpr std::size_t kAttributesAt = 0;
-inline constexpr std::size_t kFromAt = 4;
-inline constexpr std::size_t kToAt = 40;
-inline constexpr std::size_t kSubjectAt = 76;
-inline constexpr std::size_t kOriginAt = 148;
-inline constexpr std::size_t kDestinationAt = 156;
-inline constexpr std::size_t kWrittenAt = 164;
-inline constexpr std::size_t kArrivedAt = 168;
-inline constexpr std::size_t kUmsgidAt = 214;
-inline constexpr std::size_t kFtsDateAt = 218;
-// The attribute that says the message header's UMSGID is set.
-inline constexpr std::uint32_t kUmsgidValid = 0x00020000u;
-}  // namespace squish_layout
 
 // The base's hash of a name for its index: the high bit stays clear (it marks a message read).
 std::uint32_t squishNameHash(std::string_view name);

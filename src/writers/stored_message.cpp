@@ -24,6 +24,8 @@ constexpr std::size_t kDestPointAt = 180;
 constexpr std::size_t kOrigPointAt = 182;
 constexpr std::size_t kAttributeAt = 186;
 constexpr std::string_view kExtension = ".msg";
+// The message before it is numbered: no tosser or editor takes it for one.
+constexpr std::string_view kWorkFile = "ORFZELK.$$$";
 // More digits would not fit the 32-bit number.
 constexpr std::size_t kMaxNumberDigits = 9;
 
@@ -89,34 +91,50 @@ std::uint32_t nextMessageNumber(const std::vector<std::string>& names) {
     return highest + 1;
 }
 
+// The message is written whole under a name that no reader of the directory takes for a
+// message, synced, and only then given its number: a crash leaves either no new message or the
+// whole one (and at worst the work file, which the next request writes anew). A number that
+// another program takes meanwhile is passed by.
 NetmailStored storeMessageFile(UpdateFiles& files, std::string_view directory,
                                const NetmailMessage& message) {
     const std::string where(directory);
     std::vector<std::string> names;
     if (FileResult listed = files.listFiles(directory, names); !listed.ok())
         return failed(NetmailStored::Status::failed, where + ": cannot list it: " + listed.reason);
-    const std::string bytes = storedMessageOf(message);
+    const std::string work = joined(directory, kWorkFile);
+    std::unique_ptr<UpdateFile> file;
+    bool taken = false;
+    FileResult made = files.createNew(work, file, taken);
+    if (taken) {
+        // Left by a request that a crash ended before it was numbered.
+        files.removeMade(work);
+        made = files.createNew(work, file, taken);
+    }
+    if (!made.ok()) {
+        return failed(NetmailStored::Status::failed,
+                      where + ": cannot create a message in it: " + made.reason);
+    }
+    FileResult step = file->writeAt(0, storedMessageOf(message));
+    const char* what = "write failed";
+    if (step.ok()) {
+        step = file->sync();
+        what = "sync failed";
+    }
+    file.reset();
+    if (!step.ok()) {
+        files.removeMade(work);
+        return failed(NetmailStored::Status::failed, work + ": " + what + ": " + step.reason);
+    }
     std::uint32_t number = nextMessageNumber(names);
     for (int attempt = 0; attempt < kStoredNumberAttempts; ++attempt, ++number) {
         const std::string name = joined(directory, formatText("%u.MSG", unsigned{number}));
-        std::unique_ptr<UpdateFile> file;
-        bool taken = false;
-        FileResult made = files.createNew(name, file, taken);
+        FileResult moved = files.moveNew(work, name, taken);
         if (taken)
             continue;
-        if (!made.ok())
+        if (!moved.ok()) {
+            files.removeMade(work);
             return failed(NetmailStored::Status::failed,
-                          name + ": cannot create it: " + made.reason);
-        FileResult step = file->writeAt(0, bytes);
-        const char* what = "write failed";
-        if (step.ok()) {
-            step = file->sync();
-            what = "sync failed";
-        }
-        file.reset();
-        if (!step.ok()) {
-            files.removeMade(name);
-            return failed(NetmailStored::Status::failed, name + ": " + what + ": " + step.reason);
+                          name + ": cannot give the message this name: " + moved.reason);
         }
         files.syncDirectory(directory);
         NetmailStored result;
@@ -124,6 +142,7 @@ NetmailStored storeMessageFile(UpdateFiles& files, std::string_view directory,
         result.number = number;
         return result;
     }
+    files.removeMade(work);
     return failed(NetmailStored::Status::failed,
                   where + ": every message number tried was taken meanwhile");
 }

@@ -123,6 +123,30 @@ std::string withoutRemovalDates(std::string bytes) {
     return bytes;
 }
 
+// An areafix request takes its date and its MSGID serial from the clock: a dry run shows them in
+// the message's "Date:" line, after "MSGID: <address> " and in its "request" fact.
+std::string withoutRequestClock(std::string text) {
+    constexpr std::string_view kDate = "  Date:       ";
+    for (std::size_t at = text.find(kDate); at != std::string::npos;
+         at = text.find(kDate, at + 1)) {
+        const std::size_t from = at + kDate.size();
+        text.replace(from, text.find('\n', from) - from, "<date>");
+    }
+    constexpr std::size_t kSerialSize = 8;
+    for (const std::string_view key :
+         {std::string_view("MSGID: "), std::string_view("request\t")}) {
+        for (std::size_t at = text.find(key); at != std::string::npos;
+             at = text.find(key, at + 1)) {
+            const std::size_t blank = text.find(' ', at + key.size());
+            if (blank == std::string::npos || blank > text.find('\n', at) ||
+                text.size() - blank - 1 < kSerialSize)
+                continue;
+            text.replace(blank + 1, kSerialSize, "<serial>");
+        }
+    }
+    return text;
+}
+
 // The log dates each line: "+ 01 Jan 27 03:12:44 ORFZ ..." becomes "+ <date> ORFZ ...".
 std::string withoutDates(const std::string& bytes) {
     constexpr std::string_view kSample = "01 Jan 27 03:12:44";
@@ -204,16 +228,19 @@ Transcript run(const fs::path& dir) {
     fs::copy(point == "examples" ? fs::path(ORFZELK_SOURCE_DIR) / "examples"
                                  : kGolden / "points" / point,
              work.path(), fs::copy_options::recursive);
+    // A setting file that holds the areafix password is kept from the other users, as it must be.
+    if (const fs::path settings = fs::path(work.path()) / "orfzelk.cfg"; fs::exists(settings))
+        fs::permissions(settings, fs::perms::owner_read | fs::perms::owner_write);
     const std::vector<std::string> arguments = linesOf(bytesOf(dir / "args"));
     const bool unattended = !arguments.empty() && arguments.front().starts_with("--");
     const ProgramRun done = runOrfzelkBinary(
         arguments, {work.path(), bytesOf(dir / "stdin"), {{"ORFZELK_DRIVE_C", work.path()}}, 20s});
     EXPECT_FALSE(done.timedOut);
     // A dry run's diff of the refuse file shows the date of a removal as well.
-    Transcript transcript{
-        withoutRemovalDates(normalised(withoutHostLineEnds(done.out, unattended), work.path())),
-        normalised(withoutHostLineEnds(done.err, unattended), work.path()),
-        std::to_string(done.exitCode) + "\n", filesUnder(work.path())};
+    Transcript transcript{withoutRequestClock(withoutRemovalDates(
+                              normalised(withoutHostLineEnds(done.out, unattended), work.path()))),
+                          normalised(withoutHostLineEnds(done.err, unattended), work.path()),
+                          std::to_string(done.exitCode) + "\n", filesUnder(work.path())};
     if (const auto lock = transcript.files.find(std::string(kLockFile));
         lock != transcript.files.end())
         lock->second = withoutProcessId(lock->second);

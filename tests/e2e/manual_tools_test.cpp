@@ -83,6 +83,8 @@ std::string removed(const std::string& tag) {
            "orfzelk.ref refuses " +
            tag +
            " from now on: the network cannot bring it back.\n"
+           "\nNo areafix request was written: an AreafixPassword line in orfzelk.cfg would send "
+           "one to the boss's areafix robot.\n"
            "\n1 Area deleted out of the 1 specified..\n"
            "Press ENTER to continue.. \n";
 }

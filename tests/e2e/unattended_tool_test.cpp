@@ -181,7 +181,7 @@ TEST(unattended_tool_test, a_dry_run_shows_exactly_the_change_of_the_real_run_an
         EXPECT_EQ(withRemovalDatesShown(shown.out),
                   hostText(GoldenRun{c.stored.name + "_dry_run"}.out()))
             << label;
-        EXPECT_EQ(shown.err, "") << label;
+        EXPECT_EQ(shown.err, hostText(GoldenRun{c.stored.name + "_dry_run"}.err())) << label;
         // Not a byte, not a time, not a new file: not even the lock file.
         EXPECT_TRUE(treeOf(dir) == before) << label;
 
@@ -190,7 +190,7 @@ TEST(unattended_tool_test, a_dry_run_shows_exactly_the_change_of_the_real_run_an
         const Tree locked = withoutLock(treeOf(dir));
         const ProgramRun shownLocked = runIn(dir, dry);
         EXPECT_EQ(shownLocked.exitCode, 0) << label;
-        EXPECT_EQ(shownLocked.err, "") << label;
+        EXPECT_EQ(shownLocked.err, shown.err) << label;
         EXPECT_EQ(shownLocked.out, shown.out) << label;
         EXPECT_TRUE(withoutLock(treeOf(dir)) == locked) << label;
         EXPECT_NE(dir.read(kLockFile), "4242\n") << label;

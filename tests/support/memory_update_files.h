@@ -19,7 +19,7 @@ namespace orfzelk::testing {
 class MemoryUpdateFiles final : public UpdateFiles {
   public:
     struct Step {
-        enum class Kind { write, sync };
+        enum class Kind { write, sync, move };  // a move: `file` takes the name `bytes`
         Kind kind = Kind::write;
         std::string file;
         std::uint64_t offset = 0;
@@ -57,6 +57,23 @@ class MemoryUpdateFiles final : public UpdateFiles {
             if (directoryOf(path) == directory)
                 names.push_back(path.substr(directory.size() + 1));
         }
+        return FileResult::success();
+    }
+    FileResult moveNew(std::string_view from, std::string_view to, bool& taken) override {
+        const std::string source(from);
+        const std::string target(to);
+        taken = files.count(target) != 0;
+        if (taken)
+            return FileResult::failure("the file exists");
+        if (!files.count(source))
+            return FileResult::notFound();
+        if (failStep && steps.size() == *failStep) {
+            steps.push_back({Step::Kind::move, source, 0, target});
+            return FileResult::failure("the disk is full");
+        }
+        files[target] = std::move(files[source]);
+        files.erase(source);
+        steps.push_back({Step::Kind::move, source, 0, target});
         return FileResult::success();
     }
     void removeMade(std::string_view name) override { files.erase(std::string(name)); }
