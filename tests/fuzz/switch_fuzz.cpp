@@ -2,7 +2,8 @@
 // the first argument holds, in any case and any order: the input as given and reversed in the
 // other letter case must choose alike. Later arguments never count. An argument that begins
 // with "--" is a long option instead: it never goes through the letter rules, and on its own it
-// starts no dialogue and ends with 0.
+// starts no dialogue and ends with 0, or with 2 for the drift that --check and --sync find in a
+// point of only Vor.Cfg.
 #include "fuzz_support.h"
 #include "main/startup.h"
 #include "support/vor_cfg.h"
@@ -41,7 +42,8 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
     const std::string argument(reinterpret_cast<const char*>(data), size);
     const Choice given = choose({argument});
     if (argument.starts_with("--")) {
-        FUZZ_CHECK(given.exitCode == 0);
+        FUZZ_CHECK(given.exitCode == 0 ||
+                   (given.exitCode == 2 && (argument == "--check" || argument == "--sync")));
         FUZZ_CHECK(given.out.find("MESSAGE PATH") == std::string::npos);
         return 0;
     }
