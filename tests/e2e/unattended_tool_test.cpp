@@ -191,7 +191,8 @@ TEST(unattended_tool_test, a_dry_run_shows_exactly_the_change_of_the_real_run_an
         const ProgramRun shownLocked = runIn(dir, dry);
         EXPECT_EQ(shownLocked.exitCode, 0) << label;
         EXPECT_EQ(shownLocked.err, shown.err) << label;
-        EXPECT_EQ(shownLocked.out, shown.out) << label;
+        EXPECT_EQ(withRemovalDatesShown(shownLocked.out), withRemovalDatesShown(shown.out))
+            << label;
         EXPECT_TRUE(withoutLock(treeOf(dir)) == locked) << label;
         EXPECT_NE(dir.read(kLockFile), "4242\n") << label;
 
