@@ -14,18 +14,9 @@ std::optional<std::uint16_t> parsePart(std::string_view text, bool& ok) {
         ok = true;
         return std::nullopt;
     }
-    if (text.empty())
-        return std::nullopt;
-    std::uint32_t value = 0;
-    for (const char c : text) {
-        if (c < '0' || c > '9')
-            return std::nullopt;
-        value = value * 10 + static_cast<std::uint32_t>(c - '0');
-        if (value > kMaxAddressPart)
-            return std::nullopt;
-    }
-    ok = true;
-    return static_cast<std::uint16_t>(value);
+    std::optional<std::uint16_t> value = parseAddressPart(text);
+    ok = value.has_value();
+    return value;
 }
 
 bool partMatches(const std::optional<std::uint16_t>& part, std::uint16_t value) {
@@ -37,6 +28,20 @@ std::string partText(const std::optional<std::uint16_t>& part) {
 }
 
 }  // namespace
+
+std::optional<std::uint16_t> parseAddressPart(std::string_view text) {
+    if (text.empty())
+        return std::nullopt;
+    std::uint32_t value = 0;
+    for (const char c : text) {
+        if (c < '0' || c > '9')
+            return std::nullopt;
+        value = value * 10 + static_cast<std::uint32_t>(c - '0');
+        if (value > kMaxAddressPart)
+            return std::nullopt;
+    }
+    return static_cast<std::uint16_t>(value);
+}
 
 bool AddressPattern::matches(const NodeAddress& address) const {
     return partMatches(zone, address.zone) && partMatches(net, address.net) &&

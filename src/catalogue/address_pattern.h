@@ -29,6 +29,9 @@ struct AddressPattern {
 
 inline constexpr std::uint32_t kMaxAddressPart = 65535;
 
+// One part of an address: decimal digits, not empty, at most kMaxAddressPart.
+std::optional<std::uint16_t> parseAddressPart(std::string_view text);
+
 // The pattern a word gives, or nothing for a word that is not one.
 std::optional<AddressPattern> parseAddressPattern(std::string_view text);
 

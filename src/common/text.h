@@ -1,5 +1,6 @@
 #pragma once
 
+#include <cstddef>
 #include <string>
 #include <string_view>
 
@@ -43,6 +44,18 @@ std::string upperAscii(std::string_view text);
 std::string lowerAscii(std::string_view text);
 bool equalsIgnoreCase(std::string_view a, std::string_view b);
 bool startsWithIgnoreCase(std::string_view text, std::string_view prefix);
+
+// The names as a list in prose: "A", "A and B", "A, B and C".
+template <typename Names>
+std::string listedInProse(const Names& names) {
+    std::string text;
+    for (std::size_t i = 0; i < names.size(); ++i) {
+        if (i > 0)
+            text += i + 1 == names.size() ? " and " : ", ";
+        text += names[i];
+    }
+    return text;
+}
 
 // printf-style formatting into a string ("%-11s", "%10s", "%3d" as in C).
 std::string formatText(const char* format, ...) ORFZELK_PRINTF_FORMAT(1, 2);

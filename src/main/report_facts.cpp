@@ -14,16 +14,6 @@
 namespace orfzelk {
 namespace {
 
-std::string joined(const std::vector<std::string_view>& names) {
-    std::string text;
-    for (std::size_t i = 0; i < names.size(); ++i) {
-        if (i > 0)
-            text += i + 1 == names.size() ? " and " : ", ";
-        text += names[i];
-    }
-    return text;
-}
-
 // "cannot update msged.cfg (/srv/fido/msged.cfg): the file is read-only".
 std::string cannot(std::string_view what, FileReader& files, std::string_view name,
                    std::string_view cause) {
@@ -122,7 +112,7 @@ void reportSiteConfig(RunReport& report, FileReader& files, const SiteConfigRead
     const bool one = lines.size() == 1;
     report.warning(
         formatText("%s has %zu lines: ", std::string(kSiteConfig).c_str(), read.lineCount) +
-        (one ? "line " : "lines ") + joined(named) +
+        (one ? "line " : "lines ") + listedInProse(named) +
         (one ? " is missing, its value stays empty" : " are missing, their values stay empty"));
 }
 
@@ -292,9 +282,9 @@ void reportOutOfStep(RunReport& report, const Outcome& outcome) {
         changed.push_back(change.file);
         squishCfgChanged = squishCfgChanged || change.file == kSquishCfg;
     }
-    report.failure("the control files are out of step: " + joined(changed) +
+    report.failure("the control files are out of step: " + listedInProse(changed) +
                    (changed.size() == 1 ? " was" : " were") + " updated, " +
-                   joined(outcome.leftBehind) +
+                   listedInProse(outcome.leftBehind) +
                    (outcome.leftBehind.size() == 1 ? " was" : " were") + " left behind" +
                    (squishCfgChanged ? "; orfzelk --sync mends them from squish.cfg" : ""));
 }

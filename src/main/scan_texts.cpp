@@ -14,16 +14,6 @@
 namespace orfzelk {
 namespace {
 
-std::string listed(const std::vector<std::string>& names) {
-    std::string text;
-    for (std::size_t i = 0; i < names.size(); ++i) {
-        if (i > 0)
-            text += i + 1 == names.size() ? " and " : ", ";
-        text += names[i];
-    }
-    return text;
-}
-
 // The areas of squish.cfg as its backup holds them, when there is one: the areas that squish.cfg
 // holds and the backup does not were added by the last run that changed squish.cfg.
 std::optional<DefinedAreas> backupAreas(FileReader& files) {
@@ -107,12 +97,12 @@ std::string scanNoticesText(const ScanNotices& notices, const DefinedAreas* last
     // messages wait for it. Only for the others the links are in doubt.
     if (!others.empty() || notices.definedCount > notices.definedShown.size()) {
         text += "Check the links of " +
-                (recent.empty() ? std::string("these areas") : listed(others)) +
+                (recent.empty() ? std::string("these areas") : listedInProse(others)) +
                 ": the tosser left their messages in Bad.Sqd.\n";
     }
     if (!recent.empty()) {
         text += (others.empty() ? std::string("The last run added them")
-                                : "The last run added " + listed(recent)) +
+                                : "The last run added " + listedInProse(recent)) +
                 ": the messages stay in Bad.Sqd until the next toss.\n";
     }
     return text;

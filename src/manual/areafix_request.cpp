@@ -4,6 +4,7 @@
 #include <memory>
 #include <utility>
 
+#include "catalogue/address_pattern.h"
 #include "catalogue/area_lines.h"
 #include "common/text.h"
 #include "writers/squish_netmail.h"
@@ -16,7 +17,6 @@ constexpr std::string_view kNetAreaKeyword = "NetArea";
 constexpr std::string_view kAddressKeyword = "Address";
 constexpr std::string_view kSquishFlag = "-$";
 constexpr std::size_t kSerialDigits = 8;
-constexpr std::uint32_t kLargestPart = 65535;
 
 // Each line of the text, without its line end.
 template <typename Visit>
@@ -39,20 +39,6 @@ std::optional<std::string_view> afterKeyword(std::string_view line, std::string_
     if (line.empty() || isBlank(line.front()) || !equalsIgnoreCase(firstWord(line), keyword))
         return std::nullopt;
     return skipWord(line);
-}
-
-std::optional<std::uint16_t> part(std::string_view text) {
-    if (text.empty() || text.size() > 5)
-        return std::nullopt;
-    std::uint32_t value = 0;
-    for (const char c : text) {
-        if (c < '0' || c > '9')
-            return std::nullopt;
-        value = value * 10 + static_cast<std::uint32_t>(c - '0');
-    }
-    if (value > kLargestPart)
-        return std::nullopt;
-    return static_cast<std::uint16_t>(value);
 }
 
 class FileSerials final : public MsgidSerials {
@@ -154,12 +140,12 @@ std::optional<FidoAddress> parseFidoAddress(std::string_view text) {
     if (colon == std::string_view::npos || slash == std::string_view::npos || slash < colon)
         return std::nullopt;
     const std::size_t dot = text.find('.', slash);
-    const auto zone = part(text.substr(0, colon));
-    const auto net = part(text.substr(colon + 1, slash - colon - 1));
-    const auto node =
-        part(text.substr(slash + 1, dot == std::string_view::npos ? dot : dot - slash - 1));
+    const auto zone = parseAddressPart(text.substr(0, colon));
+    const auto net = parseAddressPart(text.substr(colon + 1, slash - colon - 1));
+    const auto node = parseAddressPart(
+        text.substr(slash + 1, dot == std::string_view::npos ? dot : dot - slash - 1));
     const auto point = dot == std::string_view::npos ? std::optional<std::uint16_t>(0)
-                                                     : part(text.substr(dot + 1));
+                                                     : parseAddressPart(text.substr(dot + 1));
     if (!zone || !net || !node || !point)
         return std::nullopt;
     return FidoAddress{*zone, *net, *node, *point};
