@@ -344,10 +344,10 @@ std::string lockRefusal(FileReader& files, const RunLockTaken& lock) {
 }
 
 int runTool(const LongOptions& options, RunReport& report, FileSystem& files, FormResult& result,
-            RequestStep& request) {
+            RequestStep& request, const std::optional<std::string>& logFile) {
     switch (options.command) {
         case LongCommand::yes:
-            return addFromBadMessages(report, files, logFileOf(options.logFile, files));
+            return addFromBadMessages(report, files, logFile);
         case LongCommand::add:
             return addByTag(report, files, options.tags, result);
         case LongCommand::remove:
@@ -409,12 +409,13 @@ int runUnattended(const LongOptions& options, Console& console, FileSystem& real
 
     FormResult result;
     RequestStep request{netmail, options.dryRun, std::nullopt};
-    const int exitCode = runTool(options, report, files, result, request);
+    // The log that --yes reads back for a half-done run is the one this run appends to.
+    const std::optional<std::string> logFile = logFileOf(options.logFile, files);
+    const int exitCode = runTool(options, report, files, result, request, logFile);
     if (!dryRun) {
         // Only a point directory has a log, kept under its run lock.
         if (lock.lock)
-            appendRunLog(files, report, logFileOf(options.logFile, files), clock(),
-                         console.lineEnd());
+            appendRunLog(files, report, logFile, clock(), console.lineEnd());
         printReport(console, report, options.quiet);
         return exitCode;
     }
